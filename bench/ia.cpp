@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/ai/MundoPueblosPrueba.h"
 #include "Banco.h"
 #include "TropaBanco.h"
 #include "ai/strategies/EstrategiaEscaramuza.h"
 #include "base/GestorMemoria.h"
 #include "orders/Aleatorio.h"
 #include "structures/Pueblo.h"
-#include "tests/ai/MundoPueblosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "world/Mundo.h"
 

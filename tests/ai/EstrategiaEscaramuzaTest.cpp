@@ -2,6 +2,7 @@
 // its human ally and Galia their enemy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,12 +17,21 @@
 #include "combat/ComportamientoUnidad.h"
 #include "structures/Pueblo.h"
 #include "tests/ai/EstrategiaPrueba.h"
-#include "tests/ai/MundoPueblosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 
 namespace {
+
+// A village of the village kind, as a map's village definition makes it.
+class CPuebloPrueba : public CPueblo {
+public:
+    int Iniciar(CMundo* mundo) {
+        const int resultado = Init(mundo);
+        PonerTipoEstructura(PUEBLO);
+        return resultado;
+    }
+};
 
 class EstrategiaEscaramuzaTest : public EstrategiaPrueba {
 protected:
@@ -34,9 +44,18 @@ protected:
         return necesidad;
     }
 
+    // A standing free village of the world, in the map's village list and its sector.
     CPueblo* Pueblo(float x, float z) {
-        CPueblo* pueblo = prueba::AnyadirPueblo(&mundo, CrearVector2D(x, z));
-        EXPECT_NE(pueblo, nullptr);
+        auto* pueblo = new CPuebloPrueba;
+        EXPECT_EQ(pueblo->Iniciar(&mundo), 0);
+        pueblo->PonerPosicion3D(CrearVector3(x, 0.0f, z));
+        pueblo->PonerCentro(CrearVector2D(x, z));
+        pueblo->PonerVida(100);
+        EXPECT_GT(mundo.DarMapa().AnyadirPueblo(pueblo), 0);
+        mundo.DarMapa().AnyadirEstructuraASector(pueblo);
+        EXPECT_EQ(mundo.DarIdsEstructuras().Insertar(pueblo->DarHandle(), -1), 0);
+        // Roma and Etruria's player has seen it standing.
+        pueblo->PonerVista(etruria->DarJugador(), kEstructuraVista, 100);
         return pueblo;
     }
 };
@@ -218,38 +237,45 @@ TEST_F(EstrategiaEscaramuzaTest, AHumanNoticeEndsTheRetentionWaitOfObjectivesNot
 
 // Two hostile sides near a free village: the stronger holds it unless the other comes close.
 struct TCasoDuenyo {
-    int32_t soldadosRoma;
-    int32_t soldadosGalia;
+    int32_t potenciaRoma;
+    int32_t potenciaGalia;
     bool romaDuenya;
 };
 
 class DuenyoPuebloTest : public EstrategiaEscaramuzaTest,
-                         public ::testing::WithParamInterface<TCasoDuenyo> {};
+                         public ::testing::WithParamInterface<TCasoDuenyo> {
+protected:
+    // Troops of ten soldiers (1000 power) and one of the rest, in a column at x.
+    void Fuerza(CCivilizacion* civilizacion, float x, int32_t potencia) {
+        for (int i = 0; potencia > 0; ++i, potencia -= 1000) {
+            NuevaTropa(civilizacion, x, 10.0f + static_cast<float>(i),
+                       std::min<int32_t>(potencia, 1000) / 100);
+        }
+    }
+};
 
 TEST_P(DuenyoPuebloTest, AVillageContestedByTwoHostileSidesHasNoOwner) {
     const TCasoDuenyo& caso = GetParam();
     CPueblo* pueblo = Pueblo(15.0f, 15.0f);
-    if (caso.soldadosRoma > 0) {
-        NuevaTropa(roma, 12.0f, 15.0f, caso.soldadosRoma);
-    }
-    if (caso.soldadosGalia > 0) {
-        NuevaTropa(galia, 18.0f, 15.0f, caso.soldadosGalia);
-    }
+    Fuerza(roma, 12.0f, caso.potenciaRoma);
+    Fuerza(galia, 18.0f, caso.potenciaGalia);
     auto* estrategia = Estrategia<CEstrategiaEscaramuza>(etruria);
     EXPECT_EQ(estrategia->DarDuenyoPueblo(pueblo), caso.romaDuenya ? roma : nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DuenyoPuebloTest,
-                         ::testing::Values(TCasoDuenyo{100, 55, false},  // at least half
-                                           TCasoDuenyo{100, 40, true},   // neither rule
-                                           TCasoDuenyo{60, 20, false},   // within 5000
-                                           TCasoDuenyo{4, 0, true},      // alone
-                                           TCasoDuenyo{0, 0, false}));   // nobody near
+                         ::testing::Values(TCasoDuenyo{10000, 5500, false},  // at least half
+                                           TCasoDuenyo{10000, 4000, true},   // neither rule
+                                           TCasoDuenyo{6000, 2000, false},   // within 5000
+                                           TCasoDuenyo{400, 0, true},        // alone
+                                           TCasoDuenyo{0, 0, false}));       // nobody near
 
 TEST_F(EstrategiaEscaramuzaTest, AVillagesOwnerOrGarrisonHoldsItWhateverIsNear) {
     CPueblo* pueblo = Pueblo(15.0f, 15.0f);
-    pueblo->PonerCivilizacion(galia);
-    NuevaTropa(roma, 12.0f, 15.0f, 100);
+    pueblo->EntrarTropa(NuevaTropa(galia, 15.0f, 15.0f)->DarHandle());
+    for (float z : {10.0f, 11.0f, 12.0f}) {
+        NuevaTropa(roma, 12.0f, z, 10);
+    }
     auto* estrategia = Estrategia<CEstrategiaEscaramuza>(etruria);
     EXPECT_EQ(estrategia->DarDuenyoPueblo(pueblo), galia);
 }
@@ -281,15 +307,16 @@ TEST_F(EstrategiaEscaramuzaTest, AHandedVillageGetsOneConquestAndNoSecond) {
 
 TEST_F(EstrategiaEscaramuzaTest, ACivilizationHandsItsTroopsAndVillagesToASkirmishPlayer) {
     CPueblo* pueblo = Pueblo(20.0f, 20.0f);
-    pueblo->PonerCivilizacion(roma);
+    CTropa* guarnicion = NuevaTropa(roma, 20.0f, 20.0f);
     CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
-    ASSERT_NE(tropa, nullptr);
+    ASSERT_TRUE(guarnicion && tropa);
+    pueblo->EntrarTropa(guarnicion->DarHandle());
     auto* estrategia = Estrategia<CEstrategiaEscaramuza>(etruria);
     CGestorTropasIA* gestor = estrategia->DarGestorTropas();
     ASSERT_NE(gestor, nullptr);
 
-    roma->CederTropas(etruria);
     roma->CederEstructuras(etruria);
+    roma->CederTropas(etruria);
     EXPECT_EQ(tropa->DarCivilizacion(), etruria);
     bool encontrada = false;
     EXPECT_EQ(gestor->DarObjetivoDeTropa(tropa->DarHandle(), &encontrada), nullptr);
