@@ -83,6 +83,24 @@ protected:
     bool listo = false;
 };
 
+// The "SOLDADO" type alone, listed, with swords in a formation `columnas` wide; a vision radius
+// above 0 replaces the type's own.
+class CDefinicionesSoldadoBanco : public CDefinicionesEspadaBanco {
+public:
+    explicit CDefinicionesSoldadoBanco(float columnas = 4.0f, int32_t radioVision = 0) {
+        listo = ReiniciarDefiniciones() == 0 && Tipo(radioVision) && FormarEspada(columnas);
+    }
+
+private:
+    static bool Tipo(int32_t radioVision) {
+        TDefUnidad* tipo = NuevoSoldado();
+        if (tipo && radioVision > 0) {
+            tipo->radioVision = radioVision;
+        }
+        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
+    }
+};
+
 // The troop with that many soldiers of its type at the point; null when the troop or a soldier
 // cannot be made (a troop already in its civilization is the civilization's to free).
 inline CTropa* CrearTropaBanco(CMundo* mundo, CCivilizacion* civilizacion, const char* tipo,

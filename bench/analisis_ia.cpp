@@ -25,6 +25,12 @@
 // And a computer player's view of the river map: the refresh of its explored map over a
 // visibility map seen in patches, and the score of a village for a group of eight troops on the
 // same bank, with 40 enemies remembered about the map.
+//
+// Last the subsystem's share of a logic step for 8 computer players on the river map, 30 troops
+// each, the players fighting in pairs with a group of 6 troops against 6: per player one
+// influence rebuild, one refresh of its group's cell area with the buckets' and influence's
+// rebuild, one positioning decision for each fighting troop in turn, and the explored-map
+// refresh of one player in 15; beside one world step of the same world without them.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -50,14 +56,17 @@
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/analysis/MapaCobertura.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
+#include "ai/analysis/PosicionamientoCombate.h"
 #include "ai/analysis/RejillaSectores.h"
 #include "ai/analysis/RejillaSectores2.h"
+#include "ai/groups/Batallon.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "base/Archivo.h"
 #include "base/Fichero.h"
 #include "base/GestorMemoria.h"
 #include "base/Texto.h"
+#include "orders/Aleatorio.h"
 #include "defs/DefEstructura.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
@@ -875,5 +884,200 @@ void BM_EvaluarPueblo(benchmark::State& state) {
     state.counters["puntuacion"] = puntuacion;
 }
 BENCHMARK(BM_EvaluarPueblo)->Unit(benchmark::kMicrosecond);
+
+// --- the logic step of eight computer players ---
+
+constexpr int kJugadoresPaso = 8;
+constexpr int kTropasJugador = 30;
+constexpr int kTropasLucha = 6;
+constexpr int kRondaExplorado = 15;
+// Each pair fights north of the river about (64 k + 32, 60); its area is 64 cells a side.
+constexpr int kLadoAreaLucha = 64;
+
+// One computer player: its brain with the influence map over the mission's sector grid, its
+// explored map, its fighting group with the group's cell area, and the 6 enemies it engages.
+struct TJugadorPaso {
+    CCerebroIA cerebro;
+    CMapaInfluencia influencia;
+    CMapaExplorado explorado;
+    CBatallon grupo;
+    CAreaCeldas area;
+    TCandidatoObjetivo candidatos[kTropasLucha];
+    TCeldasRecientes recientes[kTropasLucha];
+    TReservaPosicion reservas[kTropasLucha];
+    int32_t luchadoras[kTropasLucha] = {};
+};
+
+class EscenarioPaso {
+public:
+    EscenarioPaso() : analisis(true) {
+        PonerSemillaAleatorio(12345);
+        listo = analisis.Listo() && Mundo().PrepararCaminos() == 0 && DatosIA() && Poblar();
+        if (listo) {
+            banco::VerPorMapasBanco(Mundo());
+            listo = DarMapaReducidoBanco(&Mundo());
+        }
+        for (int j = 0; listo && j < kJugadoresPaso; j++) {
+            listo = Preparar(j);
+        }
+    }
+    ~EscenarioPaso() {
+        for (auto& jugador : jugadores) {
+            jugador->area.End();
+            jugador->grupo.End();
+        }
+    }
+    EscenarioPaso(const EscenarioPaso&) = delete;
+    EscenarioPaso& operator=(const EscenarioPaso&) = delete;
+
+    bool Listo(benchmark::State& state) const { return ListoBanco(state, listo, "no players"); }
+    CMundo& Mundo() { return analisis.Mundo(); }
+
+    // The subsystem's work for every player in one logic step; the decisions that gave an
+    // order are counted.
+    void PasoIA() {
+        for (int j = 0; j < kJugadoresPaso; j++) {
+            TJugadorPaso& jugador = *jugadores[j];
+            jugador.influencia.Invalidar();
+            jugador.influencia.Actualizar(true, true);
+            jugador.area.Refrescar();
+            jugador.area.DarCubetas()->Reconstruir();
+            jugador.area.DarInfluencia()->Reconstruir();
+            for (int t = 0; t < kTropasLucha; t++) {
+                CPosicionamientoCombate decision;
+                if (decision.Init(&jugador.cerebro, &jugador.grupo, jugador.luchadoras[t]) != 0) {
+                    continue;
+                }
+                ordenes += decision.Actualizar(jugador.candidatos, kTropasLucha, &jugador.area,
+                                               0, &jugador.reservas[t]) != 0;
+                decision.End();
+            }
+            if (paso % kRondaExplorado == j) {
+                jugador.explorado.Refrescar();
+            }
+        }
+        paso++;
+    }
+    int64_t DarOrdenes() const { return ordenes; }
+
+private:
+    bool DatosIA() {
+        auto* datos = new CDatosIAMision;
+        Mundo().PonerDatosIA(datos);
+        return datos->Init(&Mundo(), "") == 0 && datos->DarRejilla();
+    }
+    static TVector2D CentroLucha(int par) {
+        return CrearVector2D(static_cast<float>(64 * par + 32), 60.0f);
+    }
+    // Player j's 30 troops: the first 6 in a column facing its pair's other player 10 cells off,
+    // the rest on a lattice south of the river in the player's own strip of 32 columns.
+    bool Poblar() {
+        for (int j = 0; j < kJugadoresPaso; j++) {
+            const TBandoArea& bando = j % 2 == 0 ? kPropio : kEnemigo;
+            CCivilizacion* civilizacion = Mundo().CrearCivilizacion("Lado", bando.raza, j, "HUMANA");
+            if (!civilizacion) {
+                return false;
+            }
+            civilizacion->PonerJugador(j);
+            jugadores.push_back(std::make_unique<TJugadorPaso>());
+            const TVector2D centro = CentroLucha(j / 2);
+            const float lado = j % 2 == 0 ? -5.0f : 5.0f;
+            for (int i = 0; i < kTropasJugador; i++) {
+                const TVector2D punto =
+                    i < kTropasLucha
+                        ? CrearVector2D(centro.x + lado, centro.z - 10.0f + 4.0f * float(i))
+                        : CrearVector2D(float(4 + 32 * j + 8 * (i % 4)), float(150 + 12 * (i / 4)));
+                CTropa* tropa =
+                    Mundo().CrearTropa(civilizacion, 0.0f, CrearVector3(punto.x, 0.0f, punto.z),
+                                       kUnidadesTropaArea, bando.tipo, bando.formacion, false);
+                if (!tropa) {
+                    return false;
+                }
+                if (i < kTropasLucha) {
+                    jugadores[j]->luchadoras[i] = tropa->DarHandle();
+                }
+            }
+        }
+        return true;
+    }
+    // The brain remembers the other player's 30 troops; its group holds its fighters and its
+    // area the 12 fighters of the pair, the candidates being the other player's 6.
+    bool Preparar(int j) {
+        TJugadorPaso& jugador = *jugadores[j];
+        CCivilizacion* civilizacion = Mundo().DarCivilizaciones()[j];
+        CCivilizacion* otra = Mundo().DarCivilizaciones()[j ^ 1];
+        jugador.cerebro.PonerCivilizacion(civilizacion);
+        jugador.cerebro.PonerMundo(&Mundo());
+        for (auto* nodo = otra->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            TInfoTropaVista info;
+            info.id = nodo->elemento->DarHandle();
+            info.jugador = otra->DarIndice();
+            info.potencia = 1000;
+            info.posicion = nodo->elemento->DarPosicion2D();
+            jugador.cerebro.DarMemoria()->DarTropasVistas().push_back(info);
+        }
+        TActitudIA* actitud = jugador.cerebro.DarActitud();
+        const TVector2D centro = CentroLucha(j / 2);
+        const TCasilla desde{static_cast<int>(centro.x) - kLadoAreaLucha / 2,
+                             static_cast<int>(centro.z) - kLadoAreaLucha / 2};
+        const TCasilla hasta{desde.x + kLadoAreaLucha - 1, desde.y + kLadoAreaLucha - 1};
+        if (jugador.influencia.Init(actitud->decayPotenciaTropas, actitud->thresoldPotenciaTropas,
+                                    civilizacion, jugador.cerebro.DarMemoria(),
+                                    &jugador.cerebro) != 0 ||
+            jugador.explorado.Init(kPasoMapaExplorado,
+                                   Mundo().DarMapaVisibilidad(civilizacion->DarIndice()),
+                                   &Mundo().DarMapa()) != 0 ||
+            jugador.grupo.Init(&Mundo(), &jugador.cerebro, civilizacion) != 0 ||
+            jugador.area.Init(&jugador.cerebro, desde, hasta, CAreaCeldas::SEGUIDOR_1) != 0) {
+            return false;
+        }
+        const TJugadorPaso& rival = *jugadores[j ^ 1];
+        for (int t = 0; t < kTropasLucha; t++) {
+            jugador.grupo.AnyadirTropa(jugador.luchadoras[t]);
+            jugador.area.AnyadirTropa(jugador.luchadoras[t]);
+            jugador.area.AnyadirTropa(rival.luchadoras[t]);
+            jugador.candidatos[t].id = rival.luchadoras[t];
+            jugador.reservas[t].recientes = &jugador.recientes[t];
+        }
+        return jugador.grupo.NumTropas() == kTropasLucha;
+    }
+
+    EscenarioAnalisis analisis;
+    std::vector<std::unique_ptr<TJugadorPaso>> jugadores;
+    int64_t paso = 0;
+    int64_t ordenes = 0;
+    bool listo = false;
+};
+
+// One world step and the subsystem's work after it, as the game steps its AI after the world;
+// only the AI's part is timed. The counter "ordenes" is the decisions per step that ordered
+// something.
+void BM_PasoLogicoAnalisisIA(benchmark::State& state) {
+    EscenarioPaso escenario;
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        escenario.Mundo().Actualizar();
+        state.ResumeTiming();
+        escenario.PasoIA();
+    }
+    state.counters["ordenes"] = benchmark::Counter(static_cast<double>(escenario.DarOrdenes()),
+                                                   benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PasoLogicoAnalisisIA)->Unit(benchmark::kMillisecond);
+
+// The same world's step alone, for comparison.
+void BM_PasoLogicoMundo(benchmark::State& state) {
+    EscenarioPaso escenario;
+    if (!escenario.Listo(state)) {
+        return;
+    }
+    for (auto _ : state) {
+        escenario.Mundo().Actualizar();
+    }
+}
+BENCHMARK(BM_PasoLogicoMundo)->Unit(benchmark::kMillisecond);
 
 }  // namespace

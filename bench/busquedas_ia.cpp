@@ -24,19 +24,6 @@ constexpr int kUnidadesTropa = 16;
 constexpr int kAnillos = 30;
 constexpr int kBloqueos = 1000;
 
-class CDefinicionesBusquedas : public CDefinicionesEspadaBanco {
-public:
-    CDefinicionesBusquedas() {
-        listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(4.0f);
-    }
-
-private:
-    static bool Tipo() {
-        TDefUnidad* tipo = NuevoSoldado();
-        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
-    }
-};
-
 class EscenarioBusquedas {
 public:
     explicit EscenarioBusquedas(const CDefFormacion* formacion) : formacion(formacion) {
@@ -78,7 +65,7 @@ void ConEscenario(benchmark::State& state, F cuerpo) {
         return;
     }
     {
-        CDefinicionesBusquedas definiciones;
+        CDefinicionesSoldadoBanco definiciones;
         auto escenario = std::make_unique<EscenarioBusquedas>(definiciones.DarFormacion());
         if (!definiciones.Listo() || !escenario->Listo()) {
             state.SkipWithError("no world");

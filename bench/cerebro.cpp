@@ -39,18 +39,6 @@ constexpr int kColumnas = 20;
 constexpr float kPaso = 6.0f;
 constexpr float kOrigen = 20.0f;
 
-// The sword, the formation that holds it and the soldier's type, made in code.
-class CDefinicionesCerebro : public CDefinicionesEspadaBanco {
-public:
-    CDefinicionesCerebro() { listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(4.0f); }
-
-private:
-    static bool Tipo() {
-        TDefUnidad* tipo = NuevoSoldado();
-        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
-    }
-};
-
 class EscenarioCerebros {
 public:
     explicit EscenarioCerebros(const CDefFormacion* formacion) : formacion(formacion) {
@@ -123,7 +111,7 @@ void BM_CerebrosBuscanObjetivo(benchmark::State& state) {
         return;
     }
     {
-        CDefinicionesCerebro definiciones;
+        CDefinicionesSoldadoBanco definiciones;
         auto escenario = std::make_unique<EscenarioCerebros>(definiciones.DarFormacion());
         if (!definiciones.Listo() || !escenario->Listo()) {
             state.SkipWithError("no world");
@@ -202,7 +190,7 @@ void BM_AgruparTropasCercanas(benchmark::State& state) {
         return;
     }
     {
-        CDefinicionesCerebro definiciones;
+        CDefinicionesSoldadoBanco definiciones;
         auto escenario = std::make_unique<EscenarioGrupos>();
         if (!definiciones.Listo() || !escenario->Listo()) {
             state.SkipWithError("no world");

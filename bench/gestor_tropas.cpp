@@ -36,17 +36,6 @@ constexpr float kPaso = 45.0f;
 constexpr float kPasoTropas = 3.0f;
 constexpr float kOrigen = 20.0f;
 
-class CDefinicionesGestor : public CDefinicionesEspadaBanco {
-public:
-    CDefinicionesGestor() { listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(4.0f); }
-
-private:
-    static bool Tipo() {
-        TDefUnidad* tipo = NuevoSoldado();
-        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
-    }
-};
-
 // An objective that gives up every troop, at a value its handle gives (0, 1 or 2).
 class CObjetivoBanco : public CObjetivo {
 public:
@@ -132,7 +121,7 @@ void ConEscenario(benchmark::State& state, F&& cuerpo) {
         return;
     }
     {
-        CDefinicionesGestor definiciones;
+        CDefinicionesSoldadoBanco definiciones;
         auto escenario = std::make_unique<EscenarioGestor>(definiciones.DarFormacion());
         if (!definiciones.Listo() || !escenario->Listo()) {
             state.SkipWithError("no world");

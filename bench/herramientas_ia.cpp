@@ -34,24 +34,6 @@ constexpr int kLado = 64;
 constexpr int kUnidadesTropa = 16;
 constexpr int kVisionBusquedas = 20;
 
-// The sword, the formation that holds it (four soldiers a row) and the soldier's type.
-class CDefinicionesHerramientas : public CDefinicionesEspadaBanco {
-public:
-    CDefinicionesHerramientas() {
-        listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(4.0f);
-    }
-
-private:
-    // It sees 20 cells around, as far as the enemy searches look.
-    static bool Tipo() {
-        TDefUnidad* tipo = NuevoSoldado();
-        if (tipo) {
-            tipo->radioVision = kVisionBusquedas;
-        }
-        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
-    }
-};
-
 // One side's troops on the world; more troops join as the benchmarks need them.
 class EscenarioHerramientas {
 public:
@@ -107,7 +89,7 @@ void BM_DarRadioTropaConMaquina(benchmark::State& state) {
         return;
     }
     {
-        CDefinicionesHerramientas definiciones;
+        CDefinicionesSoldadoBanco definiciones(4.0f, kVisionBusquedas);
         auto escenario = std::make_unique<EscenarioHerramientas>(definiciones.DarFormacion());
         CTropa* tropa = definiciones.Listo() && escenario->Listo()
                             ? escenario->TropaConMaquina(CrearVector3(32.0f, 0.0f, 32.0f))
@@ -187,7 +169,7 @@ void ConGestorMemoria(benchmark::State& state, F cuerpo) {
 template <class F>
 void ConEscenario(benchmark::State& state, F cuerpo) {
     ConGestorMemoria(state, [&] {
-        CDefinicionesHerramientas definiciones;
+        CDefinicionesSoldadoBanco definiciones(4.0f, kVisionBusquedas);
         auto escenario = std::make_unique<EscenarioListas>(definiciones.DarFormacion());
         if (!definiciones.Listo() || !escenario->Listo()) {
             state.SkipWithError("no world");
@@ -337,7 +319,7 @@ private:
 template <class F>
 void ConEscenarioBusquedas(benchmark::State& state, F cuerpo) {
     ConGestorMemoria(state, [&] {
-        CDefinicionesHerramientas definiciones;
+        CDefinicionesSoldadoBanco definiciones(4.0f, kVisionBusquedas);
         auto escenario = std::make_unique<EscenarioBusquedas>(definiciones.DarFormacion());
         if (!definiciones.Listo() || !escenario->Listo()) {
             state.SkipWithError("no world");

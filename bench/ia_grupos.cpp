@@ -26,20 +26,6 @@ constexpr int kGrupos = 32;
 constexpr int kTropasPorGrupo = 4;
 constexpr int kRadioVision = 40;
 
-class CDefinicionesGrupos : public CDefinicionesEspadaBanco {
-public:
-    CDefinicionesGrupos() { listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(1.0f); }
-
-private:
-    static bool Tipo() {
-        TDefUnidad* tipo = NuevoSoldado();
-        if (tipo) {
-            tipo->radioVision = kRadioVision;
-        }
-        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
-    }
-};
-
 class EscenarioGrupos {
 public:
     explicit EscenarioGrupos(const CDefFormacion* formacion) : formacion(formacion) {
@@ -105,7 +91,7 @@ void ConEscenario(benchmark::State& state, F cuerpo) {
         return;
     }
     {
-        CDefinicionesGrupos definiciones;
+        CDefinicionesSoldadoBanco definiciones(1.0f, kRadioVision);
         auto escenario = std::make_unique<EscenarioGrupos>(definiciones.DarFormacion());
         if (!definiciones.Listo() || !escenario->Listo()) {
             state.SkipWithError("no world");

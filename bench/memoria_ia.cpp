@@ -25,17 +25,6 @@ constexpr float kPasoGrupos = 25.0f;
 constexpr float kPasoEnGrupo = 2.0f;
 constexpr float kOrigen = 10.0f;
 
-class CDefinicionesMemoria : public CDefinicionesEspadaBanco {
-public:
-    CDefinicionesMemoria() { listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(4.0f); }
-
-private:
-    static bool Tipo() {
-        TDefUnidad* tipo = NuevoSoldado();
-        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
-    }
-};
-
 // The memory's civilization and the enemy's troops, every one visible to it.
 class EscenarioMemoria {
 public:
@@ -92,7 +81,7 @@ void BM_MemoriaActualizacionCompleta700(benchmark::State& state) {
         return;
     }
     {
-        CDefinicionesMemoria definiciones;
+        CDefinicionesSoldadoBanco definiciones;
         auto escenario = std::make_unique<EscenarioMemoria>(definiciones.DarFormacion());
         if (!definiciones.Listo() || !escenario->Listo()) {
             state.SkipWithError("no world");

@@ -4,6 +4,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/AccionSinCombate.h"
 #include "ai/groups/AccionesDirectas.h"
 #include "ai/groups/Batallon.h"
@@ -447,12 +448,16 @@ void CAccionBatallon::ColocarTropaAnyadida(TMiembroBatallon* miembro, const TVec
 CAccionBatallon* CrearAccionBatallonPorTipo(int32_t tipo) {
     switch (tipo) {
     case ACCION_BATALLON_ESPERAR: return new (std::nothrow) CAccionBatallonEsperar;
+    case ACCION_BATALLON_REPARTIR: return new (std::nothrow) CAccionBatallonRepartir;
+    case ACCION_BATALLON_RECORRER_RUTA: return new (std::nothrow) CAccionBatallonRecorrerRuta;
     case ACCION_BATALLON_OCUPAR_POSICION: return new (std::nothrow) CAccionBatallonOcuparPosicion;
     case ACCION_BATALLON_MOVER: return new (std::nothrow) CAccionBatallonMover;
+    case ACCION_BATALLON_MOVER_POR_RUTA: return new (std::nothrow) CAccionBatallonMoverPorRuta;
+    case ACCION_BATALLON_MOVER_CON_DESVIO: return new (std::nothrow) CAccionBatallonMoverConDesvio;
     case ACCION_BATALLON_SIN_COMBATE: return new (std::nothrow) CAccionBatallonSinCombate;
     case ACCION_BATALLON_DEFENDER: return new (std::nothrow) CAccionBatallonDefender;
     case ACCION_BATALLON_ATACAR: return new (std::nothrow) CAccionBatallonAtacar;
-    // The route, per-troop, ambush and skirmish types come with their own code.
+    // The per-troop, ambush and skirmish types come with their own code.
     default: return nullptr;
     }
 }

@@ -27,8 +27,12 @@ enum TEstadoCombateAccion : int32_t {
 // The type numbers; the group saves them and the factory takes them.
 enum TTipoAccionBatallon : int32_t {
     ACCION_BATALLON_ESPERAR = 0,
+    ACCION_BATALLON_REPARTIR = 1,
+    ACCION_BATALLON_RECORRER_RUTA = 2,
     ACCION_BATALLON_OCUPAR_POSICION = 4,
     ACCION_BATALLON_MOVER = 5,
+    ACCION_BATALLON_MOVER_POR_RUTA = 6,
+    ACCION_BATALLON_MOVER_CON_DESVIO = 7,
     ACCION_BATALLON_SIN_COMBATE = 8,
     ACCION_BATALLON_DEFENDER = 10,
     ACCION_BATALLON_ATACAR = 13,

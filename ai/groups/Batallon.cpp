@@ -10,6 +10,7 @@
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/AccionBatallon.h"
+#include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/AccionesDirectas.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/ActitudIA.h"
@@ -336,6 +337,34 @@ bool CBatallon::HayTropasEnCamino(const CLista<int32_t>* ids) const {
     return accion && accion->HayTropasEnCamino(ids);
 }
 
+CAccionBatallonMoverPorRuta* CBatallon::DarAccionRuta() const {
+    switch (DarTipoAccion()) {
+    case ACCION_BATALLON_REPARTIR:
+    case ACCION_BATALLON_RECORRER_RUTA:
+    case ACCION_BATALLON_MOVER_POR_RUTA:
+    case ACCION_BATALLON_MOVER_CON_DESVIO: return static_cast<CAccionBatallonMoverPorRuta*>(accion);
+    default: return nullptr;
+    }
+}
+
+const CLista<TVector2D>* CBatallon::DarRutaAccion() const {
+    const CAccionBatallonMoverPorRuta* ruta = DarAccionRuta();
+    return ruta ? &ruta->DarRutaTrabajo() : nullptr;
+}
+
+const TVector2D* CBatallon::DarDestinoAccion() const {
+    const CAccionBatallonMoverPorRuta* ruta = DarAccionRuta();
+    return ruta ? &ruta->DarPrimerPunto() : nullptr;
+}
+
+void CBatallon::Desviar(const TVector2D& punto) {
+    if (DarTipoAccion() == ACCION_BATALLON_MOVER_CON_DESVIO) {
+        static_cast<CAccionBatallonMoverConDesvio*>(accion)->Desviar(punto);
+    } else if (CAccionBatallonMoverPorRuta* ruta = DarAccionRuta()) {
+        ruta->Reencaminar(punto);
+    }
+}
+
 void CBatallon::AsignarDestinoPersonal(int32_t idTropa, const TVector2D& punto,
                                        uint8_t porMovimiento, float rumbo) {
     if (TMiembroBatallon* miembro = DarMiembro(idTropa)) {
@@ -380,11 +409,47 @@ void CBatallon::OcuparPosicion(const TVector2D& punto, float rumbo, int32_t acti
     }
 }
 
+void CBatallon::OcuparPosicionDe(const CEnte& objeto) {
+    OcuparPosicion(objeto.DarPosicion2D(), -1.0f, E_ACTITUD_NINGUNA);
+}
+
 void CBatallon::Esperar(bool ofensiva) {
     auto* nueva = new (std::nothrow) CAccionBatallonEsperar;
     if (nueva) {
         (void)nueva->Init(this, mundo, civilizacion, ofensiva);
         PonerAccion(nueva);
+    }
+}
+
+void CBatallon::MoverPorRuta(const TVector2D& punto, int32_t actitud) {
+    auto* nueva = new (std::nothrow) CAccionBatallonMoverPorRuta;
+    if (nueva) {
+        PonerSiIniciada(nueva, nueva->Init(this, mundo, civilizacion, &punto, -1.0f, true, actitud,
+                                           CAccionBatallonMoverPorRuta::kAnticipacion, false));
+    }
+}
+
+void CBatallon::MoverConDesvio(const TVector2D& punto, int32_t actitud) {
+    auto* nueva = new (std::nothrow) CAccionBatallonMoverConDesvio;
+    if (nueva) {
+        PonerSiIniciada(nueva, nueva->Init(this, mundo, civilizacion, &punto, -1.0f, true, actitud,
+                                           CAccionBatallonMoverPorRuta::kAnticipacion, true));
+    }
+}
+
+void CBatallon::RecorrerRuta(const CRuta* ruta, int32_t actitud, int32_t puntoInicial,
+                             int32_t anticipacion, bool pasosDirectos) {
+    auto* nueva = new (std::nothrow) CAccionBatallonRecorrerRuta;
+    if (nueva) {
+        PonerSiIniciada(nueva, nueva->Init(this, mundo, civilizacion, ruta, actitud, puntoInicial,
+                                           anticipacion, pasosDirectos));
+    }
+}
+
+void CBatallon::Repartir(int32_t actitud) {
+    auto* nueva = new (std::nothrow) CAccionBatallonRepartir;
+    if (nueva) {
+        PonerSiIniciada(nueva, nueva->Init(this, mundo, civilizacion, actitud));
     }
 }
 

@@ -11,12 +11,14 @@
 #include "base/Vector2D.h"
 
 class CAccionBatallon;
+class CAccionBatallonMoverPorRuta;
 class CArchivo;
 class CCamino;
 class CCerebroIA;
 class CCivilizacion;
 class CContextoSerializacion;
 class CDefTipoTropa;
+class CEnte;
 class CMovimientoGrupo;
 class CMundo;
 class CParejaBandosGrupo;
@@ -164,6 +166,12 @@ public:
     float DarProgresoAccion() const;
     // Whether a listed troop stands in the corridor ahead of a member (route actions answer).
     bool HayTropasEnCamino(const CLista<int32_t>* ids) const;
+    // Route actions (types 1, 2, 6, 7): the working route / the first waypoint; else null.
+    const CLista<TVector2D>* DarRutaAccion() const;
+    const TVector2D* DarDestinoAccion() const;
+    // Types 1, 2, 6: the route becomes {point, first waypoint} and starts again; type 7: a
+    // detour to the point; other types: nothing.
+    void Desviar(const TVector2D& punto);
     // Sets the member's personal destination, heading and how it is reached.
     void AsignarDestinoPersonal(int32_t idTropa, const TVector2D& punto, uint8_t porMovimiento,
                                 float rumbo);
@@ -174,8 +182,19 @@ public:
     void MoverAPunto(const TVector2D& punto, float rumbo, int32_t actitud);
     // Type 4: the group sent to the point at once, to hold it.
     void OcuparPosicion(const TVector2D& punto, float rumbo, int32_t actitud);
+    // Type 4 toward where the entity stands, the heading left to the planner, no attitude.
+    void OcuparPosicionDe(const CEnte& objeto);
     // Type 0: wait, offensive or defensive.
     void Esperar(bool ofensiva);
+    // Type 6: along a planned route to the point (mutual support, look-ahead 25, walking
+    // through the route points); type 7 likewise with direct steps and detours.
+    void MoverPorRuta(const TVector2D& punto, int32_t actitud);
+    void MoverConDesvio(const TVector2D& punto, int32_t actitud);
+    // Type 2: the mission route from the start waypoint on.
+    void RecorrerRuta(const CRuta* ruta, int32_t actitud, int32_t puntoInicial,
+                      int32_t anticipacion, bool pasosDirectos);
+    // Type 1: along the route to the first member's personal destination, then each to its own.
+    void Repartir(int32_t actitud);
     // Types 10 and 13: the stances; a failed initialisation keeps the previous action.
     void Defender();
     void Atacar();
@@ -269,6 +288,8 @@ private:
     void PararTropas(bool resetear);
     bool PasaFiltro(const TMiembroBatallon* miembro, uint32_t excluir, uint32_t requerir) const;
     bool EsEspecial(const CTropa* tropa, uint32_t tipos) const;
+    // The action when it is one of the route types 1, 2, 6 and 7, else null.
+    CAccionBatallonMoverPorRuta* DarAccionRuta() const;
     // Makes the action the group's when its initialisation succeeded, else destroys it.
     void PonerSiIniciada(CAccionBatallon* nueva, int resultadoInit);
     int SerializarMiembros(CArchivo* archivo, CContextoSerializacion* contexto);

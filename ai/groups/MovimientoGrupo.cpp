@@ -409,7 +409,7 @@ bool CMovimientoGrupo::BuscarAmenazas(bool* atacado) {
     ListarEnemigosGrupo(&lista, &protegidos);
     FiltrarEnemigos(&lista);
     *atacado = HayAtaque(protegidos);
-    const bool encontrados = DecidirCombate(*atacado, !lista.empty());
+    const bool encontrados = DecidirCombate(*atacado, lista);
     if (!encontrados) {
         lista.clear();
     }
@@ -538,15 +538,27 @@ bool CMovimientoGrupo::HayAtaque(const std::vector<int32_t>& protegidos) const {
                        [&](int32_t id) { return EnteAtacado(mundo, id); });
 }
 
-bool CMovimientoGrupo::DecidirCombate(bool atacado, bool hayEnemigos) const {
+bool CMovimientoGrupo::DecidirCombate(bool atacado, const TListaEnemigos& lista) const {
     switch (grupo->DarActitud()) {
-        case E_ACTITUD_OFENSIVA: return hayEnemigos;
-        // Only the route actions (types 2, 6 and 11) may accept the enemies a defensive group
-        // sees; none of the types built answers yes.
+        case E_ACTITUD_OFENSIVA: return !lista.empty();
         case E_ACTITUD_DEFENSIVA:
-            return atacado || numAmenazas > 0 || estado == ESTADO_GRUPO_ENZARZADO;
+            return atacado || numAmenazas > 0 || estado == ESTADO_GRUPO_ENZARZADO ||
+                   EnemigosEnCamino(lista);
         default: return false;
     }
+}
+
+bool CMovimientoGrupo::EnemigosEnCamino(const TListaEnemigos& lista) const {
+    // A defensive group's second chance, which option 0x80 takes away: only the route actions
+    // answer, for enemies in the corridor ahead of a member.
+    if (lista.empty() || grupo->TieneOpcion(PAREJA_OPCION_80)) {
+        return false;
+    }
+    CLista<int32_t> ids;
+    for (int32_t id : lista) {
+        (void)ids.Anyadir(id);
+    }
+    return grupo->HayTropasEnCamino(&ids);
 }
 
 void CMovimientoGrupo::LlenarHuecos(const TListaEnemigos& lista) {

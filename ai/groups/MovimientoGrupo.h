@@ -142,7 +142,8 @@ private:
     // The enemies of the pair's attack zones joined, counted as threats; restricted troops out.
     void FiltrarEnemigos(TListaEnemigos* lista);
     bool HayAtaque(const std::vector<int32_t>& protegidos) const;
-    bool DecidirCombate(bool atacado, bool hayEnemigos) const;
+    bool DecidirCombate(bool atacado, const TListaEnemigos& lista) const;
+    bool EnemigosEnCamino(const TListaEnemigos& lista) const;
     // Enemies past the 80th, and troops out of play, are not listed.
     void LlenarHuecos(const TListaEnemigos& lista);
     void SumarPotencias();

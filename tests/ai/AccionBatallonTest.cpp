@@ -196,6 +196,14 @@ TEST_F(AccionBatallonTest, MovingClampsTheTargetIntoTheMapAndHoldingKeepsIt) {
     EXPECT_FLOAT_EQ(ocupar->DarObjetivo().z, 70.0f);
     EXPECT_EQ(ocupar->DarEstado(), CAccionBatallonOcuparPosicion::EN_CAMINO);
     EXPECT_EQ(grupo->DarActitud(), E_ACTITUD_OFENSIVA);
+
+    CTropa* otra = Romana(30.0f, 25.0f, 4);
+    grupo->OcuparPosicionDe(*otra);
+    ocupar = dynamic_cast<CAccionBatallonOcuparPosicion*>(grupo->DarAccion());
+    ASSERT_NE(ocupar, nullptr);
+    EXPECT_FLOAT_EQ(ocupar->DarObjetivo().x, otra->DarPosicion2D().x);
+    EXPECT_FLOAT_EQ(ocupar->DarObjetivo().z, otra->DarPosicion2D().z);
+    EXPECT_EQ(grupo->DarActitud(), E_ACTITUD_NINGUNA);
 }
 
 TEST_F(AccionBatallonTest, AMovingGroupReachesItsPlacesAndIsDone) {
@@ -378,8 +386,8 @@ TEST_F(AccionBatallonTest, TheUnappealableAttitudeTakesAFightingGroupOutOfCombat
 TEST_F(AccionBatallonTest, TheFactoryMakesTheBuiltTypesOnly) {
     for (int32_t tipo = -1; tipo <= 15; tipo++) {
         CAccionBatallon* accion = CrearAccionBatallonPorTipo(tipo);
-        const bool construido = tipo == 0 || tipo == 4 || tipo == 5 || tipo == 8 || tipo == 10 ||
-                                tipo == 13;
+        const bool construido = tipo == 0 || tipo == 1 || tipo == 2 || tipo == 4 || tipo == 5 ||
+                                tipo == 6 || tipo == 7 || tipo == 8 || tipo == 10 || tipo == 13;
         ASSERT_EQ(accion != nullptr, construido) << tipo;
         if (accion) {
             EXPECT_EQ(accion->GetTipo(), tipo);

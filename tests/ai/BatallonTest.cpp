@@ -363,7 +363,7 @@ TEST_F(BatallonTest, ADamagedRecordFailsTheLoadWithoutACrashOrALeak) {
     const TCaso casos[] = {
         {"a member count beyond the bytes left", &conMiembros, {0}, 1000},
         {"a negative member count", &conMiembros, {0}, 0xFFFFFFFFu},
-        {"a route action not built yet", &base, {5}, 6},
+        {"the no-action type number", &base, {5}, 15},
         {"an unknown action type", &base, {5}, 99},
         {"a negative action type", &base, {5}, 0xFFFFFFFFu},
         {"more than 80 used slots", &conMiembros, {huecosUsados, huecosUsados + 4}, 81},

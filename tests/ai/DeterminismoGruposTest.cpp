@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/ModoCombateGrupo.h"
 #include "base/AleatorioProceso.h"
@@ -53,6 +54,34 @@ protected:
         return Huella();
     }
 
+    // A group walks a route of three waypoints, takes a detour at tick 40 and flees from tick
+    // 240 to tick 400, for 600 ticks in all; the same bytes as Batalla's.
+    std::vector<uint8_t> Marcha(uint32_t semillaProceso) {
+        PonerSemillaAleatorioProceso(semillaProceso);
+        CBatallon* grupo =
+            Grupo({Romana(6.0f, 10.0f), Romana(6.0f, 14.0f), Romana(2.0f, 12.0f, 4)});
+        grupo->MoverConDesvio(CrearVector2D(10.0f, 40.0f), E_ACTITUD_OFENSIVA);
+        auto* accion = static_cast<CAccionBatallonMoverPorRuta*>(grupo->DarAccion());
+        CLista<TVector2D> puntos;
+        for (const TVector2D& punto : {CrearVector2D(40.0f, 12.0f), CrearVector2D(40.0f, 40.0f),
+                                       CrearVector2D(10.0f, 40.0f)}) {
+            (void)puntos.Anyadir(punto);
+        }
+        accion->PonerRuta(puntos);
+        grupo->IniciarAccion();
+        Avanzar(40);
+        grupo->Desviar(CrearVector2D(14.0f, 20.0f));
+        EXPECT_TRUE(static_cast<CAccionBatallonMoverConDesvio*>(accion)->HayDesvio());
+        Avanzar(200);
+        EXPECT_FALSE(static_cast<CAccionBatallonMoverConDesvio*>(accion)->HayDesvio());
+        (void)grupo->PonerActitud(E_ACTITUD_INAPELABLE);
+        EXPECT_EQ(accion->DarFase(), CAccionBatallonMoverPorRuta::FASE_HUIDA);
+        Avanzar(160);
+        (void)grupo->PonerActitud(E_ACTITUD_OFENSIVA);
+        Avanzar(200);
+        return Huella();
+    }
+
     std::vector<uint8_t> Huella() {
         CArchivoFichero archivo;
         archivo.Abrir();
@@ -91,6 +120,17 @@ TEST_F(DeterminismoGruposTest, TwoFightingGroupsStepToTheSameBytes) {
     const std::vector<uint8_t> segunda = Batalla(1);
     Reiniciar();
     const std::vector<uint8_t> otraSemilla = Batalla(987654);
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_EQ(primera, otraSemilla);
+}
+
+TEST_F(DeterminismoGruposTest, AGroupOnARouteWithADetourAndAFlightStepsToTheSameBytes) {
+    const std::vector<uint8_t> primera = Marcha(1);
+    Reiniciar();
+    const std::vector<uint8_t> segunda = Marcha(1);
+    Reiniciar();
+    const std::vector<uint8_t> otraSemilla = Marcha(987654);
     ASSERT_GT(primera.size(), 100u);
     EXPECT_EQ(primera, segunda);
     EXPECT_EQ(primera, otraSemilla);

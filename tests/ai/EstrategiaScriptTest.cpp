@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/objectives/Necesidades.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/EstrategiaPlayer.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "tests/ai/EstrategiaPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
 
 namespace {
 
@@ -39,13 +39,9 @@ public:
 
 class EstrategiaScriptTest : public EstrategiaPrueba {
 protected:
-    // A support need of the objective at the point, for up to 800 power within 30 cells.
-    static void PedirApoyo(CEstrategia* estrategia, CObjetivoPrueba* objetivo, float x, float z) {
-        auto* necesidad = new CNecesidadApoyo;
-        ASSERT_EQ(necesidad->Init(estrategia->DarCerebro(), false, -1, objetivo->DarId(),
-                                  CrearVector2D(x, z), 30.0f, 100, 800, false, false),
-                  0);
-        objetivo->AnyadirNecesidad(necesidad);
+    // A support need of the objective at the point, for up to 800 power within 10 cells.
+    static void PedirApoyo(CObjetivoPrueba* objetivo, float x, float z) {
+        objetivo->PedirApoyo(CrearVector2D(x, z), 10.0f, 100, 800, false);
     }
 
     // Free troops of the civilization the troop manager may hand out.
@@ -54,7 +50,7 @@ protected:
         for (const TVector2D& punto : puntos) {
             CTropa* tropa = NuevaTropa(civilizacion, punto.x, punto.z);
             ASSERT_NE(tropa, nullptr);
-            estrategia->DarGestorTropas()->LiberarTropa(tropa->DarHandle(), true);
+            estrategia->DarGestorTropas()->AsignarTropa(tropa->DarHandle(), nullptr, false);
         }
     }
 };
@@ -62,13 +58,16 @@ protected:
 TEST_F(EstrategiaScriptTest, EverySupportRequestOfASettledObjectiveIsCarriedOutInOneStep) {
     auto* guion = Estrategia<CEstrategiaScript>(roma);
     TropasLibres(guion, roma, {CrearVector2D(5.0f, 5.0f), CrearVector2D(25.0f, 25.0f)});
+    // Two settled objectives ask for support (an objective holds one need at a time).
     CObjetivoPrueba* asentado = Objetivo(guion);
+    CObjetivoPrueba* otro = Objetivo(guion);
     asentado->asentado = true;
-    PedirApoyo(guion, asentado, 6.0f, 6.0f);
-    PedirApoyo(guion, asentado, 24.0f, 24.0f);
+    otro->asentado = true;
+    PedirApoyo(asentado, 6.0f, 6.0f);
+    PedirApoyo(otro, 24.0f, 24.0f);
     // An objective that is not settled keeps its need.
     CObjetivoPrueba* suelto = Objetivo(guion);
-    PedirApoyo(guion, suelto, 6.0f, 6.0f);
+    PedirApoyo(suelto, 6.0f, 6.0f);
     const size_t antes = guion->DarObjetivos().size();
 
     guion->Update();
@@ -81,6 +80,7 @@ TEST_F(EstrategiaScriptTest, EverySupportRequestOfASettledObjectiveIsCarriedOutI
         EXPECT_EQ(nuevo->DarTropas().size(), 1u);
     }
     EXPECT_FALSE(asentado->TieneNecesidades());
+    EXPECT_FALSE(otro->TieneNecesidades());
     EXPECT_TRUE(suelto->TieneNecesidades());
 }
 

@@ -13,6 +13,7 @@
 #include "ai/strategies/Peticion.h"
 #include "orders/Aleatorio.h"
 #include "tests/ai/EstrategiaPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
 
 namespace {
 

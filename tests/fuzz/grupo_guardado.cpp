@@ -47,7 +47,8 @@ CContextoSerializacion Contexto() {
     return contexto;
 }
 
-// A group moving to a point, and one holding a point, both with their controllers.
+// A group moving to a point, one holding a point and one on a route with a detour running,
+// each with its controller.
 void GuardarSemillas(const char* carpeta) {
     CBatallon moviendo;
     fuzz::Exigir(moviendo.Init(Cerebro()->DarMundo(), Cerebro(), Cerebro()->DarCivilizacion()) ==
@@ -62,6 +63,13 @@ void GuardarSemillas(const char* carpeta) {
                  "the seed group is not made");
     ocupando.OcuparPosicion(CrearVector2D(10.0f, 12.0f), -1.0f, 1);
     fuzz::GuardarSemilla(carpeta, "grupo_ocupar.sav", &ocupando, Contexto());
+    CBatallon enRuta;
+    fuzz::Exigir(enRuta.Init(Cerebro()->DarMundo(), Cerebro(), Cerebro()->DarCivilizacion()) == 0,
+                 "the seed group is not made");
+    enRuta.MoverConDesvio(CrearVector2D(30.0f, 40.0f), 0);
+    enRuta.IniciarAccion();
+    enRuta.Desviar(CrearVector2D(12.0f, 14.0f));
+    fuzz::GuardarSemilla(carpeta, "grupo_ruta.sav", &enRuta, Contexto());
 }
 
 }  // namespace

@@ -1,0 +1,866 @@
+#include "ai/groups/AccionMoverPorRuta.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "ai/analysis/BusquedasPosicion.h"
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/Batallon.h"
+#include "base/Archivo.h"
+#include "base/Geometria.h"
+#include "defs/Definiciones.h"
+#include "map/BuscadorCasillas.h"
+#include "map/BusquedaCamino.h"
+#include "map/IRenderContext.h"
+#include "map/MapaLogico.h"
+#include "troops/ControlTropa.h"
+#include "troops/Ruta.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
+
+namespace {
+
+// The route never crosses walls as a group, and keeps off the cells the extra bit marks.
+constexpr uint32_t kBitMuralla = 0x80;
+constexpr uint32_t kBitCasillaRuta = 0x8000;
+// A search that no step limit stops.
+constexpr uint32_t kSinLimite = 0xFFFFFFFFu;
+// The most points a route position is re-chosen among.
+constexpr int32_t kAnticipacionMaxima = 40;
+// A drifted idle troop farther than 0.1 from its place goes back (squared).
+constexpr float kDistancia2Recolocar = 0.010000001f;
+// A fleeing troop within 0.5 of its place goes on to the next step (squared).
+constexpr float kDistancia2PasoHuida = 0.25f;
+// The walk of the flight mode: each troop on its own, without fighting.
+constexpr uint32_t kOpcionHuida = 16;
+// The falcon check: its first run, its period, and the recall distance (squared).
+constexpr int32_t kPrimerHalcon = 15;
+constexpr int32_t kPeriodoHalcon = 30;
+constexpr float kDistancia2RecogerHalcon = 100.0f;
+constexpr char kHabilidadHalcon[] = "SOLTAR_FAMILIAR_HALCON";
+// A splitting group splits once a troop stands within 2 of its own destination (squared).
+constexpr float kDistancia2Reparto = 4.0f;
+// The corridor ahead of a member in which a listed troop counts as in the way, and the radius of
+// that troop.
+constexpr float kLargoPasillo = 25.0f;
+constexpr float kMedioAnchoPasillo = 3.0f;
+constexpr float kRadioTropaEnCamino = 3.0f;
+// Debug colours: troops to the route's head, and the route.
+constexpr uint32_t kColorTropas = 0xffff0000u;
+constexpr uint32_t kColorRuta = 0xff00ffffu;
+
+void CopiarPuntos(const CLista<TVector2D>& origen, CLista<TVector2D>* destino) {
+    destino->Vaciar();
+    for (const auto* nodo = origen.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        (void)destino->Anyadir(nodo->elemento);
+    }
+}
+
+void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
+    if (*resultado == 0) {
+        *resultado = archivo->SerializarBytes(valor, 1, 1);
+    }
+}
+
+void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
+    if (*resultado == 0) {
+        *resultado = SerializarPunto(archivo, punto);
+    }
+}
+
+// The 32-bit count of a list; a count read that the bytes left cannot hold fails.
+void PasarCuenta(CArchivo* archivo, int* resultado, int32_t* cuenta, int64_t bytesPorElemento) {
+    SerializarSiOk32(archivo, nullptr, resultado, cuenta);
+    if (*resultado == 0 && !archivo->Escribiendo() &&
+        !CuentaLegible(archivo, *cuenta, bytesPorElemento)) {
+        *resultado = 1;
+    }
+}
+
+void PasarPasoHuida(CArchivo* archivo, int* resultado, TPasoHuida* paso) {
+    if (*resultado == 0) {
+        *resultado = SaltarBloqueArchivo(archivo);
+    }
+    SerializarSiOk32(archivo, nullptr, resultado, &paso->indice);
+    PasarPunto(archivo, resultado, &paso->punto);
+    if (*resultado == 0) {
+        *resultado = SaltarBloqueArchivo(archivo);
+    }
+}
+
+// A list saved as its count and its items; loading rebuilds it.
+template <class T, class FPasar>
+void PasarLista(CArchivo* archivo, int* resultado, CLista<T>* lista, int64_t bytesPorElemento,
+                FPasar pasar) {
+    int32_t cuenta = lista->DarNumElementos();
+    PasarCuenta(archivo, resultado, &cuenta, bytesPorElemento);
+    if (archivo->Escribiendo()) {
+        for (auto* nodo = lista->DarCabeza(); nodo && *resultado == 0; nodo = nodo->siguiente) {
+            pasar(archivo, resultado, &nodo->elemento);
+        }
+        return;
+    }
+    lista->Vaciar();
+    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
+        T elemento{};
+        pasar(archivo, resultado, &elemento);
+        if (*resultado == 0 && !lista->Anyadir(elemento)) {
+            *resultado = 1;
+        }
+    }
+}
+
+TVector3 EnSuelo(const CMapaLogico& mapa, const TVector2D& punto) {
+    return CrearVector3(punto.x, mapa.DarAlturaSuelo(punto), punto.z);
+}
+
+}  // namespace
+
+// --- type 6 ---
+
+int CAccionBatallonMoverPorRuta::Init(CBatallon* nuevoBatallon, CMundo* nuevoMundo,
+                                      CCivilizacion* nuevaCivilizacion, const TVector2D* punto,
+                                      float nuevoRumbo, bool apoyo, int32_t nuevaActitud,
+                                      int32_t nuevaAnticipacion, bool pasosDirectosDados) {
+    const int resultado =
+        CAccionBatallonMover::Init(nuevoBatallon, nuevoMundo, nuevaCivilizacion,
+                                   punto ? *punto : TVector2D{}, nuevoRumbo, nuevaActitud);
+    apoyoMutuo = apoyo ? 1 : 0;
+    fase = FASE_ESPERANDO_RUTA;
+    inicioRuta = primerPunto = inicioPlanificacion = TVector2D{};
+    rutaAgotada = 0;
+    rutaValida = 1;
+    rutaTrabajo.Vaciar();
+    puntosRuta.Vaciar();
+    anticipacion = std::min(nuevaAnticipacion, kAnticipacionMaxima);
+    pasosDirectos = pasosDirectosDados ? 1 : 0;
+    reservado = 0;
+    pasosHuida.Vaciar();
+    siguientePaso = -1;
+    inicioAlcanzable = 1;
+    mascaraTerrenoRuta = mascaraCasillaRuta = 0;
+    grandeRuta = 0;
+    cuentaHalcon = kPrimerHalcon;
+    if (punto) {
+        CLista<TVector2D> ruta;
+        (void)ruta.Anyadir(*punto);
+        PonerRuta(ruta);
+    }
+    return resultado;
+}
+
+void CAccionBatallonMoverPorRuta::PonerRuta(const CLista<TVector2D>& puntos) {
+    if (!puntos.DarCabeza() || !batallon || !mundo) {
+        return;
+    }
+    CopiarPuntos(puntos, &puntosRuta);
+    primerPunto = puntos.DarCabeza()->elemento;
+    inicioRuta = TVector2D{};
+    uint32_t mascaraCasilla = 0;
+    uint32_t mascaraTerreno = 0;
+    bool grande = false;
+    batallon->DarMovimiento(&mascaraCasilla, &mascaraTerreno, &grande, nullptr);
+    mascaraTerreno &= ~kBitMuralla;
+    mascaraCasilla |= kBitCasillaRuta;
+    // Every route is judged afresh: an earlier route that no troop could start must not cut
+    // this one to its first waypoint.
+    inicioAlcanzable = 0;
+    for (const auto* nodo = batallon->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (tropa && AlcanzaPunto(tropa, primerPunto, mascaraCasilla, mascaraTerreno, grande)) {
+            inicioRuta = tropa->DarPosicion2D();
+            inicioAlcanzable = 1;
+            break;
+        }
+    }
+    if (!inicioAlcanzable) {
+        inicioRuta = primerPunto;
+    }
+    // A new route has its steps ahead, whatever became of the previous one.
+    rutaAgotada = 0;
+    fase = FASE_RUTA_PUESTA;
+}
+
+bool CAccionBatallonMoverPorRuta::AlcanzaPunto(const CTropa* tropa, const TVector2D& punto,
+                                               uint32_t mascaraCasilla, uint32_t mascaraTerreno,
+                                               bool grande) const {
+    const CMapaLogico& mapa = mundo->DarMapa();
+    const TVector2D posicion = tropa->DarPosicion2D();
+    if (!mapa.EsPuntoTransitable(posicion, mascaraCasilla, mascaraTerreno, grande)) {
+        return false;
+    }
+    CBusquedaCamino busqueda;
+    (void)busqueda.Init(&mapa);
+    return busqueda.ExisteCamino(posicion, punto, mascaraCasilla, mascaraTerreno, grande ? 1 : 0,
+                                 kSinLimite, nullptr, 0);
+}
+
+void CAccionBatallonMoverPorRuta::Start() {
+    inicioPlanificacion = inicioRuta;
+    fase = FASE_AVANZANDO;
+    if (inicioAlcanzable) {
+        PlanificarRuta();
+        (void)ElegirPuntoRuta(nullptr, true);
+        return;
+    }
+    rutaTrabajo.Vaciar();
+    (void)rutaTrabajo.Anyadir(primerPunto);
+    bool todas = true;
+    for (const auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr;
+         nodo && todas; nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        TClaseMovimiento clase;
+        todas = !tropa || (DarClaseMovimientoTropa(tropa, &clase) &&
+                           AlcanzaPunto(tropa, primerPunto, clase.mascaraCasilla,
+                                        clase.mascaraTerreno, clase.variante != 0));
+    }
+    if (todas) {
+        EnviarAPunto(primerPunto, -1.0f, apoyoMutuo != 0, true, 0, 0, nullptr);
+    }
+    rutaAgotada = 1;
+}
+
+void CAccionBatallonMoverPorRuta::Reencaminar(const TVector2D& punto) {
+    CLista<TVector2D> ruta;
+    (void)ruta.Anyadir(punto);
+    (void)ruta.Anyadir(primerPunto);
+    PonerRuta(ruta);
+    // The type-6 start: a derived start would set its own route again.
+    CAccionBatallonMoverPorRuta::Start();
+}
+
+void CAccionBatallonMoverPorRuta::CalcularClaseRuta() {
+    bool grande = false;
+    batallon->DarMovimiento(&mascaraCasillaRuta, &mascaraTerrenoRuta, &grande, nullptr);
+    mascaraTerrenoRuta &= ~kBitMuralla;
+    mascaraCasillaRuta |= kBitCasillaRuta;
+    grandeRuta = grande ? 1 : 0;
+}
+
+void CAccionBatallonMoverPorRuta::PlanificarRuta() {
+    if (!batallon || !mundo) {
+        return;
+    }
+    CalcularClaseRuta();
+    if (batallon->NumTropas() == 0) {
+        rutaTrabajo.Vaciar();
+        return;
+    }
+    rutaTrabajo.Vaciar();
+    (void)rutaTrabajo.Anyadir(inicioPlanificacion);
+    CBuscadorCasillas buscador;
+    (void)buscador.Init(&mundo->DarMapa());
+    TVector2D actual = inicioPlanificacion;
+    for (const auto* punto = puntosRuta.DarCabeza(); punto; punto = punto->siguiente) {
+        CListaPuntos camino;
+        if (!buscador.BuscarCamino(actual, punto->elemento, &camino, mascaraCasillaRuta,
+                                   mascaraTerrenoRuta, grandeRuta, true, kSinLimite, nullptr)) {
+            rutaValida = 0;
+            break;
+        }
+        for (const auto* nodo = camino.DarCabeza() ? camino.DarCabeza()->siguiente : nullptr;
+             nodo; nodo = nodo->siguiente) {
+            (void)rutaTrabajo.Anyadir(nodo->elemento);
+            actual = nodo->elemento;
+        }
+    }
+    puntosRuta.Vaciar();
+}
+
+bool CAccionBatallonMoverPorRuta::AvanzarRuta(TVector2D* punto, CLista<TVector2D>* ruta,
+                                              CLista<TVector2D>* recoger) const {
+    auto* nodo = ruta->DarCabeza();
+    if (!nodo) {
+        return false;
+    }
+    if (!nodo->siguiente) {
+        ruta->Vaciar();
+        return false;
+    }
+    // Segment lengths count in whole cells, so that every peer sums the same; truncated as
+    // floats, so that no length read from a save overflows an integer.
+    float recorrido = 0.0f;
+    while (nodo->siguiente) {
+        const TVector2D tramo = nodo->siguiente->elemento.Diferencia(nodo->elemento);
+        const float largo = std::trunc(tramo.Modulo());
+        if (recorrido + largo <= kLongitudPaso) {
+            recorrido += largo;
+            ruta->QuitarNodo(nodo);
+            nodo = ruta->DarCabeza();
+            if (recoger) {
+                (void)recoger->Anyadir(nodo->elemento);
+            }
+            continue;
+        }
+        const float u = (kLongitudPaso - recorrido) / largo;
+        TVector2D x = nodo->elemento.Sumar(tramo.Escalar(u));
+        const CMapaLogico& mapa = mundo->DarMapa();
+        if (!mapa.EsPuntoTransitable(x, mascaraCasillaRuta, mascaraTerrenoRuta, grandeRuta != 0)) {
+            (void)BuscarCasillaAccesibleCercana(mascaraCasillaRuta, mascaraTerrenoRuta,
+                                                grandeRuta != 0, mapa, &x);
+        }
+        nodo->elemento = x;
+        if (recoger) {
+            (void)recoger->Anyadir(x);
+        }
+        *punto = x;
+        return true;
+    }
+    *punto = nodo->elemento;
+    return true;
+}
+
+bool CAccionBatallonMoverPorRuta::ElegirPuntoRuta(TVector2D* punto, bool ordenes) {
+    if (!batallon || rutaTrabajo.DarNumElementos() <= 1) {
+        return false;
+    }
+    CLista<TVector2D> avance;
+    (void)avance.Anyadir(rutaTrabajo.DarCabeza()->elemento);
+    CLista<TVector2D> copia;
+    CopiarPuntos(rutaTrabajo, &copia);
+    TVector2D siguiente;
+    while (avance.DarNumElementos() < anticipacion && AvanzarRuta(&siguiente, &copia, nullptr)) {
+        (void)avance.Anyadir(siguiente);
+    }
+    int32_t mejor = -1;
+    for (auto* nodo = batallon->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (!tropa) {
+            continue;
+        }
+        const TVector2D posicion = tropa->DarPosicion2D();
+        nodo->elemento->plaza = posicion;
+        nodo->elemento->plazaAsignada = 1;
+        mejor = std::max(mejor, IndiceAnticipado(avance, posicion));
+    }
+    if (mejor < 0) {
+        return false;
+    }
+    TVector2D elegido = rutaTrabajo.DarCabeza()->elemento;
+    for (int32_t i = 0; i < mejor; i++) {
+        (void)AvanzarRuta(&elegido, &rutaTrabajo, nullptr);
+    }
+    EnviarAPunto(elegido, -1.0f, apoyoMutuo != 0, ordenes, 0, 0, nullptr);
+    objetivo = elegido;
+    if (punto) {
+        *punto = elegido;
+    }
+    return true;
+}
+
+int32_t CAccionBatallonMoverPorRuta::IndiceAnticipado(const CLista<TVector2D>& avance,
+                                                      const TVector2D& posicion) {
+    int32_t indice = 0;
+    int32_t j = -1;
+    float mejor = 0.0f;
+    const TNodoLista<TVector2D>* cercano = nullptr;
+    for (const auto* nodo = avance.DarCabeza(); nodo; nodo = nodo->siguiente, ++indice) {
+        const float d2 = posicion.Diferencia(nodo->elemento).ModuloCuadrado();
+        if (j < 0 || d2 < mejor) {
+            j = indice;
+            mejor = d2;
+            cercano = nodo;
+        }
+    }
+    // Past the nearest point when going on to the next one is no detour at all.
+    if (cercano && cercano->siguiente) {
+        const TVector2D& lj = cercano->elemento;
+        const TVector2D& lk = cercano->siguiente->elemento;
+        if (posicion.Diferencia(lj).Modulo() + lj.Diferencia(lk).Modulo() >
+            posicion.Diferencia(lk).Modulo()) {
+            ++j;
+        }
+    }
+    return j;
+}
+
+void CAccionBatallonMoverPorRuta::Update() { ActualizarRuta(); }
+
+void CAccionBatallonMoverPorRuta::ActualizarRuta() {
+    if (!pausaCombate) {
+        if (fase == FASE_AVANZANDO) {
+            Avanzar();
+        } else if (fase == FASE_HUIDA) {
+            PasoHuida();
+        }
+    }
+    CAccionBatallonMover::Update();
+}
+
+void CAccionBatallonMoverPorRuta::Avanzar() {
+    RecolocarTropas();
+    ComprobarHalcon();
+    if (!rutaAgotada && TodasEnPlaza(0, 0)) {
+        DarSiguientePaso();
+    }
+}
+
+void CAccionBatallonMoverPorRuta::RecolocarTropas() {
+    for (const auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        CTropa* tropa = DarTropa(nodo->elemento);
+        if (tropa && EstaTropaQuieta(tropa) && RutaPlanificadaTropa(tropa) &&
+            tropa->DarPosicion2D().Diferencia(nodo->elemento->plaza).ModuloCuadrado() >
+                kDistancia2Recolocar) {
+            (void)tropa->Mover(nodo->elemento->plaza, 0, -1);
+        }
+    }
+}
+
+void CAccionBatallonMoverPorRuta::DarSiguientePaso() {
+    inicioPlanificacion = objetivo;
+    if (pasosDirectos) {
+        rutaAgotada = AvanzarRuta(&objetivo, &rutaTrabajo, nullptr) ? 0 : 1;
+        if (!rutaAgotada) {
+            EnviarAPunto(objetivo, -1.0f, apoyoMutuo != 0, true, 0, 0, nullptr);
+        }
+        return;
+    }
+    CLista<TVector2D> pasados;
+    rutaAgotada = AvanzarRuta(&objetivo, &rutaTrabajo, &pasados) ? 0 : 1;
+    if (!rutaAgotada) {
+        SeguirPuntos(&pasados, apoyoMutuo != 0, 0, 0, nullptr);
+    }
+}
+
+void CAccionBatallonMoverPorRuta::ComprobarHalcon() {
+    if (cuentaHalcon > 1) {
+        --cuentaHalcon;
+        return;
+    }
+    cuentaHalcon = kPeriodoHalcon;
+    const TDefHabilidad* halcon = BuscarDefHabilidad(InternarNombre(kHabilidadHalcon));
+    CTropa* tropa = nullptr;
+    for (const auto* nodo = halcon && batallon ? batallon->DarMiembros().DarCabeza() : nullptr;
+         nodo && !tropa; nodo = nodo->siguiente) {
+        CTropa* candidata = DarTropa(nodo->elemento);
+        if (candidata && EstaTropaQuieta(candidata) && candidata->TieneHabilidad(halcon)) {
+            tropa = candidata;
+        }
+    }
+    if (!tropa) {
+        return;
+    }
+    const CUnidad* familiar = tropa->DarFamiliar();
+    const bool ocupado =
+        familiar && familiar->DarTropa() && familiar->DarTropa()->DarControl().EsAccionFamiliar();
+    if (tropa->TieneHabilidadActivaDef(halcon)) {
+        if (familiar && !ocupado && tropa->PuedeRegresarFamiliares() &&
+            familiar->DarPosicion2D().Diferencia(tropa->DarPosicion2D()).ModuloCuadrado() <
+                kDistancia2RecogerHalcon &&
+            tropa->DarMana() < tropa->DarManaMaximo() / 3) {
+            tropa->RegresarFamiliares();
+        }
+        return;
+    }
+    if (!ocupado && tropa->PuedeUsarHabilidad(halcon, -1) &&
+        tropa->DarMana() > tropa->DarManaMaximo() / 2) {
+        CLista<TVector2D> copia;
+        CopiarPuntos(rutaTrabajo, &copia);
+        TVector2D delante;
+        if (AvanzarRuta(&delante, &copia, nullptr)) {
+            (void)tropa->OrdenUsarHabilidad(halcon, -1, delante, 0);
+        }
+    }
+}
+
+bool CAccionBatallonMoverPorRuta::HaTerminado() {
+    if (!rutaValida) {
+        return true;
+    }
+    return (fase == FASE_AVANZANDO || fase == FASE_HUIDA) && rutaAgotada && TodasEnPlaza(0, 0);
+}
+
+// --- flight ---
+
+int CAccionBatallonMoverPorRuta::PonerActitud(int32_t nueva) {
+    if (fase == FASE_AVANZANDO && nueva == E_ACTITUD_INAPELABLE) {
+        IniciarHuida();
+    } else if (fase == FASE_HUIDA && nueva != E_ACTITUD_INAPELABLE) {
+        DejarHuida();
+    }
+    return CAccionBatallon::PonerActitud(nueva);
+}
+
+void CAccionBatallonMoverPorRuta::IniciarHuida() {
+    siguientePaso = 0;
+    pasosHuida.Vaciar();
+    const TPasoHuida* primero = DarPasoHuida(0);
+    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        CTropa* tropa = DarTropa(nodo->elemento);
+        if (!tropa) {
+            continue;
+        }
+        nodo->elemento->pasoRuta = 0;
+        if (primero) {
+            nodo->elemento->plaza = primero->punto;
+            nodo->elemento->plazaAsignada = 1;
+            (void)tropa->Mover(primero->punto, kOpcionHuida, -1);
+        }
+    }
+    fase = FASE_HUIDA;
+}
+
+void CAccionBatallonMoverPorRuta::DejarHuida() {
+    if (!rutaAgotada) {
+        (void)ElegirPuntoRuta(nullptr, true);
+        fase = FASE_AVANZANDO;
+        return;
+    }
+    for (const auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        if (CTropa* tropa = DarTropa(nodo->elemento)) {
+            (void)tropa->Mover(nodo->elemento->plazaFinal, kOpcionHuida, -1);
+        }
+    }
+}
+
+const TPasoHuida* CAccionBatallonMoverPorRuta::DarPasoHuida(int32_t indice) {
+    for (const auto* nodo = pasosHuida.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento.indice == indice) {
+            return &nodo->elemento;
+        }
+    }
+    if (!rutaAgotada) {
+        TVector2D punto;
+        const bool hecho = AvanzarRuta(&punto, &rutaTrabajo, nullptr);
+        rutaAgotada = hecho ? 0 : 1;
+        if (hecho) {
+            return HacerPasoHuida(punto);
+        }
+    }
+    const auto* ultimo = pasosHuida.DarCola();
+    return ultimo ? &ultimo->elemento : nullptr;
+}
+
+const TPasoHuida* CAccionBatallonMoverPorRuta::HacerPasoHuida(const TVector2D& punto) {
+    // The step numbers end at the top of the range (only a damaged save gets there).
+    const auto* nuevo = siguientePaso < INT32_MAX
+                            ? pasosHuida.Anyadir(TPasoHuida{siguientePaso, punto})
+                            : nullptr;
+    if (!nuevo) {
+        return nullptr;
+    }
+    ++siguientePaso;
+    CLista<TVector2D> plazas;
+    (void)CalcularPlazas(punto, -1.0f, &plazas, 0, 0, nullptr);
+    const auto* plaza = plazas.DarCabeza();
+    for (auto* nodo = plaza ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        if (!DarTropa(nodo->elemento)) {
+            continue;
+        }
+        nodo->elemento->plazaFinal = plaza->elemento;
+        if (plaza->siguiente) {
+            plaza = plaza->siguiente;
+        }
+    }
+    return &nuevo->elemento;
+}
+
+void CAccionBatallonMoverPorRuta::PasoHuida() {
+    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        TMiembroBatallon* miembro = nodo->elemento;
+        CTropa* tropa = DarTropa(miembro);
+        // A step number at the top of the range has no next one.
+        if (!tropa || (rutaAgotada && miembro->pasoRuta == siguientePaso) ||
+            miembro->pasoRuta == INT32_MAX) {
+            continue;
+        }
+        const bool enPlaza = tropa->DarPosicion2D().Diferencia(miembro->plaza).ModuloCuadrado() <
+                             kDistancia2PasoHuida;
+        if (!enPlaza && !EstaTropaQuieta(tropa)) {
+            continue;
+        }
+        const TPasoHuida* paso = DarPasoHuida(miembro->pasoRuta + 1);
+        if (!paso) {
+            continue;
+        }
+        ++miembro->pasoRuta;
+        const bool ultimo = rutaAgotada && paso == &pasosHuida.DarCola()->elemento;
+        miembro->plaza = ultimo ? miembro->plazaFinal : paso->punto;
+        miembro->plazaAsignada = 1;
+        (void)tropa->Mover(miembro->plaza, kOpcionHuida, -1);
+    }
+}
+
+// --- combat, troops in the way, debug view ---
+
+void CAccionBatallonMoverPorRuta::SalirDeCombate() {
+    (void)ElegirPuntoRuta(nullptr, false);
+    CAccionBatallon::SalirDeCombate();
+}
+
+bool CAccionBatallonMoverPorRuta::HayTropasEnCamino(const CLista<int32_t>* ids) const {
+    for (const auto* nodo = ids && batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (!tropa) {
+            continue;
+        }
+        const TVector2D posicion = tropa->DarPosicion2D();
+        const TVector2D minimo = CrearVector2D(posicion.x, posicion.z - kMedioAnchoPasillo);
+        const TVector2D maximo =
+            CrearVector2D(posicion.x + kLargoPasillo, posicion.z + kMedioAnchoPasillo);
+        for (const auto* id = ids->DarCabeza(); id; id = id->siguiente) {
+            const CTropa* otra = BuscarTropaViva(mundo, id->elemento);
+            if (!otra) {
+                continue;
+            }
+            // The other troop seen from the member's frame: its heading along +x.
+            const TVector2D relativa =
+                otra->DarPosicion2D().Diferencia(posicion).Rotar(-tropa->DarAngulo());
+            if (CirculoTocaRectangulo(minimo, maximo, posicion.Sumar(relativa),
+                                      kRadioTropaEnCamino)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CAccionBatallonMoverPorRuta::DibujarDebug(IRenderContext* contexto) {
+    const auto* cabeza = rutaTrabajo.DarCabeza();
+    if (!contexto || !cabeza || !mundo || !batallon) {
+        return;
+    }
+    const CMapaLogico& mapa = mundo->DarMapa();
+    const TVector3 inicio = EnSuelo(mapa, cabeza->elemento);
+    for (const auto* nodo = batallon->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (const CTropa* tropa = DarTropa(nodo->elemento)) {
+            contexto->DibujarLinea3D(tropa->DarPosicion3D(), inicio, kColorTropas);
+        }
+    }
+    for (const auto* nodo = cabeza; nodo->siguiente; nodo = nodo->siguiente) {
+        contexto->DibujarLinea3D(EnSuelo(mapa, nodo->elemento),
+                                 EnSuelo(mapa, nodo->siguiente->elemento), kColorRuta);
+    }
+}
+
+// --- save ---
+
+int CAccionBatallonMoverPorRuta::Serializar(CArchivo* archivo,
+                                            CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallonMover::Serializar(archivo, contexto);
+    SerializarSiOk32(archivo, contexto, &resultado, &fase);
+    PasarPunto(archivo, &resultado, &inicioRuta);
+    PasarPunto(archivo, &resultado, &primerPunto);
+    PasarPunto(archivo, &resultado, &inicioPlanificacion);
+    PasarByte(archivo, &resultado, &rutaAgotada);
+    PasarByte(archivo, &resultado, &rutaValida);
+    PasarLista(archivo, &resultado, &rutaTrabajo, 8, PasarPunto);
+    PasarLista(archivo, &resultado, &puntosRuta, 8, PasarPunto);
+    SerializarSiOk32(archivo, contexto, &resultado, &anticipacion);
+    PasarByte(archivo, &resultado, &pasosDirectos);
+    PasarByte(archivo, &resultado, &reservado);
+    PasarByte(archivo, &resultado, &inicioAlcanzable);
+    PasarLista(archivo, &resultado, &pasosHuida, 12, PasarPasoHuida);
+    SerializarSiOk32(archivo, contexto, &resultado, &siguientePaso);
+    SerializarSiOk32(archivo, contexto, &resultado, &mascaraTerrenoRuta);
+    SerializarSiOk32(archivo, contexto, &resultado, &mascaraCasillaRuta);
+    PasarByte(archivo, &resultado, &grandeRuta);
+    SerializarSiOk32(archivo, contexto, &resultado, &cuentaHalcon);
+    return CerrarCampos(archivo, resultado);
+}
+
+// --- type 1 ---
+
+int CAccionBatallonRepartir::Init(CBatallon* nuevoBatallon, CMundo* nuevoMundo,
+                                  CCivilizacion* nuevaCivilizacion, int32_t nuevaActitud) {
+    const int resultado =
+        CAccionBatallonMoverPorRuta::Init(nuevoBatallon, nuevoMundo, nuevaCivilizacion, nullptr,
+                                          -1.0f, false, nuevaActitud, kAnticipacion, true);
+    repartida = 0;
+    puntos.Vaciar();
+    return resultado;
+}
+
+void CAccionBatallonRepartir::Start() {
+    const auto* primero = batallon ? batallon->DarMiembros().DarCabeza() : nullptr;
+    if (!primero) {
+        return;
+    }
+    CLista<TVector2D> ruta;
+    (void)ruta.Anyadir(primero->elemento->destinoPersonal);
+    PonerRuta(ruta);
+    CAccionBatallonMoverPorRuta::Start();
+}
+
+void CAccionBatallonRepartir::Update() {
+    if (!pausaCombate && !repartida && fase == FASE_AVANZANDO && AlgunaEnDestino()) {
+        Repartir();
+    }
+    ActualizarRuta();
+}
+
+bool CAccionBatallonRepartir::AlgunaEnDestino() const {
+    for (const auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
+         nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (tropa && tropa->DarPosicion2D()
+                             .Diferencia(nodo->elemento->destinoPersonal)
+                             .ModuloCuadrado() < kDistancia2Reparto) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CAccionBatallonRepartir::Repartir() {
+    for (auto* nodo = batallon->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TMiembroBatallon* miembro = nodo->elemento;
+        CTropa* tropa = DarTropa(miembro);
+        if (!tropa) {
+            continue;
+        }
+        if (miembro->personalPorMovimientoDirecto) {
+            (void)OrdenarMoverTropa(tropa, miembro->destinoPersonal, miembro->rumboPersonal, false);
+        } else {
+            (void)tropa->Mover(miembro->destinoPersonal, 0, -1);
+        }
+        miembro->plaza = miembro->destinoPersonal;
+        miembro->plazaAsignada = 1;
+    }
+    repartida = 1;
+    fase = FASE_REPARTIDA;
+}
+
+bool CAccionBatallonRepartir::HaTerminado() {
+    return repartida ? TodasEnPlaza(0, 0) : CAccionBatallonMoverPorRuta::HaTerminado();
+}
+
+int CAccionBatallonRepartir::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallonMoverPorRuta::Serializar(archivo, contexto);
+    PasarByte(archivo, &resultado, &repartida);
+    PasarLista(archivo, &resultado, &puntos, 8, PasarPunto);
+    return resultado;
+}
+
+// --- type 2 ---
+
+int CAccionBatallonRecorrerRuta::Init(CBatallon* nuevoBatallon, CMundo* nuevoMundo,
+                                      CCivilizacion* nuevaCivilizacion, const CRuta* nuevaRuta,
+                                      int32_t nuevaActitud, int32_t puntoInicial,
+                                      int32_t nuevaAnticipacion, bool pasosDirectosDados) {
+    const int resultado = CAccionBatallonMoverPorRuta::Init(
+        nuevoBatallon, nuevoMundo, nuevaCivilizacion, nullptr, -1.0f, false, nuevaActitud,
+        nuevaAnticipacion, pasosDirectosDados);
+    ruta = nuevaRuta;
+    terminada = 0;
+    puntoInicio = puntoInicial;
+    return resultado;
+}
+
+void CAccionBatallonRecorrerRuta::Start() {
+    CLista<TVector2D> puntos;
+    for (int32_t i = std::max(puntoInicio, 0); ruta && i < ruta->DarNumNodos(); i++) {
+        const TNodoRuta* nodo = ruta->DarNodo(i);
+        if (nodo && nodo->tipo == kTipoNodoGoto) {
+            (void)puntos.Anyadir(nodo->punto);
+        }
+    }
+    PonerRuta(puntos);
+    CAccionBatallonMoverPorRuta::Start();
+}
+
+void CAccionBatallonRecorrerRuta::Update() {
+    ActualizarRuta();
+    if (!pausaCombate) {
+        terminada = CAccionBatallonMoverPorRuta::HaTerminado() ? 1 : 0;
+    }
+}
+
+int CAccionBatallonRecorrerRuta::Serializar(CArchivo* archivo,
+                                            CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallonMoverPorRuta::Serializar(archivo, contexto);
+    PasarByte(archivo, &resultado, &terminada);
+    SerializarSiOk32(archivo, contexto, &resultado, &puntoInicio);
+    return resultado;
+}
+
+// --- type 7 ---
+
+void CAccionBatallonMoverConDesvio::End() {
+    desvio.End();
+    CAccionBatallonMoverPorRuta::End();
+}
+
+void CAccionBatallonMoverConDesvio::Desviar(const TVector2D& punto) {
+    (void)desvio.Init(batallon, mundo, civilizacion, &punto, -1.0f, apoyoMutuo != 0, actitud,
+                      kAnticipacion, true);
+    desvio.Start();
+}
+
+void CAccionBatallonMoverConDesvio::Update() {
+    if (pausaCombate) {
+        (void)ComprobarCombate();
+        return;
+    }
+    if (!HayDesvio()) {
+        ActualizarRuta();
+        return;
+    }
+    desvio.Update();
+    if (desvio.HaTerminado()) {
+        desvio.End();
+        Retomar();
+    }
+}
+
+void CAccionBatallonMoverConDesvio::Retomar() {
+    if (fase != FASE_AVANZANDO || rutaAgotada) {
+        return;
+    }
+    if (rutaTrabajo.DarNumElementos() == 1) {
+        EnviarAPunto(rutaTrabajo.DarCabeza()->elemento, -1.0f, apoyoMutuo != 0, true, 0, 0,
+                     nullptr);
+    } else {
+        (void)ElegirPuntoRuta(nullptr, true);
+    }
+}
+
+bool CAccionBatallonMoverConDesvio::HaTerminado() {
+    return !HayDesvio() && CAccionBatallonMoverPorRuta::HaTerminado();
+}
+
+void CAccionBatallonMoverConDesvio::TropaAnyadida(TMiembroBatallon* miembro) {
+    if (HayDesvio()) {
+        desvio.TropaAnyadida(miembro);
+    } else {
+        CAccionBatallonMoverPorRuta::TropaAnyadida(miembro);
+    }
+}
+
+void CAccionBatallonMoverConDesvio::EntrarEnCombate() {
+    if (HayDesvio()) {
+        desvio.EntrarEnCombate();
+    } else {
+        CAccionBatallonMoverPorRuta::EntrarEnCombate();
+    }
+}
+
+void CAccionBatallonMoverConDesvio::SalirDeCombate() {
+    if (HayDesvio()) {
+        desvio.SalirDeCombate();
+    } else {
+        CAccionBatallonMoverPorRuta::SalirDeCombate();
+    }
+}
+
+int CAccionBatallonMoverConDesvio::Serializar(CArchivo* archivo,
+                                              CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallonMoverPorRuta::Serializar(archivo, contexto);
+    // The flag tells whether a detour runs, so that one started since the last step is kept.
+    uint8_t hayDesvio = HayDesvio() ? 1 : 0;
+    PasarByte(archivo, &resultado, &hayDesvio);
+    if (resultado == 0 && hayDesvio) {
+        resultado = desvio.Serializar(archivo, contexto);
+    }
+    return resultado;
+}

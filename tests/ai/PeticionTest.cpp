@@ -1,0 +1,348 @@
+// The planner's troop requests: the attack powers and the attack's troop choice, what each kind
+// takes from the reserve, which requests count as the same, renewals of running objectives and
+// the objectives each kind makes when executed.
+#include "ai/strategies/Peticion.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <memory>
+#include <vector>
+
+#include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/Necesidades.h"
+#include "ai/strategies/MemoriaIA.h"
+#include "ai/strategies/PeticionApoyo.h"
+#include "ai/strategies/PeticionAtacarVariosFrentes.h"
+#include "ai/strategies/PeticionAtacarZona.h"
+#include "ai/strategies/PeticionConquistaPueblo.h"
+#include "ai/strategies/PeticionExploracion.h"
+#include "ai/strategies/PeticionRefuerzo.h"
+#include "ai/strategies/ReservaTropas.h"
+#include "map/BuscadorCasillas.h"
+#include "tests/ai/MapaInfluenciaPrueba.h"
+#include "tests/ai/MundoPueblosPrueba.h"
+#include "tests/ai/TropasIAPrueba.h"
+
+namespace {
+
+// A village far from everything of the cases: sector (8, 8).
+constexpr TVector2D kPueblo{85.0f, 85.0f};
+
+class PeticionTest : public MapaInfluenciaPrueba {
+protected:
+    void SetUp() override {
+        MapaInfluenciaPrueba::SetUp();
+        ReiniciarIdsObjetivos();
+        pueblo = prueba::AnyadirPueblo(&mundo, kPueblo);
+        ASSERT_NE(pueblo, nullptr);
+        pueblo->PonerHabitantes(70);
+        pueblo->PonerVista(roma->DarJugador(), kEstructuraVista, pueblo->DarVida());
+        pueblo->ActualizarVistaJugador(roma->DarJugador());
+        ConstruirRejilla();
+        ASSERT_NE(Elemento(), nullptr);
+    }
+    void TearDown() override {
+        for (CPeticion* peticion : candidatas) {
+            delete peticion;
+        }
+        MapaInfluenciaPrueba::TearDown();
+    }
+
+    CElementoMemoria* Elemento() { return cerebro.DarMemoria()->DarElemento(pueblo->DarHandle()); }
+
+    // A one-soldier Roman troop of that power at (x, z).
+    CTropa* Tropa(float x, float z, int32_t potencia, const char* tipo = "SOLDADO") {
+        CTropa* tropa = NuevaTropa(roma, x, z, 1, tipo);
+        if (tropa) {
+            // Power is 100 for each soldier's 10 hit points.
+            tropa->SumarVida(potencia / 10 - tropa->DarVida());
+            EXPECT_EQ(PotenciaTropa(tropa), potencia);
+        }
+        return tropa;
+    }
+    // The troops as the free troops of a fresh reserve.
+    void Llenar(const std::vector<CTropa*>& tropas) {
+        reserva.Init(&mundo);
+        CLista<CTropa*> lista;
+        for (CTropa* tropa : tropas) {
+            lista.Anyadir(tropa);
+        }
+        reserva.AnyadirTropasLibres(lista, nullptr, 0.0f);
+        ASSERT_TRUE(reserva.Terminar());
+    }
+    static std::vector<int32_t> Handles(const std::vector<CTropa*>& tropas) {
+        std::vector<int32_t> handles;
+        for (const CTropa* tropa : tropas) {
+            handles.push_back(tropa->DarHandle());
+        }
+        return handles;
+    }
+    // A stand-in objective of the kind on the brain, in its table, holding the troops.
+    CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
+        objetivos.emplace_back(
+            static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)));
+        CObjetivoProvisional* objetivo = objetivos.back().get();
+        cerebro.AnyadirObjetivo(objetivo);
+        for (const CTropa* tropa : tropas) {
+            EXPECT_TRUE(objetivo->AnyadirTropa(tropa->DarHandle(), nullptr));
+        }
+        return objetivo;
+    }
+
+    CPueblo* pueblo = nullptr;
+    CReservaTropas reserva;
+    std::vector<CPeticion*> candidatas;
+    std::vector<std::unique_ptr<CObjetivoProvisional>> objetivos;
+};
+
+TEST_F(PeticionTest, AttackPowersAreTheAdvantagesOverTheRememberedEnemiesWithAFloor) {
+    struct TCaso {
+        int32_t recordada;
+        float ventajaMinima;
+        float ventajaDeseada;
+        int32_t minima;
+        int32_t deseada;
+    };
+    const TCaso casos[] = {
+        {8000, 1.0f, 2.0f, 10000, 16000},
+        {0, 1.0f, 2.0f, 10000, 10000},
+        {20000, 1.5f, 2.25f, 30000, 45000},
+        {7001, 1.5f, 2.0f, 10501, 14002},  // truncated toward zero
+    };
+    TActitudIA* actitud = cerebro.DarActitud();
+    actitud->potMinLanzarAtaque = 10000;
+    for (const TCaso& caso : casos) {
+        cerebro.DarMemoria()->DarTropasVistas().clear();
+        Recordar(0, 0, caso.recordada, 0);
+        actitud->ventajaMinimaAtaque = caso.ventajaMinima;
+        actitud->ventajaDeseadaAtaque = caso.ventajaDeseada;
+        int32_t minima = 0;
+        int32_t deseada = 0;
+        CalcularPotenciasAtaque(&cerebro, &minima, &deseada);
+        EXPECT_EQ(minima, caso.minima) << caso.recordada;
+        EXPECT_EQ(deseada, caso.deseada) << caso.recordada;
+    }
+}
+
+TEST_F(PeticionTest, AnAttackTakesTheTroopsNearestTheWeakestSectorUpToTheDesiredPower) {
+    // The enemy holds sector (0, 0) so strongly that it stays the lowest; the advantages give
+    // 10000 and 16000.
+    Recordar(0, 0, 100000, 0);
+    cerebro.DarActitud()->potMinLanzarAtaque = 10000;
+    cerebro.DarActitud()->ventajaMinimaAtaque = 0.1f;
+    cerebro.DarActitud()->ventajaDeseadaAtaque = 0.16f;
+    ASSERT_NE(cerebro.DarMapaInfluencia(), nullptr);
+    TCasilla celda{};
+    cerebro.DarMapaInfluencia()->DarMinimo(&celda);
+    const TVector2D centro = CentroCasilla(celda);
+
+    struct TCaso {
+        std::vector<int32_t> potencias;  // at 1, 5, 10, 20 and 30 cells from the centre
+        bool hecha;
+        std::vector<int> tomadas;  // indices into potencias
+    };
+    const TCaso casos[] = {
+        {{10, 7000, 5000, 6000, 4000}, true, {1, 2, 3}},
+        {{10, 10, 10}, false, {}},
+    };
+    const float distancias[] = {1.0f, 5.0f, 10.0f, 20.0f, 30.0f};
+    for (const TCaso& caso : casos) {
+        std::vector<CTropa*> tropas;
+        for (size_t i = 0; i < caso.potencias.size(); ++i) {
+            tropas.push_back(Tropa(centro.x + distancias[i], centro.z, caso.potencias[i]));
+        }
+        Llenar(tropas);
+        CPeticionAtacarZona peticion;
+        ASSERT_EQ(peticion.Init(&cerebro, &reserva) == 0, caso.hecha) << caso.potencias.size();
+        std::vector<int32_t> esperadas;
+        for (int i : caso.tomadas) {
+            esperadas.push_back(tropas[size_t(i)]->DarHandle());
+        }
+        if (caso.hecha) {
+            EXPECT_EQ(peticion.DarTropas(), esperadas);
+        }
+        for (CTropa* tropa : tropas) {
+            mundo.DestruirTropa(tropa);
+        }
+    }
+}
+
+TEST_F(PeticionTest, ReinforcementsTakeTheKindsTheirBitsNameFirst) {
+    CDefinicionesTropaPrueba::Unidad("EXPLORA", "INFANTERIA_LIGERA", -1, "CUADRO");
+    PonerEnGrupo("EXPLORADOR", "EXPLORA");
+    PonerEnGrupo("CENTURION", "CENTURIA");
+    const CObjetivo* reforzado = Objetivo(OBJETIVO_ATACAR_PUNTO);
+    TPuntoRefuerzo punto;
+    punto.x = 20.0f;
+    punto.z = 20.0f;
+
+    // An explorer is wanted: the one of fewest soldiers, and nothing else however much power.
+    CTropa* grande = NuevaTropa(roma, 22.0f, 20.0f, 9, "EXPLORA");
+    CTropa* pequenyo = NuevaTropa(roma, 30.0f, 20.0f, 5, "EXPLORA");
+    ASSERT_LT(pequenyo->DarUnidades().DarNumElementos(), grande->DarUnidades().DarNumElementos());
+    CTropa* soldado = Tropa(21.0f, 20.0f, 5000);
+    Llenar({grande, pequenyo, soldado});
+    CPeticionRefuerzo explorador;
+    ASSERT_EQ(explorador.Init(&reserva, punto, ROL_EXPLORADOR, 0, 100000, reforzado->DarId(),
+                              &cerebro),
+              0);
+    EXPECT_EQ(explorador.DarTropas(), Handles({pequenyo}));
+    EXPECT_EQ(explorador.DarGrupos().size(), 1u);
+
+    // A centurion is wanted and there is none: no request, though the power would do.
+    Llenar({soldado});
+    CPeticionRefuerzo centurion;
+    EXPECT_EQ(centurion.Init(&reserva, punto, ROL_CENTURION, 100, 1000, reforzado->DarId(),
+                             &cerebro),
+              1);
+    EXPECT_FALSE(centurion.EstaActiva());
+
+    // Without bits the near clusters go up to the maximum; short of the minimum is no request.
+    CPeticionRefuerzo cumulos;
+    ASSERT_EQ(cumulos.Init(&reserva, punto, 0, 100, 1000, reforzado->DarId(), &cerebro), 0);
+    EXPECT_EQ(cumulos.DarTropas(), Handles({soldado}));
+    CPeticionRefuerzo corto;
+    EXPECT_EQ(corto.Init(&reserva, punto, 0, 6000, 9000, reforzado->DarId(), &cerebro), 1);
+}
+
+TEST_F(PeticionTest, AConquestForAnotherCivilizationAsksAtMost10000) {
+    // 20000 remembered near the village: an own conquest needs 30000.
+    TInfoTropaVista info;
+    info.id = 777;
+    info.potencia = 20000;
+    info.posicion = CrearVector2D(kPueblo.x - 10.0f, kPueblo.z);
+    cerebro.DarMemoria()->DarTropasVistas().push_back(info);
+    CTropa* tropa = Tropa(70.0f, 85.0f, 12000, "CENTURIA");
+    Llenar({tropa});
+
+    CPeticionConquistaPueblo propia;
+    EXPECT_EQ(propia.Init(&reserva, Elemento(), &cerebro, false, -1), 1);
+    CPeticionConquistaPueblo servida;
+    ASSERT_EQ(servida.Init(&reserva, Elemento(), &cerebro, true, etruria->DarIndice()), 0);
+    EXPECT_EQ(servida.DarPotenciaMinima(), 10000);
+    EXPECT_EQ(servida.DarTropas(), Handles({tropa}));
+    EXPECT_GE(servida.DarValor(), 0.0f);
+}
+
+TEST_F(PeticionTest, RenewalsAndCandidatesAskingTheSameAreNotAddedTwice) {
+    CTropa* tropa = Tropa(80.0f, 85.0f, 40000, "CENTURIA");
+    Llenar({tropa});
+    ASSERT_TRUE(EsPuebloCandidato(&cerebro, Elemento()));
+    GenerarPeticionConquista(&reserva, &cerebro, &candidatas);
+    ASSERT_EQ(candidatas.size(), 1u);
+
+    // A running conquest of the same village renews it: refused as equal to the candidate.
+    CObjetivoProvisional* conquista = Objetivo(OBJETIVO_CONQUISTA_PUEBLO2, {tropa});
+    conquista->PonerIdPueblo(pueblo->DarHandle());
+    std::unique_ptr<CPeticion> renovacion(CrearPeticionPorObjetivo(conquista, &cerebro));
+    ASSERT_NE(renovacion, nullptr);
+    EXPECT_TRUE(renovacion->DarDeObjetivoExistente());
+    EXPECT_EQ(renovacion->DarIdObjetivo(), conquista->DarId());
+    CPeticion* igual = nullptr;
+    EXPECT_FALSE(AnyadirPeticionUnica(&candidatas, renovacion.get(), &igual));
+    EXPECT_EQ(igual, candidatas[0]);
+
+    // Two equal support needs make one candidate.
+    for (int i = 0; i < 2; ++i) {
+        CNecesidadApoyo apoyo;
+        ASSERT_EQ(apoyo.Init(&cerebro, false, -1, 3, CrearVector2D(80.0f, 80.0f), 30.0f, 100,
+                             1000, false, true),
+                  0);
+        EXPECT_EQ(apoyo.CrearPeticion(&candidatas, &reserva), i == 0) << i;
+    }
+    EXPECT_EQ(candidatas.size(), 2u);
+    EXPECT_EQ(candidatas[1]->GetTipo(), OBJETIVO_APOYO);
+
+    // Kinds without a renewal make none.
+    EXPECT_EQ(CrearPeticionPorObjetivo(Objetivo(OBJETIVO_EXPLORACION), &cerebro), nullptr);
+}
+
+TEST_F(PeticionTest, TheEqualityOfEachKind) {
+    CTropa* tropa = Tropa(20.0f, 20.0f, 1000);
+    struct TCaso {
+        const char* nombre;
+        TVector2D puntoA;
+        TVector2D puntoB;
+        int32_t asociadoB;
+        bool igual;
+    };
+    const TCaso casos[] = {
+        {"same point", {20.0f, 20.0f}, {20.0f, 20.0f}, 0, true},
+        {"support 9.9 apart", {20.0f, 20.0f}, {29.9f, 20.0f}, 0, true},
+        {"10 apart", {20.0f, 20.0f}, {30.0f, 20.0f}, 0, false},
+        {"another requester", {20.0f, 20.0f}, {20.0f, 20.0f}, 1, false},
+    };
+    for (const TCaso& caso : casos) {
+        CObjetivoProvisional* a = Objetivo(OBJETIVO_APOYO, {tropa});
+        a->PonerDestino(caso.puntoA);
+        a->PonerObjetivoAsociado(0);
+        CObjetivoProvisional* b = Objetivo(OBJETIVO_APOYO, {tropa});
+        b->PonerDestino(caso.puntoB);
+        b->PonerObjetivoAsociado(caso.asociadoB);
+        std::unique_ptr<CPeticion> pa(CrearPeticionPorObjetivo(a, &cerebro));
+        std::unique_ptr<CPeticion> pb(CrearPeticionPorObjetivo(b, &cerebro));
+        ASSERT_TRUE(pa && pb);
+        EXPECT_EQ(pa->EsIgual(*pb), caso.igual) << caso.nombre;
+    }
+
+    // Reinforcements: points closer than 1.
+    CObjetivoProvisional* r1 = Objetivo(OBJETIVO_REFUERZO, {tropa});
+    r1->PonerDestino(CrearVector2D(20.0f, 20.0f));
+    CObjetivoProvisional* r2 = Objetivo(OBJETIVO_REFUERZO, {tropa});
+    r2->PonerDestino(CrearVector2D(20.9f, 20.0f));
+    CObjetivoProvisional* r3 = Objetivo(OBJETIVO_REFUERZO, {tropa});
+    r3->PonerDestino(CrearVector2D(21.0f, 20.0f));
+    std::unique_ptr<CPeticion> p1(CrearPeticionPorObjetivo(r1, &cerebro));
+    std::unique_ptr<CPeticion> p2(CrearPeticionPorObjetivo(r2, &cerebro));
+    std::unique_ptr<CPeticion> p3(CrearPeticionPorObjetivo(r3, &cerebro));
+    EXPECT_TRUE(p1->EsIgual(*p2));
+    EXPECT_FALSE(p1->EsIgual(*p3));
+    EXPECT_FALSE(p1->EsIgual(*std::unique_ptr<CPeticion>(
+        CrearPeticionPorObjetivo(Objetivo(OBJETIVO_APOYO, {tropa}), &cerebro))));
+
+    // Exploration and zone attack: one of each kind at most.
+    CPeticionExploracion e1;
+    CPeticionExploracion e2;
+    ASSERT_EQ(e1.Init(&cerebro, {tropa->DarHandle()}), 0);
+    ASSERT_EQ(e2.Init(&cerebro, {}), 0);
+    EXPECT_TRUE(e1.EsIgual(e2));
+    std::unique_ptr<CPeticion> ataque(
+        CrearPeticionPorObjetivo(Objetivo(OBJETIVO_ATACAR_ZONA2, {tropa}), &cerebro));
+    EXPECT_FALSE(e1.EsIgual(*ataque));
+
+    // Attacks on several fronts: equal when the targets share a troop.
+    CTropa* e = NuevaTropa(galia, 5.0f, 5.0f);
+    CTropa* f = NuevaTropa(galia, 6.0f, 5.0f);
+    CTropa* g = NuevaTropa(galia, 7.0f, 5.0f);
+    Llenar({tropa});
+    const auto frentes = [&](std::vector<int32_t> objetivos) {
+        auto peticion = std::make_unique<CPeticionAtacarVariosFrentes>();
+        EXPECT_EQ(peticion->Init(&cerebro, &reserva, 0, 1, 0, 5000, 10000.0f,
+                                 CrearVector2D(20.0f, 20.0f), &objetivos),
+                  0);
+        return peticion;
+    };
+    const auto ef = frentes({e->DarHandle(), f->DarHandle()});
+    EXPECT_TRUE(ef->EsIgual(*frentes({g->DarHandle(), f->DarHandle()})));
+    EXPECT_FALSE(ef->EsIgual(*frentes({g->DarHandle()})));
+}
+
+TEST_F(PeticionTest, ASupportWhoseTroopsAreAllDeadScoresZero) {
+    CTropa* viva = Tropa(20.0f, 20.0f, 1000);
+    CTropa* muerta = Tropa(25.0f, 20.0f, 1000);
+    CObjetivoProvisional* conViva = Objetivo(OBJETIVO_APOYO, {viva});
+    conViva->PonerDestino(CrearVector2D(30.0f, 20.0f));
+    CObjetivoProvisional* conMuerta = Objetivo(OBJETIVO_APOYO, {muerta});
+    conMuerta->PonerDestino(CrearVector2D(30.0f, 20.0f));
+    mundo.DestruirTropa(muerta);
+
+    std::unique_ptr<CPeticion> a(CrearPeticionPorObjetivo(conViva, &cerebro));
+    std::unique_ptr<CPeticion> b(CrearPeticionPorObjetivo(conMuerta, &cerebro));
+    ASSERT_TRUE(a && b);
+    EXPECT_GT(static_cast<CPeticionApoyo&>(*a).DarValor(), 0.0f);
+    EXPECT_EQ(static_cast<CPeticionApoyo&>(*b).DarValor(), 0.0f);
+    EXPECT_EQ(DistanciaTropasAPunto(&cerebro, {}, CrearVector2D(1.0f, 1.0f)), FLT_MAX);
+}
+
+}  // namespace
