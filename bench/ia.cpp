@@ -1,7 +1,7 @@
-// Eight skirmish computer players on a 256 x 256 world, each with 20 troops of 16 soldiers and
-// two villages, 16 villages free among them: 600 world steps. The eight strategies' Update is
-// timed inside each step: per step (all eight), and per call, the calls that plan (one in 31)
-// apart from the others, with the strategies' share of the whole world step.
+// Eight skirmish computer players on a 256 x 256 world, each with 20 troops of 16 soldiers (two
+// of them garrison its two villages), 16 villages free among them: 600 world steps. The eight
+// strategies' Update is timed inside each step: per step (all eight), and per call, the calls
+// that plan (one in 31) apart from the others, with the strategies' share of the world step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,17 +60,6 @@ private:
     bool planifico = false;
 };
 
-class CDefinicionesIA : public CDefinicionesEspadaBanco {
-public:
-    CDefinicionesIA() { listo = ReiniciarDefiniciones() == 0 && Tipo() && FormarEspada(4.0f); }
-
-private:
-    static bool Tipo() {
-        TDefUnidad* tipo = NuevoSoldado();
-        return tipo && DarListaDefUnidades()->Anyadir(tipo) != nullptr;
-    }
-};
-
 TVector2D Rodear(const TVector2D& centro, float radio, int i, int n) {
     const float angulo = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
     return CrearVector2D(centro.x + radio * std::cos(angulo), centro.z + radio * std::sin(angulo));
@@ -101,25 +90,27 @@ private:
             civilizacion->PonerJugador(i);
             civilizaciones.push_back(civilizacion);
             const TVector2D campo = Rodear(centro, kRadioCampos, i, kJugadores);
-            for (int t = 0; t < kTropasJugador; t++) {
+            for (int t = 0; t < kTropasJugador - kPueblosJugador; t++) {
                 const float x = campo.x + static_cast<float>(t % 5 - 2) * kPasoTropas;
                 const float z = campo.z + static_cast<float>(t / 5 - 2) * kPasoTropas;
-                if (!CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
-                                            CrearVector3(x, 0.0f, z), kUnidadesTropa, formacion)) {
+                if (!Tropa(civilizacion, CrearVector2D(x, z))) {
                     return false;
                 }
             }
+            // A village is its garrison's: one troop of the player in each.
             for (int p = 0; p < kPueblosJugador; p++) {
-                CPueblo* pueblo = prueba::AnyadirPueblo(mundo.get(), Rodear(campo, 12.0f, p, 2));
-                if (!pueblo) {
+                const TVector2D punto = Rodear(campo, 12.0f, p, kPueblosJugador);
+                CPueblo* pueblo = Pueblo(punto);
+                CTropa* guarnicion = Tropa(civilizacion, punto);
+                if (!pueblo || !guarnicion) {
                     return false;
                 }
-                pueblo->PonerCivilizacion(civilizacion);
+                pueblo->EntrarTropa(guarnicion->DarHandle());
             }
         }
         for (int p = 0; p < kPueblosLibres; p++) {
             const float radio = p % 2 == 0 ? 40.0f : kRadioCampos + 30.0f;
-            if (!prueba::AnyadirPueblo(mundo.get(), Rodear(centro, radio, p, kPueblosLibres))) {
+            if (!Pueblo(Rodear(centro, radio, p, kPueblosLibres))) {
                 return false;
             }
         }
@@ -132,6 +123,23 @@ private:
             estrategias.push_back(estrategia);
         }
         return true;
+    }
+
+    CTropa* Tropa(CCivilizacion* civilizacion, const TVector2D& punto) {
+        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
+                                      CrearVector3(punto.x, 0.0f, punto.z), kUnidadesTropa,
+                                      formacion);
+    }
+    // A village of the world: in the map's list, its sector and the world's structures.
+    CPueblo* Pueblo(const TVector2D& punto) {
+        CPueblo* pueblo = prueba::AnyadirPueblo(mundo.get(), punto);
+        if (pueblo) {
+            mundo->DarMapa().AnyadirEstructuraASector(pueblo);
+            if (mundo->DarIdsEstructuras().Insertar(pueblo->DarHandle(), -1) != 0) {
+                return nullptr;
+            }
+        }
+        return pueblo;
     }
 
     const CDefFormacion* formacion;
@@ -185,7 +193,7 @@ void BM_EscaramuzaOchoJugadores(benchmark::State& state) {
     }
     TMedidas medidas;
     {
-        CDefinicionesIA definiciones;
+        CDefinicionesSoldadoBanco definiciones;
         for (auto _ : state) {
             state.PauseTiming();
             auto escenario = std::make_unique<EscenarioIA>(definiciones.DarFormacion());

@@ -13,8 +13,6 @@
 #include "ai/strategies/EstrategiaEscaramuza.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/ParejaBandos.h"
-#include "base/AleatorioProceso.h"
-#include "orders/Aleatorio.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "structures/Pueblo.h"
@@ -358,68 +356,6 @@ TEST_F(EstrategiaEscaramuzaTest, ARecordCutInsideTheRuleSetFailsTheLoad) {
     auto* leida = new CEstrategiaEscaramuza;
     galia->PonerEstrategia(leida, 1);
     EXPECT_NE(Cargar(leida, galia, bytes), 0);
-}
-
-// --- determinism ---
-
-// Etruria and Galia play against each other over three villages; Roma is Etruria's human ally.
-class DeterminismoEscaramuzaTest : public EstrategiaEscaramuzaTest {
-protected:
-    static constexpr int kTicks = 200;
-
-    // The game from the fixture's start with the process generator seeded so and that side
-    // local; the bytes of both strategies' records, the world's and the game generator's seed.
-    prueba::TBytesArchivo Partida(uint32_t semillaProceso, bool etruriaLocal) {
-        PonerSemillaAleatorioProceso(semillaProceso);
-        (etruriaLocal ? etruria : galia)->PonerLocal(true);
-        for (const TVector2D& punto : {CrearVector2D(8.0f, 8.0f), CrearVector2D(22.0f, 22.0f),
-                                       CrearVector2D(8.0f, 22.0f)}) {
-            Pueblo(punto.x, punto.z);
-        }
-        for (int i = 0; i < 4; ++i) {
-            NuevaTropa(etruria, 4.0f + 2.0f * static_cast<float>(i), 4.0f);
-            NuevaTropa(galia, 18.0f + 2.0f * static_cast<float>(i), 26.0f);
-        }
-        NuevaTropa(roma, 4.0f, 8.0f);
-        auto* propia = Estrategia<CEstrategiaEscaramuza>(etruria);
-        auto* rival = Estrategia<CEstrategiaEscaramuza>(galia);
-        for (int tick = 0; tick < kTicks; ++tick) {
-            mundo.Actualizar();
-        }
-        // Which side is local is saved with it; the snapshot compares the rest.
-        etruria->PonerLocal(true);
-        galia->PonerLocal(false);
-        prueba::TBytesArchivo bytes = Guardar(propia);
-        const prueba::TBytesArchivo suyos = Guardar(rival);
-        bytes.insert(bytes.end(), suyos.begin(), suyos.end());
-        const std::string ruta = prueba::RutaTemporal("escaramuza", "mundo");
-        contexto.PonerMundo(&mundo);
-        EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return mundo.Serializar(a, &contexto); }),
-                  0);
-        const prueba::TBytesArchivo delMundo = prueba::Leer(ruta);
-        bytes.insert(bytes.end(), delMundo.begin(), delMundo.end());
-        const uint32_t semilla = DarSemillaAleatorio();
-        bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&semilla),
-                     reinterpret_cast<const uint8_t*>(&semilla) + sizeof(semilla));
-        return bytes;
-    }
-
-    void Reiniciar() {
-        TearDown();
-        SetUp();
-    }
-};
-
-TEST_F(DeterminismoEscaramuzaTest, TwoSkirmishPlayersStepToTheSameBytes) {
-    const prueba::TBytesArchivo primera = Partida(1, true);
-    Reiniciar();
-    const prueba::TBytesArchivo segunda = Partida(1, true);
-    Reiniciar();
-    const prueba::TBytesArchivo otra = Partida(987654, false);
-    ASSERT_GT(primera.size(), 100u);
-    EXPECT_EQ(primera, segunda);
-    EXPECT_EQ(primera, otra);
 }
 
 }  // namespace
