@@ -159,6 +159,7 @@ struct TMedidas {
     double restoPeor = 0.0;
     int64_t restos = 0;
     int64_t ticks = 0;
+    int64_t objetivos = 0;  // the players' objectives at the end
 };
 
 void Medir(EscenarioIA* escenario, TMedidas* medidas) {
@@ -183,6 +184,9 @@ void Medir(EscenarioIA* escenario, TMedidas* medidas) {
         medidas->tickTotal += enTick;
         medidas->tickPeor = std::max(medidas->tickPeor, enTick);
         medidas->ticks++;
+    }
+    for (const CEstrategiaCronometrada* estrategia : escenario->Estrategias()) {
+        medidas->objetivos += static_cast<int64_t>(estrategia->DarObjetivos().size());
     }
 }
 
@@ -218,6 +222,7 @@ void BM_EscaramuzaOchoJugadores(benchmark::State& state) {
     state.counters["update_planifica_peor_us"] = medidas.planPeor;
     state.counters["update_resto_media_us"] = media(medidas.restoTotal, medidas.restos);
     state.counters["update_resto_peor_us"] = medidas.restoPeor;
+    state.counters["objetivos_al_final"] = static_cast<double>(medidas.objetivos);
 }
 BENCHMARK(BM_EscaramuzaOchoJugadores)->Iterations(1)->Unit(benchmark::kMillisecond);
 
