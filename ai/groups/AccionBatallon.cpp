@@ -5,6 +5,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/AccionMoverPorRuta.h"
+#include "ai/groups/AccionReunirYMover.h"
 #include "ai/groups/AccionSinCombate.h"
 #include "ai/groups/AccionesDirectas.h"
 #include "ai/groups/Batallon.h"
@@ -456,6 +457,8 @@ CAccionBatallon* CrearAccionBatallonPorTipo(int32_t tipo) {
     case ACCION_BATALLON_MOVER_CON_DESVIO: return new (std::nothrow) CAccionBatallonMoverConDesvio;
     case ACCION_BATALLON_SIN_COMBATE: return new (std::nothrow) CAccionBatallonSinCombate;
     case ACCION_BATALLON_DEFENDER: return new (std::nothrow) CAccionBatallonDefender;
+    case ACCION_BATALLON_REUNIR_Y_MOVER: return new (std::nothrow) CAccionBatallonReunirYMover;
+    case ACCION_BATALLON_SEGUIR_RUTA: return new (std::nothrow) CAccionBatallonSeguirRuta;
     case ACCION_BATALLON_ATACAR: return new (std::nothrow) CAccionBatallonAtacar;
     // The per-troop, ambush and skirmish types come with their own code.
     default: return nullptr;

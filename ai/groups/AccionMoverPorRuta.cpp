@@ -1,15 +1,12 @@
 #include "ai/groups/AccionMoverPorRuta.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/Batallon.h"
 #include "base/Archivo.h"
-#include "base/Geometria.h"
 #include "defs/Definiciones.h"
 #include "map/BuscadorCasillas.h"
 #include "map/BusquedaCamino.h"
@@ -31,12 +28,6 @@ constexpr uint32_t kBitCasillaRuta = 0x8000;
 constexpr uint32_t kSinLimite = 0xFFFFFFFFu;
 // The most points a route position is re-chosen among.
 constexpr int32_t kAnticipacionMaxima = 40;
-// A drifted idle troop farther than 0.1 from its place goes back (squared).
-constexpr float kDistancia2Recolocar = 0.010000001f;
-// A fleeing troop within 0.5 of its place goes on to the next step (squared).
-constexpr float kDistancia2PasoHuida = 0.25f;
-// The walk of the flight mode: each troop on its own, without fighting.
-constexpr uint32_t kOpcionHuida = 16;
 // The falcon check: its first run, its period, and the recall distance (squared).
 constexpr int32_t kPrimerHalcon = 15;
 constexpr int32_t kPeriodoHalcon = 30;
@@ -44,21 +35,9 @@ constexpr float kDistancia2RecogerHalcon = 100.0f;
 constexpr char kHabilidadHalcon[] = "SOLTAR_FAMILIAR_HALCON";
 // A splitting group splits once a troop stands within 2 of its own destination (squared).
 constexpr float kDistancia2Reparto = 4.0f;
-// The corridor ahead of a member in which a listed troop counts as in the way, and the radius of
-// that troop.
-constexpr float kLargoPasillo = 25.0f;
-constexpr float kMedioAnchoPasillo = 3.0f;
-constexpr float kRadioTropaEnCamino = 3.0f;
 // Debug colours: troops to the route's head, and the route.
 constexpr uint32_t kColorTropas = 0xffff0000u;
 constexpr uint32_t kColorRuta = 0xff00ffffu;
-
-void CopiarPuntos(const CLista<TVector2D>& origen, CLista<TVector2D>* destino) {
-    destino->Vaciar();
-    for (const auto* nodo = origen.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        (void)destino->Anyadir(nodo->elemento);
-    }
-}
 
 void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
     if (*resultado == 0) {
@@ -78,17 +57,6 @@ void PasarCuenta(CArchivo* archivo, int* resultado, int32_t* cuenta, int64_t byt
     if (*resultado == 0 && !archivo->Escribiendo() &&
         !CuentaLegible(archivo, *cuenta, bytesPorElemento)) {
         *resultado = 1;
-    }
-}
-
-void PasarPasoHuida(CArchivo* archivo, int* resultado, TPasoHuida* paso) {
-    if (*resultado == 0) {
-        *resultado = SaltarBloqueArchivo(archivo);
-    }
-    SerializarSiOk32(archivo, nullptr, resultado, &paso->indice);
-    PasarPunto(archivo, resultado, &paso->punto);
-    if (*resultado == 0) {
-        *resultado = SaltarBloqueArchivo(archivo);
     }
 }
 
@@ -139,8 +107,7 @@ int CAccionBatallonMoverPorRuta::Init(CBatallon* nuevoBatallon, CMundo* nuevoMun
     anticipacion = std::min(nuevaAnticipacion, kAnticipacionMaxima);
     pasosDirectos = pasosDirectosDados ? 1 : 0;
     reservado = 0;
-    pasosHuida.Vaciar();
-    siguientePaso = -1;
+    huida.Vaciar();
     inicioAlcanzable = 1;
     mascaraTerrenoRuta = mascaraCasillaRuta = 0;
     grandeRuta = 0;
@@ -271,47 +238,15 @@ void CAccionBatallonMoverPorRuta::PlanificarRuta() {
     puntosRuta.Vaciar();
 }
 
+TPasoRuta CAccionBatallonMoverPorRuta::DarPasoRuta() const {
+    return TPasoRuta{mundo ? &mundo->DarMapa() : nullptr,
+                     TClaseMovimiento{mascaraCasillaRuta, mascaraTerrenoRuta, grandeRuta},
+                     kLongitudPaso, true};
+}
+
 bool CAccionBatallonMoverPorRuta::AvanzarRuta(TVector2D* punto, CLista<TVector2D>* ruta,
                                               CLista<TVector2D>* recoger) const {
-    auto* nodo = ruta->DarCabeza();
-    if (!nodo) {
-        return false;
-    }
-    if (!nodo->siguiente) {
-        ruta->Vaciar();
-        return false;
-    }
-    // Segment lengths count in whole cells, so that every peer sums the same; truncated as
-    // floats, so that no length read from a save overflows an integer.
-    float recorrido = 0.0f;
-    while (nodo->siguiente) {
-        const TVector2D tramo = nodo->siguiente->elemento.Diferencia(nodo->elemento);
-        const float largo = std::trunc(tramo.Modulo());
-        if (recorrido + largo <= kLongitudPaso) {
-            recorrido += largo;
-            ruta->QuitarNodo(nodo);
-            nodo = ruta->DarCabeza();
-            if (recoger) {
-                (void)recoger->Anyadir(nodo->elemento);
-            }
-            continue;
-        }
-        const float u = (kLongitudPaso - recorrido) / largo;
-        TVector2D x = nodo->elemento.Sumar(tramo.Escalar(u));
-        const CMapaLogico& mapa = mundo->DarMapa();
-        if (!mapa.EsPuntoTransitable(x, mascaraCasillaRuta, mascaraTerrenoRuta, grandeRuta != 0)) {
-            (void)BuscarCasillaAccesibleCercana(mascaraCasillaRuta, mascaraTerrenoRuta,
-                                                grandeRuta != 0, mapa, &x);
-        }
-        nodo->elemento = x;
-        if (recoger) {
-            (void)recoger->Anyadir(x);
-        }
-        *punto = x;
-        return true;
-    }
-    *punto = nodo->elemento;
-    return true;
+    return AvanzarPasoRuta(DarPasoRuta(), ruta, punto, recoger, nullptr);
 }
 
 bool CAccionBatallonMoverPorRuta::ElegirPuntoRuta(TVector2D* punto, bool ordenes) {
@@ -319,13 +254,7 @@ bool CAccionBatallonMoverPorRuta::ElegirPuntoRuta(TVector2D* punto, bool ordenes
         return false;
     }
     CLista<TVector2D> avance;
-    (void)avance.Anyadir(rutaTrabajo.DarCabeza()->elemento);
-    CLista<TVector2D> copia;
-    CopiarPuntos(rutaTrabajo, &copia);
-    TVector2D siguiente;
-    while (avance.DarNumElementos() < anticipacion && AvanzarRuta(&siguiente, &copia, nullptr)) {
-        (void)avance.Anyadir(siguiente);
-    }
+    PuntosAnticipados(DarPasoRuta(), rutaTrabajo, anticipacion, &avance);
     int32_t mejor = -1;
     for (auto* nodo = batallon->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CTropa* tropa = DarTropa(nodo->elemento);
@@ -385,29 +314,17 @@ void CAccionBatallonMoverPorRuta::ActualizarRuta() {
         if (fase == FASE_AVANZANDO) {
             Avanzar();
         } else if (fase == FASE_HUIDA) {
-            PasoHuida();
+            huida.Paso(this, Avance(), &rutaAgotada);
         }
     }
     CAccionBatallonMover::Update();
 }
 
 void CAccionBatallonMoverPorRuta::Avanzar() {
-    RecolocarTropas();
+    RecolocarTropasRuta(this);
     ComprobarHalcon();
     if (!rutaAgotada && TodasEnPlaza(0, 0)) {
         DarSiguientePaso();
-    }
-}
-
-void CAccionBatallonMoverPorRuta::RecolocarTropas() {
-    for (const auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        CTropa* tropa = DarTropa(nodo->elemento);
-        if (tropa && EstaTropaQuieta(tropa) && RutaPlanificadaTropa(tropa) &&
-            tropa->DarPosicion2D().Diferencia(nodo->elemento->plaza).ModuloCuadrado() >
-                kDistancia2Recolocar) {
-            (void)tropa->Mover(nodo->elemento->plaza, 0, -1);
-        }
     }
 }
 
@@ -487,22 +404,7 @@ int CAccionBatallonMoverPorRuta::PonerActitud(int32_t nueva) {
 }
 
 void CAccionBatallonMoverPorRuta::IniciarHuida() {
-    siguientePaso = 0;
-    pasosHuida.Vaciar();
-    const TPasoHuida* primero = DarPasoHuida(0);
-    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        CTropa* tropa = DarTropa(nodo->elemento);
-        if (!tropa) {
-            continue;
-        }
-        nodo->elemento->pasoRuta = 0;
-        if (primero) {
-            nodo->elemento->plaza = primero->punto;
-            nodo->elemento->plazaAsignada = 1;
-            (void)tropa->Mover(primero->punto, kOpcionHuida, -1);
-        }
-    }
+    huida.Iniciar(this, Avance(), &rutaAgotada);
     fase = FASE_HUIDA;
 }
 
@@ -512,82 +414,11 @@ void CAccionBatallonMoverPorRuta::DejarHuida() {
         fase = FASE_AVANZANDO;
         return;
     }
-    for (const auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        if (CTropa* tropa = DarTropa(nodo->elemento)) {
-            (void)tropa->Mover(nodo->elemento->plazaFinal, kOpcionHuida, -1);
-        }
-    }
+    huida.EnviarAFinales(this);
 }
 
-const TPasoHuida* CAccionBatallonMoverPorRuta::DarPasoHuida(int32_t indice) {
-    for (const auto* nodo = pasosHuida.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (nodo->elemento.indice == indice) {
-            return &nodo->elemento;
-        }
-    }
-    if (!rutaAgotada) {
-        TVector2D punto;
-        const bool hecho = AvanzarRuta(&punto, &rutaTrabajo, nullptr);
-        rutaAgotada = hecho ? 0 : 1;
-        if (hecho) {
-            return HacerPasoHuida(punto);
-        }
-    }
-    const auto* ultimo = pasosHuida.DarCola();
-    return ultimo ? &ultimo->elemento : nullptr;
-}
-
-const TPasoHuida* CAccionBatallonMoverPorRuta::HacerPasoHuida(const TVector2D& punto) {
-    // The step numbers end at the top of the range (only a damaged save gets there).
-    const auto* nuevo = siguientePaso < INT32_MAX
-                            ? pasosHuida.Anyadir(TPasoHuida{siguientePaso, punto})
-                            : nullptr;
-    if (!nuevo) {
-        return nullptr;
-    }
-    ++siguientePaso;
-    CLista<TVector2D> plazas;
-    (void)CalcularPlazas(punto, -1.0f, &plazas, 0, 0, nullptr);
-    const auto* plaza = plazas.DarCabeza();
-    for (auto* nodo = plaza ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        if (!DarTropa(nodo->elemento)) {
-            continue;
-        }
-        nodo->elemento->plazaFinal = plaza->elemento;
-        if (plaza->siguiente) {
-            plaza = plaza->siguiente;
-        }
-    }
-    return &nuevo->elemento;
-}
-
-void CAccionBatallonMoverPorRuta::PasoHuida() {
-    for (auto* nodo = batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        TMiembroBatallon* miembro = nodo->elemento;
-        CTropa* tropa = DarTropa(miembro);
-        // A step number at the top of the range has no next one.
-        if (!tropa || (rutaAgotada && miembro->pasoRuta == siguientePaso) ||
-            miembro->pasoRuta == INT32_MAX) {
-            continue;
-        }
-        const bool enPlaza = tropa->DarPosicion2D().Diferencia(miembro->plaza).ModuloCuadrado() <
-                             kDistancia2PasoHuida;
-        if (!enPlaza && !EstaTropaQuieta(tropa)) {
-            continue;
-        }
-        const TPasoHuida* paso = DarPasoHuida(miembro->pasoRuta + 1);
-        if (!paso) {
-            continue;
-        }
-        ++miembro->pasoRuta;
-        const bool ultimo = rutaAgotada && paso == &pasosHuida.DarCola()->elemento;
-        miembro->plaza = ultimo ? miembro->plazaFinal : paso->punto;
-        miembro->plazaAsignada = 1;
-        (void)tropa->Mover(miembro->plaza, kOpcionHuida, -1);
-    }
+CHuidaRuta::FAvanzar CAccionBatallonMoverPorRuta::Avance() {
+    return [this](TVector2D* punto) { return AvanzarRuta(punto, &rutaTrabajo, nullptr); };
 }
 
 // --- combat, troops in the way, debug view ---
@@ -598,31 +429,7 @@ void CAccionBatallonMoverPorRuta::SalirDeCombate() {
 }
 
 bool CAccionBatallonMoverPorRuta::HayTropasEnCamino(const CLista<int32_t>* ids) const {
-    for (const auto* nodo = ids && batallon ? batallon->DarMiembros().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        const CTropa* tropa = DarTropa(nodo->elemento);
-        if (!tropa) {
-            continue;
-        }
-        const TVector2D posicion = tropa->DarPosicion2D();
-        const TVector2D minimo = CrearVector2D(posicion.x, posicion.z - kMedioAnchoPasillo);
-        const TVector2D maximo =
-            CrearVector2D(posicion.x + kLargoPasillo, posicion.z + kMedioAnchoPasillo);
-        for (const auto* id = ids->DarCabeza(); id; id = id->siguiente) {
-            const CTropa* otra = BuscarTropaViva(mundo, id->elemento);
-            if (!otra) {
-                continue;
-            }
-            // The other troop seen from the member's frame: its heading along +x.
-            const TVector2D relativa =
-                otra->DarPosicion2D().Diferencia(posicion).Rotar(-tropa->DarAngulo());
-            if (CirculoTocaRectangulo(minimo, maximo, posicion.Sumar(relativa),
-                                      kRadioTropaEnCamino)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return HayTropasEnPasillo(batallon, mundo, ids);
 }
 
 void CAccionBatallonMoverPorRuta::DibujarDebug(IRenderContext* contexto) {
@@ -660,8 +467,7 @@ int CAccionBatallonMoverPorRuta::Serializar(CArchivo* archivo,
     PasarByte(archivo, &resultado, &pasosDirectos);
     PasarByte(archivo, &resultado, &reservado);
     PasarByte(archivo, &resultado, &inicioAlcanzable);
-    PasarLista(archivo, &resultado, &pasosHuida, 12, PasarPasoHuida);
-    SerializarSiOk32(archivo, contexto, &resultado, &siguientePaso);
+    huida.Serializar(archivo, contexto, &resultado);
     SerializarSiOk32(archivo, contexto, &resultado, &mascaraTerrenoRuta);
     SerializarSiOk32(archivo, contexto, &resultado, &mascaraCasillaRuta);
     PasarByte(archivo, &resultado, &grandeRuta);

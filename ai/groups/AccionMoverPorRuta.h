@@ -7,16 +7,11 @@
 #include <cstdint>
 
 #include "ai/groups/AccionesDirectas.h"
+#include "ai/groups/PasosRuta.h"
 #include "base/Lista.h"
 #include "base/Vector2D.h"
 
 class CRuta;
-
-// One step of the flight mode, numbered from 0 in the order the steps are made.
-struct TPasoHuida {
-    int32_t indice = 0;
-    TVector2D punto;
-};
 
 // Type 6. Phases: 3 no route yet, 0 route set, 1 advancing, 4 flight (type 1 adds 2: split).
 class CAccionBatallonMoverPorRuta : public CAccionBatallonMover {
@@ -71,7 +66,7 @@ public:
     const TVector2D& DarInicioRuta() const { return inicioRuta; }
     const TVector2D& DarPrimerPunto() const { return primerPunto; }
     const CLista<TVector2D>& DarRutaTrabajo() const { return rutaTrabajo; }
-    const CLista<TPasoHuida>& DarPasosHuida() const { return pasosHuida; }
+    const CLista<TPasoHuida>& DarPasosHuida() const { return huida.DarPasos(); }
     int32_t DarCuentaHalcon() const { return cuentaHalcon; }
 
 protected:
@@ -80,23 +75,20 @@ protected:
     // Phase 1: drifted idle troops sent back, the falcon check, the next step when all are in
     // place.
     void Avanzar();
-    void RecolocarTropas();
     void ComprobarHalcon();
     void DarSiguientePaso();
     void IniciarHuida();
     void DejarHuida();
-    void PasoHuida();
-    // Flight step i, made when missing and the route allows; else the last one made (null for
-    // none).
-    const TPasoHuida* DarPasoHuida(int32_t indice);
+    // How the working route is stepped: 25 cells for the route class.
+    TPasoRuta DarPasoRuta() const;
+    // The flight's steps along the working route.
+    CHuidaRuta::FAvanzar Avance();
     // The route class of the live members: blocking masks ORed, without wall bit, with the
     // extra cell bit; large when any is.
     void CalcularClaseRuta();
     // The index of the look-ahead point the troop at the position is nearest to, one further
     // when going on to the next point is no detour for it.
     static int32_t IndiceAnticipado(const CLista<TVector2D>& avance, const TVector2D& posicion);
-    // A new flight step at the point; the live troops' final places planned there.
-    const TPasoHuida* HacerPasoHuida(const TVector2D& punto);
     // Whether the troop's own class can reach the point from where it stands.
     bool AlcanzaPunto(const CTropa* tropa, const TVector2D& punto, uint32_t mascaraCasilla,
                       uint32_t mascaraTerreno, bool grande) const;
@@ -113,8 +105,7 @@ protected:
     uint8_t pasosDirectos = 0;
     uint8_t reservado = 0;
     uint8_t inicioAlcanzable = 1;
-    CLista<TPasoHuida> pasosHuida;
-    int32_t siguientePaso = -1;
+    CHuidaRuta huida;
     uint32_t mascaraTerrenoRuta = 0;
     uint32_t mascaraCasillaRuta = 0;
     uint8_t grandeRuta = 0;

@@ -11,6 +11,7 @@
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/AccionBatallon.h"
 #include "ai/groups/AccionMoverPorRuta.h"
+#include "ai/groups/AccionReunirYMover.h"
 #include "ai/groups/AccionesDirectas.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/ActitudIA.h"
@@ -467,6 +468,28 @@ void CBatallon::Atacar() {
     }
 }
 
+void CBatallon::ReunirYMover(const TVector2D& punto, int32_t actitud) {
+    auto* nueva = new (std::nothrow) CAccionBatallonReunirYMover;
+    if (nueva) {
+        PonerSiIniciada(nueva, nueva->Init(this, mundo, civilizacion, &punto, -1.0f, true, actitud,
+                                           25, false, 0, -1.0f, -1.0f));
+    }
+}
+
+int CBatallon::SeguirRuta(CRuta* ruta, int32_t actitud, int32_t puntoInicial,
+                          int32_t anticipacion, bool pasosDirectos, bool haciaLaCola,
+                          float longitudPaso, float presupuesto) {
+    auto* nueva = new (std::nothrow) CAccionBatallonSeguirRuta;
+    if (!nueva) {
+        return 1;
+    }
+    const int resultado =
+        nueva->Init(this, mundo, civilizacion, ruta, actitud, puntoInicial, anticipacion,
+                    pasosDirectos, haciaLaCola, longitudPaso, presupuesto);
+    PonerSiIniciada(nueva, resultado);
+    return resultado;
+}
+
 // --- members ---
 
 CTropa* CBatallon::DarTropa(const TMiembroBatallon* miembro) const {
@@ -616,6 +639,24 @@ void CBatallon::DarPunterosTropasEspeciales(CLista<CTropa*>* tropas, uint32_t ti
         }
     }
 }
+
+void CBatallon::MarcarVanguardia(int32_t idTropa) {
+    TMiembroBatallon* miembro = DarMiembro(idTropa);
+    if (!miembro) {
+        return;
+    }
+    miembro->flags |= FLAG_TROPA_ADELANTADA;
+    if (auto* reunir = dynamic_cast<CAccionBatallonReunirYMover*>(accion)) {
+        reunir->AnyadirVanguardia(idTropa);
+    }
+}
+
+int32_t CBatallon::NumVanguardia() const {
+    const auto* reunir = dynamic_cast<const CAccionBatallonReunirYMover*>(accion);
+    return reunir ? reunir->NumVanguardia() : 0;
+}
+
+int32_t CBatallon::NumGrueso() const { return miembros.DarNumElementos() - NumVanguardia(); }
 
 int32_t CBatallon::NumTropasNormales() const {
     constexpr uint32_t kEspeciales =

@@ -195,6 +195,12 @@ public:
                       int32_t anticipacion, bool pasosDirectos);
     // Type 1: along the route to the first member's personal destination, then each to its own.
     void Repartir(int32_t actitud);
+    // Type 11: the group gathers in formation at the point.
+    void ReunirYMover(const TVector2D& punto, int32_t actitud);
+    // Type 12: the mission route from the start waypoint on, in two bodies when a vanguard is
+    // marked. 0, or 1 (no action set) when the initialisation fails.
+    int SeguirRuta(CRuta* ruta, int32_t actitud, int32_t puntoInicial, int32_t anticipacion,
+                   bool pasosDirectos, bool haciaLaCola, float longitudPaso, float presupuesto);
     // Types 10 and 13: the stances; a failed initialisation keeps the previous action.
     void Defender();
     void Atacar();
@@ -220,6 +226,11 @@ public:
     void DarTropasEspeciales(CLista<int32_t>* ids, uint32_t tipos) const;
     void DarPunterosTropasEspeciales(CLista<CTropa*>* tropas, uint32_t tipos) const;
     int32_t NumTropasNormales() const;
+    // The member joins the vanguard of a gather-and-advance action; a non-member changes nothing.
+    void MarcarVanguardia(int32_t idTropa);
+    // The vanguard's count (0 without such an action) / the members beyond it.
+    int32_t NumVanguardia() const;
+    int32_t NumGrueso() const;
     int32_t DarPotencia() const;
     // The mean of the passing live members; the skipped one still counts when it is the only
     // member. False when no member counted.

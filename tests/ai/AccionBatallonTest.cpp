@@ -386,8 +386,8 @@ TEST_F(AccionBatallonTest, TheUnappealableAttitudeTakesAFightingGroupOutOfCombat
 TEST_F(AccionBatallonTest, TheFactoryMakesTheBuiltTypesOnly) {
     for (int32_t tipo = -1; tipo <= 15; tipo++) {
         CAccionBatallon* accion = CrearAccionBatallonPorTipo(tipo);
-        const bool construido = tipo == 0 || tipo == 1 || tipo == 2 || tipo == 4 || tipo == 5 ||
-                                tipo == 6 || tipo == 7 || tipo == 8 || tipo == 10 || tipo == 13;
+        const bool construido = (tipo >= 0 && tipo <= 2) || (tipo >= 4 && tipo <= 8) ||
+                                (tipo >= 10 && tipo <= 13);
         ASSERT_EQ(accion != nullptr, construido) << tipo;
         if (accion) {
             EXPECT_EQ(accion->GetTipo(), tipo);

@@ -47,8 +47,8 @@ CContextoSerializacion Contexto() {
     return contexto;
 }
 
-// A group moving to a point, one holding a point and one on a route with a detour running,
-// each with its controller.
+// A group moving to a point, one holding a point, one on a route with a detour running and one
+// gathering on a route, each with its controller.
 void GuardarSemillas(const char* carpeta) {
     CBatallon moviendo;
     fuzz::Exigir(moviendo.Init(Cerebro()->DarMundo(), Cerebro(), Cerebro()->DarCivilizacion()) ==
@@ -70,6 +70,13 @@ void GuardarSemillas(const char* carpeta) {
     enRuta.IniciarAccion();
     enRuta.Desviar(CrearVector2D(12.0f, 14.0f));
     fuzz::GuardarSemilla(carpeta, "grupo_ruta.sav", &enRuta, Contexto());
+    CBatallon reuniendo;
+    fuzz::Exigir(
+        reuniendo.Init(Cerebro()->DarMundo(), Cerebro(), Cerebro()->DarCivilizacion()) == 0,
+        "the seed group is not made");
+    reuniendo.ReunirYMover(CrearVector2D(20.0f, 16.0f), 0);
+    reuniendo.IniciarAccion();
+    fuzz::GuardarSemilla(carpeta, "grupo_reunir.sav", &reuniendo, Contexto());
 }
 
 }  // namespace
