@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "base/Texto.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"

@@ -8,6 +8,7 @@
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "ai/strategies/EstrategiaPlayer.h"
 #include "ai/strategies/EstrategiaScript.h"
 #include "map/MapaLogico.h"

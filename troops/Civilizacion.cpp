@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/tactics/Tactica.h"
@@ -433,14 +435,33 @@ void CCivilizacion::SoltarTropaAliados(int32_t idTropa) {
     }
 }
 
+namespace {
+
+// A skirmish strategy adopts what its civilization is handed; the others leave it to the script.
+CEstrategiaEscaramuza* EstrategiaEscaramuzaDe(const CCivilizacion* civilizacion) {
+    CEstrategia* estrategia = civilizacion->DarEstrategia();
+    return estrategia && estrategia->GetName() == kNombreEstrategiaEscaramuza
+               ? static_cast<CEstrategiaEscaramuza*>(estrategia)
+               : nullptr;
+}
+
+}  // namespace
+
 void CCivilizacion::CederTropas(CCivilizacion* receptora) {
+    CEstrategiaEscaramuza* escaramuza = EstrategiaEscaramuzaDe(receptora);
+    std::vector<int32_t> cedidas;
     while (CLista<CTropa*>::TNodo* nodo = tropas.DarCabeza()) {
         CTropa* tropa = nodo->elemento;
         QuitarTropa(tropa);
         if (!receptora->AnyadirTropa(tropa)) {
             // Nobody else can own it: it goes rather than leak.
             delete tropa;
+        } else if (escaramuza) {
+            cedidas.push_back(tropa->DarHandle());
         }
+    }
+    if (escaramuza) {
+        escaramuza->RecibirTropas(cedidas);
     }
 }
 
@@ -449,12 +470,17 @@ void CCivilizacion::CederEstructuras(CCivilizacion* receptora) {
         return;
     }
     CVectorDinamico<int32_t>& ids = mundo->DarIdsEstructuras();
+    std::vector<CEstructura*> cedidas;
     for (int i = 0; i < ids.DarNumElementos(); i++) {
         CEnte* ente = mundo->DarTablaEntes().BuscarHandle(ids[i]);
         CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
         if (estructura && estructura->DarCivilizacion() == this) {
             estructura->CambiarDuenyo(receptora);
+            cedidas.push_back(estructura);
         }
+    }
+    if (CEstrategiaEscaramuza* escaramuza = EstrategiaEscaramuzaDe(receptora)) {
+        escaramuza->RecibirEstructuras(cedidas);
     }
 }
 

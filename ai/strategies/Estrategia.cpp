@@ -14,6 +14,7 @@
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "ai/strategies/EstrategiaPlayer.h"
 #include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/ParamsCombate.h"
@@ -904,45 +905,6 @@ int CEstrategia::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
             End();
         }
     }
-    return resultado;
-}
-
-// --- the skirmish strategy ---
-
-int CEstrategiaEscaramuza::Init(CMundo* nuevoMundo, const char* ficheroActitud,
-                                int32_t nuevoModo) {
-    modo = nuevoModo;
-    (void)CEstrategia::Init(nuevoMundo, ficheroActitud);
-    cuentaAtras = 0;
-    reglasActivas = true;
-    return 0;
-}
-
-int32_t CEstrategiaEscaramuza::DarDificultad() const {
-    return modo == 0 ? 1 : modo == 2 ? 3 : 2;
-}
-
-// The rule set's record is absent until the rule set plans; a saved one is read past.
-int CEstrategiaEscaramuza::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CEstrategia::Serializar(archivo, contexto);
-    SerializarSiOk32(archivo, contexto, &resultado, &cuentaAtras);
-    bool conReglas = false;
-    if (resultado == 0 && archivo->SerializarBool(&conReglas) != 0) {
-        resultado = 1;
-    }
-    if (resultado == 0 && conReglas) {
-        int32_t contadores[2] = {0, 0};
-        resultado = SaltarBloqueArchivo(archivo);
-        SerializarSiOk32(archivo, contexto, &resultado, &contadores[0]);
-        SerializarSiOk32(archivo, contexto, &resultado, &contadores[1]);
-        if (resultado == 0) {
-            resultado = SaltarBloqueArchivo(archivo);
-        }
-    }
-    if (resultado == 0 && archivo->SerializarBool(&reglasActivas) != 0) {
-        resultado = 1;
-    }
-    SerializarSiOk32(archivo, contexto, &resultado, &modo);
     return resultado;
 }
 

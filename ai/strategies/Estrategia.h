@@ -195,27 +195,6 @@ private:
     bool conAcks = false;
 };
 
-// The skirmish strategy. Until its rule set plans it runs the base steps; its start values (rules
-// active, mode) are kept and saved as its own.
-class CEstrategiaEscaramuza : public CEstrategia {
-public:
-    int AnyadirTactica(CTactica*, bool) override { return 0; }
-    const char* GetName() const override { return kNombreEstrategiaEscaramuza; }
-    int32_t GetTipo() const override { return ESTRATEGIA_ESCARAMUZA; }
-    int32_t DarDificultad() const override;
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-    // Stores the mode first, so the attitude is read at its difficulty.
-    int Init(CMundo* mundo, const char* ficheroActitud, int32_t nuevoModo);
-    int32_t DarModo() const { return modo; }
-    void PonerReglasActivas(bool activas) { reglasActivas = activas; }
-    bool DarReglasActivas() const { return reglasActivas; }
-
-private:
-    int32_t cuentaAtras = 0;
-    bool reglasActivas = true;
-    int32_t modo = 0;
-};
-
 // The mission strategies: the base behaviour; their own tactics and troop group come with the
 // tactics and groups they drive.
 template <int32_t Tipo, const char* Nombre>

@@ -9,6 +9,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"

@@ -13,6 +13,7 @@
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Barracon.h"
 #include "structures/Pueblo.h"

@@ -12,6 +12,7 @@
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaEscaramuza.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/HandleMundo.h"
 #include "tests/script/EntornoScriptPrueba.h"
