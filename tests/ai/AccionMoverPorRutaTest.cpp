@@ -71,20 +71,9 @@ protected:
         }
     }
 
-    prueba::TBytesArchivo Guardar(CBatallon* grupo) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return grupo->Serializar(a, &contexto); }),
-                  0);
-        return prueba::Leer(ruta);
-    }
+    prueba::TBytesArchivo Guardar(CBatallon* grupo) { return GuardarGrupo(grupo, ruta); }
     int Cargar(CBatallon* grupo, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(ruta, bytes);
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, false,
-                             [&](CArchivo* a) { return grupo->Serializar(a, &contexto); });
+        return CargarGrupo(grupo, ruta, bytes);
     }
     // The action's own record, and a load of it into a fresh action of its type.
     prueba::TBytesArchivo GuardarAccion(CAccionBatallon* accion) {

@@ -78,20 +78,9 @@ protected:
     }
 
     // The group's record as a saved game holds it.
-    prueba::TBytesArchivo Guardar(CBatallon* grupo) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        EXPECT_EQ(prueba::Pasar(archivo, true,
-                                [&](CArchivo* a) { return grupo->Serializar(a, &contexto); }),
-                  0);
-        return prueba::Leer(archivo);
-    }
+    prueba::TBytesArchivo Guardar(CBatallon* grupo) { return GuardarGrupo(grupo, archivo); }
     int Cargar(CBatallon* grupo, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(archivo, bytes);
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(archivo, false,
-                             [&](CArchivo* a) { return grupo->Serializar(a, &contexto); });
+        return CargarGrupo(grupo, archivo, bytes);
     }
     void ExpectIdaYVuelta(CBatallon* grupo) {
         const prueba::TBytesArchivo guardado = Guardar(grupo);

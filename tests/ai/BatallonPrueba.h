@@ -20,6 +20,7 @@
 #include "base/SistemaFicheros.h"
 #include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"
+#include "tests/base/ArchivoPrueba.h"
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
@@ -27,6 +28,7 @@
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 class BatallonPrueba : public ::testing::Test {
@@ -134,6 +136,23 @@ protected:
             Avanzar(1);
         }
         return condicion();
+    }
+
+    // The group's record as a saved game holds it, passed through the file at `ruta`.
+    prueba::TBytesArchivo GuardarGrupo(CBatallon* grupo, const std::string& ruta) {
+        CContextoSerializacion contexto;
+        contexto.PonerCerebroIA(cerebro);
+        EXPECT_EQ(prueba::Pasar(ruta, true,
+                                [&](CArchivo* a) { return grupo->Serializar(a, &contexto); }),
+                  0);
+        return prueba::Leer(ruta);
+    }
+    int CargarGrupo(CBatallon* grupo, const std::string& ruta, const prueba::TBytesArchivo& bytes) {
+        prueba::Escribir(ruta, bytes);
+        CContextoSerializacion contexto;
+        contexto.PonerCerebroIA(cerebro);
+        return prueba::Pasar(ruta, false,
+                             [&](CArchivo* a) { return grupo->Serializar(a, &contexto); });
     }
 
     bool Existe(int32_t id) const { return mundo.DarTablaEntes().BuscarHandle(id) != nullptr; }

@@ -40,20 +40,9 @@ private:
 class BatallonTest : public BatallonPrueba {
 protected:
     // The group's record as a saved game holds it.
-    prueba::TBytesArchivo Guardar(CBatallon* grupo) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return grupo->Serializar(a, &contexto); }),
-                  0);
-        return prueba::Leer(ruta);
-    }
+    prueba::TBytesArchivo Guardar(CBatallon* grupo) { return GuardarGrupo(grupo, ruta); }
     int Cargar(CBatallon* grupo, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(ruta, bytes);
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, false,
-                             [&](CArchivo* a) { return grupo->Serializar(a, &contexto); });
+        return CargarGrupo(grupo, ruta, bytes);
     }
     // The controller's own record on its own: its length locates it at the group record's end.
     size_t LongitudMovimiento(CBatallon* grupo) {
