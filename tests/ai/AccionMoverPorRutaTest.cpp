@@ -2,6 +2,7 @@
 // its failures, advancing in formation, the falcon countdown, the flight switch, troops in the
 // way (and the defensive group's second chance that asks for them), detours, and the save
 // records with their load faults.
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -58,16 +59,16 @@ protected:
         accion->PlanificarRuta();
         return accion;
     }
-    void Bloquear(int x, int z) {
-        mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{FLAG_NOPASABLE, FLAG_NOPASABLE}});
+    void Bloquear(int x, int z, uint32_t flag = FLAG_NOPASABLE) {
+        mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{flag, flag}});
     }
-    // A closed square ring of blocked cells around the cell.
-    void Encerrar(int cx, int cz, int radio) {
+    // A closed square ring of cells with the flag around the cell.
+    void Encerrar(int cx, int cz, int radio, uint32_t flag = FLAG_NOPASABLE) {
         for (int d = -radio; d <= radio; d++) {
-            Bloquear(cx + d, cz - radio);
-            Bloquear(cx + d, cz + radio);
-            Bloquear(cx - radio, cz + d);
-            Bloquear(cx + radio, cz + d);
+            Bloquear(cx + d, cz - radio, flag);
+            Bloquear(cx + d, cz + radio, flag);
+            Bloquear(cx - radio, cz + d, flag);
+            Bloquear(cx + radio, cz + d, flag);
         }
     }
 
@@ -197,6 +198,30 @@ TEST_F(AccionRutaTest, NoTroopReachingTheFirstWaypointExhaustsTheRouteAndALaterR
     EXPECT_GT(accion->DarRutaTrabajo().DarNumElementos(), 1);
 }
 
+TEST_F(AccionRutaTest, NoTroopReachingTheFirstWaypointOnTheRouteButEachAloneSendsTheGroupThere) {
+    CTropa* a = Romana(10.0f, 10.0f, 4);
+    CTropa* b = Romana(14.0f, 10.0f, 4);
+    CBatallon* grupo = Grupo({a, b});
+    // Impassable wall cells close the route's class (it adds their flag) but not a troop's own
+    // path class. Soldiers still steer around them, so the orders are checked, not the arrival.
+    Encerrar(50, 50, 3, FLAG_MURALLA_IMPASABLE);
+    const TVector2D primero = CrearVector2D(50.5f, 50.5f);
+    grupo->MoverPorRuta(primero, E_ACTITUD_OFENSIVA);
+    CAccionBatallonMoverPorRuta* accion = Ruta(grupo);
+    EXPECT_FALSE(accion->InicioAlcanzable());
+    grupo->IniciarAccion();
+    EXPECT_TRUE(accion->RutaAgotada());
+    ASSERT_EQ(Puntos(accion->DarRutaTrabajo()).size(), 1u);
+    EXPECT_FALSE(EstaTropaQuieta(a));
+    EXPECT_FALSE(EstaTropaQuieta(b));
+    // Both sent there: each troop's place is at the waypoint.
+    for (CTropa* tropa : {a, b}) {
+        const TMiembroBatallon* miembro = grupo->DarMiembro(tropa->DarHandle());
+        ASSERT_NE(miembro, nullptr);
+        EXPECT_LT(miembro->plaza.Diferencia(primero).Modulo(), 2.0f);
+    }
+}
+
 TEST_F(AccionRutaTest, AGroupInPlaceGetsTheNextStepAndEndsAtTheRoutesEnd) {
     CTropa* a = Romana(5.0f, 30.0f, 4);
     CTropa* b = Romana(5.0f, 34.0f, 4);
@@ -321,6 +346,48 @@ TEST_F(AccionRutaTest, AnIdleTroopWithFullManaSendsItsFalconAlongTheRoute) {
     ASSERT_NEAR(Ruta(grupo)->DarObjetivo().x, 29.0f, 1.0f);
     ASSERT_TRUE(AvanzarHasta([&] { return explorador->TieneHabilidadActivaDef(halcon); }, 200));
     EXPECT_NE(explorador->DarFamiliar(), nullptr);
+}
+
+TEST_F(AccionRutaTest, AnIdleTroopLowOnManaRecallsItsFalconWithinTen) {
+    // The set-up that sends the falcon: the explorer waits idle at the first step.
+    CTropa* explorador = Tropa(roma, "EXPLORADOR_ROMANO", 29.0f, 32.0f, 1);
+    CBatallon* grupo = Grupo({Romana(4.0f, 32.0f, 4), explorador});
+    explorador->LlenarMana();
+    const TDefHabilidad* halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
+    grupo->MoverPorRuta(CrearVector2D(60.0f, 32.0f), E_ACTITUD_OFENSIVA);
+    CAccionBatallonMoverPorRuta* accion = Ruta(grupo);
+    grupo->IniciarAccion();
+    ASSERT_TRUE(AvanzarHasta([&] { return explorador->TieneHabilidadActivaDef(halcon); }, 200));
+    CUnidad* familiar = explorador->DarFamiliar();
+    ASSERT_NE(familiar, nullptr);
+    ASSERT_NE(familiar->DarTropa(), nullptr);
+    const int32_t tercio = explorador->DarManaMaximo() / 3;
+    struct TCaso {
+        const char* nombre;
+        float distancia;
+        int32_t mana;
+        bool recogido;
+    };
+    // The recalled falcon is busy from then on, so that case comes last.
+    const TCaso casos[] = {
+        {"a third of its mana, the falcon 5 away", 5.0f, tercio, false},
+        {"below a third, the falcon 10.5 away", 10.5f, tercio - 1, false},
+        {"below a third, the falcon 9.5 away", 9.5f, tercio - 1, true},
+    };
+    for (const TCaso& caso : casos) {
+        ASSERT_TRUE(EstaTropaQuieta(explorador)) << caso.nombre;
+        ASSERT_FALSE(familiar->DarTropa()->DarControl().EsAccionFamiliar()) << caso.nombre;
+        // Up to the tick whose group step makes the check.
+        Avanzar(accion->DarCuentaHalcon() - 1);
+        ASSERT_EQ(accion->DarCuentaHalcon(), 1) << caso.nombre;
+        const TVector2D en = explorador->DarPosicion2D();
+        familiar->Colocar(en.x + caso.distancia, en.z);
+        explorador->PonerMana(caso.mana);
+        grupo->Update();
+        EXPECT_EQ(accion->DarCuentaHalcon(), 30) << caso.nombre;
+        EXPECT_EQ(familiar->DarTropa()->DarControl().EsAccionFamiliar(), caso.recogido)
+            << caso.nombre;
+    }
 }
 
 TEST_F(AccionRutaTest, TheUnappealableAttitudeWalksEveryTroopAloneAndAnotherOneRegathers) {
