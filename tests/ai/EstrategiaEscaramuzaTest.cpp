@@ -15,6 +15,7 @@
 #include "ai/strategies/ParejaBandos.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
+#include "orders/Aleatorio.h"
 #include "structures/Pueblo.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "troops/Civilizacion.h"
@@ -114,6 +115,30 @@ TEST_F(EstrategiaEscaramuzaTest, WithNothingChosenNoObjectiveIsMade) {
         estrategia->Update();
     }
     EXPECT_TRUE(estrategia->DarObjetivos().empty());
+}
+
+TEST_F(EstrategiaEscaramuzaTest, AChosenRenewalRestartsItsObjectivesHoldAndCreatesNothing) {
+    for (int32_t tipo : {OBJETIVO_ATACAR_ZONA2, OBJETIVO_APOYO}) {
+        SCOPED_TRACE(tipo);
+        auto* estrategia = Estrategia<CEstrategiaEscaramuza>(etruria);
+        // Neither settled nor waiting: the objective asks to be renewed, the only candidate.
+        CObjetivoPrueba* objetivo = Objetivo(estrategia, tipo);
+        objetivo->PonerEsperaRetencion(0);
+        const int preparaciones = objetivo->preparaciones;
+        const int comienzos = objetivo->comienzos;
+        PonerSemillaAleatorio(7);
+
+        std::vector<CObjetivo*> nuevos;
+        estrategia->DarReglas()->Planificar(&nuevos);
+        EXPECT_EQ(DarSemillaAleatorio(), 7u) << "one candidate needs no draw";
+        EXPECT_EQ(objetivo->DarEsperaRetencion(), kEsperaRetencion);
+        EXPECT_TRUE(nuevos.empty());
+        ASSERT_EQ(estrategia->DarObjetivos().size(), 1u);
+        EXPECT_EQ(estrategia->DarObjetivos()[0], objetivo);
+        EXPECT_EQ(objetivo->preparaciones, preparaciones);
+        EXPECT_EQ(objetivo->comienzos, comienzos);
+        etruria->PonerEstrategia(nullptr, 1);
+    }
 }
 
 TEST_F(EstrategiaEscaramuzaTest, TheBrainGetsTheRuleSetAndTheForcePairItsOptions) {
