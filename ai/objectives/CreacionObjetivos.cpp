@@ -600,6 +600,15 @@ CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
     return objetivo;
 }
 
+CObjetivo* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo) {
+    auto* conquista = static_cast<CObjetivoProvisional*>(
+        CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, cerebro));
+    if (conquista) {
+        conquista->PonerIdPueblo(idPueblo);
+    }
+    return conquista;
+}
+
 CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
                                   const CValorScript* valores, int cuenta, char* mensaje,
                                   size_t tamMensaje) {

@@ -93,6 +93,9 @@ int32_t BuscarTipoObjetivo(const char* nombre);
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
 // A new objective of the type, initialised on the brain; null outside 0 to 24.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
+// A village conquest of the village `idPueblo`, initialised on the brain, that claims the village
+// once started (the stand-in kind until the conquest has its own class); null on failure.
+CObjetivo* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo);
 
 // The objective of the kind the first value names, made by the kind's creator from the values
 // after it on the strategy's brain, marked as made by a script; neither listed, registered nor

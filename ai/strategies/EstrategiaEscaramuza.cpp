@@ -49,28 +49,6 @@ CCivilizacion* DuenyoValido(CCivilizacion* civilizacion) {
     return civilizacion && !civilizacion->EsNeutral() ? civilizacion : nullptr;
 }
 
-CTropa* TropaDeHandle(CMundo* mundo, int32_t id) {
-    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
-    return ente ? ente->ComoTropa() : nullptr;
-}
-
-// A conquest of the element's village that claims it once started; the stand-in kind until the
-// conquest objective has its own class.
-CObjetivo* NuevaConquistaPueblo(CCerebroIA* cerebro, const CElementoMemoria* elemento) {
-    auto* conquista = static_cast<CObjetivoProvisional*>(
-        CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, cerebro));
-    if (conquista) {
-        conquista->PonerIdPueblo(elemento->DarIdEstructura());
-    }
-    return conquista;
-}
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 }  // namespace
 
 // --- the rule set ---
@@ -340,7 +318,7 @@ int32_t CEstrategiaEscaramuza::EvaluarAviso(const CCivilizacion* emisora, const 
         CTropa* tropa = nodo->elemento->ComoTropa();
         const CCivilizacion* duenya = tropa ? tropa->DarCivilizacion() : nullptr;
         if (!duenya || duenya == propia ||
-            Distancia2(tropa->DarPosicion2D(), punto) >= kRadioAviso2) {
+            tropa->DarPosicion2D().Diferencia(punto).ModuloCuadrado() >= kRadioAviso2) {
             continue;
         }
         if (duenya == emisora) {
@@ -457,7 +435,7 @@ void CEstrategiaEscaramuza::TomarExploradores(const std::vector<int32_t>& tropas
         return;
     }
     for (int32_t id : tropas) {
-        if (EsTropaExplorador(TropaDeHandle(DarMundo(), id), DarCerebro())) {
+        if (EsTropaExplorador(DarTropa(DarMundo(), id), DarCerebro())) {
             DarGestorTropas()->AsignarTropa(id, exploracion, false);
             (void)exploracion->AnyadirTropa(id, nullptr);
         }
@@ -467,7 +445,7 @@ void CEstrategiaEscaramuza::TomarExploradores(const std::vector<int32_t>& tropas
 void CEstrategiaEscaramuza::TomarCenturiones(const std::vector<int32_t>& tropas) {
     CMemoriaIA* memoria = DarMemoria();
     for (int32_t id : tropas) {
-        const CTropa* tropa = TropaDeHandle(DarMundo(), id);
+        const CTropa* tropa = DarTropa(DarMundo(), id);
         if (!memoria || !EsTropaCenturion(tropa, DarCerebro())) {
             continue;
         }
@@ -508,7 +486,7 @@ void CEstrategiaEscaramuza::RecibirEstructuras(const std::vector<CEstructura*>& 
 
 void CEstrategiaEscaramuza::ConquistarPuebloRecibido(CElementoMemoria* elemento,
                                                      int32_t idTropa) {
-    CObjetivo* conquista = NuevaConquistaPueblo(DarCerebro(), elemento);
+    CObjetivo* conquista = CrearConquistaPueblo(DarCerebro(), elemento->DarIdEstructura());
     if (!conquista) {
         return;
     }

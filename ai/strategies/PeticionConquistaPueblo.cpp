@@ -96,13 +96,11 @@ int32_t CPeticionConquistaPueblo::GetTipo() const { return OBJETIVO_CONQUISTA_PU
 void CPeticionConquistaPueblo::Ejecutar(std::vector<CObjetivo*>* objetivos) {
     objetivos->clear();
     CCerebroIA* cerebro = DarCerebro();
-    // The village conquest is made as its stand-in kind until its own class lands.
-    CObjetivo* objetivo = CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, cerebro);
-    if (!objetivo || !pueblo) {
-        delete objetivo;
+    CObjetivo* objetivo =
+        pueblo ? CrearConquistaPueblo(cerebro, pueblo->DarIdEstructura()) : nullptr;
+    if (!objetivo) {
         return;
     }
-    static_cast<CObjetivoProvisional*>(objetivo)->PonerIdPueblo(pueblo->DarIdEstructura());
     // The stand-in counts no groups: the groups' troops join it in order.
     EntregarTropas(objetivo, DarTropas());
     objetivos->push_back(objetivo);
