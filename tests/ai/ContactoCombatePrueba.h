@@ -22,9 +22,7 @@ class ContactoCombatePrueba : public TropasIAPrueba {
 protected:
     void SetUp() override {
         TropasIAPrueba::SetUp();
-        cerebro.PonerCivilizacion(roma);
-        cerebro.PonerMundo(&mundo);
-        DarMapaReducido(&mundo);
+        PrepararCerebroArea(&cerebro, roma, &mundo);
         arco.tipo = TIPO_DISTANCIA;
         arco.rangoMax = 12.0f;
         tiradores.armaDistancia = &arco;
