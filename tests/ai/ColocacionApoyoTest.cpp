@@ -154,6 +154,30 @@ TEST_F(ColocacionApoyoTest, AGroupWithoutFightersKeepsItsCenturionAwayFromTheEne
     EXPECT_TRUE(centurion->EstaCorriendo());
 }
 
+TEST_F(ColocacionApoyoTest, EachMemberCoversADiscOfAQuarterOfTheGrid) {
+    CTropa* miembro = Miembro(14.0f, 14.0f);
+    CTropa* lejano = Miembro(14.0f, 23.0f);
+    ASSERT_TRUE(miembro && lejano && Centurion(14.0f, 9.0f));
+    // The far member lies outside the cluster's circle and paints nothing.
+    Grupo(14.0f, 14.0f, {miembro, lejano});
+    Paso();
+    EXPECT_EQ(colocacion.DarMaximaCobertura(), 1u);
+    struct TCaso {
+        int32_t fila, columna;
+        int valor;
+    };
+    // Around the middle (16, 16): 6 rows either way in its column, 1 row either way 7 columns
+    // off, nothing 8 columns off.
+    const TCaso casos[] = {
+        {16, 16, 1}, {10, 16, 1}, {22, 16, 1}, {9, 16, 0},  {23, 16, 0},
+        {15, 23, 1}, {17, 9, 1},  {14, 23, 0}, {16, 24, 0}, {16, 8, 0},
+    };
+    for (const TCaso& caso : casos) {
+        EXPECT_EQ(colocacion.DarCobertura(caso.fila, caso.columna), caso.valor)
+            << caso.fila << ", " << caso.columna;
+    }
+}
+
 TEST_F(ColocacionApoyoTest, TheCenturionTakesTheBestOfTheMostCoveredCellsAndTheMedicOneBelow) {
     TGrupoContacto* grupoContacto = GrupoFuerte();
     ASSERT_NE(grupoContacto, nullptr);
