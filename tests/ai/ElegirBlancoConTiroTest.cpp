@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/PosicionamientoCombateDistancia.h"
 #include "ai/groups/Batallon.h"
@@ -16,6 +17,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "structures/Estructura.h"
 #include "structures/Puerta.h"
+#include "tests/ai/EstructuraDuenyaPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 
 namespace {
@@ -23,13 +25,6 @@ namespace {
 constexpr uint16_t kVistaTodos = 0xFFFF;
 constexpr float kXTirador = 4.0f;
 constexpr float kZLinea = 10.0f;
-
-// A structure owned by the side the test gives.
-class CEstructuraPrueba : public CEstructura {
-public:
-    CCivilizacion* DarCivilizacion() const override { return duenyo; }
-    CCivilizacion* duenyo = nullptr;
-};
 
 // A gate owned by the side the test gives, without a fortress.
 class CPuertaPrueba : public CPuerta {
@@ -76,9 +71,9 @@ protected:
         return tropa;
     }
     // A structure of the side at (x, z) that Roma's player sees, on the map's sectors.
-    CEstructuraPrueba* Estructura(CCivilizacion* duenyo, float x, float z) {
-        estructuras.push_back(std::make_unique<CEstructuraPrueba>());
-        CEstructuraPrueba* estructura = estructuras.back().get();
+    CEstructuraDuenyaPrueba* Estructura(CCivilizacion* duenyo, float x, float z) {
+        estructuras.push_back(std::make_unique<CEstructuraDuenyaPrueba>());
+        CEstructuraDuenyaPrueba* estructura = estructuras.back().get();
         EXPECT_EQ(estructura->Init(&mundo), 0);
         estructura->duenyo = duenyo;
         estructura->PonerVida(100);
@@ -121,7 +116,7 @@ protected:
     CDefFormacion tiradores;
     CBatallon grupo;
     CTropa* tirador = nullptr;
-    std::vector<std::unique_ptr<CEstructuraPrueba>> estructuras;
+    std::vector<std::unique_ptr<CEstructuraDuenyaPrueba>> estructuras;
 };
 
 // --- walking one line ---
@@ -132,8 +127,8 @@ TEST_F(ElegirBlancoConTiroTest, ALineCountsWhatItEntersNearestFirstUpToTheFirstS
     CTropa* enemigos4 = Tropa(galia, 0.0f, 4.0f, 4);
     CTropa* enemigos9 = Tropa(galia, 0.0f, 6.0f, 9);
     CTropa* caidos = Tropa(roma, 0.0f, 8.0f, 4);
-    CEstructuraPrueba* suya = Estructura(galia, 2.0f, 0.0f);
-    CEstructuraPrueba* nuestra = Estructura(roma, 2.0f, 2.0f);
+    CEstructuraDuenyaPrueba* suya = Estructura(galia, 2.0f, 0.0f);
+    CEstructuraDuenyaPrueba* nuestra = Estructura(roma, 2.0f, 2.0f);
     ASSERT_TRUE(amigos12 && aliados4 && enemigos4 && enemigos9 && caidos);
     const int32_t idCaidos = caidos->DarHandle();
     mundo.DestruirTropa(caidos);
@@ -200,8 +195,8 @@ TEST_F(ElegirBlancoConTiroTest, TheObstaclesAreTheLowNearbyTroopsAndTheSeenOwned
     ASSERT_TRUE(amigos && enemigos && lejos && alto && justo);
     alto->PonerPosicion3D(CrearVector3(10.0f, 0.5f, 14.0f));
     justo->PonerPosicion3D(CrearVector3(4.0f, 0.49f, 14.0f));
-    CEstructuraPrueba* galos = Estructura(galia, 6.0f, 6.0f);
-    CEstructuraPrueba* sinVista = Estructura(galia, 6.0f, 8.0f);
+    CEstructuraDuenyaPrueba* galos = Estructura(galia, 6.0f, 6.0f);
+    CEstructuraDuenyaPrueba* sinVista = Estructura(galia, 6.0f, 8.0f);
     sinVista->PonerVista(roma->DarJugador(), 0, 0);
     CPuertaPrueba cerrada;
     CPuertaPrueba abierta;
@@ -373,6 +368,26 @@ TEST_F(ElegirBlancoConTiroTest, AnEnemyAboveTheShootersReachIsNoObstacleOnOtherL
     tirador->DarComportamiento()->PonerObjetivoActual(-1, false);
     EXPECT_TRUE(Elegir({norte, este}));
     EXPECT_EQ(UltimaOrden().valor, norte->DarHandle()) << "4 + 5 on the ground";
+}
+
+TEST_F(ElegirBlancoConTiroTest, AnEnemyTheShooterCannotSeeFromWhereItStandsIsNoTarget) {
+    CTropa* este = Tropa(galia, 16.0f, 10.0f, 5);
+    CTropa* norte = Tropa(galia, 12.0f, 18.0f, 4);
+    ASSERT_TRUE(este && norte);
+    EXPECT_FALSE(LineaBloqueadaEntreTropas(tirador, este));
+    // Closed forest across the eastern line, and the shooter outside it.
+    for (int z = 8; z <= 12; z++) {
+        TCasillaLogica bosque = mundo.DarMapa().DarCasilla(10, z);
+        for (uint32_t& palabra : bosque.palabra) {
+            palabra = PonerTipoTerreno(palabra, BOSQUE_CERRADO);
+        }
+        mundo.DarMapa().PonerCasilla(z, 10, bosque);
+    }
+    EXPECT_TRUE(LineaBloqueadaEntreTropas(tirador, este));
+    EXPECT_TRUE(LineaBloqueadaEntreTropas(tirador, nullptr));
+    EXPECT_TRUE(LineaBloqueadaEntreTropas(nullptr, este));
+    EXPECT_TRUE(Elegir({este, norte}));
+    EXPECT_EQ(UltimaOrden().valor, norte->DarHandle()) << "the better line is hidden";
 }
 
 TEST_F(ElegirBlancoConTiroTest, WithoutALineABusyShooterIsStoppedAndAnIdleOneLeftAlone) {
