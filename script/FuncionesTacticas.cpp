@@ -9,7 +9,7 @@
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/strategies/Estrategia.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaScript.h"
 #include "defs/Definiciones.h"
 #include "orders/Diplomacia.h"
 #include "script/ArgumentosScript.h"
@@ -201,7 +201,6 @@ int AnyadirTactica(CEntornoScriptJuego&, CValorScript* resultado, CValorScript* 
     CTactica* tactica = tacticaHandle ? tacticaHandle->DarTactica() : nullptr;
     if (estrategia && tactica) {
         (void)estrategia->AnyadirTactica(tactica, true);
-        tactica->PonerActiva(true);
         resultado->PonerBool(true);
     }
     return 0;
@@ -274,7 +273,11 @@ int SetParamTactica(CEntornoScriptJuego&, CValorScript* resultado, CValorScript*
     } else if (!handle->DarTactica()) {
         DiagnosticoScript("La tactica ha sido destruida");
     } else {
-        handle->DarTactica()->SetParam(argumentos + 1, cuenta - 1);
+        char mensaje[kLongitudMensajeIA] = "";
+        if (handle->DarTactica()->SetParam(argumentos + 1, cuenta - 1, mensaje, sizeof mensaje) !=
+            0) {
+            DiagnosticoScript("%s", mensaje);
+        }
     }
     return 0;
 }

@@ -10,7 +10,7 @@ int CEstrategiaConTacticas::AnyadirTactica(CTactica* tactica, bool arrancar) {
     }
     tacticas.push_back(tactica);
     if (arrancar) {
-        tactica->PonerActiva(true);
+        (void)tactica->Start();
     }
     return 0;
 }

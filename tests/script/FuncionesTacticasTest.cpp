@@ -8,7 +8,7 @@
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/EstrategiaTacticas.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaScript.h"
 #include "script/ArgumentosScript.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/CerebroTropa.h"
@@ -31,8 +31,9 @@ protected:
     CHandle* CrearTactica(const char* tipo) {
         return LlamarHandle("CrearTactica", {Handle(estrategia), Texto(tipo)});
     }
-    static CTactica* Tactica(CHandle* handle) {
-        return static_cast<CHandleTrgTactica*>(handle)->DarTactica();
+    // The script still makes its tactics as stand-ins.
+    static CTacticaScript* Tactica(CHandle* handle) {
+        return static_cast<CTacticaScript*>(static_cast<CHandleTrgTactica*>(handle)->DarTactica());
     }
     bool Ofensiva(const char* tropa) {
         return (Tropa(tropa)->DarCerebro()->DarFlags() & CEREBRO_DEFENSIVO) == 0;
