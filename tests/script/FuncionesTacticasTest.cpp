@@ -9,12 +9,16 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/tactics/TacticaScript.h"
+#include "base/Archivo.h"
 #include "script/ArgumentosScript.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/PasoArchivo.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
 
 namespace {
 
@@ -98,6 +102,47 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
                       "CrearTactica() -> El primer parametro no es una estrategia",
                       "Táctica [huir] no reconocida!!!!",
                       "El parametro 0 no es un handle de tipo Tactica"}));
+}
+
+TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
+    CHandle* caza = CrearTactica("CazaYCaptura");
+    ASSERT_NE(caza, nullptr);
+    ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigias"), Real(2.0f)}));
+    Tactica(caza)->Finalizar();
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    const std::string ruta = prueba::RutaTemporal("tacticas", "handle");
+    const auto Pasar = [&](CHandle* handle, bool escribir) {
+        return prueba::Pasar(ruta, escribir,
+                             [&](CArchivo* a) { return handle->Serializar(a, &contexto); });
+    };
+    ASSERT_EQ(Pasar(caza, true), 0);
+    const prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+    // The handle's number, the civilization (presence, id), then presence and type.
+    constexpr size_t kPosicionTipo = 10;
+    ASSERT_GT(bytes.size(), kPosicionTipo + 4);
+    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_CAZA_Y_CAPTURA);
+
+    CHandleTrgTactica leido(entorno.DarMundoScript());
+    ASSERT_EQ(Pasar(&leido, false), 0);
+    CTacticaScript* tactica = Tactica(&leido);
+    ASSERT_NE(tactica, nullptr);
+    EXPECT_TRUE(tactica->EstaActiva());
+    EXPECT_TRUE(tactica->HaTerminado());
+    EXPECT_EQ(tactica->DarCivilizacion(), barbaros) << "bound to its side's brain";
+    EXPECT_EQ(tactica->DarTropas(), Tactica(caza)->DarTropas());
+    ASSERT_EQ(Pasar(&leido, true), 0);
+    EXPECT_EQ(prueba::Leer(ruta), bytes);
+
+    // A type no class answers fails the load, leaving no tactic.
+    for (uint8_t tipo : {uint8_t(0), uint8_t(kNumTiposTactica + 1)}) {
+        prueba::TBytesArchivo otro = bytes;
+        otro[kPosicionTipo] = tipo;
+        prueba::Escribir(ruta, otro);
+        CHandleTrgTactica roto(entorno.DarMundoScript());
+        EXPECT_EQ(Pasar(&roto, false), 1) << int(tipo);
+        EXPECT_EQ(roto.DarTactica(), nullptr);
+    }
 }
 
 TEST_F(TacticasTest, TroopSwitchesAndAttitudesFollowTheScript) {
