@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "ai/tactics/TacticaAtacarPorPuente.h"
+#include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaScript.h"
 
 namespace {
@@ -25,9 +28,9 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 8 CTacticaPatrullarGrupo
     nullptr,  // 9 CTacticaEscoltar
     nullptr,  // 10 CTacticaHuir
-    nullptr,  // 11 CTacticaAtacarPorPuente
-    nullptr,  // 12 CTacticaAtacarPunto
-    nullptr,  // 13 CTacticaAtacarTropas
+    Crear<CTacticaAtacarPorPuente>,
+    Crear<CTacticaAtacarPunto>,
+    Crear<CTacticaAtacarTropas>,
     nullptr,  // 14 CTacticaCazaYCaptura
     nullptr,  // 15 CTacticaLanzarAtaquePunto
     nullptr,  // 16 CTacticaLanzarAtaqueMapaInfluencia
