@@ -20,6 +20,7 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "base/AleatorioProceso.h"
+#include "base/LectorDatos.h"
 #include "defs/DefUnidad.h"
 #include "script/ValorScript.h"
 #include "structures/Pueblo.h"
@@ -460,6 +461,18 @@ protected:
         }
         return puente;
     }
+    // The sample's temperate terrain, whose bridge is the wooden one.
+    void PonerTerreno() {
+        const std::string ruta = prueba::RutaTemporal("tacticas_ataque", "terreno.mss");
+        prueba::Escribir(ruta, std::string("{\r\n*ESCENARIO\r\n{\r\n*CONFIG_TERRENO TEMPLADO\r\n}"
+                                           "\r\n}\r\n"));
+        CLectorDatos lector;
+        ASSERT_EQ(lector.Abrir(ruta.c_str(), false), 0);
+        EXPECT_EQ(mundo.LeerMision(&lector), 0);
+        lector.Cerrar(false);
+        std::remove(ruta.c_str());
+        ASSERT_NE(mundo.DarConfigTerreno(), nullptr);
+    }
     // Heavy infantry of n soldiers, which can turn light to build.
     CTropa* Pesada(float x, int32_t n) { return Romana(x, 30.0f, n); }
     // A tactic with the troops at the building phase, the bridge's site marked by a structure
@@ -499,19 +512,26 @@ TEST_F(TacticaPuenteTest, ABridgeThatAlreadyStandsTakesTheTacticFromMarchingToFi
     EXPECT_EQ(puente->DarConstructores().DarNumElementos(), 0);
 }
 
-TEST_F(TacticaPuenteTest, LightInfantryCandidatesAreChosenNearestTheWantedWorkers) {
+TEST_F(TacticaPuenteTest, BuildersAreChosenNearestTheLimitAndLightInfantryNearestTheWantedWorkers) {
     struct Caso {
         const char* nombre;
+        // The troops can build the terrain's bridge; else they can only turn light.
+        bool constructoras;
         std::vector<int32_t> soldados;
         // Indices of the troops taken as builders, in order.
         std::vector<size_t> elegidas;
     };
     const Caso casos[] = {
-        {"8 of 14 and 8, then the 14 as 8 are too few", {14, 8}, {1, 0}},
-        {"two of 6 at work reach 10: no third", {6, 6, 20}, {0, 1}},
-        {"the first of equals", {12, 8}, {0}},
+        {"builders of 12 and 28 under a limit of 30: the 28", true, {12, 28}, {1}},
+        {"light 8 of 14 and 8, then the 14 as 8 are too few", false, {14, 8}, {1, 0}},
+        {"two light 6 at work reach 10: no third", false, {6, 6, 20}, {0, 1}},
+        {"the first of equals", false, {12, 8}, {0}},
     };
     for (const Caso& caso : casos) {
+        if (caso.constructoras) {
+            PonerTerreno();
+            BuscarDefUnidad("LEGIONARIO")->flags |= FLAG_PUEDE_CONSTRUIR;
+        }
         std::vector<CTropa*> tropas;
         for (size_t i = 0; i < caso.soldados.size(); i++) {
             tropas.push_back(Pesada(20.0f + 6.0f * float(i), caso.soldados[i]));
@@ -533,6 +553,24 @@ TEST_F(TacticaPuenteTest, LightInfantryCandidatesAreChosenNearestTheWantedWorker
         EXPECT_FALSE(puente->SinConstructores()) << caso.nombre;
         Reiniciar();
     }
+}
+
+TEST_F(TacticaPuenteTest, BuildersRejoinTheGroupOnceTheBridgeStands) {
+    CTropa* ligera = Pesada(30.0f, 10);
+    CTropa* escolta = Pesada(36.0f, 8);
+    CTacticaAtacarPorPuente* puente = EnObra({ligera, escolta});
+    ASSERT_NE(puente, nullptr);
+    Pasos(puente, 2);
+    ASSERT_EQ(Ids(puente->DarConstructores()), std::vector<int32_t>{ligera->DarHandle()});
+    CParejaBandosGrupo* pareja = puente->DarBatallon()->DarParametros();
+    EXPECT_EQ(pareja->DarProteger().DarTropas().DarNumElementos(), 1) << "the builder protected";
+    TenderPuente(puente->DarPuntoPuente());
+    Pasos(puente, 1);
+    EXPECT_EQ(puente->DarFase(), FASE_PUENTE_TERMINADO);
+    Pasos(puente, 1);
+    EXPECT_EQ(puente->DarConstructores().DarNumElementos(), 0);
+    EXPECT_TRUE(puente->DarBatallon()->ContieneTropa(ligera->DarHandle()));
+    EXPECT_EQ(pareja->DarProteger().DarTropas().DarNumElementos(), 0);
 }
 
 TEST_F(TacticaPuenteTest, ABridgeAttackSavesAndLoadsToTheSameBytes) {
