@@ -4,7 +4,10 @@
 
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaScript.h"
 
 namespace {
@@ -28,12 +31,12 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 8 CTacticaPatrullarGrupo
     nullptr,  // 9 CTacticaEscoltar
     nullptr,  // 10 CTacticaHuir
-    Crear<CTacticaAtacarPorPuente>,
-    Crear<CTacticaAtacarPunto>,
-    Crear<CTacticaAtacarTropas>,
+    Crear<CTacticaAtacarPorPuente>,  // 11
+    Crear<CTacticaAtacarPunto>,  // 12
+    Crear<CTacticaAtacarTropas>,  // 13
     nullptr,  // 14 CTacticaCazaYCaptura
-    nullptr,  // 15 CTacticaLanzarAtaquePunto
-    nullptr,  // 16 CTacticaLanzarAtaqueMapaInfluencia
+    Crear<CTacticaLanzarAtaquePunto>,  // 15
+    Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
     nullptr,  // 17 CTacticaReclutarTropas
     nullptr,  // 18 CTacticaDefenderPosicion
     nullptr,  // 19 CTacticaMantenerPosicion
@@ -48,9 +51,9 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 28 CTacticaProtegerse
     nullptr,  // 29 CTacticaExploracionSelectiva
     nullptr,  // 30 CTacticaExploracionAcomodada
-    nullptr,  // 31 CTacticaBerserk
+    Crear<CTacticaBerserk>,  // 31
     nullptr,  // 32 CTacticaHuidaLista
-    nullptr,  // 33 CTacticaAtacarPuntoPorRuta
+    Crear<CTacticaAtacarPuntoPorRuta>,  // 33
 };
 
 }  // namespace
