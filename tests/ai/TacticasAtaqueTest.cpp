@@ -27,21 +27,7 @@
 #include "structures/Puente.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/MundoPueblosPrueba.h"
-
-namespace {
-
-CValorScript Texto(const char* texto) {
-    CValorScript valor;
-    valor.PonerTexto(texto);
-    return valor;
-}
-CValorScript Numero(float numero) {
-    CValorScript valor;
-    valor.PonerFloat(numero);
-    return valor;
-}
-
-}  // namespace
+#include "tests/ai/ValoresScriptPrueba.h"
 
 class TacticasAtaqueTest : public BatallonPrueba {
 protected:
@@ -82,6 +68,12 @@ protected:
             puente->AddTropa(tropa->DarHandle(), nullptr);
         }
         return puente;
+    }
+
+    // The tactic's SetParam with the keyword and its values; its answer.
+    static int Parametro(CTactica* tactica, std::initializer_list<prueba::TArgumentoScript> args) {
+        const std::vector<CValorScript> valores = prueba::ValoresScript(args);
+        return tactica->SetParam(valores.data(), int(valores.size()), nullptr, 0);
     }
 
     // n ticks: the world steps, then the tactic.
@@ -161,26 +153,29 @@ protected:
 TEST_F(TacticasAtaqueTest, HuntParametersFollowTheirKeywordsAndFallBackToTheirDefaults) {
     struct Caso {
         const char* nombre;
-        CValorScript clave;
-        CValorScript valor;
+        std::vector<CValorScript> valores;
         int32_t periodo;
         int32_t potencia;
     };
     const Caso casos[] = {
-        {"half a second", Texto("TiempoParaAtaque"), Numero(0.5f), 7, 5000},
-        {"no time", Texto("TiempoParaAtaque"), Numero(0.0f), 300, 5000},
-        {"any letter case", Texto("tiempoparaataque"), Numero(2.0f), 30, 5000},
-        {"no power", Texto("PotenciaAtaque"), Numero(0.0f), 300, 5000},
-        {"power truncated", Texto("PotenciaAtaque"), Numero(1234.9f), 300, 1234},
-        {"a text for a number", Texto("PotenciaAtaque"), Texto("12"), 300, 5000},
-        {"an unknown keyword", Texto("Potencia"), Numero(12.0f), 300, 5000},
+        {"half a second", prueba::ValoresScript({"TiempoParaAtaque", 0.5f}), 7, 5000},
+        {"no time", prueba::ValoresScript({"TiempoParaAtaque", 0.0f}), 300, 5000},
+        {"any letter case", prueba::ValoresScript({"tiempoparaataque", 2.0f}), 30, 5000},
+        {"no power", prueba::ValoresScript({"PotenciaAtaque", 0.0f}), 300, 5000},
+        {"power truncated", prueba::ValoresScript({"PotenciaAtaque", 1234.9f}), 300, 1234},
+        {"a text for a number", prueba::ValoresScript({"PotenciaAtaque", "12"}), 300, 5000},
+        {"a bool for a number", prueba::ValoresScript({"PotenciaAtaque", true}), 300, 5000},
+        {"no value", prueba::ValoresScript({"PotenciaAtaque"}), 300, 5000},
+        {"an unknown keyword", prueba::ValoresScript({"Potencia", 12.0f}), 300, 5000},
     };
     for (const Caso& caso : casos) {
         CTacticaAtacarTropas caza;
         ASSERT_EQ(caza.Init(cerebro), 0);
-        const CValorScript valores[] = {caso.clave, caso.valor};
         char mensaje[64] = "";
-        EXPECT_EQ(caza.SetParam(valores, 2, mensaje, sizeof mensaje), 0) << caso.nombre;
+        EXPECT_EQ(caza.SetParam(caso.valores.data(), int(caso.valores.size()), mensaje,
+                                sizeof mensaje),
+                  0)
+            << caso.nombre;
         EXPECT_EQ(caza.DarPeriodoAtaque(), caso.periodo) << caso.nombre;
         EXPECT_EQ(caza.DarPotenciaAtaque(), caso.potencia) << caso.nombre;
         EXPECT_STREQ(mensaje, "") << caso.nombre;
@@ -191,8 +186,7 @@ TEST_F(TacticasAtaqueTest, TheAuxiliaryGroupNameIsCutToWhatASaveHolds) {
     CTacticaAtacarTropas caza;
     ASSERT_EQ(caza.Init(cerebro), 0);
     const std::string largo(400, 'a');
-    const CValorScript valores[] = {Texto("GrupoAuxiliar"), Texto(largo.c_str())};
-    EXPECT_EQ(caza.SetParam(valores, 2, nullptr, 0), 0);
+    EXPECT_EQ(Parametro(&caza, {"GrupoAuxiliar", largo.c_str()}), 0);
     EXPECT_EQ(std::string(caza.DarGrupoAuxiliar()), largo.substr(0, kLongitudMaximaTexto));
     ComprobarIdaYVuelta(&caza, "auxiliar");
 }
@@ -218,8 +212,7 @@ TEST_F(TacticasAtaqueTest, TheFirstAttackLeavesOnTheFirstStepWithThePoolNearestT
     CTropa* lejos = Romana(6.0f, 6.0f);
     CTropa* objetivo = Germana(50.0f, 30.0f);
     CTacticaAtacarTropas* caza = Caza({lejos, cerca}, {objetivo});
-    const CValorScript potencia[] = {Texto("PotenciaAtaque"), Numero(1.0f)};
-    EXPECT_EQ(caza->SetParam(potencia, 2, nullptr, 0), 0);
+    EXPECT_EQ(Parametro(caza, {"PotenciaAtaque", 1.0f}), 0);
     Pasos(caza, 1);
     EXPECT_EQ(caza->DarTick(), 1);
     ASSERT_EQ(Objetivos(*caza), std::vector<int32_t>{objetivo->DarHandle()});
@@ -324,13 +317,8 @@ TEST_F(TacticasAtaqueTest, AuxiliariesComeFromTheNamedGroupUpToTheAttackPower) {
     mundo.DestruirTropa(muerta);
     CTacticaAtacarTropas* caza = Caza({propia}, {Germana(56.0f, 56.0f)});
     const int32_t potencia = PotenciaTropa(propia) + PotenciaTropa(auxiliar);
-    const CValorScript valores[][2] = {
-        {Texto("GrupoAuxiliar"), Texto("Refuerzos")},
-        {Texto("PotenciaAtaque"), Numero(float(potencia))},
-    };
-    for (const auto& valor : valores) {
-        EXPECT_EQ(caza->SetParam(valor, 2, nullptr, 0), 0);
-    }
+    EXPECT_EQ(Parametro(caza, {"GrupoAuxiliar", "Refuerzos"}), 0);
+    EXPECT_EQ(Parametro(caza, {"PotenciaAtaque", float(potencia)}), 0);
     Pasos(caza, 1);
     CLista<int32_t> suyas;
     caza->GetTropas(&suyas);
@@ -347,13 +335,8 @@ TEST_F(TacticasAtaqueTest, AHuntSavesAndLoadsToTheSameBytesWithItsAttacks) {
         Caza({Romana(6.0f, 6.0f), Romana(6.0f, 12.0f)},
              {Germana(56.0f, 56.0f), Germana(50.0f, 10.0f)});
     // One troop a launch, a launch every step.
-    const CValorScript valores[][2] = {
-        {Texto("PotenciaAtaque"), Numero(1.0f)},
-        {Texto("TiempoParaAtaque"), Numero(0.1f)},
-    };
-    for (const auto& valor : valores) {
-        EXPECT_EQ(caza->SetParam(valor, 2, nullptr, 0), 0);
-    }
+    EXPECT_EQ(Parametro(caza, {"PotenciaAtaque", 1.0f}), 0);
+    EXPECT_EQ(Parametro(caza, {"TiempoParaAtaque", 0.1f}), 0);
     Pasos(caza, 20);
     ASSERT_EQ(caza->DarAtaques().DarNumElementos(), 2);
     ComprobarIdaYVuelta(caza, "caza");
@@ -608,13 +591,8 @@ protected:
         CTacticaAtacarTropas* caza =
             Caza({primera, Romana(10.0f, 16.0f), Romana(16.0f, 10.0f), Romana(16.0f, 16.0f)},
                  {Germana(40.0f, 34.0f), Germana(30.0f, 44.0f)});
-        const CValorScript valores[][2] = {
-            {Texto("TiempoParaAtaque"), Numero(5.0f)},
-            {Texto("PotenciaAtaque"), Numero(float(2 * PotenciaTropa(primera)))},
-        };
-        for (const auto& valor : valores) {
-            EXPECT_EQ(caza->SetParam(valor, 2, nullptr, 0), 0);
-        }
+        EXPECT_EQ(Parametro(caza, {"TiempoParaAtaque", 5.0f}), 0);
+        EXPECT_EQ(Parametro(caza, {"PotenciaAtaque", float(2 * PotenciaTropa(primera))}), 0);
         Pasos(caza, 1);
         EXPECT_EQ(caza->DarAtaques().DarNumElementos(), 1) << "the first half of the pool left";
         Pasos(caza, 599);
