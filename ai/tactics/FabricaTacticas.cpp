@@ -2,6 +2,12 @@
 
 #include <new>
 
+#include "ai/tactics/TacticaAtacarPorPuente.h"
+#include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
+#include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaScript.h"
 
 namespace {
@@ -25,12 +31,12 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 8 CTacticaPatrullarGrupo
     nullptr,  // 9 CTacticaEscoltar
     nullptr,  // 10 CTacticaHuir
-    nullptr,  // 11 CTacticaAtacarPorPuente
-    nullptr,  // 12 CTacticaAtacarPunto
-    nullptr,  // 13 CTacticaAtacarTropas
+    Crear<CTacticaAtacarPorPuente>,  // 11
+    Crear<CTacticaAtacarPunto>,  // 12
+    Crear<CTacticaAtacarTropas>,  // 13
     nullptr,  // 14 CTacticaCazaYCaptura
-    nullptr,  // 15 CTacticaLanzarAtaquePunto
-    nullptr,  // 16 CTacticaLanzarAtaqueMapaInfluencia
+    Crear<CTacticaLanzarAtaquePunto>,  // 15
+    Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
     nullptr,  // 17 CTacticaReclutarTropas
     nullptr,  // 18 CTacticaDefenderPosicion
     nullptr,  // 19 CTacticaMantenerPosicion
@@ -45,9 +51,9 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 28 CTacticaProtegerse
     nullptr,  // 29 CTacticaExploracionSelectiva
     nullptr,  // 30 CTacticaExploracionAcomodada
-    nullptr,  // 31 CTacticaBerserk
+    Crear<CTacticaBerserk>,  // 31
     nullptr,  // 32 CTacticaHuidaLista
-    nullptr,  // 33 CTacticaAtacarPuntoPorRuta
+    Crear<CTacticaAtacarPuntoPorRuta>,  // 33
 };
 
 }  // namespace
