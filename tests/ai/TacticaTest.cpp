@@ -243,7 +243,9 @@ TEST_F(TacticaTest, AScriptTacticKeepsItsTroopsWithTheirRolesOnceEach) {
 }
 
 TEST_F(TacticaTest, AScriptTacticSavesUnderItsKindsTypeAndLoadsBackTheSame) {
-    std::unique_ptr<CTactica> hecha(CrearTacticaPorNombre(&cerebro, "cazaycaptura"));
+    char error[64] = "";
+    std::unique_ptr<CTactica> hecha(
+        CrearTacticaPorNombre(&cerebro, "cazaycaptura", nullptr, 0, error, sizeof error));
     ASSERT_NE(hecha, nullptr);
     EXPECT_EQ(hecha->GetTipo(), TACTICA_CAZA_Y_CAPTURA);
     EXPECT_TRUE(hecha->EstaActiva());
