@@ -88,8 +88,9 @@ bool CTacticaLanzarAtaque::OrdenAgotada() {
 }
 
 void CTacticaLanzarAtaque::Update() {
+    // Finished after too many misses, it still looks once per retry period.
     if (estado == E_BASE_FINALIZADO && cuenta-- == 1 && ElegirDestino()) {
-        Reanudar();
+        estado = E_BASE_RUN;
     }
     if (estado != E_BASE_RUN) {
         return;
@@ -175,8 +176,9 @@ std::vector<TVector2D> CTacticaLanzarAtaque::CandidatosMemoria() const {
 
 bool CTacticaLanzarAtaque::ElegirAlcanzable(std::vector<TVector2D> candidatos,
                                             TVector2D* punto) const {
+    // The start is the group's centre on a cell its whole class may stand on.
     TVector2D inicio{};
-    if (candidatos.empty() || !mundo || !grupo.DarPosicionMedia(&inicio, 0, 0, nullptr)) {
+    if (candidatos.empty() || !mundo || !grupo.DarPosicionAccesible(&inicio, nullptr)) {
         return false;
     }
     uint32_t casillas = 0;
@@ -184,7 +186,6 @@ bool CTacticaLanzarAtaque::ElegirAlcanzable(std::vector<TVector2D> candidatos,
     bool grande = false;
     grupo.DarMovimiento(&casillas, &terrenos, &grande, nullptr);
     const CMapaLogico& mapa = mundo->DarMapa();
-    (void)BuscarCasillaAccesibleCercana(casillas, terrenos, grande, mapa, &inicio);
     OrdenarListaIA(std::span<TVector2D>(candidatos),
                    [&inicio](const TVector2D& c) { return c.Diferencia(inicio).ModuloCuadrado(); });
     CBusquedaCamino busqueda;

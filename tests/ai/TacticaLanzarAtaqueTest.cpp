@@ -11,6 +11,7 @@
 
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/groups/AccionBatallon.h"
+#include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
@@ -66,18 +67,9 @@ protected:
     }
 
     // The tactic's record through a file; the load goes into a new tactic of the stored variant.
-    prueba::TBytesArchivo Guardar(CTactica* t) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        EXPECT_EQ(prueba::Pasar(ruta, true, [&](CArchivo* a) { return t->Serialize(a, &contexto); }),
-                  0);
-        return prueba::Leer(ruta);
-    }
+    prueba::TBytesArchivo Guardar(CTactica* t) { return GuardarRegistro(t, ruta); }
     int Cargar(CTactica* t, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(ruta, bytes);
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, false, [&](CArchivo* a) { return t->Serialize(a, &contexto); });
+        return CargarRegistro(t, ruta, bytes);
     }
 
     static bool Cerca(const TVector2D& a, const TVector2D& b) {
@@ -95,18 +87,27 @@ TEST_F(TacticaLanzarAtaqueTest, TheFactoryMakesEachVariantEmptyAndNothingElse) {
         const char* nombre;
         int32_t tipo;
     };
-    for (const TCaso& caso : {TCaso{VARIANTE_LANZAR_MAPA_INFLUENCIA, "CTacticaLanzarAtaqueMapaInfluencia",
-                                    TACTICA_LANZAR_ATAQUE_MAPA_INFLUENCIA},
-                              TCaso{VARIANTE_LANZAR_PUNTO, "CTacticaLanzarAtaquePunto",
-                                    TACTICA_LANZAR_ATAQUE_PUNTO}}) {
+    const TCaso casos[] = {
+        {VARIANTE_LANZAR_MAPA_INFLUENCIA, kNombreTacticaLanzarAtaqueMapaInfluencia,
+         TACTICA_LANZAR_ATAQUE_MAPA_INFLUENCIA},
+        {VARIANTE_LANZAR_PUNTO, kNombreTacticaLanzarAtaquePunto, TACTICA_LANZAR_ATAQUE_PUNTO},
+    };
+    for (const TCaso& caso : casos) {
         std::unique_ptr<CTacticaLanzarAtaque> nueva(CrearTacticaLanzarAtaque(caso.variante));
         ASSERT_NE(nueva, nullptr);
-        EXPECT_STREQ(nueva->GetName(), caso.nombre);
+        EXPECT_EQ(nueva->GetName(), caso.nombre) << "owners compare the pointer";
         EXPECT_EQ(nueva->GetTipo(), caso.tipo);
         EXPECT_EQ(nueva->DarVariante(), caso.variante);
         EXPECT_FALSE(nueva->EstaActiva());
         EXPECT_FALSE(nueva->TieneTropas());
+        // A saved game re-creates the same class by its type.
+        std::unique_ptr<CTactica> porTipo(CrearTacticaPorTipo(caso.tipo));
+        ASSERT_NE(porTipo, nullptr);
+        EXPECT_EQ(porTipo->GetName(), caso.nombre);
+        EXPECT_FALSE(porTipo->EstaActiva());
     }
+    EXPECT_STREQ(kNombreTacticaLanzarAtaquePunto, "CTacticaLanzarAtaquePunto");
+    EXPECT_STREQ(kNombreTacticaLanzarAtaqueMapaInfluencia, "CTacticaLanzarAtaqueMapaInfluencia");
     EXPECT_EQ(CrearTacticaLanzarAtaque(2), nullptr);
     EXPECT_EQ(CrearTacticaLanzarAtaque(-1), nullptr);
 }
@@ -280,6 +281,38 @@ TEST_F(TacticaLanzarAtaqueTest, AnAttackRunsItsPeriodThenAimsAgain) {
     EXPECT_EQ(t->DarCuenta(), 1);
     t->Update();
     EXPECT_EQ(t->DarCuenta(), 20) << "a new order with a new period";
+}
+
+// The world steps too: the brain remembers both axemen as it sees them.
+TEST_F(TacticaLanzarAtaqueTest, AnOrderUnderWayEndsWhenTheGroupDisengagesAndAimsAgain) {
+    CTacticaLanzarAtaque* t = Tactica(VARIANTE_LANZAR_PUNTO, {Romana(20.0f, 20.0f)});
+    CBatallon& grupo = t->DarGrupo();
+    grupo.DarParametros()->PonerCombateListo(false);
+    ASSERT_EQ(grupo.DarMovimientoGrupo()->CambiarModoCombate(false), 0);
+    CTropa* cercano = Germana(27.0f, 20.0f);
+    Germana(54.0f, 54.0f);
+    auto pasos = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            mundo.Actualizar();
+            t->Update();
+        }
+    };
+    pasos(20);
+    ASSERT_EQ(cerebro->DarMemoria()->DarTropasVistas().size(), 2u);
+    ASSERT_TRUE(t->Start());
+    EXPECT_TRUE(Cerca(t->DarObjetivo(), cercano->DarPosicion2D()));
+    for (int i = 0; i < 200 && t->DarFase() != E_LANZAR_EN_MARCHA; i++) {
+        pasos(1);
+    }
+    ASSERT_EQ(t->DarFase(), E_LANZAR_EN_MARCHA) << "engaged";
+    ASSERT_TRUE(t->EstaCombatiendo());
+    mundo.DestruirTropa(cercano);
+    for (int i = 0; i < 200 && t->DarFase() == E_LANZAR_EN_MARCHA; i++) {
+        pasos(1);
+    }
+    EXPECT_EQ(t->DarFase(), E_LANZAR_ORDEN_DADA) << "a new order once it let go";
+    EXPECT_TRUE(Cerca(t->DarObjetivo(), CrearVector2D(54.0f, 54.0f)))
+        << t->DarObjetivo().x << ", " << t->DarObjetivo().z;
 }
 
 TEST_F(TacticaLanzarAtaqueTest, MoverFisicoTakesOnlyABool) {
