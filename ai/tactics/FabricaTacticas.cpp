@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "ai/tactics/TacticaAtacarPorPuente.h"
+#include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
+#include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaScript.h"
@@ -28,9 +31,9 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 8 CTacticaPatrullarGrupo
     nullptr,  // 9 CTacticaEscoltar
     nullptr,  // 10 CTacticaHuir
-    nullptr,  // 11 CTacticaAtacarPorPuente
-    nullptr,  // 12 CTacticaAtacarPunto
-    nullptr,  // 13 CTacticaAtacarTropas
+    Crear<CTacticaAtacarPorPuente>,  // 11
+    Crear<CTacticaAtacarPunto>,  // 12
+    Crear<CTacticaAtacarTropas>,  // 13
     nullptr,  // 14 CTacticaCazaYCaptura
     Crear<CTacticaLanzarAtaquePunto>,  // 15
     Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
