@@ -392,6 +392,8 @@ TEST_F(TacticaLanzarAtaqueTest, DamagedRecordsFailToLoad) {
         cuentaEnorme[16 + i] = i == 3 ? 0x7F : 0xFF;
     }
     prueba::TBytesArchivo cortado(bytes.begin(), bytes.end() - 6);
+    // Cut inside the group's first member: what the group took so far is freed with it.
+    prueba::TBytesArchivo enGrupo(bytes.begin(), bytes.begin() + 30);
     // The target's x, the third 32-bit field from the end, becomes a NaN.
     prueba::TBytesArchivo objetivoNaN = bytes;
     const size_t x = bytes.size() - 12;
@@ -399,7 +401,7 @@ TEST_F(TacticaLanzarAtaqueTest, DamagedRecordsFailToLoad) {
     objetivoNaN[x + 1] = 0x00;
     objetivoNaN[x + 2] = 0xC0;
     objetivoNaN[x + 3] = 0x7F;
-    for (const prueba::TBytesArchivo* danyado : {&cuentaEnorme, &cortado, &objetivoNaN}) {
+    for (const prueba::TBytesArchivo* danyado : {&cuentaEnorme, &cortado, &enGrupo, &objetivoNaN}) {
         std::unique_ptr<CTacticaLanzarAtaque> cargada(
             CrearTacticaLanzarAtaque(VARIANTE_LANZAR_PUNTO));
         EXPECT_NE(Cargar(cargada.get(), *danyado), 0);
