@@ -1,6 +1,7 @@
 #include "ai/tactics/TacticaLanzarAtaque.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <span>
 
@@ -245,4 +246,35 @@ CTacticaLanzarAtaque* CrearTacticaLanzarAtaque(int32_t variante) {
     default:
         return nullptr;
     }
+}
+
+int SerializarTacticaLanzarAtaque(CArchivo* archivo, CContextoSerializacion* contexto,
+                                  CTacticaLanzarAtaque** tactica) {
+    if (!archivo || !contexto || !tactica) {
+        return 1;
+    }
+    bool presente = *tactica != nullptr;
+    if (archivo->SerializarBool(&presente) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        delete *tactica;
+        *tactica = nullptr;
+    }
+    if (!presente) {
+        return 0;
+    }
+    int32_t variante = *tactica ? (*tactica)->DarVariante() : -1;
+    if (archivo->SerializarEntero32(&variante) != 0) {
+        return 1;
+    }
+    if (archivo->Escribiendo()) {
+        return (*tactica)->Serialize(archivo, contexto);
+    }
+    std::unique_ptr<CTacticaLanzarAtaque> nueva(CrearTacticaLanzarAtaque(variante));
+    const int resultado = nueva ? nueva->Serialize(archivo, contexto) : 1;
+    if (resultado == 0) {
+        *tactica = nueva.release();
+    }
+    return resultado;
 }

@@ -366,6 +366,42 @@ TEST_F(TacticaLanzarAtaqueTest, SaveLoadSaveGivesTheSameBytesForBothVariants) {
     }
 }
 
+// An owner's record: presence, variant, the tactic's own record.
+TEST_F(TacticaLanzarAtaqueTest, AnOwnersRecordMakesTheStoredVariantAgain) {
+    auto pasar = [&](bool escribir, CTacticaLanzarAtaque** t) {
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* a) {
+            CContextoSerializacion contexto;
+            contexto.PonerCerebroIA(cerebro);
+            return SerializarTacticaLanzarAtaque(a, &contexto, t);
+        });
+    };
+    CTacticaLanzarAtaque* guardada =
+        Tactica(VARIANTE_LANZAR_MAPA_INFLUENCIA, {Romana(10.0f, 10.0f)});
+    ASSERT_EQ(pasar(true, &guardada), 0);
+    const prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+    CTacticaLanzarAtaque* cargada = nullptr;
+    ASSERT_EQ(pasar(false, &cargada), 0);
+    ASSERT_NE(cargada, nullptr);
+    EXPECT_EQ(cargada->GetName(), kNombreTacticaLanzarAtaqueMapaInfluencia);
+    EXPECT_EQ(cargada->DarGrupo().NumTropas(), 1);
+    ASSERT_EQ(pasar(true, &cargada), 0);
+    EXPECT_EQ(prueba::Leer(ruta), bytes);
+
+    // The variant follows the presence byte; 2 names no class.
+    prueba::TBytesArchivo otraVariante = bytes;
+    otraVariante[1] = 2;
+    prueba::Escribir(ruta, otraVariante);
+    EXPECT_EQ(pasar(false, &cargada), 1);
+    EXPECT_EQ(cargada, nullptr) << "what it held is freed";
+
+    CTacticaLanzarAtaque* ninguna = nullptr;
+    ASSERT_EQ(pasar(true, &ninguna), 0);
+    EXPECT_EQ(prueba::Leer(ruta), prueba::TBytesArchivo{0});
+    cargada = CrearTacticaLanzarAtaque(VARIANTE_LANZAR_PUNTO);
+    EXPECT_EQ(pasar(false, &cargada), 0);
+    EXPECT_EQ(cargada, nullptr);
+}
+
 TEST_F(TacticaLanzarAtaqueTest, AFinishedTacticLoadsActiveAndFinished) {
     CTacticaLanzarAtaque* t = Tactica(VARIANTE_LANZAR_PUNTO, {Romana(10.0f, 10.0f)});
     for (int i = 0; i < kReintentosLanzarAtaque; i++) {
