@@ -1,6 +1,7 @@
 #include "ai/tactics/TacticaLanzarAtaque.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <span>
 
@@ -88,8 +89,9 @@ bool CTacticaLanzarAtaque::OrdenAgotada() {
 }
 
 void CTacticaLanzarAtaque::Update() {
+    // Finished after too many misses, it still looks once per retry period.
     if (estado == E_BASE_FINALIZADO && cuenta-- == 1 && ElegirDestino()) {
-        Reanudar();
+        estado = E_BASE_RUN;
     }
     if (estado != E_BASE_RUN) {
         return;
@@ -175,8 +177,9 @@ std::vector<TVector2D> CTacticaLanzarAtaque::CandidatosMemoria() const {
 
 bool CTacticaLanzarAtaque::ElegirAlcanzable(std::vector<TVector2D> candidatos,
                                             TVector2D* punto) const {
+    // The start is the group's centre on a cell its whole class may stand on.
     TVector2D inicio{};
-    if (candidatos.empty() || !mundo || !grupo.DarPosicionMedia(&inicio, 0, 0, nullptr)) {
+    if (candidatos.empty() || !mundo || !grupo.DarPosicionAccesible(&inicio, nullptr)) {
         return false;
     }
     uint32_t casillas = 0;
@@ -184,7 +187,6 @@ bool CTacticaLanzarAtaque::ElegirAlcanzable(std::vector<TVector2D> candidatos,
     bool grande = false;
     grupo.DarMovimiento(&casillas, &terrenos, &grande, nullptr);
     const CMapaLogico& mapa = mundo->DarMapa();
-    (void)BuscarCasillaAccesibleCercana(casillas, terrenos, grande, mapa, &inicio);
     OrdenarListaIA(std::span<TVector2D>(candidatos),
                    [&inicio](const TVector2D& c) { return c.Diferencia(inicio).ModuloCuadrado(); });
     CBusquedaCamino busqueda;
@@ -244,4 +246,35 @@ CTacticaLanzarAtaque* CrearTacticaLanzarAtaque(int32_t variante) {
     default:
         return nullptr;
     }
+}
+
+int SerializarTacticaLanzarAtaque(CArchivo* archivo, CContextoSerializacion* contexto,
+                                  CTacticaLanzarAtaque** tactica) {
+    if (!archivo || !contexto || !tactica) {
+        return 1;
+    }
+    bool presente = *tactica != nullptr;
+    if (archivo->SerializarBool(&presente) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        delete *tactica;
+        *tactica = nullptr;
+    }
+    if (!presente) {
+        return 0;
+    }
+    int32_t variante = *tactica ? (*tactica)->DarVariante() : -1;
+    if (archivo->SerializarEntero32(&variante) != 0) {
+        return 1;
+    }
+    if (archivo->Escribiendo()) {
+        return (*tactica)->Serialize(archivo, contexto);
+    }
+    std::unique_ptr<CTacticaLanzarAtaque> nueva(CrearTacticaLanzarAtaque(variante));
+    const int resultado = nueva ? nueva->Serialize(archivo, contexto) : 1;
+    if (resultado == 0) {
+        *tactica = nueva.release();
+    }
+    return resultado;
 }

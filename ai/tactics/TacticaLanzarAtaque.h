@@ -131,3 +131,11 @@ extern const char kNombreTacticaLanzarAtaqueMapaInfluencia[];
 
 // An empty tactic of the stored variant; null for any other value.
 CTacticaLanzarAtaque* CrearTacticaLanzarAtaque(int32_t variante);
+
+// An owner's launch tactic in its record: a presence byte, then the variant and the tactic's
+// own record. A load replaces (and frees) what the pointer held with a new tactic of the stored
+// variant. 0; 1 for an unknown variant; else the first failing step's code, the partly loaded
+// tactic freed and the pointer null.
+[[nodiscard]] int SerializarTacticaLanzarAtaque(CArchivo* archivo,
+                                                CContextoSerializacion* contexto,
+                                                CTacticaLanzarAtaque** tactica);

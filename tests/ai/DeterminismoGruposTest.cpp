@@ -3,8 +3,6 @@
 // one presentation draws from) was seeded with.
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +13,6 @@
 #include "ai/groups/ModoCombateGrupo.h"
 #include "base/AleatorioProceso.h"
 #include "base/Archivo.h"
-#include "base/Fichero.h"
 #include "defs/DefUnidad.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -82,26 +79,15 @@ protected:
         return Huella();
     }
 
+    // The world, each group's record and the generator's seed.
     std::vector<uint8_t> Huella() {
-        CArchivoFichero archivo;
-        archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA));
-        archivo.PonerEscribiendo(true);
-        CContextoSerializacion contexto;
-        int resultado = mundo.Serializar(&archivo, &contexto);
-        contexto.PonerCerebroIA(cerebro);
-        for (const auto& grupo : grupos) {
-            resultado |= grupo->Serializar(&archivo, &contexto);
-        }
-        int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
-        resultado |= archivo.SerializarEntero32(&semilla);
-        archivo.Cerrar();
-        EXPECT_EQ(resultado, 0);
-        std::ifstream f(ruta, std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f),
-                                   std::istreambuf_iterator<char>()};
-        std::remove(ruta.c_str());
-        return bytes;
+        return BatallonPrueba::Huella(ruta, [&](CArchivo* archivo, CContextoSerializacion* c) {
+            int resultado = 0;
+            for (const auto& grupo : grupos) {
+                resultado |= grupo->Serializar(archivo, c);
+            }
+            return resultado;
+        });
     }
 
     // The fixture built again from the start for one more run.

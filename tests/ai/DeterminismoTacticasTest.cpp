@@ -3,8 +3,6 @@
 // was seeded with.
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,7 +12,6 @@
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "base/AleatorioProceso.h"
 #include "base/Archivo.h"
-#include "base/Fichero.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "world/ContextoSerializacion.h"
 
@@ -51,25 +48,11 @@ protected:
         }
     }
 
-    // The world's saved block, the tactic's record and the game generator's seed.
+    // The world, the tactic's record and the generator's seed.
     std::vector<uint8_t> Huella(CTactica* tactica) {
-        CArchivoFichero archivo;
-        archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA));
-        archivo.PonerEscribiendo(true);
-        CContextoSerializacion contexto;
-        int resultado = mundo.Serializar(&archivo, &contexto);
-        contexto.PonerCerebroIA(cerebro);
-        resultado |= tactica->Serialize(&archivo, &contexto);
-        int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
-        resultado |= archivo.SerializarEntero32(&semilla);
-        archivo.Cerrar();
-        EXPECT_EQ(resultado, 0);
-        std::ifstream f(ruta, std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f),
-                                   std::istreambuf_iterator<char>()};
-        std::remove(ruta.c_str());
-        return bytes;
+        return BatallonPrueba::Huella(ruta, [&](CArchivo* archivo, CContextoSerializacion* c) {
+            return tactica->Serialize(archivo, c);
+        });
     }
 
     // The fixture built again from the start for one more run.

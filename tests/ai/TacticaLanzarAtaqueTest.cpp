@@ -11,6 +11,7 @@
 
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/groups/AccionBatallon.h"
+#include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
@@ -66,18 +67,9 @@ protected:
     }
 
     // The tactic's record through a file; the load goes into a new tactic of the stored variant.
-    prueba::TBytesArchivo Guardar(CTactica* t) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        EXPECT_EQ(prueba::Pasar(ruta, true, [&](CArchivo* a) { return t->Serialize(a, &contexto); }),
-                  0);
-        return prueba::Leer(ruta);
-    }
+    prueba::TBytesArchivo Guardar(CTactica* t) { return GuardarRegistro(t, ruta); }
     int Cargar(CTactica* t, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(ruta, bytes);
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, false, [&](CArchivo* a) { return t->Serialize(a, &contexto); });
+        return CargarRegistro(t, ruta, bytes);
     }
 
     static bool Cerca(const TVector2D& a, const TVector2D& b) {
@@ -95,18 +87,27 @@ TEST_F(TacticaLanzarAtaqueTest, TheFactoryMakesEachVariantEmptyAndNothingElse) {
         const char* nombre;
         int32_t tipo;
     };
-    for (const TCaso& caso : {TCaso{VARIANTE_LANZAR_MAPA_INFLUENCIA, "CTacticaLanzarAtaqueMapaInfluencia",
-                                    TACTICA_LANZAR_ATAQUE_MAPA_INFLUENCIA},
-                              TCaso{VARIANTE_LANZAR_PUNTO, "CTacticaLanzarAtaquePunto",
-                                    TACTICA_LANZAR_ATAQUE_PUNTO}}) {
+    const TCaso casos[] = {
+        {VARIANTE_LANZAR_MAPA_INFLUENCIA, kNombreTacticaLanzarAtaqueMapaInfluencia,
+         TACTICA_LANZAR_ATAQUE_MAPA_INFLUENCIA},
+        {VARIANTE_LANZAR_PUNTO, kNombreTacticaLanzarAtaquePunto, TACTICA_LANZAR_ATAQUE_PUNTO},
+    };
+    for (const TCaso& caso : casos) {
         std::unique_ptr<CTacticaLanzarAtaque> nueva(CrearTacticaLanzarAtaque(caso.variante));
         ASSERT_NE(nueva, nullptr);
-        EXPECT_STREQ(nueva->GetName(), caso.nombre);
+        EXPECT_EQ(nueva->GetName(), caso.nombre) << "owners compare the pointer";
         EXPECT_EQ(nueva->GetTipo(), caso.tipo);
         EXPECT_EQ(nueva->DarVariante(), caso.variante);
         EXPECT_FALSE(nueva->EstaActiva());
         EXPECT_FALSE(nueva->TieneTropas());
+        // A saved game re-creates the same class by its type.
+        std::unique_ptr<CTactica> porTipo(CrearTacticaPorTipo(caso.tipo));
+        ASSERT_NE(porTipo, nullptr);
+        EXPECT_EQ(porTipo->GetName(), caso.nombre);
+        EXPECT_FALSE(porTipo->EstaActiva());
     }
+    EXPECT_STREQ(kNombreTacticaLanzarAtaquePunto, "CTacticaLanzarAtaquePunto");
+    EXPECT_STREQ(kNombreTacticaLanzarAtaqueMapaInfluencia, "CTacticaLanzarAtaqueMapaInfluencia");
     EXPECT_EQ(CrearTacticaLanzarAtaque(2), nullptr);
     EXPECT_EQ(CrearTacticaLanzarAtaque(-1), nullptr);
 }
@@ -282,6 +283,38 @@ TEST_F(TacticaLanzarAtaqueTest, AnAttackRunsItsPeriodThenAimsAgain) {
     EXPECT_EQ(t->DarCuenta(), 20) << "a new order with a new period";
 }
 
+// The world steps too: the brain remembers both axemen as it sees them.
+TEST_F(TacticaLanzarAtaqueTest, AnOrderUnderWayEndsWhenTheGroupDisengagesAndAimsAgain) {
+    CTacticaLanzarAtaque* t = Tactica(VARIANTE_LANZAR_PUNTO, {Romana(20.0f, 20.0f)});
+    CBatallon& grupo = t->DarGrupo();
+    grupo.DarParametros()->PonerCombateListo(false);
+    ASSERT_EQ(grupo.DarMovimientoGrupo()->CambiarModoCombate(false), 0);
+    CTropa* cercano = Germana(27.0f, 20.0f);
+    Germana(54.0f, 54.0f);
+    auto pasos = [&](int n) {
+        for (int i = 0; i < n; i++) {
+            mundo.Actualizar();
+            t->Update();
+        }
+    };
+    pasos(20);
+    ASSERT_EQ(cerebro->DarMemoria()->DarTropasVistas().size(), 2u);
+    ASSERT_TRUE(t->Start());
+    EXPECT_TRUE(Cerca(t->DarObjetivo(), cercano->DarPosicion2D()));
+    for (int i = 0; i < 200 && t->DarFase() != E_LANZAR_EN_MARCHA; i++) {
+        pasos(1);
+    }
+    ASSERT_EQ(t->DarFase(), E_LANZAR_EN_MARCHA) << "engaged";
+    ASSERT_TRUE(t->EstaCombatiendo());
+    mundo.DestruirTropa(cercano);
+    for (int i = 0; i < 200 && t->DarFase() == E_LANZAR_EN_MARCHA; i++) {
+        pasos(1);
+    }
+    EXPECT_EQ(t->DarFase(), E_LANZAR_ORDEN_DADA) << "a new order once it let go";
+    EXPECT_TRUE(Cerca(t->DarObjetivo(), CrearVector2D(54.0f, 54.0f)))
+        << t->DarObjetivo().x << ", " << t->DarObjetivo().z;
+}
+
 TEST_F(TacticaLanzarAtaqueTest, MoverFisicoTakesOnlyABool) {
     CTacticaLanzarAtaque* t = Tactica(VARIANTE_LANZAR_PUNTO, {Romana(10.0f, 10.0f)});
     CParejaBandosGrupo* pareja = t->DarGrupo().DarParametros();
@@ -333,6 +366,42 @@ TEST_F(TacticaLanzarAtaqueTest, SaveLoadSaveGivesTheSameBytesForBothVariants) {
     }
 }
 
+// An owner's record: presence, variant, the tactic's own record.
+TEST_F(TacticaLanzarAtaqueTest, AnOwnersRecordMakesTheStoredVariantAgain) {
+    auto pasar = [&](bool escribir, CTacticaLanzarAtaque** t) {
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* a) {
+            CContextoSerializacion contexto;
+            contexto.PonerCerebroIA(cerebro);
+            return SerializarTacticaLanzarAtaque(a, &contexto, t);
+        });
+    };
+    CTacticaLanzarAtaque* guardada =
+        Tactica(VARIANTE_LANZAR_MAPA_INFLUENCIA, {Romana(10.0f, 10.0f)});
+    ASSERT_EQ(pasar(true, &guardada), 0);
+    const prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+    CTacticaLanzarAtaque* cargada = nullptr;
+    ASSERT_EQ(pasar(false, &cargada), 0);
+    ASSERT_NE(cargada, nullptr);
+    EXPECT_EQ(cargada->GetName(), kNombreTacticaLanzarAtaqueMapaInfluencia);
+    EXPECT_EQ(cargada->DarGrupo().NumTropas(), 1);
+    ASSERT_EQ(pasar(true, &cargada), 0);
+    EXPECT_EQ(prueba::Leer(ruta), bytes);
+
+    // The variant follows the presence byte; 2 names no class.
+    prueba::TBytesArchivo otraVariante = bytes;
+    otraVariante[1] = 2;
+    prueba::Escribir(ruta, otraVariante);
+    EXPECT_EQ(pasar(false, &cargada), 1);
+    EXPECT_EQ(cargada, nullptr) << "what it held is freed";
+
+    CTacticaLanzarAtaque* ninguna = nullptr;
+    ASSERT_EQ(pasar(true, &ninguna), 0);
+    EXPECT_EQ(prueba::Leer(ruta), prueba::TBytesArchivo{0});
+    cargada = CrearTacticaLanzarAtaque(VARIANTE_LANZAR_PUNTO);
+    EXPECT_EQ(pasar(false, &cargada), 0);
+    EXPECT_EQ(cargada, nullptr);
+}
+
 TEST_F(TacticaLanzarAtaqueTest, AFinishedTacticLoadsActiveAndFinished) {
     CTacticaLanzarAtaque* t = Tactica(VARIANTE_LANZAR_PUNTO, {Romana(10.0f, 10.0f)});
     for (int i = 0; i < kReintentosLanzarAtaque; i++) {
@@ -359,6 +428,8 @@ TEST_F(TacticaLanzarAtaqueTest, DamagedRecordsFailToLoad) {
         cuentaEnorme[16 + i] = i == 3 ? 0x7F : 0xFF;
     }
     prueba::TBytesArchivo cortado(bytes.begin(), bytes.end() - 6);
+    // Cut inside the group's first member: what the group took so far is freed with it.
+    prueba::TBytesArchivo enGrupo(bytes.begin(), bytes.begin() + 30);
     // The target's x, the third 32-bit field from the end, becomes a NaN.
     prueba::TBytesArchivo objetivoNaN = bytes;
     const size_t x = bytes.size() - 12;
@@ -366,7 +437,7 @@ TEST_F(TacticaLanzarAtaqueTest, DamagedRecordsFailToLoad) {
     objetivoNaN[x + 1] = 0x00;
     objetivoNaN[x + 2] = 0xC0;
     objetivoNaN[x + 3] = 0x7F;
-    for (const prueba::TBytesArchivo* danyado : {&cuentaEnorme, &cortado, &objetivoNaN}) {
+    for (const prueba::TBytesArchivo* danyado : {&cuentaEnorme, &cortado, &enGrupo, &objetivoNaN}) {
         std::unique_ptr<CTacticaLanzarAtaque> cargada(
             CrearTacticaLanzarAtaque(VARIANTE_LANZAR_PUNTO));
         EXPECT_NE(Cargar(cargada.get(), *danyado), 0);

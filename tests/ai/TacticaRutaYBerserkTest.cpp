@@ -70,22 +70,32 @@ protected:
         return false;
     }
 
-    prueba::TBytesArchivo Guardar(CTactica* t) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        EXPECT_EQ(prueba::Pasar(ruta, true, [&](CArchivo* a) { return t->Serialize(a, &contexto); }),
-                  0);
-        return prueba::Leer(ruta);
-    }
+    prueba::TBytesArchivo Guardar(CTactica* t) { return GuardarRegistro(t, ruta); }
     int Cargar(CTactica* t, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(ruta, bytes);
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, false, [&](CArchivo* a) { return t->Serialize(a, &contexto); });
+        return CargarRegistro(t, ruta, bytes);
     }
 
     std::string ruta = prueba::RutaTemporal("ruta_berserk", "tactica.sav");
 };
+
+TEST_F(TacticaRutaYBerserkTest, TheTypeFactoryMakesBothClassesEmpty) {
+    struct TCaso {
+        int32_t tipo;
+        const char* nombre;
+    };
+    const TCaso casos[] = {{TACTICA_ATACAR_PUNTO_POR_RUTA, kNombreTacticaAtacarPuntoPorRuta},
+                           {TACTICA_BERSERK, kNombreTacticaBerserk}};
+    for (const TCaso& caso : casos) {
+        std::unique_ptr<CTactica> tactica(CrearTacticaPorTipo(caso.tipo));
+        ASSERT_NE(tactica, nullptr);
+        EXPECT_EQ(tactica->GetName(), caso.nombre);
+        EXPECT_EQ(tactica->GetTipo(), caso.tipo);
+        EXPECT_FALSE(tactica->EstaActiva());
+        EXPECT_EQ(static_cast<CTacticaBatallon*>(tactica.get())->DarBatallon(), nullptr);
+    }
+    EXPECT_STREQ(kNombreTacticaAtacarPuntoPorRuta, "CTacticaAtacarPuntoPorRuta");
+    EXPECT_STREQ(kNombreTacticaBerserk, "CTacticaBerserk");
+}
 
 TEST_F(TacticaRutaYBerserkTest, TheRouteIsWalkedDefensivelyThenOffensively) {
     auto tactica = TacticaRuta();
