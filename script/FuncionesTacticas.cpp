@@ -172,9 +172,12 @@ int CrearTactica(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorSc
         DiagnosticoScript("CrearTactica() -> El primer parametro no es una estrategia");
         return 0;
     }
-    CTactica* tactica =
-        CrearTacticaPorNombre(estrategia->DarEstrategia()->DarCerebro(), args.Texto(1));
+    char error[kLongitudMensajeIA] = "Error no definido al crear una táctica";
+    CTactica* tactica = CrearTacticaPorNombre(estrategia->DarEstrategia()->DarCerebro(),
+                                              args.Texto(1), argumentos + 2, cuenta - 2, error,
+                                              sizeof error);
     if (!tactica) {
+        DiagnosticoScript("%s", error);
         return 0;
     }
     auto* handle = new (std::nothrow) CHandleTrgTactica(entorno.DarMundoScript());

@@ -19,6 +19,12 @@ void CEstrategiaConTacticas::QuitarTactica(const CTactica* tactica) {
     std::erase(tacticas, tactica);
 }
 
+void CEstrategiaConTacticas::ActualizarTacticas() {
+    for (CTactica* tactica : tacticas) {
+        tactica->Update();
+    }
+}
+
 CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia) {
     if (!estrategia) {
         return nullptr;

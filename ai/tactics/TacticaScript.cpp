@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "ai/tactics/CreadoresTacticas.h"
 #include "base/Archivo.h"
-#include "script/SalidaScript.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -16,6 +17,8 @@ struct TTipoTacticaScript {
     const char* clase;
     int32_t tipo;
     bool exacto;
+    // The kind's own creator; null while scripts still get the stand-in.
+    TCreadorTactica crear = nullptr;
 };
 
 // The kinds scripts name, in the order they are compared.
@@ -23,8 +26,9 @@ const TTipoTacticaScript kTiposTacticaScript[] = {
     {"PatrullarGrupo", "CTacticaPatrullarGrupo", TACTICA_PATRULLAR_GRUPO, false},
     {"MantenerPosicion", "CTacticaMantenerPosicion", TACTICA_MANTENER_POSICION, false},
     {"CazaYCaptura", "CTacticaCazaYCaptura", TACTICA_CAZA_Y_CAPTURA, false},
-    {"AtacarPunto", "CTacticaAtacarPunto", TACTICA_ATACAR_PUNTO, false},
-    {"AtacarTropas", "CTacticaAtacarTropas", TACTICA_ATACAR_TROPAS, false},
+    {"AtacarPunto", "CTacticaAtacarPunto", TACTICA_ATACAR_PUNTO, false, CrearTacticaAtacarPunto},
+    {"AtacarTropas", "CTacticaAtacarTropas", TACTICA_ATACAR_TROPAS, false,
+     CrearTacticaAtacarTropas},
     {"TacticaEscoltar", "CTacticaEscoltar", TACTICA_ESCOLTAR, false},
     {"TacticaEmboscadaYPatrulla", "CTacticaEmboscadaYPatrulla", TACTICA_EMBOSCADA_Y_PATRULLA,
      false},
@@ -32,7 +36,8 @@ const TTipoTacticaScript kTiposTacticaScript[] = {
     {"TacticaProtegerse", "CTacticaProtegerse", TACTICA_PROTEGERSE, false},
     {"TacticaMostrarRuta", "CTacticaMostrarRuta", TACTICA_MOSTRAR_RUTA, false},
     {"ReclutarTropas", "CTacticaReclutarTropas", TACTICA_RECLUTAR_TROPAS, false},
-    {"AtacarPorPuente", "CTacticaAtacarPorPuente", TACTICA_ATACAR_POR_PUENTE, false},
+    {"AtacarPorPuente", "CTacticaAtacarPorPuente", TACTICA_ATACAR_POR_PUENTE, false,
+     CrearTacticaAtacarPorPuente},
     {"Huir", "CTacticaHuir", TACTICA_HUIR, true},
     {"DefensaFortaleza", "CTacticaDefensaFortaleza", TACTICA_DEFENSA_FORTALEZA, true},
     {"AtaqueFrontalFort", "CTacticaAtaqueFrontalFort", TACTICA_ATAQUE_FRONTAL_FORT, true},
@@ -46,25 +51,32 @@ int32_t siguienteIdTactica = 0;
 
 }  // namespace
 
-CTactica* CrearTacticaPorNombre(CCerebroIA* cerebro, const char* tipo) {
+CTactica* CrearTacticaPorNombre(CCerebroIA* cerebro, const char* tipo,
+                                const CValorScript* argumentos, int cuenta, char* error,
+                                size_t tamError) {
     for (const TTipoTacticaScript& candidato : kTiposTacticaScript) {
         const bool igual = tipo && (candidato.exacto ? std::strcmp(candidato.nombre, tipo) == 0
                                                      : strcasecmp(candidato.nombre, tipo) == 0);
+        if (igual && candidato.crear) {
+            return candidato.crear(cerebro, argumentos, cuenta, error, tamError);
+        }
         if (igual) {
-            auto* tactica =
-                new CTacticaScript(siguienteIdTactica++, candidato.clase, candidato.tipo);
-            (void)tactica->Init(cerebro);
+            auto* tactica = new (std::nothrow)
+                CTacticaScript(siguienteIdTactica++, candidato.clase, candidato.tipo);
+            if (tactica) {
+                (void)tactica->Init(cerebro);
+            }
             return tactica;
         }
     }
-    DiagnosticoScript("Táctica [%s] no reconocida!!!!", tipo ? tipo : "(null)");
+    EscribirMensajeIA(error, tamError, "Táctica [%s] no reconocida!!!!", tipo ? tipo : "(null)");
     return nullptr;
 }
 
 CTactica* CrearTacticaScriptPorTipo(int32_t tipo) {
     for (const TTipoTacticaScript& candidato : kTiposTacticaScript) {
-        if (candidato.tipo == tipo) {
-            return new CTacticaScript(-1, candidato.clase, tipo);
+        if (candidato.tipo == tipo && !candidato.crear) {
+            return new (std::nothrow) CTacticaScript(-1, candidato.clase, tipo);
         }
     }
     return nullptr;

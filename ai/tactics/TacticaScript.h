@@ -3,6 +3,7 @@
 // the script's place: its id, its kind (class name and type id), the troops it was given by
 // entity id in the order they came with their role values, and the parameters scripts set. It
 // holds them and moves nobody.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,9 +51,13 @@ private:
     CParametrosIA parametros;
 };
 
-// The stand-in of the kind a script names (twelve names compared without regard to case, then
-// five exactly), initialised on the brain with a new id; null with "Táctica [%s] no
-// reconocida!!!!" for an unknown or missing kind.
-CTactica* CrearTacticaPorNombre(CCerebroIA* cerebro, const char* tipo);
-// The empty stand-in of a kind scripts name whose type id that is, or null.
+// The tactic of the kind a script names (twelve names compared without regard to case, then
+// five exactly) on the brain, the kind's arguments after its name: the kind's own class where it
+// stands (its creator reads the arguments), else the stand-in with a new id. Null with a Spanish
+// message in the caller's text ("Táctica [%s] no reconocida!!!!" for an unknown or missing
+// kind).
+CTactica* CrearTacticaPorNombre(CCerebroIA* cerebro, const char* tipo,
+                                const CValorScript* argumentos, int cuenta, char* error,
+                                size_t tamError);
+// The empty stand-in of a kind scripts still make so whose type id that is, or null.
 CTactica* CrearTacticaScriptPorTipo(int32_t tipo);

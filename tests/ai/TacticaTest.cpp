@@ -188,9 +188,12 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfEachTypeItKnows) {
         EXPECT_FALSE(tactica->TieneTropas()) << tipo;
     }
     EXPECT_GE(hechas, 17) << "at least every kind scripts make";
+    std::unique_ptr<CTactica> punto(CrearTacticaPorTipo(TACTICA_ATACAR_PUNTO));
+    ASSERT_NE(punto, nullptr);
+    EXPECT_STREQ(punto->GetName(), "CTacticaAtacarPunto");
     std::unique_ptr<CTactica> caza(CrearTacticaPorTipo(TACTICA_CAZA_Y_CAPTURA));
     ASSERT_NE(caza, nullptr);
-    EXPECT_STREQ(caza->GetName(), "CTacticaCazaYCaptura");
+    EXPECT_STREQ(caza->GetName(), "CTacticaCazaYCaptura") << "the script's stand-in";
     EXPECT_EQ(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO), nullptr) << "not landed, not scripted";
 }
 
@@ -243,7 +246,9 @@ TEST_F(TacticaTest, AScriptTacticKeepsItsTroopsWithTheirRolesOnceEach) {
 }
 
 TEST_F(TacticaTest, AScriptTacticSavesUnderItsKindsTypeAndLoadsBackTheSame) {
-    std::unique_ptr<CTactica> hecha(CrearTacticaPorNombre(&cerebro, "cazaycaptura"));
+    char error[64] = "";
+    std::unique_ptr<CTactica> hecha(
+        CrearTacticaPorNombre(&cerebro, "cazaycaptura", nullptr, 0, error, sizeof error));
     ASSERT_NE(hecha, nullptr);
     EXPECT_EQ(hecha->GetTipo(), TACTICA_CAZA_Y_CAPTURA);
     EXPECT_TRUE(hecha->EstaActiva());

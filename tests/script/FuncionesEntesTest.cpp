@@ -198,8 +198,9 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     estrategia->IniciarCerebro();
     estrategia->ProhibirTipoObjetivo(22);
     estrategia->ProhibirTipoObjetivo(3);
-    auto* tactica = static_cast<CTacticaScript*>(
-        CrearTacticaPorNombre(estrategia->DarCerebro(), "SeguirTropa"));
+    char error[64] = "";
+    auto* tactica = static_cast<CTacticaScript*>(CrearTacticaPorNombre(
+        estrategia->DarCerebro(), "SeguirTropa", nullptr, 0, error, sizeof error));
     ASSERT_NE(tactica, nullptr);
     int32_t rol = 2;
     tactica->AddTropa(Tropa("Vigias")->DarHandle(), &rol);
