@@ -3,6 +3,10 @@
 // The launch attack's choice of target among 60 remembered enemies: the 30 nearest stand on an
 // island walled off by impassable ground, so each of them costs a path search that floods the
 // whole mainland before it fails; the first of the 30 far ones on the mainland is the target.
+//
+// A step of the hunt of listed troops while it runs 4 attacks: 16 troops in 4 groups sent
+// across the map after 4 targets, each group stepped, the re-aims every 31 steps and a launch
+// tried every step with no free troop left.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +17,10 @@
 #include "TropaBanco.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/MemoriaIA.h"
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
+#include "script/ValorScript.h"
 #include "base/GestorMemoria.h"
 #include "map/MapaLogico.h"
 #include "troops/Civilizacion.h"
@@ -145,5 +152,101 @@ void BM_LanzarAtaqueElegirObjetivo(benchmark::State& state) {
     DarGestorMemoria().End();
 }
 BENCHMARK(BM_LanzarAtaqueElegirObjetivo)->Unit(benchmark::kMillisecond);
+
+constexpr int kAtaques = 4;
+constexpr int kTropasPorAtaque = 4;
+
+// The hunt's pool of 16 troops at the west edge and its 4 targets, unseen, at the east edge;
+// after 4 steps every troop is in one of the 4 attacks.
+class EscenarioAtacarTropas {
+public:
+    explicit EscenarioAtacarTropas(const CDefFormacion* formacion) : formacion(formacion) {
+        mundo = std::make_unique<CMundo>();
+        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0;
+        propia = listo ? mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA") : nullptr;
+        enemiga = listo ? mundo->CrearCivilizacion("Enemiga", nullptr, 0, "HUMANA") : nullptr;
+        if (!propia || !enemiga) {
+            listo = false;
+            return;
+        }
+        propia->PonerJugador(0);
+        enemiga->PonerJugador(1);
+        cerebro.PonerMundo(mundo.get());
+        cerebro.PonerCivilizacion(propia);
+        listo = tactica.Init(&cerebro) == 0 && Poblar();
+        for (int i = 0; listo && i < kAtaques; i++) {
+            tactica.Update();
+        }
+        listo = listo && tactica.DarAtaques().DarNumElementos() == kAtaques &&
+                tactica.DarTropasLibres().DarNumElementos() == 0;
+    }
+    ~EscenarioAtacarTropas() { tactica.End(); }
+    bool Listo() const { return listo; }
+    CTacticaAtacarTropas& Tactica() { return tactica; }
+
+private:
+    bool Poblar() {
+        CTropa* primera = nullptr;
+        for (int i = 0; i < kAtaques * kTropasPorAtaque; i++) {
+            CTropa* tropa = Tropa(propia, 20.0f + 4.0f * float(i % 4), 40.0f + 12.0f * float(i));
+            if (!tropa) {
+                return false;
+            }
+            primera = primera ? primera : tropa;
+            tactica.AddTropa(tropa->DarHandle(), nullptr);
+        }
+        for (int i = 0; i < kAtaques; i++) {
+            CTropa* objetivo = Tropa(enemiga, 230.0f, 40.0f + 50.0f * float(i));
+            if (!objetivo || !tactica.AnyadirObjetivo(objetivo->DarHandle())) {
+                return false;
+            }
+        }
+        // One launch a step, four troops an attack.
+        CValorScript valores[2];
+        valores[0].PonerTexto("TiempoParaAtaque");
+        valores[1].PonerFloat(0.1f);
+        (void)tactica.SetParam(valores, 2, nullptr, 0);
+        valores[0].PonerTexto("PotenciaAtaque");
+        valores[1].PonerFloat(float(kTropasPorAtaque * PotenciaTropa(primera)));
+        (void)tactica.SetParam(valores, 2, nullptr, 0);
+        return tactica.Start();
+    }
+    CTropa* Tropa(CCivilizacion* civilizacion, float x, float z) {
+        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
+                                      CrearVector3(x, 0.0f, z), kUnidadesTropa, formacion);
+    }
+
+    const CDefFormacion* formacion;
+    std::unique_ptr<CMundo> mundo;
+    CCerebroIA cerebro;
+    CCivilizacion* propia = nullptr;
+    CCivilizacion* enemiga = nullptr;
+    CTacticaAtacarTropas tactica;
+    bool listo = false;
+};
+
+void BM_AtacarTropasPaso(benchmark::State& state) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        state.SkipWithError("no memory manager");
+        return;
+    }
+    {
+        CDefinicionesTacticas definiciones;
+        auto escenario = std::make_unique<EscenarioAtacarTropas>(definiciones.DarFormacion());
+        if (!definiciones.Listo() || !escenario->Listo()) {
+            state.SkipWithError("no world");
+        } else {
+            for (auto _ : state) {
+                escenario->Tactica().Update();
+            }
+            if (escenario->Tactica().DarAtaques().DarNumElementos() != kAtaques) {
+                state.SkipWithError("an attack ended");
+            }
+            state.SetItemsProcessed(state.iterations());
+        }
+    }
+    DarGestorMemoria().End();
+}
+BENCHMARK(BM_AtacarTropasPaso)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
