@@ -1028,7 +1028,7 @@ private:
                                    Mundo().DarMapaVisibilidad(civilizacion->DarIndice()),
                                    &Mundo().DarMapa()) != 0 ||
             jugador.grupo.Init(&Mundo(), &jugador.cerebro, civilizacion) != 0 ||
-            jugador.area.Init(&jugador.cerebro, desde, hasta, CAreaCeldas::SEGUIDOR_1) != 0) {
+            jugador.area.Init(&jugador.cerebro, desde, hasta, CAreaCeldas::COBERTURA_1) != 0) {
             return false;
         }
         const TJugadorPaso& rival = *jugadores[j ^ 1];

@@ -12,7 +12,7 @@
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/Batallon.h"
-#include "ai/groups/SeguidorCeldas.h"
+#include "ai/groups/MapaCoberturaCombate.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/ObjetivoMaquina.h"
@@ -32,7 +32,6 @@ namespace {
 
 constexpr float kSinLimite = 3.4028235e38f;
 constexpr int32_t kLadoCubeta = 4;
-constexpr int32_t kLadoMitad = 2;
 // A target nearer than this scores 0.3 for nearness and less.
 constexpr float kProximidadReferencia = 25.0f;
 // The far approach only walks to targets beyond 30 cells.
@@ -531,15 +530,11 @@ bool CPosicionamientoCombate::DescribirCelda(const CAreaCeldas& area, const TPun
     celda->x = punto.x;
     celda->y = punto.y;
     celda->coste = punto.coste;
-    const CMapaInfluenciaArea* influencia = area.DarInfluencia();
-    const TCasilla& minimo = area.DarCeldaMin();
-    const int32_t u = (punto.x - minimo.x) / kLadoMitad;
-    const int32_t v = (punto.y - minimo.y) / kLadoMitad;
-    celda->influencia =
-        influencia && influencia->ContieneCelda(u, v) ? influencia->DarValorCelda(u, v) : 0.0f;
-    const CSeguidorCeldas* seguidor = area.DarSeguidor(esMaquinaDeArea ? 1 : 0);
-    celda->enemigos =
-        seguidor ? static_cast<float>(seguidor->DarValor(punto.x, punto.y)) : 0.0f;
+    celda->influencia = area.DarInfluenciaCelda(punto.x, punto.y);
+    const CMapaCoberturaCombate* cobertura = area.DarCobertura(esMaquinaDeArea ? 1 : 0);
+    celda->enemigos = cobertura ? static_cast<float>(cobertura->DarValor(
+                                      static_cast<float>(punto.x), static_cast<float>(punto.y)))
+                                : 0.0f;
     return true;
 }
 

@@ -119,10 +119,10 @@ protected:
         grupo.DarParametros()->PonerParamsDistancia(params);
     }
 
-    // The area over the whole map with both per-cell tables, its entries the troops, built.
+    // The area over the whole map with both coverage maps, its entries the troops, built.
     void Area(std::initializer_list<CTropa*> tropas) {
         ASSERT_EQ(area.Init(&cerebro, {0, 0}, {29, 29},
-                            CAreaCeldas::SEGUIDOR_1 | CAreaCeldas::SEGUIDOR_2),
+                            CAreaCeldas::COBERTURA_1 | CAreaCeldas::COBERTURA_2),
                   0);
         for (CTropa* tropa : tropas) {
             area.AnyadirTropa(tropa);
@@ -683,7 +683,7 @@ protected:
             propias.push_back(Miembro(4.0f + 3.0f * float(i), 6.0f));
             enemigas.push_back(Enemigo(4.0f + 3.0f * float(i), 20.0f + float(i % 2)));
         }
-        EXPECT_EQ(area.Init(&cerebro, {0, 0}, {29, 29}, CAreaCeldas::SEGUIDOR_1), 0);
+        EXPECT_EQ(area.Init(&cerebro, {0, 0}, {29, 29}, CAreaCeldas::COBERTURA_1), 0);
         for (size_t i = 0; i < propias.size(); ++i) {
             area.AnyadirTropa(propias[i]);
             area.AnyadirTropa(enemigas[i]);
