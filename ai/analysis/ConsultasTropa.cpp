@@ -322,6 +322,14 @@ int32_t NumAtacantesDistanciaTropa(const CTropa* tropa, bool soloAtacando) {
     });
 }
 
+bool ContactoCuerpoACuerpo(const CTropa* tropa, bool soloAtacando) {
+    CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
+    return ContarAtacantesVivos(tropa, mundo, true, [&](const CTropa& atacante) {
+               return !EsTropaDeDistancia(&atacante) &&
+                      (!soloAtacando || EstaTropaEnAtaque(&atacante));
+           }) > 0;
+}
+
 // --- movement class, size and position ---
 
 bool DarClaseMovimientoTropa(const CTropa* tropa, TClaseMovimiento* clase) {

@@ -73,6 +73,9 @@ bool HayAtacanteEnCombateEstructura(const CEstructura* estructura, CMundo* mundo
 bool HayAtacanteActivoTropa(const CTropa* tropa, bool soloDistancia);
 // The live ranged troops of the attacker list; with soloAtacando only those with bit 0x4.
 int32_t NumAtacantesDistanciaTropa(const CTropa* tropa, bool soloAtacando);
+// Some live troop of the attacker list fights hand to hand (its current weapon is not a ranged
+// one); with soloAtacando only one that is striking (bit 0x4).
+bool ContactoCuerpoACuerpo(const CTropa* tropa, bool soloAtacando = false);
 
 // --- movement class, size and position ---
 

@@ -12,6 +12,7 @@
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/Batallon.h"
+#include "ai/groups/HuecoEnemigo.h"
 #include "ai/groups/MapaCoberturaCombate.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
@@ -141,6 +142,41 @@ const TCubeta* CubetaDeCelda(const CAreaCeldas* area, int32_t x, int32_t y) {
         return nullptr;
     }
     return &cubetas->DarCubetaEn(i, j);
+}
+
+std::unique_ptr<TCandidatoObjetivo[]> CandidatosDeHuecos(const THuecoEnemigo* huecos,
+                                                         int32_t numHuecos) {
+    if (!huecos || numHuecos <= 0) {
+        return nullptr;
+    }
+    auto candidatos = std::make_unique<TCandidatoObjetivo[]>(static_cast<size_t>(numHuecos));
+    for (int32_t i = 0; i < numHuecos; ++i) {
+        const THuecoEnemigo& hueco = huecos[i];
+        TCandidatoObjetivo& candidato = candidatos[i];
+        candidato.reservado = hueco.indice;
+        candidato.id = hueco.idEnemigo;
+        for (auto* nodo = hueco.entes.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            (void)candidato.atacantes.Anyadir(nodo->elemento);
+        }
+        candidato.marcaA = hueco.visible;
+        candidato.marcaB = hueco.combatiendo;
+    }
+    return candidatos;
+}
+
+void DevolverAtacantes(const TCandidatoObjetivo* candidatos, THuecoEnemigo* huecos,
+                       int32_t numHuecos) {
+    for (int32_t i = 0; candidatos && huecos && i < numHuecos; ++i) {
+        // A decision only appends: the ids past the slot's own count are new.
+        int32_t posicion = 0;
+        const int32_t propios = huecos[i].entes.DarNumElementos();
+        for (auto* nodo = candidatos[i].atacantes.DarCabeza(); nodo;
+             nodo = nodo->siguiente, ++posicion) {
+            if (posicion >= propios) {
+                (void)huecos[i].entes.Anyadir(nodo->elemento);
+            }
+        }
+    }
 }
 
 // --- life cycle ---
