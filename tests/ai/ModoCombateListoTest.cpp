@@ -384,8 +384,9 @@ TEST_F(ModoCombateListoTest, AMeleeEnemyInContactEndsTheTestudoAtOnce) {
     }
     ASSERT_TRUE(estado && estado->EstaActivo());
     const int32_t formada = estado->tick;
-    CTropa* hachas = Enemigo("HACHERO_GERMANO", 12.0f, 10.0f);
-    pesada->DarComportamiento()->AnyadirAtacante(hachas);
+    CTropa* espadas = Enemigo("GUERRERO_GALO", 12.0f, 10.0f);
+    pesada->DarComportamiento()->AnyadirAtacante(espadas);
+    ASSERT_TRUE(ContactoCuerpoACuerpo(pesada));
     TicksDePasada();
     EXPECT_FALSE(estado->EstaActivo());
     EXPECT_LT(estado->tick - formada, CModoCombateListo::kTicksEnfriamiento);
