@@ -204,6 +204,7 @@ bool CModoCombateListo::Actualizar(CLista<TMiembroEntrada>* miembros, THuecoEnem
             PasoPreparacion();
             if (++pasoPreparacion >= kPasosPreparacion) {
                 etapa = ETAPA_ASIGNACION;
+                pasoPreparacion = 0;
                 pasoAsignacion = ASIGNACION_CLASIFICAR;
             }
             return false;
@@ -1072,12 +1073,16 @@ int CModoCombateListo::Serializar(CArchivo* archivo, CContextoSerializacion* con
     for (int i = 0; i < 4; ++i) {
         Pasar32(archivo, &resultado, &reservado);
     }
-    Pasar32(archivo, &resultado, &numCandidatos);
-    Pasar32(archivo, &resultado, &numRegistros);
-    if (resultado != 0 || numCandidatos < 0 || numCandidatos > kMaxCandidatos ||
-        numRegistros < 0 || numRegistros > kMaxRegistros) {
+    int32_t cuentaCandidatos = numCandidatos;
+    int32_t cuentaRegistros = numRegistros;
+    Pasar32(archivo, &resultado, &cuentaCandidatos);
+    Pasar32(archivo, &resultado, &cuentaRegistros);
+    if (resultado != 0 || cuentaCandidatos < 0 || cuentaCandidatos > kMaxCandidatos ||
+        cuentaRegistros < 0 || cuentaRegistros > kMaxRegistros) {
         return 1;
     }
+    numCandidatos = cuentaCandidatos;
+    numRegistros = cuentaRegistros;
     resultado = SerializarCandidatos(archivo, contexto);
     if (resultado == 0) resultado = SerializarRegistros(archivo);
     if (resultado == 0) resultado = SerializarListasPasada(archivo);

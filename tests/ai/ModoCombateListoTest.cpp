@@ -1,6 +1,7 @@
 // The smart combat mode on the shared group world: a Roma group against Germania's troops. The
 // world's clock runs (so formation cooldowns age) but its troops stand still; each tick steps the
 // group, whose controller evaluates every 16 ticks and then runs the sliced pass.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -466,4 +467,116 @@ TEST(EstadoFormacionTropaTest, RecordsSaveTheirBlockByKind) {
     EXPECT_EQ(prueba::Pasar(ruta, false, [&](CArchivo* a) { return malos.Serializar(a, &contexto); }),
               1);
     std::remove(ruta.c_str());
+}
+
+// --- save in the middle of a pass ---
+
+class ModoCombateListoGuardadoTest : public ModoCombateListoTest {
+protected:
+    // Four legionaries and two archer troops against axemen and archers, stepped to the second
+    // ranged troop's tick of the first pass.
+    void Escenario() {
+        for (int i = 0; i < 4; ++i) tropas.push_back(Miembro("LEGIONARIO", 12.0f, 8.0f + 4.0f * float(i)));
+        for (int i = 0; i < 2; ++i) tropas.push_back(Miembro("SAGITARIO", 8.0f, 10.0f + 6.0f * float(i)));
+        Enemigo("HACHERO_GERMANO", 20.0f, 10.0f);
+        Enemigo("GUERRERO_GALO", 20.0f, 18.0f);
+        Enemigo("ARQUERO_BARBARO", 26.0f, 14.0f);
+        HastaEvaluacion();
+        for (int i = 0; i < 40 && !(Modo()->DarEtapa() == CModoCombateListo::ETAPA_ASIGNACION &&
+                                    Modo()->DarPasoAsignacion() ==
+                                        CModoCombateListo::ASIGNACION_DISTANCIA &&
+                                    Modo()->DarCursorDistancia() == 1);
+             ++i) {
+            Pasos(1);
+        }
+        ASSERT_EQ(Modo()->DarCursorDistancia(), 1);
+    }
+    // The group's pass to its end, then what every troop was told and does.
+    std::vector<float> Terminar(CBatallon* cual) {
+        auto* modo = static_cast<CModoCombateListo*>(cual->DarMovimientoGrupo()->DarModo());
+        for (int i = 0; i < 40 && modo->DarEtapa() != CModoCombateListo::ETAPA_INACTIVA; ++i) {
+            Pasos(1, cual);
+        }
+        std::vector<float> ordenes;
+        for (const CTropa* tropa : tropas) {
+            const TMiembroBatallon* miembro = cual->DarMiembro(tropa->DarHandle());
+            const TVector2D destino = DarDestinoTropa(tropa);
+            ordenes.insert(ordenes.end(),
+                           {float(miembro->instruccion.tipo), float(miembro->instruccion.id),
+                            float(DarObjetivoAtaqueTropa(tropa)),
+                            float(tropa->DarControl().DarEstado()), destino.x, destino.z});
+        }
+        return ordenes;
+    }
+
+    std::vector<CTropa*> tropas;
+};
+
+TEST_F(ModoCombateListoGuardadoTest, ALoadMidPassGivesTheOrdersOfTheUnbrokenRun) {
+    Escenario();
+    const std::vector<float> seguida = Terminar(grupo);
+    ASSERT_FALSE(seguida.empty());
+
+    TearDown();
+    tropas.clear();
+    SetUp();
+    Escenario();
+    const prueba::TBytesArchivo guardado = GuardarGrupo(grupo, ruta);
+    CBatallon leido;
+    ASSERT_EQ(CargarGrupo(&leido, ruta, guardado), 0);
+    auto* modo = static_cast<CModoCombateListo*>(leido.DarMovimientoGrupo()->DarModo());
+    ASSERT_NE(modo, nullptr);
+    EXPECT_EQ(modo->DarEtapa(), CModoCombateListo::ETAPA_ASIGNACION);
+    EXPECT_EQ(modo->DarCursorDistancia(), 1);
+    EXPECT_EQ(modo->DarNumDistancia(), 2);
+    EXPECT_NE(modo->DarArea(), nullptr);
+    EXPECT_EQ(GuardarGrupo(&leido, ruta), guardado) << "save, load, save: the same bytes";
+    EXPECT_EQ(Terminar(&leido), seguida);
+    leido.End();
+}
+
+// Cut short, or with a count, an index or a slot that lies, a saved pass fails to load, without
+// a crash or a leak.
+TEST_F(ModoCombateListoGuardadoTest, DamagedPassesFailTheLoad) {
+    Escenario();
+    for (int i = 0; i < 40 && Modo()->DarPasoAsignacion() != CModoCombateListo::ASIGNACION_SEGUIMIENTO;
+         ++i) {
+        Pasos(1);
+    }
+    const int32_t candidatos = Modo()->DarNumCandidatos();
+    const int32_t registros = Modo()->DarNumRegistros();
+    ASSERT_GT(candidatos, 0);
+    const prueba::TBytesArchivo guardado = GuardarGrupo(grupo, ruta);
+    // The pass's counts: candidates, records, then the candidates' count and capacity.
+    prueba::TBytesArchivo marca;
+    for (uint32_t valor : {uint32_t(candidatos), uint32_t(registros), uint32_t(candidatos), 1000u}) {
+        prueba::Anyadir32(&marca, valor);
+    }
+    const auto donde = std::search(guardado.begin(), guardado.end(), marca.begin(), marca.end());
+    ASSERT_NE(donde, guardado.end());
+    const size_t base = size_t(donde - guardado.begin());
+    // The first candidate: score, distance, slot presence and index, record index.
+    const size_t hueco = base + 16 + 9;
+    const size_t registro = hueco + 4;
+    struct TCaso {
+        const char* nombre;
+        std::vector<std::pair<size_t, uint32_t>> cambios;
+    };
+    const TCaso casos[] = {
+        {"1001 candidates", {{base, 1001}, {base + 8, 1001}}},
+        {"161 records", {{base + 4, 161}}},
+        {"a slot past the used ones", {{hueco, 79}}},
+        {"a record past the array", {{registro, 500}}},
+        {"cut short", {}},
+    };
+    for (const TCaso& caso : casos) {
+        prueba::TBytesArchivo danyado = guardado;
+        for (const auto& [posicion, valor] : caso.cambios) {
+            for (int b = 0; b < 4; ++b) danyado[posicion + b] = uint8_t(valor >> (8 * b));
+        }
+        if (caso.cambios.empty()) danyado.resize(base + 40);
+        CBatallon leido;
+        EXPECT_NE(CargarGrupo(&leido, ruta, danyado), 0) << caso.nombre;
+        leido.End();
+    }
 }
