@@ -230,6 +230,30 @@ bool CModoCombateGrupo::HayMiembroConOrden(const CLista<TMiembroEntrada>* miembr
     return false;
 }
 
+void CModoCombateGrupo::EncolarAtaque(CTropa* tropa, int32_t idEnemigo, uint32_t opciones) {
+    TOrdenTropa orden = CControlTropa::Registro(OT_ATACAR, tropa->DarPosicion2D(), idEnemigo);
+    orden.extra = -1.0f;
+    orden.tipoAccion = -1;
+    orden.opciones = opciones;
+    tropa->DarControl().EncolarOrden(orden);
+}
+
+uint32_t CModoCombateGrupo::FlagsRegistroNuevo(const TMiembroBatallon* miembro,
+                                               const CTropa* tropa) const {
+    uint32_t flags = REGISTRO_SIN_ASIGNAR;
+    const CParejaBandosTropa* parametros = miembro->parametros;
+    if (parametros && (parametros->DarBitsPropios() & PAREJA_TROPA_SIN_COMBATE)) {
+        flags |= REGISTRO_EXCLUIDO;
+    }
+    for (int32_t i = 0; i < NumEnemigosContactoTropa(tropa); ++i) {
+        const CTropa* enemigo = DarTropa(DarEnemigoContactoTropa(tropa, i));
+        if (enemigo && TieneObjetivoVivoTropa(enemigo, mundo)) {
+            flags |= EsTropaDeDistancia(enemigo) ? REGISTRO_CONTRA_DISTANCIA : REGISTRO_CONTRA_MELEE;
+        }
+    }
+    return flags;
+}
+
 bool CModoCombateGrupo::AtenderExplorador(const TMiembroBatallon* miembro, const CTropa* tropa,
                                           const THuecoEnemigo* huecos, int32_t numHuecos) const {
     if (!EsTropaExplorador(tropa, cerebro)) {
@@ -257,12 +281,7 @@ void CModoCombateGrupo::OrdenarAtaque(TMiembroBatallon* miembro, const THuecoEne
     if (tropa && DarObjetivoAtaqueTropa(tropa) != hueco->idEnemigo) {
         const uint32_t opciones = correr ? uint32_t(OPCION_CORRER) : 0u;
         if (encolar) {
-            TOrdenTropa orden =
-                CControlTropa::Registro(OT_ATACAR, tropa->DarPosicion2D(), hueco->idEnemigo);
-            orden.extra = -1.0f;
-            orden.tipoAccion = -1;
-            orden.opciones = opciones;
-            tropa->DarControl().EncolarOrden(orden);
+            EncolarAtaque(tropa, hueco->idEnemigo, opciones);
         } else {
             (void)tropa->OrdenAtacarPorId(hueco->idEnemigo, opciones, 0);
         }

@@ -33,6 +33,15 @@ enum : int32_t {
     // The smart mode's combat positioning; kind 5 is the smart mode's own too.
     INSTRUCCION_POSICIONAR = 4,
 };
+// Flags of an own troop's record in a pass, in either mode.
+enum : uint32_t {
+    REGISTRO_SIN_ASIGNAR = 0x1,
+    REGISTRO_CONTRA_DISTANCIA = 0x2,  // engaged with a fighting ranged enemy
+    REGISTRO_CONTRA_MELEE = 0x4,      // engaged with a fighting melee enemy
+    REGISTRO_FUERA_DE_CORREA = 0x8,   // an enemy lies beyond its leash
+    REGISTRO_EXCLUIDO = 0x10,         // takes no part in the assignment
+};
+
 // The move options of the modes' orders.
 constexpr uint32_t kOpcionesMoverCombate = 16;
 // A leash this short or shorter keeps the troop where it is.
@@ -124,6 +133,11 @@ protected:
     // for any other troop.
     bool AtenderExplorador(const TMiembroBatallon* miembro, const CTropa* tropa,
                            const THuecoEnemigo* huecos, int32_t numHuecos) const;
+    // A new record's flags: unassigned, excluded by the member's pair, and engaged with fighting
+    // ranged or melee enemies.
+    uint32_t FlagsRegistroNuevo(const TMiembroBatallon* miembro, const CTropa* tropa) const;
+    // The queued attack order (code 30) on the enemy, with the option bits.
+    static void EncolarAtaque(CTropa* tropa, int32_t idEnemigo, uint32_t opciones);
     // Moves the troop's id to the end of the slot's list, where later candidates count it.
     static void ApuntarAtacante(THuecoEnemigo* hueco, int32_t idTropa);
 

@@ -431,18 +431,7 @@ void CModoCombateListo::AnyadirRegistro(TMiembroBatallon* miembro, const CTropa*
     registro.indice = numRegistros++;
     registro.miembro = miembro;
     registro.candidatos.Vaciar();
-    registro.flags = REGISTRO_SIN_ASIGNAR;
-    const CParejaBandosTropa* parametros = miembro->parametros;
-    if (parametros && (parametros->DarBitsPropios() & PAREJA_TROPA_SIN_COMBATE)) {
-        registro.flags |= REGISTRO_EXCLUIDO;
-    }
-    for (int32_t i = 0; i < NumEnemigosContactoTropa(tropa); ++i) {
-        const CTropa* enemigo = DarTropa(DarEnemigoContactoTropa(tropa, i));
-        if (enemigo && TieneObjetivoVivoTropa(enemigo, mundo)) {
-            registro.flags |=
-                EsTropaDeDistancia(enemigo) ? REGISTRO_CONTRA_DISTANCIA : REGISTRO_CONTRA_MELEE;
-        }
-    }
+    registro.flags = FlagsRegistroNuevo(miembro, tropa);
     (void)registrosMelee.Anyadir(&registro);
 }
 
@@ -937,12 +926,7 @@ void CModoCombateListo::EjecutarFlanco(TCandidatoAtaque* candidato, TMiembroBata
     for (const auto* nodo = primero->siguiente; nodo; nodo = nodo->siguiente) {
         (void)tropa->IrA(nodo->elemento, -1);
     }
-    TOrdenTropa orden =
-        CControlTropa::Registro(OT_ATACAR, tropa->DarPosicion2D(), hueco->idEnemigo);
-    orden.extra = -1.0f;
-    orden.tipoAccion = -1;
-    orden.opciones = kOpcionesFlanco;
-    tropa->DarControl().EncolarOrden(orden);
+    EncolarAtaque(tropa, hueco->idEnemigo, kOpcionesFlanco);
     Anotar(miembro, INSTRUCCION_ATACAR, hueco->idEnemigo, TVector2D{});
 }
 

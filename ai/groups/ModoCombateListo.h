@@ -43,14 +43,6 @@ public:
         ASIGNACION_MELEE = 3,
         ASIGNACION_SEGUIMIENTO = 4,
     };
-    // Flags of an own troop's record.
-    enum : uint32_t {
-        REGISTRO_SIN_ASIGNAR = 0x1,
-        REGISTRO_CONTRA_DISTANCIA = 0x2,
-        REGISTRO_CONTRA_MELEE = 0x4,
-        REGISTRO_FUERA_DE_CORREA = 0x8,
-        REGISTRO_EXCLUIDO = 0x10,
-    };
     // Flags of a candidate.
     enum : uint32_t {
         CANDIDATO_PROPIA_VISIBLE = 0x4,   // the own troop, to the enemy's player

@@ -120,18 +120,7 @@ void CModoCombateSimple::RegistrarMiembros(CLista<TMiembroEntrada>* miembros,
         registro.indice = numRegistros++;
         registro.miembro = miembro;
         registro.candidatos.Vaciar();
-        registro.flags = REGISTRO_SIN_ASIGNAR;
-        const CParejaBandosTropa* parametros = miembro->parametros;
-        if (parametros && (parametros->DarBitsPropios() & PAREJA_TROPA_SIN_COMBATE)) {
-            registro.flags |= REGISTRO_EXCLUIDO;
-        }
-        for (int32_t i = 0; i < NumEnemigosContactoTropa(tropa); ++i) {
-            const CTropa* enemigo = DarTropa(DarEnemigoContactoTropa(tropa, i));
-            if (enemigo && TieneObjetivoVivoTropa(enemigo, mundo)) {
-                registro.flags |=
-                    EsTropaDeDistancia(enemigo) ? REGISTRO_CONTRA_DISTANCIA : REGISTRO_CONTRA_MELEE;
-            }
-        }
+        registro.flags = FlagsRegistroNuevo(miembro, tropa);
         (EsTropaDeDistancia(tropa) ? registrosDistancia : registrosMelee).Anyadir(&registro);
     }
 }
