@@ -393,6 +393,26 @@ TEST_F(ModoCombateListoTest, AMeleeEnemyInContactEndsTheTestudoAtOnce) {
     EXPECT_LT(estado->tick - formada, CModoCombateListo::kTicksEnfriamiento);
 }
 
+TEST_F(ModoCombateListoTest, IdlePikemenPlantAgainstInfantryApproachingWithinFive) {
+    LegionariosPiqueros();
+    CDefFormacion* linea = BuscarDefFormacion("LEGIONARIO_LINEA");
+    ASSERT_NE(linea, nullptr);
+    linea->flags |= FLAG_PLANTADA;
+    CTropa* piqueros = Miembro("LEGIONARIO", 10.0f, 10.0f);
+    CTropa* infanteria = Enemigo("HACHERO_GERMANO", 14.0f, 10.0f);
+    ASSERT_TRUE(infanteria->Mover(piqueros->DarPosicion2D(), 0, -1));
+    ASSERT_TRUE(TropaSeAcercaA(piqueros, infanteria));
+    Directa({infanteria});
+    DirectaHastaSeguimiento();
+    const TCandidato* candidato = Candidato(piqueros, infanteria);
+    ASSERT_NE(candidato, nullptr);
+    EXPECT_EQ(candidato->reaccion, CModoCombateListo::REACCION_PLANTAR);
+    EXPECT_EQ(piqueros->DarFormacion(), linea);
+    EXPECT_EQ(Memo(piqueros).tipo, CModoCombateListo::kInstruccionFormacion);
+    EXPECT_EQ(DarObjetivoAtaqueTropa(piqueros), -1) << "no attack order";
+    EXPECT_EQ(piqueros->DarControl().DarNumOrdenesEnCola(), 0);
+}
+
 // --- formation states ---
 
 TEST_F(ModoCombateListoTest, APikemanPassedTwiceKeepsOneRecordOfEachKind) {
