@@ -22,6 +22,7 @@
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "map/MapaLogico.h"
+#include "structures/Estructura.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -31,6 +32,13 @@
 namespace {
 
 using TCandidato = CModoCombateListo::TCandidatoAtaque;
+
+// A structure of the side the test gives.
+class CEstructuraDeLado : public CEstructura {
+public:
+    CCivilizacion* DarCivilizacion() const override { return duenyo; }
+    CCivilizacion* duenyo = nullptr;
+};
 
 }  // namespace
 
@@ -157,10 +165,10 @@ protected:
 
     // The mode driven without its controller: the group's members against visible slots of the
     // enemies, the world's clock running.
-    void Directa(std::initializer_list<CTropa*> enemigos) {
+    void Directa(std::initializer_list<const CEnte*> enemigos) {
         huecos = std::make_unique<THuecoEnemigo[]>(kHuecosEnemigo);
         numHuecos = 0;
-        for (CTropa* enemigo : enemigos) {
+        for (const CEnte* enemigo : enemigos) {
             THuecoEnemigo& hueco = huecos[numHuecos];
             hueco.indice = numHuecos++;
             hueco.idEnemigo = enemigo->DarHandle();
@@ -269,6 +277,42 @@ TEST_F(ModoCombateListoTest, HorseShunsPikesAndPikesWelcomeHorse) {
     ASSERT_TRUE(Viable(picaContraPicas));
     // Matchup 2 against 0.3, more than the nearness the farther horse loses.
     EXPECT_GT(picaContraCaballos->puntuacion, picaContraPicas->puntuacion + 0.2f);
+}
+
+TEST_F(ModoCombateListoTest, AHalfGoneStructureLosesTwentyAndAGoneOneIsNoCandidate) {
+    CTropa* propia = Miembro("LEGIONARIO", 10.0f, 10.0f);
+    CTropa* enemiga = Enemigo("HACHERO_GERMANO", 20.0f, 10.0f);
+    struct TCaso {
+        uint32_t estado;
+        bool viable;
+    };
+    for (const TCaso& caso : {TCaso{2, true}, TCaso{3, false}}) {
+        auto* estructura = new CEstructuraDeLado;
+        ASSERT_EQ(estructura->Init(&mundo), 0);
+        estructura->duenyo = germania;
+        estructura->PonerPosicion3D(CrearVector3(16.0f, 0.0f, 10.0f));
+        estructura->PonerVida(100);
+        // Roma's player sees it now.
+        estructura->PonerVista(roma->DarJugador(), kEstructuraVisibleAhora, 100);
+        estructura->PonerEstado(caso.estado);
+        Directa({enemiga, estructura});
+        DirectaHastaSeguimiento();
+        const TCandidato* contraEstructura = nullptr;
+        for (int32_t i = 0; i < Modo()->DarNumCandidatos(); ++i) {
+            if (Modo()->DarCandidato(i).hueco->idEnemigo == estructura->DarHandle()) {
+                contraEstructura = &Modo()->DarCandidato(i);
+            }
+        }
+        const TCandidato* contraTropa = Candidato(propia, enemiga);
+        ASSERT_TRUE(Viable(contraTropa));
+        EXPECT_EQ(Viable(contraEstructura), caso.viable) << caso.estado;
+        if (caso.viable) {
+            EXPECT_LT(contraEstructura->puntuacion, contraTropa->puntuacion - 15.0f);
+        }
+        while (!PasoDirecto()) {
+        }
+        delete estructura;
+    }
 }
 
 TEST_F(ModoCombateListoTest, AMeleeTroopThatAvoidsForestNeverTakesAnEnemyInClosedForestAndMayFlee) {
