@@ -174,11 +174,10 @@ int CMapaCoberturaCombate::Serializar(CArchivo* archivo, CContextoSerializacion*
         sucio = false;
     }
     if (leyendo) {
-        if (resultado != 0) {
+        activo = resultado == 0;
+        if (!activo) {
             End();
-            return 1;
         }
-        activo = true;
     }
-    return resultado;
+    return resultado == 0 ? 0 : 1;
 }

@@ -36,9 +36,7 @@ class AreaCeldasTest : public TropasIAPrueba {
 protected:
     void SetUp() override {
         TropasIAPrueba::SetUp();
-        cerebro.PonerCivilizacion(roma);
-        cerebro.PonerMundo(&mundo);
-        DarMapaReducido(&mundo);
+        PrepararCerebroArea(&cerebro, roma, &mundo);
     }
 
     void IniciarArea(TCasilla desde = {0, 0}, TCasilla hasta = {29, 29}) {
