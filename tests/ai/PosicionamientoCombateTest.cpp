@@ -29,6 +29,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "map/ZonaPradera.h"
 #include "structures/Estructura.h"
+#include "tests/ai/EstructuraDuenyaPrueba.h"
 #include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/PasoArchivo.h"
@@ -38,13 +39,6 @@ namespace {
 constexpr uint16_t kVistaTodos = 0xFFFF;
 constexpr float kSinLimite = 3.4028235e38f;
 constexpr uint32_t kPradera = 4;
-
-// A structure owned by the side the test gives.
-class CEstructuraPrueba : public CEstructura {
-public:
-    CCivilizacion* DarCivilizacion() const override { return duenyo; }
-    CCivilizacion* duenyo = nullptr;
-};
 
 // The target-score weights all 0: a case turns on the ones it reads.
 TParamsDistancia SinPesosObjetivo() {
@@ -297,8 +291,8 @@ TEST_F(PosicionamientoCombateTest, TheTroopKeepsOnItsBestTargetWithoutANewOrder)
     CTropa* tropa = Miembro(10.0f, 10.0f);
     CTropa* a = Enemigo(10.0f, 15.0f);
     ASSERT_TRUE(tropa && a);
-    auto estructura = std::make_unique<CEstructuraPrueba>();
-    CEstructuraPrueba* b = estructura.get();
+    auto estructura = std::make_unique<CEstructuraDuenyaPrueba>();
+    CEstructuraDuenyaPrueba* b = estructura.get();
     ASSERT_EQ(b->Init(&mundo), 0);
     b->duenyo = galia;
     b->PonerVida(100);
