@@ -24,6 +24,7 @@
 #include "map/MapaLogico.h"
 #include "structures/Estructura.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/EstructuraDuenyaPrueba.h"
 #include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/PasoArchivo.h"
@@ -32,13 +33,6 @@
 namespace {
 
 using TCandidato = CModoCombateListo::TCandidatoAtaque;
-
-// A structure of the side the test gives.
-class CEstructuraDeLado : public CEstructura {
-public:
-    CCivilizacion* DarCivilizacion() const override { return duenyo; }
-    CCivilizacion* duenyo = nullptr;
-};
 
 }  // namespace
 
@@ -287,7 +281,7 @@ TEST_F(ModoCombateListoTest, AHalfGoneStructureLosesTwentyAndAGoneOneIsNoCandida
         bool viable;
     };
     for (const TCaso& caso : {TCaso{2, true}, TCaso{3, false}}) {
-        auto* estructura = new CEstructuraDeLado;
+        auto* estructura = new CEstructuraDuenyaPrueba;
         ASSERT_EQ(estructura->Init(&mundo), 0);
         estructura->duenyo = germania;
         estructura->PonerPosicion3D(CrearVector3(16.0f, 0.0f, 10.0f));
