@@ -29,6 +29,8 @@
 
 namespace {
 
+using Reloj = std::chrono::steady_clock;
+
 constexpr int kLado = 256;
 constexpr int kUnidades = 8;
 // The single pass.
@@ -166,23 +168,30 @@ void BM_PasadaLista(benchmark::State& state) {
     for (const auto* nodo = grupo->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
         (void)entrada.Anyadir(TMiembroEntrada{nodo->elemento->idTropa, nodo->elemento});
     }
-    using Reloj = std::chrono::steady_clock;
-    double maximo = 0.0;
-    double total = 0.0;
-    int64_t ticks = 0;
-    for (auto _ : state) {
+    // One pass first: the area and the placement are made once, as in a game's first fight.
+    const auto pasada = [&](auto&& medir) {
         bool hecha = false;
         while (!hecha) {
             bool conOrdenes = false;
             const auto antes = Reloj::now();
             hecha = modo->Actualizar(&entrada, huecos.get(), kEnemigas, 0, &conOrdenes);
-            const double us = std::chrono::duration<double, std::micro>(Reloj::now() - antes).count();
+            medir(std::chrono::duration<double, std::micro>(Reloj::now() - antes).count());
+        }
+    };
+    pasada([](double) {});
+    double sumaMaximos = 0.0;
+    double total = 0.0;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        double maximo = 0.0;
+        pasada([&](double us) {
             maximo = std::max(maximo, us);
             total += us;
             ticks++;
-        }
+        });
+        sumaMaximos += maximo;
     }
-    state.counters["tick_max_us"] = maximo;
+    state.counters["tick_max_us"] = sumaMaximos / double(state.iterations());
     state.counters["pasada_us"] = total / double(state.iterations());
     state.counters["ticks"] = double(ticks) / double(state.iterations());
 }
@@ -212,16 +221,25 @@ std::unique_ptr<EscenarioCombate> EscenarioPaso() {
     return escenario;
 }
 
-// One world step and every group's update after it, as the game steps its AI after the world.
+// One world step and every group's update after it, as the game steps its AI after the world;
+// "parte_grupos" is the groups' share of that step, timed apart in the same run (the world
+// without the groups' orders fights less, so the other benchmark's step is cheaper).
 void BM_PasoLogicoConGrupos(benchmark::State& state) {
     auto escenario = EscenarioPaso();
     if (!escenario->Listo(state)) {
         return;
     }
+    double mundo = 0.0;
+    double grupos = 0.0;
     for (auto _ : state) {
+        const auto antes = Reloj::now();
         escenario->Mundo().Actualizar();
+        const auto medio = Reloj::now();
         escenario->ActualizarGrupos();
+        mundo += std::chrono::duration<double>(medio - antes).count();
+        grupos += std::chrono::duration<double>(Reloj::now() - medio).count();
     }
+    state.counters["parte_grupos"] = grupos / (mundo + grupos);
 }
 BENCHMARK(BM_PasoLogicoConGrupos)->Unit(benchmark::kMillisecond);
 
