@@ -144,6 +144,16 @@ protected:
         arqueros->DarComportamiento()->PonerFlags(FLAG_COMPORTAMIENTO_ATACANDO);
     }
     static void Callar(CTropa* arqueros) { arqueros->DarComportamiento()->PonerFlags(0); }
+    // Passes until the troop's record of the kind is active; null when 20 passes do not do it.
+    const TEstadoFormacionTropa* PasadasHastaActivo(const CTropa* tropa, int32_t tipo) {
+        for (int i = 0; i < 20; ++i) {
+            TicksDePasada();
+            const TEstadoFormacionTropa* estado =
+                Modo()->DarEstados().BuscarEstado(tropa->DarHandle(), tipo);
+            if (estado && estado->EstaActivo()) return estado;
+        }
+        return nullptr;
+    }
 
     // Roma's legionaries as pikemen.
     void LegionariosPiqueros() {
@@ -388,11 +398,8 @@ TEST_F(ModoCombateListoTest, HeavyInfantryUnderArrowsFormsTestudoAfterTheCooldow
     Disparar(arqueros, pesada);
     const int32_t desde = mundo.DarTicks();
     // Passes go on under fire: no testudo until the record is 90 ticks old.
-    for (int i = 0; i < 20 && !estado->EstaActivo(); ++i) {
-        TicksDePasada();
-        estado = modo->DarEstados().BuscarEstado(pesada->DarHandle(), ESTADO_FORMACION_TORTUGA);
-    }
-    ASSERT_TRUE(estado->EstaActivo());
+    estado = PasadasHastaActivo(pesada, ESTADO_FORMACION_TORTUGA);
+    ASSERT_NE(estado, nullptr);
     EXPECT_GE(estado->tick - desde, CModoCombateListo::kTicksEnfriamiento - kTicksEvaluacion);
     EXPECT_NE(pesada->DarFormacion()->flags & FLAG_TORTUGA, 0u);
     EXPECT_EQ(Memo(pesada).tipo, CModoCombateListo::kInstruccionFormacion);
@@ -415,13 +422,8 @@ TEST_F(ModoCombateListoTest, AMeleeEnemyInContactEndsTheTestudoAtOnce) {
     LegionariosPesados();
     CTropa* arqueros = Enemigo("ARQUERO_BARBARO", 22.0f, 10.0f);
     Disparar(arqueros, pesada);
-    CModoCombateListo* modo = Modo();
-    const TEstadoFormacionTropa* estado = nullptr;
-    for (int i = 0; i < 20 && !(estado && estado->EstaActivo()); ++i) {
-        TicksDePasada();
-        estado = modo->DarEstados().BuscarEstado(pesada->DarHandle(), ESTADO_FORMACION_TORTUGA);
-    }
-    ASSERT_TRUE(estado && estado->EstaActivo());
+    const TEstadoFormacionTropa* estado = PasadasHastaActivo(pesada, ESTADO_FORMACION_TORTUGA);
+    ASSERT_NE(estado, nullptr);
     const int32_t formada = estado->tick;
     CTropa* espadas = Enemigo("GUERRERO_GALO", 12.0f, 10.0f);
     pesada->DarComportamiento()->AnyadirAtacante(espadas);
@@ -429,6 +431,21 @@ TEST_F(ModoCombateListoTest, AMeleeEnemyInContactEndsTheTestudoAtOnce) {
     TicksDePasada();
     EXPECT_FALSE(estado->EstaActivo());
     EXPECT_LT(estado->tick - formada, CModoCombateListo::kTicksEnfriamiento);
+}
+
+TEST_F(ModoCombateListoTest, PikemenUnderArrowsRaiseTheirWeaponsAfterTheCooldown) {
+    LegionariosPiqueros();
+    CTropa* piqueros = Miembro("LEGIONARIO", 10.0f, 10.0f, 12);
+    CTropa* arqueros = Enemigo("ARQUERO_BARBARO", 22.0f, 10.0f);
+    TicksDePasada();
+    Disparar(arqueros, piqueros);
+    const int32_t desde = mundo.DarTicks();
+    const TEstadoFormacionTropa* estado =
+        PasadasHastaActivo(piqueros, ESTADO_FORMACION_LANZAS_LEVANTADAS);
+    ASSERT_NE(estado, nullptr);
+    EXPECT_GE(estado->tick - desde, CModoCombateListo::kTicksEnfriamiento - kTicksEvaluacion);
+    EXPECT_NE(piqueros->DarFormacion()->flags & FLAG_ARMAS_LEVANTADAS, 0u);
+    EXPECT_EQ(Memo(piqueros).tipo, CModoCombateListo::kInstruccionFormacion);
 }
 
 TEST_F(ModoCombateListoTest, IdlePikemenPlantAgainstInfantryApproachingWithinFive) {
