@@ -610,6 +610,21 @@ TEST_F(ModoCombateListoGuardadoTest, ALoadMidPassGivesTheOrdersOfTheUnbrokenRun)
     leido.End();
 }
 
+TEST_F(ModoCombateListoGuardadoTest, ATroopLeavingMidPassLeavesTheRangedArrayAndTheCursorFollows) {
+    Escenario();
+    const CTropa* primera = tropas[4];
+    const CTropa* segunda = tropas[5];
+    ASSERT_TRUE(grupo->QuitarTropa(primera->DarHandle()));
+    EXPECT_EQ(Modo()->DarNumDistancia(), 1);
+    EXPECT_EQ(Modo()->DarCursorDistancia(), 0) << "it pointed past the removed troop";
+    // The pass goes on with the one left and ends.
+    for (int i = 0; i < 10 && Modo()->DarEtapa() != CModoCombateListo::ETAPA_INACTIVA; ++i) {
+        Pasos(1);
+    }
+    EXPECT_EQ(Modo()->DarEtapa(), CModoCombateListo::ETAPA_INACTIVA);
+    EXPECT_NE(grupo->DarMiembro(segunda->DarHandle()), nullptr);
+}
+
 // Cut short, or with a count, an index or a slot that lies, a saved pass fails to load, without
 // a crash or a leak.
 TEST_F(ModoCombateListoGuardadoTest, DamagedPassesFailTheLoad) {
