@@ -146,14 +146,16 @@ void BM_PasadaLista(benchmark::State& state) {
     std::vector<CTropa*> propias;
     for (int i = 0; i < kPropias; i++) {
         const bool arquera = i >= kPropias - kArqueras;
-        propias.push_back(escenario.Tropa(0, arquera ? kSagitario : kLegionario,
-                                          arquera ? 110.0f : 116.0f, 100.0f + 4.0f * float(i % 14)));
+        const float x = arquera ? 110.0f : 116.0f;
+        propias.push_back(escenario.Tropa(0, arquera ? kSagitario : kLegionario, x,
+                                          100.0f + 4.0f * float(i % 14)));
     }
     // The slots the evaluation would fill: every enemy, seen.
     auto huecos = std::make_unique<THuecoEnemigo[]>(kHuecosEnemigo);
     for (int i = 0; i < kEnemigas; i++) {
-        CTropa* enemiga = escenario.Tropa(1, i % 5 == 4 ? kArqueroBarbaro : kGalo,
-                                          126.0f + 4.0f * float(i / 10), 100.0f + 5.0f * float(i % 10));
+        CTropa* enemiga =
+            escenario.Tropa(1, i % 5 == 4 ? kArqueroBarbaro : kGalo,
+                            126.0f + 4.0f * float(i / 10), 100.0f + 5.0f * float(i % 10));
         huecos[i].indice = i;
         huecos[i].idEnemigo = enemiga ? enemiga->DarHandle() : -1;
         huecos[i].visible = 1;
@@ -211,7 +213,8 @@ std::unique_ptr<EscenarioCombate> EscenarioPaso() {
                 const bool arquera = t >= kTropasGrupo - 2;
                 const TTipoBanco& tipo = j % 2 == 0 ? (arquera ? kSagitario : kLegionario)
                                                     : (arquera ? kArqueroBarbaro : kGalo);
-                tropas.push_back(escenario->Tropa(j, tipo, x + (j % 2 == 0 ? -4.0f : 4.0f) * float(t / 4),
+                const float atras = (j % 2 == 0 ? -4.0f : 4.0f) * float(t / 4);
+                tropas.push_back(escenario->Tropa(j, tipo, x + atras,
                                                   base + 6.0f * float(g) + 1.5f * float(t % 4)));
             }
             escenario->Grupo(j, tropas);

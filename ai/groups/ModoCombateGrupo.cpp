@@ -248,7 +248,8 @@ uint32_t CModoCombateGrupo::FlagsRegistroNuevo(const TMiembroBatallon* miembro,
     for (int32_t i = 0; i < NumEnemigosContactoTropa(tropa); ++i) {
         const CTropa* enemigo = DarTropa(DarEnemigoContactoTropa(tropa, i));
         if (enemigo && TieneObjetivoVivoTropa(enemigo, mundo)) {
-            flags |= EsTropaDeDistancia(enemigo) ? REGISTRO_CONTRA_DISTANCIA : REGISTRO_CONTRA_MELEE;
+            flags |=
+                EsTropaDeDistancia(enemigo) ? REGISTRO_CONTRA_DISTANCIA : REGISTRO_CONTRA_MELEE;
         }
     }
     return flags;

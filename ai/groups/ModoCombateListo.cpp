@@ -772,7 +772,8 @@ float CModoCombateListo::Puntuar(TCandidatoAtaque* candidato) {
     const CTropa* tropaEnemiga = enemigo->ComoTropa();
     const bool jinetes = EsTropaCaballeria(tropa, cerebro);
     float emparejamiento = kEmparejamiento;
-    if (tropaEnemiga && EsTropaPiquero(tropa, cerebro) && EsTropaCaballeria(tropaEnemiga, cerebro)) {
+    if (tropaEnemiga && EsTropaPiquero(tropa, cerebro) &&
+        EsTropaCaballeria(tropaEnemiga, cerebro)) {
         emparejamiento = kPiquerosContraJinetes;
     } else if (tropaEnemiga && jinetes && EsTropaPiquero(tropaEnemiga, cerebro)) {
         emparejamiento = kJinetesContraPiqueros;

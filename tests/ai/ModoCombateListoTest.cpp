@@ -515,11 +515,13 @@ TEST(EstadoFormacionTropaTest, RecordsSaveTheirBlockByKind) {
     ASSERT_EQ(estados.DarNumEstados(), 3);
 
     CContextoSerializacion contexto;
-    ASSERT_EQ(prueba::Pasar(ruta, true, [&](CArchivo* a) { return estados.Serializar(a, &contexto); }),
+    ASSERT_EQ(prueba::Pasar(ruta, true,
+                           [&](CArchivo* a) { return estados.Serializar(a, &contexto); }),
               0);
     const prueba::TBytesArchivo bytes = prueba::Leer(ruta);
     CEstadosFormacion leidos;
-    ASSERT_EQ(prueba::Pasar(ruta, false, [&](CArchivo* a) { return leidos.Serializar(a, &contexto); }),
+    ASSERT_EQ(prueba::Pasar(ruta, false,
+                           [&](CArchivo* a) { return leidos.Serializar(a, &contexto); }),
               0);
     ASSERT_EQ(leidos.DarNumEstados(), 3);
     const TEstadoFormacionTropa& leido = leidos.DarEstado(0);
@@ -539,7 +541,8 @@ TEST(EstadoFormacionTropaTest, RecordsSaveTheirBlockByKind) {
     danyado[18] = 0x7F;
     prueba::Escribir(ruta, danyado);
     CEstadosFormacion malos;
-    EXPECT_EQ(prueba::Pasar(ruta, false, [&](CArchivo* a) { return malos.Serializar(a, &contexto); }),
+    EXPECT_EQ(prueba::Pasar(ruta, false,
+                           [&](CArchivo* a) { return malos.Serializar(a, &contexto); }),
               1);
     std::remove(ruta.c_str());
 }
@@ -551,8 +554,12 @@ protected:
     // Four legionaries and two archer troops against axemen and archers, stepped to the second
     // ranged troop's tick of the first pass.
     void Escenario() {
-        for (int i = 0; i < 4; ++i) tropas.push_back(Miembro("LEGIONARIO", 12.0f, 8.0f + 4.0f * float(i)));
-        for (int i = 0; i < 2; ++i) tropas.push_back(Miembro("SAGITARIO", 8.0f, 10.0f + 6.0f * float(i)));
+        for (int i = 0; i < 4; ++i) {
+            tropas.push_back(Miembro("LEGIONARIO", 12.0f, 8.0f + 4.0f * float(i)));
+        }
+        for (int i = 0; i < 2; ++i) {
+            tropas.push_back(Miembro("SAGITARIO", 8.0f, 10.0f + 6.0f * float(i)));
+        }
         Enemigo("HACHERO_GERMANO", 20.0f, 10.0f);
         Enemigo("GUERRERO_GALO", 20.0f, 18.0f);
         Enemigo("ARQUERO_BARBARO", 26.0f, 14.0f);
@@ -629,8 +636,8 @@ TEST_F(ModoCombateListoGuardadoTest, ATroopLeavingMidPassLeavesTheRangedArrayAnd
 // a crash or a leak.
 TEST_F(ModoCombateListoGuardadoTest, DamagedPassesFailTheLoad) {
     Escenario();
-    for (int i = 0; i < 40 && Modo()->DarPasoAsignacion() != CModoCombateListo::ASIGNACION_SEGUIMIENTO;
-         ++i) {
+    for (int i = 0;
+         i < 40 && Modo()->DarPasoAsignacion() != CModoCombateListo::ASIGNACION_SEGUIMIENTO; ++i) {
         Pasos(1);
     }
     const int32_t candidatos = Modo()->DarNumCandidatos();
@@ -639,7 +646,8 @@ TEST_F(ModoCombateListoGuardadoTest, DamagedPassesFailTheLoad) {
     const prueba::TBytesArchivo guardado = GuardarGrupo(grupo, ruta);
     // The pass's counts: candidates, records, then the candidates' count and capacity.
     prueba::TBytesArchivo marca;
-    for (uint32_t valor : {uint32_t(candidatos), uint32_t(registros), uint32_t(candidatos), 1000u}) {
+    for (uint32_t valor :
+         {uint32_t(candidatos), uint32_t(registros), uint32_t(candidatos), 1000u}) {
         prueba::Anyadir32(&marca, valor);
     }
     const auto donde = std::search(guardado.begin(), guardado.end(), marca.begin(), marca.end());
