@@ -12,6 +12,8 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaProtegerse.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
 #include "troops/Tropa.h"
@@ -138,6 +140,35 @@ CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* a
     std::unique_ptr<CTacticaAtacarPorPuente> tactica(new (std::nothrow) CTacticaAtacarPorPuente());
     const TVector2D punto = CrearVector2D(argumentos[0].DarFloat(), argumentos[1].DarFloat());
     if (!tactica || tactica->Init(cerebro, punto) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaProtegerse(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
+    std::unique_ptr<CTacticaProtegerse> tactica(new (std::nothrow) CTacticaProtegerse());
+    if (!tactica || tactica->Init(cerebro) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                                  char* error, size_t tamError) {
+    if (cuenta != 1) {
+        return Fallo(error, tamError, "CrearTacticaSeguirTropa: número de parámetros incorrecto");
+    }
+    if (!EsTextoScript(argumentos[0])) {
+        return Fallo(error, tamError, "CrearTacticaSeguirTropa: tipo de params incorrecto");
+    }
+    const CEnte* ente = BuscarEntePorNombre(MundoDe(cerebro), argumentos[0].DarTexto());
+    if (!ente || ente->DarTipo() != TIPO_TROPA) {
+        return Fallo(error, tamError, "CrearTacticaSeguirTropa: La tropa %s no existe",
+                     argumentos[0].DarTexto());
+    }
+    std::unique_ptr<CTacticaExploracionSeguir> tactica(new (std::nothrow)
+                                                           CTacticaExploracionSeguir());
+    if (!tactica || tactica->Init(cerebro, ente->DarHandle()) != 0) {
         return nullptr;
     }
     return tactica.release();

@@ -22,3 +22,9 @@ CTactica* CrearTacticaAtacarTropas(CCerebroIA* cerebro, const CValorScript* argu
 // The bridge point (two numbers) and the name of a structure, which must exist.
 CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* argumentos,
                                       int cuenta, char* error, size_t tamError);
+// The arguments are ignored: a shelter tactic on the brain.
+CTactica* CrearTacticaProtegerse(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                                 char* error, size_t tamError);
+// One text naming the troop to shadow; the shadow is given later.
+CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                                  char* error, size_t tamError);

@@ -7,7 +7,11 @@
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaEscabullirse.h"
+#include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
+#include "ai/tactics/TacticaOcultarse.h"
+#include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaScript.h"
 
 namespace {
@@ -43,12 +47,12 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 20 CTacticaDefensaFortaleza
     nullptr,  // 21 CTacticaAtaqueFrontalFort
     nullptr,  // 22 CTacticaMoverExploracion
-    nullptr,  // 23 CTacticaOcultarse
+    Crear<CTacticaOcultarse>,  // 23
     nullptr,  // 24 CTacticaAtaqueDirectoTramposo
-    nullptr,  // 25 CTacticaEscabullirse
-    nullptr,  // 26 CTacticaExploracionSeguir
+    Crear<CTacticaEscabullirse>,  // 25
+    Crear<CTacticaExploracionSeguir>,  // 26
     nullptr,  // 27 CTacticaEmboscar
-    nullptr,  // 28 CTacticaProtegerse
+    Crear<CTacticaProtegerse>,  // 28
     nullptr,  // 29 CTacticaExploracionSelectiva
     nullptr,  // 30 CTacticaExploracionAcomodada
     Crear<CTacticaBerserk>,  // 31
