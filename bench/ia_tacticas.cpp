@@ -7,6 +7,10 @@
 // A step of the hunt of listed troops while it runs 4 attacks: 16 troops in 4 groups sent
 // across the map after 4 targets, each group stepped, the re-aims every 31 steps and a launch
 // tried every step with no free troop left.
+//
+// A look of the shadowing tactic with the watch radius (sight grid radius 15): the grid rebuilt
+// from the side's field of view, the 4 troops of the target's side around the target listed and
+// asked whether they spot the shadow, then the follow order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "script/ValorScript.h"
 #include "base/GestorMemoria.h"
@@ -250,3 +255,86 @@ void BM_AtacarTropasPaso(benchmark::State& state) {
 BENCHMARK(BM_AtacarTropasPaso)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// A shadow at (100, 128) and a target 30 cells ahead with 3 more troops of its side around it,
+// beyond the shadow's sight; the shadow watches with the radius of 15.
+class EscenarioSeguir {
+public:
+    explicit EscenarioSeguir(const CDefFormacion* formacion) : formacion(formacion) {
+        mundo = std::make_unique<CMundo>();
+        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0;
+        propia = listo ? mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA") : nullptr;
+        ajena = listo ? mundo->CrearCivilizacion("Ajena", nullptr, 0, "HUMANA") : nullptr;
+        if (!propia || !ajena) {
+            listo = false;
+            return;
+        }
+        propia->PonerJugador(0);
+        ajena->PonerJugador(1);
+        cerebro.PonerMundo(mundo.get());
+        cerebro.PonerCivilizacion(propia);
+        CTropa* sombra = Tropa(propia, 100.0f, 128.0f);
+        CTropa* objetivo = Tropa(ajena, 130.0f, 128.0f);
+        listo = sombra && objetivo && tactica.Init(&cerebro, objetivo->DarHandle()) == 0;
+        for (int i = 0; listo && i < 3; i++) {
+            listo = Tropa(ajena, 132.0f + 2.0f * float(i), 131.0f) != nullptr;
+        }
+        if (!listo) {
+            return;
+        }
+        tactica.AddTropa(sombra->DarHandle(), nullptr);
+        CValorScript valores[2];
+        valores[0].PonerTexto("RadioVisionVigilada");
+        valores[1].PonerBool(true);
+        (void)tactica.SetParam(valores, 2, nullptr, 0);
+        // A grid as wide as the watch radius needs a vision of 15 at least.
+        listo = tactica.Start() && tactica.DarVision() >= kRadioVisionVigilada;
+    }
+    ~EscenarioSeguir() { tactica.End(); }
+    bool Listo() const { return listo; }
+    CTacticaExploracionSeguir& Tactica() { return tactica; }
+
+private:
+    CTropa* Tropa(CCivilizacion* civilizacion, float x, float z) {
+        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
+                                      CrearVector3(x, 0.0f, z), kUnidadesTropa, formacion);
+    }
+
+    const CDefFormacion* formacion;
+    std::unique_ptr<CMundo> mundo;
+    CCerebroIA cerebro;
+    CCivilizacion* propia = nullptr;
+    CCivilizacion* ajena = nullptr;
+    CTacticaExploracionSeguir tactica;
+    bool listo = false;
+};
+
+}  // namespace
+
+// Two steps a look: the tactic looks every second step.
+void BM_SeguirTropaMirada(benchmark::State& state) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        state.SkipWithError("no memory manager");
+        return;
+    }
+    {
+        CDefinicionesSoldadoBanco definiciones(1.0f, kRadioVisionVigilada);
+        auto escenario = std::make_unique<EscenarioSeguir>(definiciones.DarFormacion());
+        if (!definiciones.Listo() || !escenario->Listo()) {
+            state.SkipWithError("no world");
+        } else {
+            for (auto _ : state) {
+                escenario->Tactica().Update();
+                escenario->Tactica().Update();
+            }
+            if (escenario->Tactica().DarFase() != FASE_SEGUIR_SIGUIENDO) {
+                state.SkipWithError("the shadow stopped following");
+            }
+            state.SetItemsProcessed(state.iterations());
+        }
+    }
+    DarGestorMemoria().End();
+}
+BENCHMARK(BM_SeguirTropaMirada)->Unit(benchmark::kMicrosecond);
