@@ -161,11 +161,11 @@ BENCHMARK(BM_LanzarAtaqueElegirObjetivo)->Unit(benchmark::kMillisecond);
 constexpr int kAtaques = 4;
 constexpr int kTropasPorAtaque = 4;
 
-// The hunt's pool of 16 troops at the west edge and its 4 targets, unseen, at the east edge;
-// after 4 steps every troop is in one of the 4 attacks.
-class EscenarioAtacarTropas {
-public:
-    explicit EscenarioAtacarTropas(const CDefFormacion* formacion) : formacion(formacion) {
+// A world with two hostile human sides, "Propia" (player 0, the brain's) and "Enemiga"
+// (player 1), where troops of the bench's type stand formed.
+class CMundoDosBandos {
+protected:
+    explicit CMundoDosBandos(const CDefFormacion* formacion) : formacion(formacion) {
         mundo = std::make_unique<CMundo>();
         listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0;
         propia = listo ? mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA") : nullptr;
@@ -178,7 +178,27 @@ public:
         enemiga->PonerJugador(1);
         cerebro.PonerMundo(mundo.get());
         cerebro.PonerCivilizacion(propia);
-        listo = tactica.Init(&cerebro) == 0 && Poblar();
+    }
+    CTropa* Tropa(CCivilizacion* civilizacion, float x, float z) {
+        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
+                                      CrearVector3(x, 0.0f, z), kUnidadesTropa, formacion);
+    }
+
+    const CDefFormacion* formacion;
+    std::unique_ptr<CMundo> mundo;
+    CCerebroIA cerebro;
+    CCivilizacion* propia = nullptr;
+    CCivilizacion* enemiga = nullptr;
+    bool listo = false;
+};
+
+// The hunt's pool of 16 troops at the west edge and its 4 targets, unseen, at the east edge;
+// after 4 steps every troop is in one of the 4 attacks.
+class EscenarioAtacarTropas : public CMundoDosBandos {
+public:
+    explicit EscenarioAtacarTropas(const CDefFormacion* formacion)
+        : CMundoDosBandos(formacion) {
+        listo = listo && tactica.Init(&cerebro) == 0 && Poblar();
         for (int i = 0; listo && i < kAtaques; i++) {
             tactica.Update();
         }
@@ -216,18 +236,8 @@ private:
         (void)tactica.SetParam(valores, 2, nullptr, 0);
         return tactica.Start();
     }
-    CTropa* Tropa(CCivilizacion* civilizacion, float x, float z) {
-        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
-                                      CrearVector3(x, 0.0f, z), kUnidadesTropa, formacion);
-    }
 
-    const CDefFormacion* formacion;
-    std::unique_ptr<CMundo> mundo;
-    CCerebroIA cerebro;
-    CCivilizacion* propia = nullptr;
-    CCivilizacion* enemiga = nullptr;
     CTacticaAtacarTropas tactica;
-    bool listo = false;
 };
 
 void BM_AtacarTropasPaso(benchmark::State& state) {
@@ -260,26 +270,17 @@ namespace {
 
 // A shadow at (100, 128) and a target 30 cells ahead with 3 more troops of its side around it,
 // beyond the shadow's sight; the shadow watches with the radius of 15.
-class EscenarioSeguir {
+class EscenarioSeguir : public CMundoDosBandos {
 public:
-    explicit EscenarioSeguir(const CDefFormacion* formacion) : formacion(formacion) {
-        mundo = std::make_unique<CMundo>();
-        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0;
-        propia = listo ? mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA") : nullptr;
-        ajena = listo ? mundo->CrearCivilizacion("Ajena", nullptr, 0, "HUMANA") : nullptr;
-        if (!propia || !ajena) {
-            listo = false;
+    explicit EscenarioSeguir(const CDefFormacion* formacion) : CMundoDosBandos(formacion) {
+        if (!listo) {
             return;
         }
-        propia->PonerJugador(0);
-        ajena->PonerJugador(1);
-        cerebro.PonerMundo(mundo.get());
-        cerebro.PonerCivilizacion(propia);
         CTropa* sombra = Tropa(propia, 100.0f, 128.0f);
-        CTropa* objetivo = Tropa(ajena, 130.0f, 128.0f);
+        CTropa* objetivo = Tropa(enemiga, 130.0f, 128.0f);
         listo = sombra && objetivo && tactica.Init(&cerebro, objetivo->DarHandle()) == 0;
         for (int i = 0; listo && i < 3; i++) {
-            listo = Tropa(ajena, 132.0f + 2.0f * float(i), 131.0f) != nullptr;
+            listo = Tropa(enemiga, 132.0f + 2.0f * float(i), 131.0f) != nullptr;
         }
         if (!listo) {
             return;
@@ -297,18 +298,7 @@ public:
     CTacticaExploracionSeguir& Tactica() { return tactica; }
 
 private:
-    CTropa* Tropa(CCivilizacion* civilizacion, float x, float z) {
-        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
-                                      CrearVector3(x, 0.0f, z), kUnidadesTropa, formacion);
-    }
-
-    const CDefFormacion* formacion;
-    std::unique_ptr<CMundo> mundo;
-    CCerebroIA cerebro;
-    CCivilizacion* propia = nullptr;
-    CCivilizacion* ajena = nullptr;
     CTacticaExploracionSeguir tactica;
-    bool listo = false;
 };
 
 }  // namespace
