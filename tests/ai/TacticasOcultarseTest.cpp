@@ -17,6 +17,7 @@
 #include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaScript.h"
+#include "base/AleatorioProceso.h"
 #include "base/Geometria.h"
 #include "script/ValorScript.h"
 #include "tests/ai/BatallonPrueba.h"
@@ -353,4 +354,39 @@ TEST_F(TacticasOcultarseTest, ScriptsCreateTheShadowingAndTheShelterByName) {
     EXPECT_STREQ(seguir->GetName(), "CTacticaExploracionSeguir");
     EXPECT_EQ(static_cast<CTacticaExploracionSeguir*>(seguir.get())->DarObjetivo(),
               objetivo->DarHandle());
+}
+
+// --- lock-step ---
+
+class SeguirDeterminismoTest : public TacticasOcultarseTest {
+protected:
+    // A shadow after a walking target whose side has a second troop nearby: 600 steps, then the
+    // world, the tactic's record and the generator's seed.
+    std::vector<uint8_t> Sombrear(uint32_t semillaProceso) {
+        PonerSemillaAleatorioProceso(semillaProceso);
+        CTropa* objetivo = Germana(30.0f, 20.0f, 4);
+        Germana(34.0f, 24.0f, 4);
+        CTacticaExploracionSeguir* tactica = Sombra(Romana(10.0f, 10.0f, 2), objetivo);
+        EXPECT_TRUE(objetivo->Mover(CrearVector2D(50.0f, 50.0f), 0, -1));
+        Pasos(tactica, 600);
+        const std::string ruta = prueba::RutaTemporal("tacticas_ocultarse", "huella");
+        return Huella(ruta, [&](CArchivo* archivo, CContextoSerializacion* contexto) {
+            return tactica->Serialize(archivo, contexto);
+        });
+    }
+    void Reiniciar() {
+        TearDown();
+        SetUp();
+    }
+};
+
+TEST_F(SeguirDeterminismoTest, AShadowingRunStepsToTheSameBytes) {
+    const std::vector<uint8_t> primera = Sombrear(1);
+    Reiniciar();
+    const std::vector<uint8_t> segunda = Sombrear(1);
+    Reiniciar();
+    const std::vector<uint8_t> otraSemilla = Sombrear(987654);
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_EQ(primera, otraSemilla);
 }
