@@ -20,6 +20,7 @@
 #include "base/AleatorioProceso.h"
 #include "base/Geometria.h"
 #include "script/ValorScript.h"
+#include "structures/TorreDefensa.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/EstructuraDuenyaPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
@@ -70,6 +71,15 @@ protected:
         CVectorDinamico<int32_t>& ids = mundo.DarIdsEstructuras();
         EXPECT_EQ(ids.Insertar(estructura->DarHandle(), ids.DarNumElementos()), 0);
         return estructura;
+    }
+
+    // A defence tower of the sample definition at (x, z), on the map's lists.
+    CTorreDefensa* Torre(float x, float z) {
+        auto* torre = new CTorreDefensa;
+        EXPECT_EQ(torre->Init(CrearVector3(x, 0.0f, z), 0.0f, "TORRE_DEFENSA", "", &mundo, false),
+                  0);
+        EXPECT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+        return torre;
     }
 
     void Pasos(CTactica* tactica, int n) {
@@ -131,6 +141,19 @@ TEST_F(TacticasOcultarseTest, TroopsWithoutATowerGatherBehindTheNearestAlliedBui
         EXPECT_FALSE(EstaTropaQuieta(tropa));
         EXPECT_LT(DistanciaPlano2(DarDestinoTropa(tropa), detras), 16.0f);
     }
+}
+
+TEST_F(TacticasOcultarseTest, TroopsLightEnoughForANearbyTowerAreSentToTowersNotToABuilding) {
+    // The sample tower takes troops of load category 1 at most; a legionary weighs 0.
+    Torre(26.0f, 20.0f);
+    Torre(32.0f, 20.0f);
+    Estructura(roma, 20.0f, 30.0f, 0.0f);
+    CTacticaProtegerse* tactica = Proteccion({Romana(20.0f, 20.0f, 4), Romana(20.0f, 23.0f, 4)});
+    EXPECT_FALSE(tactica->Start()) << "no troop was left for the building";
+    EXPECT_TRUE(tactica->HayTorres());
+    EXPECT_FALSE(tactica->HayRefugio());
+    EXPECT_EQ(tactica->DarCandidatasTorre().DarNumElementos(), 0);
+    EXPECT_EQ(tactica->DarOtras().DarNumElementos(), 0);
 }
 
 TEST_F(TacticasOcultarseTest, WithoutShelterTheTacticEndsAtTheCheckAfterAllTroopsStandIdle) {
