@@ -51,12 +51,15 @@ float Distancia2Rectangulo(const TVector2D& punto, const TRectangulo2D& rectangu
     return dx * dx + dz * dz;
 }
 
+// The other candidates bound to the tower. A troop's own place never counts against it, so one
+// already in a full tower is not sent off to another.
 int32_t ContarLigadas(const CLista<int32_t>& candidatas, const CEstructura* torre,
-                      CMundo* mundo) {
+                      const CTropa* propia, CMundo* mundo) {
     int32_t ligadas = 0;
     for (const auto* nodo = candidatas.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento);
-        if (tropa && DarEstructuraDeTropa(tropa, mundo, kRelacionTorre) == torre) {
+        if (tropa && tropa != propia &&
+            DarEstructuraDeTropa(tropa, mundo, kRelacionTorre) == torre) {
             ligadas++;
         }
     }
@@ -178,15 +181,18 @@ void CTacticaProtegerse::BuscarTorres() {
     if (!torresEncontradas) {
         return;
     }
-    for (auto* nodo = candidatasTorre.DarCabeza(); nodo;) {
-        auto* siguiente = nodo->siguiente;
+    // Troops leave the candidates only after every one was placed: the limit counts those
+    // already bound among all of them.
+    CLista<int32_t> enviadas;
+    for (const auto* nodo = candidatasTorre.DarCabeza(); nodo; nodo = nodo->siguiente) {
         CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento);
-        CEstructura* torre = tropa ? TorreParaTropa(tropa, torres) : nullptr;
-        if (torre) {
+        if (CEstructura* torre = tropa ? TorreParaTropa(tropa, torres) : nullptr) {
             (void)tropa->OrdenEntrar(torre, 0);
-            candidatasTorre.QuitarNodo(nodo);
+            enviadas.AnyadirAlFinal(nodo->elemento);
         }
-        nodo = siguiente;
+    }
+    for (const auto* nodo = enviadas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        candidatasTorre.QuitarNodo(candidatasTorre.Buscar(nodo->elemento));
     }
 }
 
@@ -199,7 +205,7 @@ CEstructura* CTacticaProtegerse::TorreParaTropa(const CTropa* tropa,
         CEstructura* torre = nodo->elemento->ComoEstructura();
         const TDefEstructura* definicion = torre->DarDefEstructura();
         if (!torre->DarOcupacion() || !definicion ||
-            ContarLigadas(candidatasTorre, torre, mundo) >= definicion->maxTropas) {
+            ContarLigadas(candidatasTorre, torre, tropa, mundo) >= definicion->maxTropas) {
             continue;
         }
         const float distancia2 = DistanciaPlano2(desde, torre->DarPosicion2D());

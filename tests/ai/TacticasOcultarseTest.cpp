@@ -20,6 +20,7 @@
 #include "base/AleatorioProceso.h"
 #include "base/Geometria.h"
 #include "script/ValorScript.h"
+#include "structures/Ocupacion.h"
 #include "structures/TorreDefensa.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/EstructuraDuenyaPrueba.h"
@@ -154,6 +155,28 @@ TEST_F(TacticasOcultarseTest, TroopsLightEnoughForANearbyTowerAreSentToTowersNot
     EXPECT_FALSE(tactica->HayRefugio());
     EXPECT_EQ(tactica->DarCandidatasTorre().DarNumElementos(), 0);
     EXPECT_EQ(tactica->DarOtras().DarNumElementos(), 0);
+}
+
+TEST_F(TacticasOcultarseTest, ATowerWithItsTroopLimitBoundIsSkippedForTheNextNearest) {
+    // The sample tower holds one troop: b, of the group, already stands in the near one.
+    CTorreDefensa* cerca = Torre(26.0f, 20.0f);
+    CTorreDefensa* lejos = Torre(32.0f, 20.0f);
+    CTropa* b = Romana(26.0f, 21.0f, 4);
+    COcupacion* ocupacion = cerca->DarOcupacion();
+    ASSERT_TRUE(ocupacion->PuedeEntrar(b));
+    ocupacion->PonerIdEmbarcando(b->DarHandle());
+    ocupacion->MeterTropa(b, false);
+    ocupacion->RetenerContenedor(false);
+    ASSERT_EQ(DarEstructuraDeTropa(b, &mundo, RELACION_ESTRUCTURA_CUALQUIERA), cerca);
+    CTropa* a = Romana(20.0f, 20.0f, 4);
+    CTacticaProtegerse* tactica = Proteccion({b, a});
+    EXPECT_FALSE(tactica->Start());
+    EXPECT_TRUE(tactica->HayTorres());
+    EXPECT_EQ(DarEstructuraDeTropa(b, &mundo, RELACION_ESTRUCTURA_CUALQUIERA), cerca);
+    // a walks to the far tower's door, past the near one.
+    Avanzar(300);
+    EXPECT_LT(DistanciaPlano2(a->DarPosicion2D(), lejos->DarPosicion2D()),
+              DistanciaPlano2(a->DarPosicion2D(), cerca->DarPosicion2D()));
 }
 
 TEST_F(TacticasOcultarseTest, WithoutShelterTheTacticEndsAtTheCheckAfterAllTroopsStandIdle) {
