@@ -3,6 +3,7 @@
 // engaged share, and the shadowing troop (following, stopping to watch, slipping away, its one
 // draw a look, its script creator and parameter), with their save records and load faults.
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,23 +281,31 @@ TEST_F(TacticasOcultarseTest, TheShadowFollowsUntilATroopOfTheTargetsSideIsInIts
     EXPECT_EQ(tactica->DarFase(), FASE_SEGUIR_VIGILANDO);
 }
 
-TEST_F(TacticasOcultarseTest, AWatcherNearerThan14CellsThatSeesTheShadowSpotsIt) {
+TEST_F(TacticasOcultarseTest, AWatcherNearerThan14CellsSpotsTheShadowAndOneFartherOnlyOnTheMove) {
     struct Caso {
         float distancia;
+        bool enMarcha;
         bool descubierta;
     };
-    float x = 10.0f;
+    float x = 6.0f;
     // Each case far from the last one's troops.
-    for (const Caso& caso : {Caso{13.0f, true}, Caso{15.0f, false}}) {
+    for (const Caso& caso : {Caso{13.0f, false, true}, Caso{15.0f, false, false},
+                             Caso{15.0f, true, true}}) {
         CTropa* sombra = Romana(x, 10.0f, 2);
         CTropa* objetivo = Germana(x, 10.0f + caso.distancia, 4);
-        x += 40.0f;
+        x += 25.0f;
+        if (caso.enMarcha) {
+            // Walking towards the shadow, it looks from one cell ahead.
+            ASSERT_TRUE(objetivo->Mover(CrearVector2D(objetivo->DarPosicion2D().x, 60.0f), 0, -1));
+            objetivo->PonerAngulo(-std::numbers::pi_v<float> / 2.0f);
+            ASSERT_FALSE(EstaTropaQuieta(objetivo));
+        }
         CTacticaExploracionSeguir* tactica = Sombra(sombra, objetivo);
-        // The world stands still: the idle watcher looks only from where it stands.
+        // The world stands still: the watcher keeps its place and heading.
         tactica->Update();
         tactica->Update();
         EXPECT_EQ(tactica->DarFase() == FASE_SEGUIR_ESCAPANDO, caso.descubierta)
-            << caso.distancia;
+            << caso.distancia << (caso.enMarcha ? " on the move" : " idle");
         tacticas.clear();
     }
 }
