@@ -160,6 +160,26 @@ protected:
         return CargarRegistro(grupo, ruta, bytes);
     }
 
+    // A tactic saved, loaded into a fresh one of its type and saved again: the same bytes, which
+    // it returns (none when a step failed).
+    prueba::TBytesArchivo ComprobarIdaYVuelta(CTactica* tactica, const char* nombre) {
+        const std::string ruta = prueba::RutaTemporal("tacticas", nombre);
+        const prueba::TBytesArchivo bytes = GuardarRegistro(tactica, ruta);
+        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
+        EXPECT_GT(bytes.size(), 20u) << nombre;
+        EXPECT_NE(leida, nullptr) << nombre;
+        const bool cargada = leida && CargarRegistro(leida.get(), ruta, bytes) == 0;
+        EXPECT_TRUE(cargada) << nombre;
+        if (!cargada) {
+            std::remove(ruta.c_str());
+            return {};
+        }
+        EXPECT_TRUE(leida->EstaActiva()) << nombre;
+        EXPECT_EQ(GuardarRegistro(leida.get(), ruta), bytes) << nombre;
+        std::remove(ruta.c_str());
+        return bytes;
+    }
+
     // What a lock-step run must repeat: the world's saved block, the records `registros` adds
     // (the brain in the context) and the game generator's seed, written through the file at
     // `ruta` and read back.

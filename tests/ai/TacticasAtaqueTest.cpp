@@ -112,16 +112,6 @@ protected:
         std::remove(ruta.c_str());
         return resultado;
     }
-    // Saved, loaded into a fresh tactic of the same type and saved again: the same bytes.
-    void ComprobarIdaYVuelta(CTactica* tactica, const char* nombre) {
-        const prueba::TBytesArchivo bytes = Guardar(tactica, nombre);
-        ASSERT_GT(bytes.size(), 20u);
-        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
-        ASSERT_NE(leida, nullptr);
-        ASSERT_EQ(Cargar(leida.get(), nombre, bytes), 0);
-        EXPECT_TRUE(leida->EstaActiva());
-        EXPECT_EQ(Guardar(leida.get(), nombre), bytes) << nombre;
-    }
 
     // The target troop of each attack, in the order the attacks were launched.
     static std::vector<int32_t> Objetivos(const CTacticaAtacarTropas& caza) {

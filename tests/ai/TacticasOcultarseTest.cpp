@@ -103,16 +103,10 @@ protected:
         std::remove(ruta.c_str());
         return resultado;
     }
-    // Saved, loaded into a fresh tactic of the type and saved again: the same bytes. Every
-    // shortened record fails to load.
+    // The round trip, then every shortened record fails to load.
     void ComprobarIdaYVuelta(CTactica* tactica, const char* nombre) {
-        const prueba::TBytesArchivo bytes = Guardar(tactica, nombre);
+        const prueba::TBytesArchivo bytes = BatallonPrueba::ComprobarIdaYVuelta(tactica, nombre);
         ASSERT_GT(bytes.size(), 20u);
-        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
-        ASSERT_NE(leida, nullptr);
-        EXPECT_STREQ(leida->GetName(), tactica->GetName());
-        ASSERT_EQ(Cargar(leida.get(), nombre, bytes), 0) << nombre;
-        EXPECT_EQ(Guardar(leida.get(), nombre), bytes) << nombre;
         for (size_t corte : {bytes.size() - 1, bytes.size() - 4, bytes.size() / 2}) {
             std::unique_ptr<CTactica> rota(CrearTacticaPorTipo(tactica->GetTipo()));
             const prueba::TBytesArchivo parte(bytes.begin(), bytes.begin() + long(corte));
