@@ -7,6 +7,10 @@
 // A step of the hunt of listed troops while it runs 4 attacks: 16 troops in 4 groups sent
 // across the map after 4 targets, each group stepped, the re-aims every 31 steps and a launch
 // tried every step with no free troop left.
+//
+// The escorted flight's steering: a leader with 20 enemies in four rows of its 36 x 36 window; each
+// round is three updates, one of which builds the enemies' cell marks and searches the window for
+// a cell path between them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +23,7 @@
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "script/ValorScript.h"
 #include "base/GestorMemoria.h"
@@ -248,5 +253,121 @@ void BM_AtacarTropasPaso(benchmark::State& state) {
     DarGestorMemoria().End();
 }
 BENCHMARK(BM_AtacarTropasPaso)->Unit(benchmark::kMicrosecond);
+
+constexpr int kEnemigosVentana = 20;
+
+// The soldiers walk the open ground of a region planner's class, as the flight plans its route
+// with one.
+class CDefinicionesHuida : public CDefinicionesEspadaBanco {
+public:
+    CDefinicionesHuida() {
+        TDefUnidad* tipo = NuevoSoldado();
+        if (tipo) {
+            tipo->flagsNoPasables =
+                FLAG_NOPASABLE | FLAG_PENDIENTE2 | FLAG_PENDIENTE3 | FLAG_FIN_ESCENARIO;
+            tipo->mascaraTerreno = kMascaraTerrenoHuida;
+        }
+        listo = ReiniciarDefiniciones() == 0 && tipo &&
+                DarListaDefUnidades()->Anyadir(tipo) != nullptr && FormarEspada(1.0f);
+    }
+
+private:
+    // Deep water, closed forest and blocked ground.
+    static constexpr uint32_t kMascaraTerrenoHuida = 0x904;
+};
+
+// A leader at (120.5, 128.5) fleeing east to (220, 128). Its window spans cells 112 to 147 on both
+// axes; the 20 enemies stand in it in four rows of five, two rows either side of the lane the
+// leader and its next point (the centre (132, 132) of its next region) lie in.
+class EscenarioHuidaLista {
+public:
+    explicit EscenarioHuidaLista(const CDefFormacion* formacion) : formacion(formacion) {
+        mundo = std::make_unique<CMundo>();
+        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
+                mundo->PrepararCaminos() == 0;
+        propia = listo ? mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA") : nullptr;
+        enemiga = listo ? mundo->CrearCivilizacion("Enemiga", nullptr, 0, "HUMANA") : nullptr;
+        if (!propia || !enemiga) {
+            listo = false;
+            return;
+        }
+        propia->PonerJugador(0);
+        enemiga->PonerJugador(1);
+        cerebro.PonerMundo(mundo.get());
+        cerebro.PonerCivilizacion(propia);
+        listo = tactica.Init(&cerebro, CrearVector2D(220.0f, 128.0f)) == 0 && Poblar();
+        // Past the first enemy scan: steering from here on.
+        for (int i = 0; listo && i < 11; i++) {
+            tactica.Update();
+        }
+        listo = listo && tactica.DarModo() == MODO_HUIDA_ESQUIVAR &&
+                tactica.DarCercanos().DarNumElementos() == kEnemigosVentana;
+    }
+    ~EscenarioHuidaLista() { tactica.End(); }
+    bool Listo() const { return listo; }
+    CTacticaHuidaLista& Tactica() { return tactica; }
+
+private:
+    bool Poblar() {
+        CTropa* lider = Tropa(propia, 120.5f, 128.5f);
+        if (!lider) {
+            return false;
+        }
+        tactica.PonerLider(lider->DarHandle());
+        for (int i = 0; i < kEnemigosVentana; i++) {
+            const float x = 116.5f + 7.0f * float(i % 5);
+            const float z = kFilasEnemigos[i / 5] + 0.5f;
+            if (!Tropa(enemiga, x, z, kUnidadesEnemigo)) {
+                return false;
+            }
+        }
+        return tactica.Start();
+    }
+    CTropa* Tropa(CCivilizacion* civilizacion, float x, float z, int unidades = kUnidadesTropa) {
+        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
+                                      CrearVector3(x, 0.0f, z), unidades, formacion);
+    }
+
+    // Four soldiers in a column: each enemy marks a square of 5 x 5 cells.
+    static constexpr int kUnidadesEnemigo = 4;
+    static constexpr float kFilasEnemigos[4] = {117.0f, 124.0f, 137.0f, 144.0f};
+
+    const CDefFormacion* formacion;
+    std::unique_ptr<CMundo> mundo;
+    CCerebroIA cerebro;
+    CCivilizacion* propia = nullptr;
+    CCivilizacion* enemiga = nullptr;
+    CTacticaHuidaLista tactica;
+    bool listo = false;
+};
+
+void BM_HuidaListaPasoEsquivar(benchmark::State& state) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        state.SkipWithError("no memory manager");
+        return;
+    }
+    {
+        CDefinicionesHuida definiciones;
+        auto escenario = std::make_unique<EscenarioHuidaLista>(definiciones.DarFormacion());
+        if (!definiciones.Listo() || !escenario->Listo()) {
+            state.SkipWithError("no world");
+        } else {
+            CTacticaHuidaLista& tactica = escenario->Tactica();
+            for (auto _ : state) {
+                tactica.Update();
+                tactica.Update();
+                tactica.Update();
+            }
+            // A path was found every time: the leader never counted as stuck.
+            if (tactica.DarModo() != MODO_HUIDA_ESQUIVAR || tactica.EvitaAtascos() ||
+                tactica.DebeReplanificar() || tactica.DarTickRuta() != 0) {
+                state.SkipWithError("the steering found no path");
+            }
+            state.SetItemsProcessed(state.iterations());
+        }
+    }
+    DarGestorMemoria().End();
+}
+BENCHMARK(BM_HuidaListaPasoEsquivar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
