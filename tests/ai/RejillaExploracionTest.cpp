@@ -20,7 +20,9 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "world/AlturasTerreno.h"
+#include "structures/Pueblo.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IConfiguracionJuego.h"
 #include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
 
@@ -39,6 +41,16 @@ TParametrosRejilla SoloFactorRejilla(int32_t factor, float valor) {
 }
 
 TCeldaRejilla CeldaRejilla(uint16_t empaquetada) { return {empaquetada & 0xFF, empaquetada >> 8}; }
+
+// A standing structure of the kind the case needs.
+class CEstructuraRejilla : public CPueblo {
+public:
+    int Iniciar(CMundo* mundo, bool pueblo) {
+        const int resultado = Init(mundo);
+        PonerTipoEstructura(pueblo ? PUEBLO : ATACABLE);
+        return resultado;
+    }
+};
 
 class RejillaExploracionTest : public TropasIAPrueba {
 protected:
@@ -124,6 +136,18 @@ protected:
     }
 
     CRejillaExploracion rejilla;
+    // A standing structure at the point that the map's searches find.
+    void Estructura(const TVector2D& punto, bool pueblo) {
+        auto* estructura = new CEstructuraRejilla;
+        ASSERT_EQ(estructura->Iniciar(&mundo, pueblo), 0);
+        estructura->PonerPosicion3D(CrearVector3(punto.x, 0.0f, punto.z));
+        estructura->PonerCentro(punto);
+        estructura->PonerVida(100);
+        ASSERT_GT(mundo.DarMapa().AnyadirPueblo(estructura), 0);
+        mundo.DarMapa().AnyadirEstructuraASector(estructura);
+        ASSERT_EQ(mundo.DarIdsEstructuras().Insertar(estructura->DarHandle(), -1), 0);
+    }
+
     CContextoSerializacion contexto;
     std::string rutaRejilla;
 };
@@ -218,6 +242,90 @@ TEST_F(RejillaExploracionTest, TheExplorersOwnCellWinsUntilARouteClaimsIt) {
     const TCeldaRejilla elegida = CeldaDe(punto);
     EXPECT_EQ(std::abs(elegida.first - 5) + std::abs(elegida.second - 5), 1);
     EXPECT_FALSE(Reclamada(elegida.first, elegida.second));
+}
+
+// A game setup whose players start at the points.
+class CConfiguracionRejilla : public IConfiguracionJuego {
+public:
+    uint32_t DarFlagsEngine() const override { return 0; }
+    int32_t DarDificultad() const override { return 0; }
+    int32_t DarNumJugadoresPartida() const override {
+        return static_cast<int32_t>(jugadores.size());
+    }
+    const TJugadorPartida* DarJugadoresPartida() const override {
+        return jugadores.empty() ? nullptr : jugadores.data();
+    }
+    std::vector<TJugadorPartida> jugadores;
+};
+
+TEST_F(RejillaExploracionTest, EachWeightDrawsTheExplorerToItsOwnBestCell) {
+    // Roma's memory starts from a game setup with a player in cell (7, 1).
+    CConfiguracionRejilla configuracion;
+    configuracion.jugadores.push_back(TJugadorPartida{});
+    configuracion.jugadores.back().posicion[0] = 75.5f;
+    configuracion.jugadores.back().posicion[1] = 15.2f;
+    mundo.PonerConfiguracion(&configuracion);
+    cerebro.PonerCivilizacion(galia);
+    cerebro.PonerCivilizacion(roma);
+    // A village in (2, 7), another structure in (8, 3).
+    Estructura(Centro(2, 7), true);
+    Estructura(Centro(8, 3), false);
+    struct TCaso {
+        int32_t factor;
+        TCeldaRejilla mejor;
+    };
+    // Another explorer is bound for (0, 0); the one asking stands in (5, 5).
+    const TCaso casos[] = {{FACTOR_DIST_OTROS, {9, 9}},
+                           {FACTOR_PUEBLOS, {2, 7}},
+                           {FACTOR_ESTRUCTURAS, {8, 3}},
+                           {FACTOR_POS_INICIO, {7, 1}},
+                           {FACTOR_DISTANCIA, {5, 5}}};
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.factor);
+        Iniciar(SoloFactorRejilla(caso.factor, caso.factor == FACTOR_DISTANCIA ? -1.0f : 10.0f));
+        rejilla.SeguirExplorador(Seguido(1, Centro(0, 0), {}));
+        std::vector<uint16_t> orden;
+        rejilla.OrdenarCasillas(Centro(5, 5), &orden);
+        ASSERT_EQ(orden.size(), 100u);
+        EXPECT_EQ(CeldaRejilla(orden.front()), caso.mejor);
+        TVector2D punto;
+        ASSERT_TRUE(rejilla.ElegirMejorCasillaExplorador(Explorador(Centro(5, 5)), &punto));
+        EXPECT_EQ(CeldaDe(punto), caso.mejor);
+    }
+    mundo.PonerConfiguracion(nullptr);
+}
+
+TEST_F(RejillaExploracionTest, CellsTheExplorersCannotWalkToAreSkipped) {
+    // A walled yard over cells (2, 2) to (3, 3); farther is better.
+    Bloquear(19, 19, 40, 19);
+    Bloquear(19, 40, 40, 40);
+    Bloquear(19, 19, 19, 40);
+    Bloquear(40, 19, 40, 40);
+    Iniciar(SoloFactorRejilla(FACTOR_DISTANCIA, 1.0f));
+    TVector2D punto;
+    ASSERT_TRUE(rejilla.ElegirMejorCasillaExplorador(Explorador(CrearVector2D(30.5f, 30.5f)),
+                                                     &punto));
+    EXPECT_EQ(CeldaDe(punto), TCeldaRejilla(2, 2));
+    // Unreachable from the yard is not unreachable for everyone: no cell got the mark.
+    for (int32_t cx = 0; cx < 10; cx++) {
+        EXPECT_EQ(rejilla.DarCasilla(cx, 9).flags & kCasillaInalcanzable, 0);
+    }
+}
+
+TEST_F(RejillaExploracionTest, ANeighbourUnderAForbiddenCellWordIsPassedOver) {
+    Iniciar();
+    // (6, 5) lies under bit 0x10000, which the movement class does not avoid.
+    for (int z = 50; z < 60; z++) {
+        for (int x = 60; x < 70; x++) {
+            mundo.DarMapa().PonerCasilla(z, x, TCasillaLogica{{0x10000, 0x10000}});
+        }
+    }
+    rejilla.MarcarVisto(Centro(5, 4));
+    rejilla.MarcarVisto(Centro(6, 4));
+    TVector2D punto;
+    ASSERT_TRUE(rejilla.ElegirCasillaVecinaExplorador(Explorador(Centro(5, 5)), 0.0f, &punto));
+    EXPECT_EQ(CeldaDe(punto), TCeldaRejilla(6, 6));
+    EXPECT_FALSE(Reclamada(6, 5));
 }
 
 TEST_F(RejillaExploracionTest, EqualValuesAreDecidedByTheGameGeneratorsDraw) {
