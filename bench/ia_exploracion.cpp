@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Banco.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/RejillaExploracion.h"
 #include "base/GestorMemoria.h"
@@ -58,19 +59,16 @@ private:
     bool listo = false;
 };
 
-// Runs the body on a ready scenario between the memory manager's start and end.
+// Runs the body on a ready scenario, with the memory manager running around it.
 template <class F>
 void ConEscenario(benchmark::State& state, F cuerpo) {
-    if (DarGestorMemoria().Init(true) != 0) {
-        state.SkipWithError("no memory manager");
+    if (!ListoBanco(state, DarGestorMemoria().Init(true) == 0, "no memory manager")) {
         return;
     }
     {
-        auto escenario = std::make_unique<EscenarioExploracion>();
-        if (!escenario->Listo()) {
-            state.SkipWithError("no world");
-        } else {
-            cuerpo(*escenario);
+        EscenarioExploracion escenario;
+        if (ListoBanco(state, escenario.Listo(), "no world")) {
+            cuerpo(escenario);
         }
     }
     DarGestorMemoria().End();

@@ -16,13 +16,13 @@
 #include "ai/strategies/CerebroIA.h"
 #include "map/MapaLogico.h"
 #include "orders/Aleatorio.h"
+#include "tests/ai/ConfiguracionJugadoresPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "world/AlturasTerreno.h"
 #include "structures/Pueblo.h"
 #include "world/ContextoSerializacion.h"
-#include "world/IConfiguracionJuego.h"
 #include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
 
@@ -244,26 +244,10 @@ TEST_F(RejillaExploracionTest, TheExplorersOwnCellWinsUntilARouteClaimsIt) {
     EXPECT_FALSE(Reclamada(elegida.first, elegida.second));
 }
 
-// A game setup whose players start at the points.
-class CConfiguracionRejilla : public IConfiguracionJuego {
-public:
-    uint32_t DarFlagsEngine() const override { return 0; }
-    int32_t DarDificultad() const override { return 0; }
-    int32_t DarNumJugadoresPartida() const override {
-        return static_cast<int32_t>(jugadores.size());
-    }
-    const TJugadorPartida* DarJugadoresPartida() const override {
-        return jugadores.empty() ? nullptr : jugadores.data();
-    }
-    std::vector<TJugadorPartida> jugadores;
-};
-
 TEST_F(RejillaExploracionTest, EachWeightDrawsTheExplorerToItsOwnBestCell) {
     // Roma's memory starts from a game setup with a player in cell (7, 1).
-    CConfiguracionRejilla configuracion;
-    configuracion.jugadores.push_back(TJugadorPartida{});
-    configuracion.jugadores.back().posicion[0] = 75.5f;
-    configuracion.jugadores.back().posicion[1] = 15.2f;
+    CConfiguracionJugadores configuracion;
+    configuracion.Anyadir(75.5f, 15.2f);
     mundo.PonerConfiguracion(&configuracion);
     cerebro.PonerCivilizacion(galia);
     cerebro.PonerCivilizacion(roma);
