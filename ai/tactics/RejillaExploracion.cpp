@@ -739,31 +739,29 @@ void CRejillaExploracion::MarcarRutas() {
 }
 
 void CRejillaExploracion::MarcarSegmento(const TVector2D& a, const TVector2D& b) {
-    const int32_t ax = Truncar(a.x * inverso);
-    const int32_t az = Truncar(a.z * inverso);
-    const int32_t bx = Truncar(b.x * inverso);
-    const int32_t bz = Truncar(b.z * inverso);
-    MarcarReclamada(ax, az);
-    const float dx = b.x - a.x;
-    const float dz = b.z - a.z;
+    MarcarReclamada(Truncar(a.x * inverso), Truncar(a.z * inverso));
     // Walk the longer axis one cell at a time, carrying the other along the slope.
-    if (std::fabs(dx) <= std::fabs(dz)) {
-        const int32_t paso = bz > az ? 1 : -1;
-        const float pendiente = bz != az ? std::copysign(std::fabs(dx / dz), dx) : 0.0f;
-        float x = a.x * inverso;
-        for (int32_t cz = az; cz != bz;) {
-            cz += paso;
-            x += pendiente;
-            MarcarReclamada(Truncar(x), cz);
-        }
-    } else {
-        const int32_t paso = bx > ax ? 1 : -1;
-        const float pendiente = bx != ax ? std::copysign(std::fabs(dz / dx), dz) : 0.0f;
-        float z = a.z * inverso;
-        for (int32_t cx = ax; cx != bx;) {
-            cx += paso;
-            z += pendiente;
-            MarcarReclamada(cx, Truncar(z));
+    const bool porZ = std::fabs(b.x - a.x) <= std::fabs(b.z - a.z);
+    const float mayorA = porZ ? a.z : a.x;
+    const float mayorB = porZ ? b.z : b.x;
+    const float menorA = porZ ? a.x : a.z;
+    const float menorB = porZ ? b.x : b.z;
+    const int32_t desde = Truncar(mayorA * inverso);
+    const int32_t hasta = Truncar(mayorB * inverso);
+    if (desde == hasta) {
+        return;
+    }
+    const int32_t paso = hasta > desde ? 1 : -1;
+    const float pendiente =
+        std::copysign(std::fabs((menorB - menorA) / (mayorB - mayorA)), menorB - menorA);
+    float menor = menorA * inverso;
+    for (int32_t mayor = desde; mayor != hasta;) {
+        mayor += paso;
+        menor += pendiente;
+        if (porZ) {
+            MarcarReclamada(Truncar(menor), mayor);
+        } else {
+            MarcarReclamada(mayor, Truncar(menor));
         }
     }
 }
