@@ -475,6 +475,38 @@ TEST_F(RejillaExploracionTest, TheAttitudesDefaultsAreTheParameters) {
     }
 }
 
+TEST_F(RejillaExploracionTest, TheDefaultWeightsGiveTheSameChoicesFromTheSameSeed) {
+    // Random weight 10: one draw per scored cell decides among near values.
+    std::vector<std::vector<uint16_t>> ordenes;
+    std::vector<prueba::TBytesArchivo> guardados;
+    for (int vez = 0; vez < 2; vez++) {
+        PonerSemillaAleatorio(4242);
+        Iniciar(TParametrosRejilla{});
+        rejilla.SeguirExplorador(Seguido(1, Centro(1, 1), {Centro(5, 1)}));
+        std::vector<uint16_t> orden;
+        rejilla.OrdenarCasillas(Centro(3, 3), &orden);
+        TVector2D punto;
+        ASSERT_TRUE(rejilla.ElegirMejorCasillaExplorador(Explorador(Centro(3, 3)), &punto));
+        ASSERT_TRUE(rejilla.ElegirCasillaVecinaExplorador(Explorador(punto), 1.0f, &punto));
+        orden.push_back(static_cast<uint16_t>(CeldaDe(punto).first));
+        ordenes.push_back(orden);
+        guardados.push_back(Guardar(&rejilla));
+    }
+    EXPECT_EQ(ordenes[0], ordenes[1]);
+    EXPECT_EQ(guardados[0], guardados[1]);
+}
+
+TEST_F(RejillaExploracionTest, ViewCountsAreMadeOnlyForAVisibilityWeight) {
+    for (float visibilidad : {0.0f, 1.0f}) {
+        SCOPED_TRACE(visibilidad);
+        Iniciar(SoloFactorRejilla(FACTOR_VISIBILIDAD, visibilidad));
+        EXPECT_EQ(rejilla.DarCasilla(5, 5).vistas > 0, visibilidad != 0.0f);
+        EXPECT_EQ(rejilla.DarCasilla(0, 9).vistas > 0, visibilidad != 0.0f);
+    }
+    // Open ground: the inner cell sees a whole circle, the cell in the corner only part of one.
+    EXPECT_GT(rejilla.DarCasilla(5, 5).vistas, rejilla.DarCasilla(0, 9).vistas);
+}
+
 TEST_F(RejillaExploracionTest, SaveLoadSaveGivesTheSameBytes) {
     TParametrosRejilla parametros;
     parametros.factores[FACTOR_VISIBILIDAD] = 1.0f;
