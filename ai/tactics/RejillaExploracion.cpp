@@ -673,35 +673,39 @@ void CRejillaExploracion::SeguirExplorador(std::unique_ptr<TExploradorSeguido> e
     MarcarRutas();
 }
 
+size_t CRejillaExploracion::IndiceSeguido(int32_t id) const {
+    size_t i = 0;
+    while (i < seguidos.size() && seguidos[i]->id != id) {
+        i++;
+    }
+    return i;
+}
+
 bool CRejillaExploracion::OlvidarExplorador(int32_t id) {
-    const auto it = std::find_if(seguidos.begin(), seguidos.end(),
-                                 [id](const auto& seguido) { return seguido->id == id; });
-    if (it == seguidos.end()) {
+    const size_t i = IndiceSeguido(id);
+    if (i == seguidos.size()) {
         return false;
     }
-    seguidos.erase(it);
+    seguidos.erase(seguidos.begin() + static_cast<std::ptrdiff_t>(i));
     return true;
 }
 
 const TExploradorSeguido* CRejillaExploracion::BuscarExplorador(int32_t id) const {
-    for (const auto& seguido : seguidos) {
-        if (seguido->id == id) {
-            return seguido.get();
-        }
-    }
-    return nullptr;
+    const size_t i = IndiceSeguido(id);
+    return i == seguidos.size() ? nullptr : seguidos[i].get();
 }
 
 bool CRejillaExploracion::ActualizarExplorador(int32_t id, const TVector2D& posicion,
                                                int32_t puntosConservar) {
-    auto* seguido = const_cast<TExploradorSeguido*>(BuscarExplorador(id));
-    if (!seguido) {
+    const size_t i = IndiceSeguido(id);
+    if (i == seguidos.size()) {
         return false;
     }
-    while (seguido->ruta.DarNumElementos() > std::max(puntosConservar, 0)) {
-        seguido->ruta.QuitarNodo(seguido->ruta.DarCabeza());
+    TExploradorSeguido& seguido = *seguidos[i];
+    while (seguido.ruta.DarNumElementos() > std::max(puntosConservar, 0)) {
+        seguido.ruta.QuitarNodo(seguido.ruta.DarCabeza());
     }
-    seguido->posicion = posicion;
+    seguido.posicion = posicion;
     if (!inicializada) {
         return false;
     }

@@ -5,6 +5,7 @@
 // With the attitude's exploring weights it scores cells to pick where explorers go next, and it
 // tracks the explorers' routes so that several of them spread over the map. Every draw comes from
 // the game's generator, so every peer picks the same cells.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -221,6 +222,8 @@ private:
     void MarcarInalcanzables();
     void RefrescarFrescura();
     void VaciarSeguidos();
+    // The explorer's place in the list; the list's size when it is not followed.
+    size_t IndiceSeguido(int32_t id) const;
     void MarcarRutas();
     void MarcarSegmento(const TVector2D& a, const TVector2D& b);
     void MarcarReclamada(int32_t cx, int32_t cz);
