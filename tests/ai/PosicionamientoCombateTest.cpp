@@ -118,6 +118,17 @@ protected:
     void Params(const TParamsDistancia& params) {
         grupo.DarParametros()->PonerParamsDistancia(params);
     }
+    // A distance set that scores cells by the bucket marks alone.
+    void SoloMarcas() {
+        TParamsDistancia params;
+        params.factorDist = 0.0f;
+        params.factorEnemigos = 0.0f;
+        params.factorMeVen = 0.0f;
+        params.factorInfluencia = 0.0f;
+        params.factorTerreno = 0.0f;
+        params.factorAltura = 0.0f;
+        Params(params);
+    }
 
     // The area over the whole map with both per-cell tables, its entries the troops, built.
     void Area(std::initializer_list<CTropa*> tropas) {
@@ -364,14 +375,7 @@ TEST_F(PosicionamientoCombateTest, ARadiusOf45SearchesCellsWithin30AndApproaches
     CTropa* lejos = Enemigo(28.5f, 28.5f);
     ASSERT_TRUE(tropa && lejos);
     grupo.DarDatosMiembro(tropa->DarHandle())->PonerMaxMovimiento(45.0f);
-    TParamsDistancia params;
-    params.factorDist = 0.0f;
-    params.factorEnemigos = 0.0f;
-    params.factorMeVen = 0.0f;
-    params.factorInfluencia = 0.0f;
-    params.factorTerreno = 0.0f;
-    params.factorAltura = 0.0f;
-    Params(params);
+    SoloMarcas();
     Area({tropa, lejos});
     const int32_t id = tropa->DarHandle();
     area.DarCubetas()->QuitarMarca(0, 0, id);
@@ -403,14 +407,7 @@ TEST_F(PosicionamientoCombateTest, AnApproachKeepsOffThePointAnAllyIsHeadingTo) 
     CTropa* lejos = Enemigo(28.5f, 28.5f);
     ASSERT_TRUE(tropa && aliada && lejos);
     grupo.DarDatosMiembro(tropa->DarHandle())->PonerMaxMovimiento(45.0f);
-    TParamsDistancia params;
-    params.factorDist = 0.0f;
-    params.factorEnemigos = 0.0f;
-    params.factorMeVen = 0.0f;
-    params.factorInfluencia = 0.0f;
-    params.factorTerreno = 0.0f;
-    params.factorAltura = 0.0f;
-    Params(params);
+    SoloMarcas();
     auto candidatos = Candidatos({lejos});
     for (const bool aliadaEnCamino : {false, true}) {
         SCOPED_TRACE(aliadaEnCamino);
