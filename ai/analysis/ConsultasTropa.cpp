@@ -322,6 +322,14 @@ int32_t NumAtacantesDistanciaTropa(const CTropa* tropa, bool soloAtacando) {
     });
 }
 
+bool ContactoCuerpoACuerpo(const CTropa* tropa, bool soloAtacando) {
+    CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
+    return ContarAtacantesVivos(tropa, mundo, true, [&](const CTropa& atacante) {
+               return !EsTropaDeDistancia(&atacante) &&
+                      (!soloAtacando || EstaTropaEnAtaque(&atacante));
+           }) > 0;
+}
+
 // --- movement class, size and position ---
 
 bool DarClaseMovimientoTropa(const CTropa* tropa, TClaseMovimiento* clase) {
@@ -725,6 +733,19 @@ bool TieneEstructuraContenedor(const CTropa* tropa) {
 CEstructura* DarEstructuraContenedor(const CTropa* tropa) {
     const COcupacion* ocupacion = tropa ? tropa->DarContenedorObjetivo() : nullptr;
     return ocupacion ? ocupacion->DarDuenyaEstructura() : nullptr;
+}
+
+TVector2D DarPuntoAlcanceTropa(const CTropa* tropa) {
+    if (!tropa) {
+        return TVector2D{};
+    }
+    const COcupacion* ocupacion = tropa->DarContenedorObjetivo();
+    if (!ocupacion) {
+        return tropa->DarPosicion2D();
+    }
+    TVector3 entrada{};
+    ocupacion->DarPuntoEntrada(&entrada);
+    return CrearVector2D(entrada.x, entrada.z);
 }
 
 bool ConsultarOcupacionTropa(const CTropa* tropa) {

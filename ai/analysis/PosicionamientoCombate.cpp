@@ -12,7 +12,8 @@
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/Batallon.h"
-#include "ai/groups/SeguidorCeldas.h"
+#include "ai/groups/HuecoEnemigo.h"
+#include "ai/groups/MapaCoberturaCombate.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/ObjetivoMaquina.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr float kSinLimite = 3.4028235e38f;
 constexpr int32_t kLadoCubeta = 4;
-constexpr int32_t kLadoMitad = 2;
 // A target nearer than this scores 0.3 for nearness and less.
 constexpr float kProximidadReferencia = 25.0f;
 // The far approach only walks to targets beyond 30 cells.
@@ -144,6 +144,41 @@ const TCubeta* CubetaDeCelda(const CAreaCeldas* area, int32_t x, int32_t y) {
         return nullptr;
     }
     return &cubetas->DarCubetaEn(i, j);
+}
+
+std::unique_ptr<TCandidatoObjetivo[]> CandidatosDeHuecos(const THuecoEnemigo* huecos,
+                                                         int32_t numHuecos) {
+    if (!huecos || numHuecos <= 0) {
+        return nullptr;
+    }
+    auto candidatos = std::make_unique<TCandidatoObjetivo[]>(static_cast<size_t>(numHuecos));
+    for (int32_t i = 0; i < numHuecos; ++i) {
+        const THuecoEnemigo& hueco = huecos[i];
+        TCandidatoObjetivo& candidato = candidatos[i];
+        candidato.reservado = hueco.indice;
+        candidato.id = hueco.idEnemigo;
+        for (auto* nodo = hueco.entes.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            (void)candidato.atacantes.Anyadir(nodo->elemento);
+        }
+        candidato.marcaA = hueco.visible;
+        candidato.marcaB = hueco.combatiendo;
+    }
+    return candidatos;
+}
+
+void DevolverAtacantes(const TCandidatoObjetivo* candidatos, THuecoEnemigo* huecos,
+                       int32_t numHuecos) {
+    for (int32_t i = 0; candidatos && huecos && i < numHuecos; ++i) {
+        // A decision only appends: the ids past the slot's own count are new.
+        int32_t posicion = 0;
+        const int32_t propios = huecos[i].entes.DarNumElementos();
+        for (auto* nodo = candidatos[i].atacantes.DarCabeza(); nodo;
+             nodo = nodo->siguiente, ++posicion) {
+            if (posicion >= propios) {
+                (void)huecos[i].entes.Anyadir(nodo->elemento);
+            }
+        }
+    }
 }
 
 // --- life cycle ---
@@ -533,15 +568,11 @@ bool CPosicionamientoCombate::DescribirCelda(const CAreaCeldas& area, const TPun
     celda->x = punto.x;
     celda->y = punto.y;
     celda->coste = punto.coste;
-    const CMapaInfluenciaArea* influencia = area.DarInfluencia();
-    const TCasilla& minimo = area.DarCeldaMin();
-    const int32_t u = (punto.x - minimo.x) / kLadoMitad;
-    const int32_t v = (punto.y - minimo.y) / kLadoMitad;
-    celda->influencia =
-        influencia && influencia->ContieneCelda(u, v) ? influencia->DarValorCelda(u, v) : 0.0f;
-    const CSeguidorCeldas* seguidor = area.DarSeguidor(esMaquinaDeArea ? 1 : 0);
-    celda->enemigos =
-        seguidor ? static_cast<float>(seguidor->DarValor(punto.x, punto.y)) : 0.0f;
+    celda->influencia = area.DarInfluenciaCelda(punto.x, punto.y);
+    const CMapaCoberturaCombate* cobertura = area.DarCobertura(esMaquinaDeArea ? 1 : 0);
+    celda->enemigos = cobertura ? static_cast<float>(cobertura->DarValor(
+                                      static_cast<float>(punto.x), static_cast<float>(punto.y)))
+                                : 0.0f;
     return true;
 }
 

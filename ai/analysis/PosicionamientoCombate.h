@@ -5,6 +5,7 @@
 // lives for one decision; the bucket marks and the troop's record of recent cells carry its
 // choices to the next one. Orders go straight to the troop, so every peer gives them alike.
 #include <cstdint>
+#include <memory>
 
 #include "ai/analysis/ParamsDistancia.h"
 #include "base/Lista.h"
@@ -19,6 +20,7 @@ class CEstructura;
 class CMundo;
 class CTropa;
 struct TCubeta;
+struct THuecoEnemigo;
 struct TMiembroBatallon;
 struct TPuntoCoste;
 
@@ -196,3 +198,12 @@ float PesoDistancia(float velocidad, const TParamsDistancia& params);
 
 // The bucket of map cell (x, y) in the area; null outside it or before the buckets are built.
 const TCubeta* CubetaDeCelda(const CAreaCeldas* area, int32_t x, int32_t y);
+
+// The group's enemy slots as candidates: the enemy's id, the ids of the slot's list as the
+// troops that chose it, the visible flag as MarcaA and the fighting flag as MarcaB. Null when
+// there is no slot.
+std::unique_ptr<TCandidatoObjetivo[]> CandidatosDeHuecos(const THuecoEnemigo* huecos,
+                                                         int32_t numHuecos);
+// Appends to each slot's list the ids its candidate gained during a decision.
+void DevolverAtacantes(const TCandidatoObjetivo* candidatos, THuecoEnemigo* huecos,
+                       int32_t numHuecos);

@@ -5,6 +5,8 @@
 // and its brain) and Germania (Barbaros, human). Troops are placed by unit type, seen by both
 // players; groups are made on Roma's brain; ticks step the world and then the groups, as the
 // game steps its AI after the world.
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/tactics/Tactica.h"
 #include "base/SistemaFicheros.h"
 #include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"
@@ -138,21 +141,43 @@ protected:
         return condicion();
     }
 
-    // The group's record as a saved game holds it, passed through the file at `ruta`.
-    prueba::TBytesArchivo GuardarGrupo(CBatallon* grupo, const std::string& ruta) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return grupo->Serializar(a, &contexto); }),
-                  0);
+    // The record of a group or a tactic as a saved game holds it, passed through the file at
+    // `ruta`; the load reads the bytes given.
+    template <class T>
+    prueba::TBytesArchivo GuardarRegistro(T* objeto, const std::string& ruta) {
+        EXPECT_EQ(PasarRegistro(objeto, ruta, true), 0);
         return prueba::Leer(ruta);
     }
-    int CargarGrupo(CBatallon* grupo, const std::string& ruta, const prueba::TBytesArchivo& bytes) {
+    template <class T>
+    int CargarRegistro(T* objeto, const std::string& ruta, const prueba::TBytesArchivo& bytes) {
         prueba::Escribir(ruta, bytes);
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, false,
-                             [&](CArchivo* a) { return grupo->Serializar(a, &contexto); });
+        return PasarRegistro(objeto, ruta, false);
+    }
+    prueba::TBytesArchivo GuardarGrupo(CBatallon* grupo, const std::string& ruta) {
+        return GuardarRegistro(grupo, ruta);
+    }
+    int CargarGrupo(CBatallon* grupo, const std::string& ruta, const prueba::TBytesArchivo& bytes) {
+        return CargarRegistro(grupo, ruta, bytes);
+    }
+
+    // What a lock-step run must repeat: the world's saved block, the records `registros` adds
+    // (the brain in the context) and the game generator's seed, written through the file at
+    // `ruta` and read back.
+    std::vector<uint8_t> Huella(
+        const std::string& ruta,
+        const std::function<int(CArchivo*, CContextoSerializacion*)>& registros) {
+        const int resultado = prueba::Pasar(ruta, true, [&](CArchivo* archivo) {
+            CContextoSerializacion contexto;
+            int r = mundo.Serializar(archivo, &contexto);
+            contexto.PonerCerebroIA(cerebro);
+            r |= registros(archivo, &contexto);
+            int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
+            return r | archivo->SerializarEntero32(&semilla);
+        });
+        EXPECT_EQ(resultado, 0);
+        std::vector<uint8_t> bytes = prueba::Leer(ruta);
+        std::remove(ruta.c_str());
+        return bytes;
     }
 
     bool Existe(int32_t id) const { return mundo.DarTablaEntes().BuscarHandle(id) != nullptr; }
@@ -168,5 +193,19 @@ protected:
     std::vector<std::unique_ptr<CBatallon>> grupos;
 
 private:
+    template <class T>
+    int PasarRegistro(T* objeto, const std::string& ruta, bool escribir) {
+        CContextoSerializacion contexto;
+        contexto.PonerCerebroIA(cerebro);
+        return prueba::Pasar(ruta, escribir,
+                             [&](CArchivo* a) { return Serializar(objeto, a, &contexto); });
+    }
+    static int Serializar(CBatallon* grupo, CArchivo* a, CContextoSerializacion* c) {
+        return grupo->Serializar(a, c);
+    }
+    static int Serializar(CTactica* tactica, CArchivo* a, CContextoSerializacion* c) {
+        return tactica->Serialize(a, c);
+    }
+
     std::string raizAnterior;
 };

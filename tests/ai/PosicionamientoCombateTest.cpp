@@ -29,6 +29,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "map/ZonaPradera.h"
 #include "structures/Estructura.h"
+#include "tests/ai/EstructuraDuenyaPrueba.h"
 #include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/PasoArchivo.h"
@@ -38,13 +39,6 @@ namespace {
 constexpr uint16_t kVistaTodos = 0xFFFF;
 constexpr float kSinLimite = 3.4028235e38f;
 constexpr uint32_t kPradera = 4;
-
-// A structure owned by the side the test gives.
-class CEstructuraPrueba : public CEstructura {
-public:
-    CCivilizacion* DarCivilizacion() const override { return duenyo; }
-    CCivilizacion* duenyo = nullptr;
-};
 
 // The target-score weights all 0: a case turns on the ones it reads.
 TParamsDistancia SinPesosObjetivo() {
@@ -130,10 +124,10 @@ protected:
         Params(params);
     }
 
-    // The area over the whole map with both per-cell tables, its entries the troops, built.
+    // The area over the whole map with both coverage maps, its entries the troops, built.
     void Area(std::initializer_list<CTropa*> tropas) {
         ASSERT_EQ(area.Init(&cerebro, {0, 0}, {29, 29},
-                            CAreaCeldas::SEGUIDOR_1 | CAreaCeldas::SEGUIDOR_2),
+                            CAreaCeldas::COBERTURA_1 | CAreaCeldas::COBERTURA_2),
                   0);
         for (CTropa* tropa : tropas) {
             area.AnyadirTropa(tropa);
@@ -308,8 +302,8 @@ TEST_F(PosicionamientoCombateTest, TheTroopKeepsOnItsBestTargetWithoutANewOrder)
     CTropa* tropa = Miembro(10.0f, 10.0f);
     CTropa* a = Enemigo(10.0f, 15.0f);
     ASSERT_TRUE(tropa && a);
-    auto estructura = std::make_unique<CEstructuraPrueba>();
-    CEstructuraPrueba* b = estructura.get();
+    auto estructura = std::make_unique<CEstructuraDuenyaPrueba>();
+    CEstructuraDuenyaPrueba* b = estructura.get();
     ASSERT_EQ(b->Init(&mundo), 0);
     b->duenyo = galia;
     b->PonerVida(100);
@@ -718,7 +712,7 @@ protected:
             propias.push_back(Miembro(4.0f + 3.0f * float(i), 6.0f));
             enemigas.push_back(Enemigo(4.0f + 3.0f * float(i), 20.0f + float(i % 2)));
         }
-        EXPECT_EQ(area.Init(&cerebro, {0, 0}, {29, 29}, CAreaCeldas::SEGUIDOR_1), 0);
+        EXPECT_EQ(area.Init(&cerebro, {0, 0}, {29, 29}, CAreaCeldas::COBERTURA_1), 0);
         for (size_t i = 0; i < propias.size(); ++i) {
             area.AnyadirTropa(propias[i]);
             area.AnyadirTropa(enemigas[i]);

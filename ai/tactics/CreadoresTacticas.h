@@ -1,0 +1,24 @@
+#pragma once
+// The script creators of the tactic kinds whose own classes stand: each reads the kind's
+// arguments (the script values after the kind name), looks up the world objects they name and
+// returns the initialised tactic, or null with a Spanish message in the caller's text and no
+// tactic left behind.
+#include <cstddef>
+
+class CCerebroIA;
+class CTactica;
+class CValorScript;
+
+using TCreadorTactica = CTactica* (*)(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                      int cuenta, char* error, size_t tamError);
+
+// Two numbers: the point, kept inside the map. Four or more: a mission troop group, the power
+// wanted and the point; the group's free troops join until their power reaches the wanted.
+CTactica* CrearTacticaAtacarPunto(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                                  char* error, size_t tamError);
+// Each text names a troop or a soldier to hunt, in order; other values are skipped.
+CTactica* CrearTacticaAtacarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                   int cuenta, char* error, size_t tamError);
+// The bridge point (two numbers) and the name of a structure, which must exist.
+CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                      int cuenta, char* error, size_t tamError);

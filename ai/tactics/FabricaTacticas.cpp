@@ -1,0 +1,68 @@
+#include "ai/tactics/Tactica.h"
+
+#include <new>
+
+#include "ai/tactics/TacticaAtacarPorPuente.h"
+#include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
+#include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
+#include "ai/tactics/TacticaScript.h"
+
+namespace {
+
+using TCrearTactica = CTactica* (*)();
+
+template <class T>
+CTactica* Crear() {
+    return new (std::nothrow) T();
+}
+
+// The class of each type id, from 1; null where the class has not landed yet.
+const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
+    nullptr,  // 1 CTacticaConquistaPueblo2
+    nullptr,  // 2 CTacticaGestionPueblo2
+    nullptr,  // 3 CTacticaVigiaPueblo
+    nullptr,  // 4 CTacticaExploracion3
+    nullptr,  // 5 CTacticaMostrarRuta
+    nullptr,  // 6 CTacticaMostrarRutaCarros
+    nullptr,  // 7 CTacticaEmboscadaYPatrulla
+    nullptr,  // 8 CTacticaPatrullarGrupo
+    nullptr,  // 9 CTacticaEscoltar
+    nullptr,  // 10 CTacticaHuir
+    Crear<CTacticaAtacarPorPuente>,  // 11
+    Crear<CTacticaAtacarPunto>,  // 12
+    Crear<CTacticaAtacarTropas>,  // 13
+    nullptr,  // 14 CTacticaCazaYCaptura
+    Crear<CTacticaLanzarAtaquePunto>,  // 15
+    Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
+    nullptr,  // 17 CTacticaReclutarTropas
+    nullptr,  // 18 CTacticaDefenderPosicion
+    nullptr,  // 19 CTacticaMantenerPosicion
+    nullptr,  // 20 CTacticaDefensaFortaleza
+    nullptr,  // 21 CTacticaAtaqueFrontalFort
+    nullptr,  // 22 CTacticaMoverExploracion
+    nullptr,  // 23 CTacticaOcultarse
+    nullptr,  // 24 CTacticaAtaqueDirectoTramposo
+    nullptr,  // 25 CTacticaEscabullirse
+    nullptr,  // 26 CTacticaExploracionSeguir
+    nullptr,  // 27 CTacticaEmboscar
+    nullptr,  // 28 CTacticaProtegerse
+    nullptr,  // 29 CTacticaExploracionSelectiva
+    nullptr,  // 30 CTacticaExploracionAcomodada
+    Crear<CTacticaBerserk>,  // 31
+    nullptr,  // 32 CTacticaHuidaLista
+    Crear<CTacticaAtacarPuntoPorRuta>,  // 33
+};
+
+}  // namespace
+
+CTactica* CrearTacticaPorTipo(int32_t tipo) {
+    if (tipo < 1 || tipo > kNumTiposTactica) {
+        return nullptr;
+    }
+    const TCrearTactica crear = kCreadoresTactica[tipo - 1];
+    // Kinds scripts still make as stand-ins keep loading until their class lands.
+    return crear ? crear() : CrearTacticaScriptPorTipo(tipo);
+}
