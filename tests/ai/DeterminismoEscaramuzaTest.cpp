@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ protected:
     uint32_t semillaGuardada = 0;
 };
 
-TEST_F(DeterminismoEscaramuzaTest, TheSkirmishStepsToTheSameBytesTwiceWhateverTheProcessSeedOrLocalSide) {
+TEST_F(DeterminismoEscaramuzaTest, PlayersPlanAlikeWhateverTheProcessSeedLocalSideOrASave) {
     const prueba::TBytesArchivo primera = Partida(1, 0, true);
     const prueba::TBytesArchivo segunda = Partida(1, 0, false);
     const prueba::TBytesArchivo otra = Partida(987654, 3, false);

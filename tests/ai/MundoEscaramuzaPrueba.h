@@ -109,8 +109,6 @@ public:
 
     bool Listo() const { return listo; }
     CMundo& Mundo() { return *mundo; }
-    // The players' strategies in civilization order.
-    const std::vector<CEstrategiaEscaramuza*>& Estrategias() const { return estrategias; }
 
     // Every objective the players hold now, with its player's index, in civilization order.
     static void ParaCadaObjetivo(CMundo& mundo,
@@ -199,7 +197,6 @@ private:
             (void)estrategia->Init(mundo.get(), nullptr, kModoEscaramuzaNormal);
             civilizaciones[i]->PonerEstrategia(estrategia, 1);
             estrategia->IniciarCerebro();
-            estrategias.push_back(estrategia);
         }
         return true;
     }
@@ -246,7 +243,8 @@ private:
     // A village of the sample tree with its inhabitants, nobody's, on the map's village list.
     CPueblo* Pueblo(const TVector2D& punto) {
         auto* pueblo = new CPueblo;
-        const std::string nombre = "Aldea" + std::to_string(mundo->DarMapa().DarPueblos().DarNumElementos());
+        const std::string nombre =
+            "Aldea" + std::to_string(mundo->DarMapa().DarPueblos().DarNumElementos());
         if (pueblo->Init(CrearVector3(punto.x, 0.0f, punto.z), 0.0f, kDefinicionPueblo,
                          nombre.c_str(), mundo.get(), kHabitantesPueblo, -1, -1, nullptr,
                          kVisualPueblo) != 0 ||
@@ -261,7 +259,6 @@ private:
     CConfiguracionEscaramuza configuracion;  // the world's while it lives
     const TCrearEstrategia crear;
     std::unique_ptr<CMundo> mundo = std::make_unique<CMundo>();
-    std::vector<CEstrategiaEscaramuza*> estrategias;  // the civilizations'
     bool listo = false;
 };
 
