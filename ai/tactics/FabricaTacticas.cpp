@@ -7,7 +7,10 @@
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaDefenderPosicion.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
+#include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaReclutarTropas.h"
 #include "ai/tactics/TacticaScript.h"
 
 namespace {
@@ -37,9 +40,9 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 14 CTacticaCazaYCaptura
     Crear<CTacticaLanzarAtaquePunto>,  // 15
     Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
-    nullptr,  // 17 CTacticaReclutarTropas
-    nullptr,  // 18 CTacticaDefenderPosicion
-    nullptr,  // 19 CTacticaMantenerPosicion
+    Crear<CTacticaReclutarTropas>,  // 17
+    Crear<CTacticaDefenderPosicion>,  // 18
+    Crear<CTacticaMantenerPosicion>,  // 19
     nullptr,  // 20 CTacticaDefensaFortaleza
     nullptr,  // 21 CTacticaAtaqueFrontalFort
     nullptr,  // 22 CTacticaMoverExploracion
