@@ -167,8 +167,8 @@ CTactica* CrearTacticaMantenerPosicion(CCerebroIA* cerebro, const CValorScript* 
 
 CTactica* CrearTacticaReclutarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
                                      int cuenta, char* error, size_t tamError) {
-    const char* nombreTropa = cuenta >= 1 && EsTextoScript(argumentos[0]) ? argumentos[0].DarTexto()
-                                                                          : "";
+    const char* nombreTropa =
+        cuenta >= 1 && EsTextoScript(argumentos[0]) ? argumentos[0].DarTexto() : "";
     const CEnte* reclutador = BuscarEntePorNombre(MundoDe(cerebro), nombreTropa);
     if (!reclutador) {
         return Fallo(error, tamError, "CrearTacticaReclutarTropas: La tropa %s no existe",
@@ -177,7 +177,8 @@ CTactica* CrearTacticaReclutarTropas(CCerebroIA* cerebro, const CValorScript* ar
     const char* nombreCivilizacion =
         cuenta >= 2 && EsTextoScript(argumentos[1]) ? argumentos[1].DarTexto() : "";
     const CMundo* mundo = MundoDe(cerebro);
-    const CCivilizacion* origen = mundo ? mundo->BuscarObjetoPorNombre(nombreCivilizacion) : nullptr;
+    const CCivilizacion* origen =
+        mundo ? mundo->BuscarObjetoPorNombre(nombreCivilizacion) : nullptr;
     if (!origen) {
         return Fallo(error, tamError, "CrearTacticaReclutarTropas: La civilizacion %s no existe",
                      nombreCivilizacion);
