@@ -22,23 +22,12 @@
 #include "ai/tactics/TacticaReclutarTropas.h"
 #include "map/PlanificadorGrupos.h"
 #include "script/ValorScript.h"
-#include "structures/Estructura.h"
-#include "structures/Ocupacion.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/GuarnicionPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
 #include "troops/OrdenTropa.h"
 
 namespace {
-
-// A structure that holds troops in its occupancy, as a tower's garrison does.
-class CGuarnicionPrueba : public CEstructura {
-public:
-    using CEstructura::PonerOcupacion;
-    void QuitarTropa(int32_t idTropa) override {
-        bool tortuga = false;
-        DarOcupacion()->SacarTropa(idTropa, &tortuga);
-    }
-};
 
 class TacticasPosicionTest : public BatallonPrueba {
 protected:
@@ -97,20 +86,6 @@ protected:
         return guarniciones.back().first.get();
     }
 
-    // n ticks: the world steps, then the tactic.
-    void Pasos(CTactica* tactica, int n) {
-        for (int i = 0; i < n; i++) {
-            mundo.Actualizar();
-            tactica->Update();
-        }
-    }
-    template <class Condicion>
-    bool PasosHasta(CTactica* tactica, Condicion condicion, int maxTicks) {
-        for (int i = 0; i < maxTicks && !condicion(); i++) {
-            Pasos(tactica, 1);
-        }
-        return condicion();
-    }
     // An enemy troop comes up to the point and is wiped out once the tactic's group fights it;
     // true when the group engaged and let go again. The last step taken is the first calm one.
     bool Combate(CTactica* tactica, float x, float z) {
