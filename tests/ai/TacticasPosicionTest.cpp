@@ -25,6 +25,7 @@
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/GuarnicionPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
+#include "tests/map/ContextoGrabador.h"
 #include "troops/OrdenTropa.h"
 
 namespace {
@@ -502,6 +503,13 @@ TEST_F(ReclutarTropasTest, TheRadiusAndTheRecruiterNameComeFromTheScriptAndTheEn
     reclutar->Update();
     EXPECT_EQ(cerca->DarCivilizacion(), germania) << "4 away, beyond the new radius";
     EXPECT_STREQ(reclutar->DarReclutador(), "Reclutador");
+    CContextoGrabador grabador;
+    reclutar->DebugDraw(&grabador);
+    ASSERT_EQ(grabador.DeTipo(1).size(), 1u);
+    EXPECT_EQ(grabador.DeTipo(1)[0].a.x, 20.0f);
+    EXPECT_EQ(grabador.DeTipo(1)[0].a.z, 20.0f);
+    EXPECT_EQ(grabador.DeTipo(1)[0].b.x, 3.0f) << "the radius";
+    EXPECT_EQ(grabador.DeTipo(1)[0].color, 0xFFFF0000u) << "opaque red";
 
     CTropa* largo = Romana(40.0f, 40.0f, 4);
     const std::string nombre(300, 'r');
