@@ -12,6 +12,9 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaReclutarTropas.h"
+#include "troops/Civilizacion.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
 #include "troops/Tropa.h"
@@ -138,6 +141,51 @@ CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* a
     std::unique_ptr<CTacticaAtacarPorPuente> tactica(new (std::nothrow) CTacticaAtacarPorPuente());
     const TVector2D punto = CrearVector2D(argumentos[0].DarFloat(), argumentos[1].DarFloat());
     if (!tactica || tactica->Init(cerebro, punto) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaMantenerPosicion(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                       int cuenta, char* error, size_t tamError) {
+    // A value that is not a number would give the group a point of stray bytes.
+    if (cuenta != 0 && (cuenta != 2 || !EsFloatScript(argumentos[0]) ||
+                        !EsFloatScript(argumentos[1]))) {
+        return Fallo(error, tamError,
+                     "CrearTacticaMantenerPosicion::Número de parámetros erroneo!!!!!!!!!!!!!!!");
+    }
+    const TVector2D punto = cuenta == 2
+                                ? CrearVector2D(argumentos[0].DarFloat(), argumentos[1].DarFloat())
+                                : TVector2D{0.0f, 0.0f};
+    std::unique_ptr<CTacticaMantenerPosicion> tactica(new (std::nothrow)
+                                                          CTacticaMantenerPosicion());
+    if (!tactica || tactica->Init(cerebro, cuenta == 2 ? &punto : nullptr, 0, false) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaReclutarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError) {
+    const char* nombreTropa =
+        cuenta >= 1 && EsTextoScript(argumentos[0]) ? argumentos[0].DarTexto() : "";
+    const CEnte* reclutador = BuscarEntePorNombre(MundoDe(cerebro), nombreTropa);
+    if (!reclutador) {
+        return Fallo(error, tamError, "CrearTacticaReclutarTropas: La tropa %s no existe",
+                     nombreTropa);
+    }
+    const char* nombreCivilizacion =
+        cuenta >= 2 && EsTextoScript(argumentos[1]) ? argumentos[1].DarTexto() : "";
+    const CMundo* mundo = MundoDe(cerebro);
+    const CCivilizacion* origen =
+        mundo ? mundo->BuscarObjetoPorNombre(nombreCivilizacion) : nullptr;
+    if (!origen) {
+        return Fallo(error, tamError, "CrearTacticaReclutarTropas: La civilizacion %s no existe",
+                     nombreCivilizacion);
+    }
+    std::unique_ptr<CTacticaReclutarTropas> tactica(new (std::nothrow) CTacticaReclutarTropas());
+    if (!tactica ||
+        tactica->Init(cerebro, reclutador->DarHandle(), origen->DarIndice()) != 0) {
         return nullptr;
     }
     return tactica.release();

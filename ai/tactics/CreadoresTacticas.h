@@ -22,3 +22,9 @@ CTactica* CrearTacticaAtacarTropas(CCerebroIA* cerebro, const CValorScript* argu
 // The bridge point (two numbers) and the name of a structure, which must exist.
 CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* argumentos,
                                       int cuenta, char* error, size_t tamError);
+// None: the group holds where it stands; two numbers: the point it holds.
+CTactica* CrearTacticaMantenerPosicion(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                       int cuenta, char* error, size_t tamError);
+// The name of the recruiter (any named entity) and of the side whose troops it brings over.
+CTactica* CrearTacticaReclutarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError);

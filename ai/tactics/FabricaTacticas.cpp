@@ -7,8 +7,11 @@
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaDefenderPosicion.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
+#include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaReclutarTropas.h"
 #include "ai/tactics/TacticaScript.h"
 
 namespace {
@@ -38,9 +41,9 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 14 CTacticaCazaYCaptura
     Crear<CTacticaLanzarAtaquePunto>,  // 15
     Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
-    nullptr,  // 17 CTacticaReclutarTropas
-    nullptr,  // 18 CTacticaDefenderPosicion
-    nullptr,  // 19 CTacticaMantenerPosicion
+    Crear<CTacticaReclutarTropas>,  // 17
+    Crear<CTacticaDefenderPosicion>,  // 18
+    Crear<CTacticaMantenerPosicion>,  // 19
     nullptr,  // 20 CTacticaDefensaFortaleza
     nullptr,  // 21 CTacticaAtaqueFrontalFort
     nullptr,  // 22 CTacticaMoverExploracion

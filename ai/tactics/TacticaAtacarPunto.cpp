@@ -1,13 +1,9 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 
-#include <new>
-
 #include "ai/analysis/BusquedasPosicion.h"
-#include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "base/Archivo.h"
-#include "troops/Tropa.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -48,16 +44,7 @@ bool CTacticaAtacarPunto::Start() {
 }
 
 void CTacticaAtacarPunto::AddTropa(int32_t idTropa, void* /*datos*/) {
-    const CTropa* tropa = BuscarTropaViva(mundo, idTropa);
-    if (!tropa || !batallon) {
-        return;
-    }
-    auto* propios = new (std::nothrow) CParejaBandosTropa;
-    if (!propios) {
-        return;
-    }
-    (void)propios->CargarPropiedades(tropa, mundo);
-    batallon->AnyadirTropa(idTropa, propios);
+    AnyadirTropaConPropiedades(idTropa, 0);
 }
 
 void CTacticaAtacarPunto::Update() {

@@ -24,7 +24,8 @@ struct TTipoTacticaScript {
 // The kinds scripts name, in the order they are compared.
 const TTipoTacticaScript kTiposTacticaScript[] = {
     {"PatrullarGrupo", "CTacticaPatrullarGrupo", TACTICA_PATRULLAR_GRUPO, false},
-    {"MantenerPosicion", "CTacticaMantenerPosicion", TACTICA_MANTENER_POSICION, false},
+    {"MantenerPosicion", "CTacticaMantenerPosicion", TACTICA_MANTENER_POSICION, false,
+     CrearTacticaMantenerPosicion},
     {"CazaYCaptura", "CTacticaCazaYCaptura", TACTICA_CAZA_Y_CAPTURA, false},
     {"AtacarPunto", "CTacticaAtacarPunto", TACTICA_ATACAR_PUNTO, false, CrearTacticaAtacarPunto},
     {"AtacarTropas", "CTacticaAtacarTropas", TACTICA_ATACAR_TROPAS, false,
@@ -35,7 +36,8 @@ const TTipoTacticaScript kTiposTacticaScript[] = {
     {"TacticaEmboscar", "CTacticaEmboscar", TACTICA_EMBOSCAR, false},
     {"TacticaProtegerse", "CTacticaProtegerse", TACTICA_PROTEGERSE, false},
     {"TacticaMostrarRuta", "CTacticaMostrarRuta", TACTICA_MOSTRAR_RUTA, false},
-    {"ReclutarTropas", "CTacticaReclutarTropas", TACTICA_RECLUTAR_TROPAS, false},
+    {"ReclutarTropas", "CTacticaReclutarTropas", TACTICA_RECLUTAR_TROPAS, false,
+     CrearTacticaReclutarTropas},
     {"AtacarPorPuente", "CTacticaAtacarPorPuente", TACTICA_ATACAR_POR_PUENTE, false,
      CrearTacticaAtacarPorPuente},
     {"Huir", "CTacticaHuir", TACTICA_HUIR, true},
