@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
@@ -35,13 +34,7 @@ bool CTacticaAtacarPunto::Start() {
     if (!batallon || !mundo) {
         return true;
     }
-    uint32_t mascaraCasilla = 0;
-    uint32_t mascaraTerreno = 0;
-    bool grande = false;
-    int32_t cuenta = 0;
-    batallon->DarMovimiento(&mascaraCasilla, &mascaraTerreno, &grande, &cuenta);
-    (void)BuscarCasillaAccesibleCercana(mascaraCasilla, mascaraTerreno, grande, mundo->DarMapa(),
-                                        &punto);
+    (void)batallon->AcercarACasillaAccesible(&punto);
     batallon->MoverPorRuta(punto, E_ACTITUD_DEFENSIVA);
     batallon->IniciarAccion();
     return true;

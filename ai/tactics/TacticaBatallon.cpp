@@ -36,11 +36,7 @@ void CTacticaBatallon::End() {
     if (!activa) {
         return;
     }
-    if (batallon) {
-        batallon->End();
-        delete batallon;
-        batallon = nullptr;
-    }
+    TerminarBatallonPropio(&batallon);
     CTactica::End();
 }
 
@@ -124,6 +120,14 @@ int CTacticaBatallon::Serialize(CArchivo* archivo, CContextoSerializacion* conte
         resultado = SerializarBatallonPropio(archivo, contexto, &batallon);
     }
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+}
+
+void TerminarBatallonPropio(CBatallon** batallon) {
+    if (*batallon) {
+        (*batallon)->End();
+        delete *batallon;
+        *batallon = nullptr;
+    }
 }
 
 int SerializarBatallonPropio(CArchivo* archivo, CContextoSerializacion* contexto,

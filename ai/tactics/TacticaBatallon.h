@@ -57,6 +57,8 @@ protected:
     CBatallon* batallon = nullptr;
 };
 
+// An owned group ended and freed; null afterwards.
+void TerminarBatallonPropio(CBatallon** batallon);
 // An owned group as a tactic's record holds it: a presence byte, then the group's own record.
 // Loading replaces the group (freed) with a new one, or with null when absent. 0, 1
 // when the group cannot be made, else the first error.

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "ai/analysis/BusquedasEnemigos.h"
-#include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ActitudIA.h"
@@ -75,11 +74,7 @@ void CTacticaConquistaPueblo2::End() {
     if (!activa) {
         return;
     }
-    if (batallon) {
-        batallon->End();
-        delete batallon;
-        batallon = nullptr;
-    }
+    TerminarBatallonPropio(&batallon);
     delete ruta;
     ruta = nullptr;
     CTactica::End();
@@ -153,13 +148,7 @@ void CTacticaConquistaPueblo2::EntrarEnGuarnicion() {
         estructura = guarnicion;
     }
     TVector2D destino = estructura->DarPosicion2D();
-    uint32_t mascaraCasilla = 0;
-    uint32_t mascaraTerreno = 0;
-    bool grande = false;
-    int32_t cuenta = 0;
-    batallon->DarMovimiento(&mascaraCasilla, &mascaraTerreno, &grande, &cuenta);
-    (void)BuscarCasillaAccesibleCercana(mascaraCasilla, mascaraTerreno, grande, mundo->DarMapa(),
-                                        &destino);
+    (void)batallon->AcercarACasillaAccesible(&destino);
     AtacarHacia(destino);
 }
 

@@ -141,6 +141,21 @@ protected:
         return condicion();
     }
 
+    // n ticks: the world steps, then the tactic.
+    void Pasos(CTactica* tactica, int n) {
+        for (int i = 0; i < n; i++) {
+            mundo.Actualizar();
+            tactica->Update();
+        }
+    }
+    template <class Condicion>
+    bool PasosHasta(CTactica* tactica, Condicion condicion, int maxTicks) {
+        for (int i = 0; i < maxTicks && !condicion(); i++) {
+            Pasos(tactica, 1);
+        }
+        return condicion();
+    }
+
     // The record of a group or a tactic as a saved game holds it, passed through the file at
     // `ruta`; the load reads the bytes given.
     template <class T>

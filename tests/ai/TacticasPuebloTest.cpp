@@ -117,21 +117,6 @@ protected:
         return objetivo;
     }
 
-    // n ticks: the world steps, then the tactic.
-    void Pasos(CTactica* tactica, int n) {
-        for (int i = 0; i < n; i++) {
-            mundo.Actualizar();
-            tactica->Update();
-        }
-    }
-    template <class Condicion>
-    bool PasosHasta(CTactica* tactica, Condicion condicion, int maxTicks) {
-        for (int i = 0; i < maxTicks && !condicion(); i++) {
-            Pasos(tactica, 1);
-        }
-        return condicion();
-    }
-
     prueba::TBytesArchivo Guardar(CTactica* tactica, const char* nombre) {
         const std::string ruta = prueba::RutaTemporal("tacticas_pueblo", nombre);
         prueba::TBytesArchivo bytes = GuardarRegistro(tactica, ruta);
