@@ -129,16 +129,8 @@ protected:
         std::remove(ruta.c_str());
         return resultado;
     }
-    // Saved, loaded into a fresh tactic of the type and saved again: the same bytes.
     void ComprobarIdaYVuelta(CTactica* tactica, const char* nombre) {
-        const prueba::TBytesArchivo bytes = Guardar(tactica, nombre);
-        ASSERT_GT(bytes.size(), 20u);
-        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
-        ASSERT_NE(leida, nullptr);
-        ASSERT_STREQ(leida->GetName(), tactica->GetName());
-        ASSERT_EQ(Cargar(leida.get(), nombre, bytes), 0);
-        EXPECT_TRUE(leida->EstaActiva());
-        EXPECT_EQ(Guardar(leida.get(), nombre), bytes) << nombre;
+        ComprobarIdaYVueltaTactica(tactica, prueba::RutaTemporal("tacticas_pueblo", nombre));
     }
     // Every cut of the record and the record with the 32-bit value at `posicion` made huge fail
     // to load into a fresh tactic of the type, without a crash.
