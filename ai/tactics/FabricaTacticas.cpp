@@ -8,6 +8,7 @@
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
+#include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaScript.h"
 #include "ai/tactics/TacticaVigiaPueblo.h"
@@ -54,7 +55,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 29 CTacticaExploracionSelectiva
     nullptr,  // 30 CTacticaExploracionAcomodada
     Crear<CTacticaBerserk>,  // 31
-    nullptr,  // 32 CTacticaHuidaLista
+    Crear<CTacticaHuidaLista>,  // 32
     Crear<CTacticaAtacarPuntoPorRuta>,  // 33
 };
 
