@@ -288,6 +288,9 @@ bool CTacticaVigiaPueblo::Reasignar() {
     if (puntos.DarNumElementos() == 0) {
         return true;
     }
+    if (!mundo) {
+        return false;
+    }
     ActualizarAmenazados();
     std::vector<TAsignacion> asignaciones;
     for (const auto* nodo = puntos.DarCabeza(); nodo; nodo = nodo->siguiente) {

@@ -236,6 +236,25 @@ TEST_F(TacticasPuebloTest, WithoutTheWaitFlagTheGroupGoesStraightIn) {
     EXPECT_TRUE(conquista->HayTropaCercaDelPueblo());
 }
 
+TEST_F(TacticasPuebloTest, WithoutAGarrisonTheGroupIsSentAtTheStandableCellNearestTheVillage) {
+    CPueblo* pueblo = Pueblo(40.0f, 40.0f);
+    CTropa* tropa = Romana(40.0f, 30.0f);
+    CTacticaConquistaPueblo2* conquista = Conquista(pueblo, true, {tropa});
+    ASSERT_TRUE(conquista->Start());
+    Pasos(conquista, 1);
+    ASSERT_EQ(conquista->DarFase(), FASE_CONQUISTA_ESPERA);
+    conquista->Entrar(true);
+    EXPECT_EQ(conquista->DarFase(), FASE_CONQUISTA_ENTRADA);
+    const CBatallon* grupo = conquista->DarBatallon();
+    EXPECT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_MOVER_POR_RUTA);
+    ASSERT_NE(grupo->DarRutaAccion(), nullptr);
+    ASSERT_NE(grupo->DarRutaAccion()->DarCola(), nullptr);
+    const TVector2D destino = grupo->DarRutaAccion()->DarCola()->elemento;
+    EXPECT_LT(std::hypot(destino.x - 40.0f, destino.z - 40.0f), 5.0f);
+    EXPECT_TRUE(mundo.DarMapa().EsPuntoTransitable(destino, DarMascaraCasillaTropa(tropa),
+                                                   DarMascaraTerrenoTropa(tropa), false));
+}
+
 TEST_F(TacticasPuebloTest, TheConquestDoesNotFinishWhileAnEnemyHoldsTheVillage) {
     CPueblo* pueblo = Pueblo(40.0f, 40.0f);
     CTropa* ocupante = Germana(56.0f, 56.0f, 1);
