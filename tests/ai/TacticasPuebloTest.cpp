@@ -308,8 +308,8 @@ TEST_F(TacticasPuebloTest, CenturionsAreKeptOutOfFightsAndPutFirst) {
 
 TEST_F(TacticasPuebloTest, AConquestRecordLoadsAndSavesTheSameBytes) {
     CPueblo* pueblo = Pueblo(40.0f, 40.0f);
-    CTacticaConquistaPueblo2* conquista =
-        Conquista(pueblo, true, {Romana(8.0f, 8.0f), Tropa(roma, "CENTURION_ROMANO", 10.0f, 10.0f, 1)});
+    CTropa* centurion = Tropa(roma, "CENTURION_ROMANO", 10.0f, 10.0f, 1);
+    CTacticaConquistaPueblo2* conquista = Conquista(pueblo, true, {Romana(8.0f, 8.0f), centurion});
     conquista->flagsDuenyo = 0x9;
     conquista->hayPuntoDuenyo = true;
     conquista->puntoDuenyo = CrearVector2D(3.0f, 4.0f);
@@ -492,7 +492,7 @@ TEST_F(TacticasPuebloTest, DamagedConquestRecordsFailToLoad) {
     CPueblo* pueblo = Pueblo(40.0f, 40.0f);
     CTacticaConquistaPueblo2* conquista = Conquista(pueblo, false, {Romana(8.0f, 8.0f)});
     ASSERT_TRUE(conquista->Start());
-    // Base record, village, phase: the group's presence byte is next, a count is further on.
+    // Every cut, in the group's record or in the tactic's own fields, fails.
     const prueba::TBytesArchivo bytes = Guardar(conquista, "conquista_danyada");
     for (size_t corte = 0; corte < bytes.size(); corte += 5) {
         std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(TACTICA_CONQUISTA_PUEBLO));
