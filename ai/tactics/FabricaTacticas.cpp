@@ -8,11 +8,13 @@
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
 #include "ai/tactics/TacticaDefenderPosicion.h"
+#include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
 #include "ai/tactics/TacticaScript.h"
+#include "ai/tactics/TacticaVigiaPueblo.h"
 
 namespace {
 
@@ -25,9 +27,9 @@ CTactica* Crear() {
 
 // The class of each type id, from 1; null where the class has not landed yet.
 const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
-    nullptr,  // 1 CTacticaConquistaPueblo2
+    Crear<CTacticaConquistaPueblo2>,  // 1
     nullptr,  // 2 CTacticaGestionPueblo2
-    nullptr,  // 3 CTacticaVigiaPueblo
+    Crear<CTacticaVigiaPueblo>,  // 3
     nullptr,  // 4 CTacticaExploracion3
     nullptr,  // 5 CTacticaMostrarRuta
     nullptr,  // 6 CTacticaMostrarRutaCarros

@@ -1,6 +1,5 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 
-#include "ai/analysis/BusquedasPosicion.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "base/Archivo.h"
@@ -31,13 +30,7 @@ bool CTacticaAtacarPunto::Start() {
     if (!batallon || !mundo) {
         return true;
     }
-    uint32_t mascaraCasilla = 0;
-    uint32_t mascaraTerreno = 0;
-    bool grande = false;
-    int32_t cuenta = 0;
-    batallon->DarMovimiento(&mascaraCasilla, &mascaraTerreno, &grande, &cuenta);
-    (void)BuscarCasillaAccesibleCercana(mascaraCasilla, mascaraTerreno, grande, mundo->DarMapa(),
-                                        &punto);
+    (void)batallon->AcercarACasillaAccesible(&punto);
     batallon->MoverPorRuta(punto, E_ACTITUD_DEFENSIVA);
     batallon->IniciarAccion();
     return true;

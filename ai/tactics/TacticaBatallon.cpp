@@ -37,11 +37,7 @@ void CTacticaBatallon::End() {
     if (!activa) {
         return;
     }
-    if (batallon) {
-        batallon->End();
-        delete batallon;
-        batallon = nullptr;
-    }
+    TerminarBatallonPropio(&batallon);
     CTactica::End();
 }
 
@@ -135,24 +131,34 @@ int CTacticaBatallon::Serialize(CArchivo* archivo, CContextoSerializacion* conte
     if (resultado == 0) {
         resultado = CTactica::Serialize(archivo, contexto);
     }
-    bool conGrupo = batallon != nullptr;
-    if (resultado == 0 && archivo->SerializarBool(&conGrupo) != 0) {
-        resultado = 1;
+    if (resultado == 0) {
+        resultado = SerializarBatallonPropio(archivo, contexto, &batallon);
     }
-    if (resultado != 0) {
-        return resultado;
+    return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+}
+
+void TerminarBatallonPropio(CBatallon** batallon) {
+    if (*batallon) {
+        (*batallon)->End();
+        delete *batallon;
+        *batallon = nullptr;
+    }
+}
+
+int SerializarBatallonPropio(CArchivo* archivo, CContextoSerializacion* contexto,
+                             CBatallon** batallon) {
+    bool conGrupo = *batallon != nullptr;
+    if (archivo->SerializarBool(&conGrupo) != 0) {
+        return 1;
     }
     if (!archivo->Escribiendo()) {
-        delete batallon;
-        batallon = conGrupo ? new (std::nothrow) CBatallon() : nullptr;
-        if (conGrupo && !batallon) {
+        delete *batallon;
+        *batallon = conGrupo ? new (std::nothrow) CBatallon() : nullptr;
+        if (conGrupo && !*batallon) {
             return 1;
         }
     }
-    if (batallon) {
-        resultado = batallon->Serializar(archivo, contexto);
-    }
-    return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+    return *batallon ? (*batallon)->Serializar(archivo, contexto) : 0;
 }
 
 namespace {

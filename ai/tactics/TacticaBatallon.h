@@ -68,3 +68,11 @@ protected:
     // Owned; null before Init or a load, and after End.
     CBatallon* batallon = nullptr;
 };
+
+// An owned group ended and freed; null afterwards.
+void TerminarBatallonPropio(CBatallon** batallon);
+// An owned group as a tactic's record holds it: a presence byte, then the group's own record.
+// Loading replaces the group (freed) with a new one, or with null when absent. 0, 1
+// when the group cannot be made, else the first error.
+[[nodiscard]] int SerializarBatallonPropio(CArchivo* archivo, CContextoSerializacion* contexto,
+                                           CBatallon** batallon);

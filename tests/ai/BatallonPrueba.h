@@ -168,6 +168,19 @@ protected:
         prueba::Escribir(ruta, bytes);
         return PasarRegistro(objeto, ruta, false);
     }
+    // Saved through the file at `ruta`, loaded into a fresh tactic of the same type and saved
+    // again: the same bytes. The file is removed.
+    void ComprobarIdaYVueltaTactica(CTactica* tactica, const std::string& ruta) {
+        const prueba::TBytesArchivo bytes = GuardarRegistro(tactica, ruta);
+        ASSERT_GT(bytes.size(), 20u);
+        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
+        ASSERT_NE(leida, nullptr);
+        EXPECT_STREQ(leida->GetName(), tactica->GetName());
+        ASSERT_EQ(CargarRegistro(leida.get(), ruta, bytes), 0);
+        EXPECT_TRUE(leida->EstaActiva());
+        EXPECT_EQ(GuardarRegistro(leida.get(), ruta), bytes) << ruta;
+        std::remove(ruta.c_str());
+    }
     prueba::TBytesArchivo GuardarGrupo(CBatallon* grupo, const std::string& ruta) {
         return GuardarRegistro(grupo, ruta);
     }

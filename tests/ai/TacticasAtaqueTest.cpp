@@ -99,13 +99,7 @@ protected:
     }
     // Saved, loaded into a fresh tactic of the same type and saved again: the same bytes.
     void ComprobarIdaYVuelta(CTactica* tactica, const char* nombre) {
-        const prueba::TBytesArchivo bytes = Guardar(tactica, nombre);
-        ASSERT_GT(bytes.size(), 20u);
-        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
-        ASSERT_NE(leida, nullptr);
-        ASSERT_EQ(Cargar(leida.get(), nombre, bytes), 0);
-        EXPECT_TRUE(leida->EstaActiva());
-        EXPECT_EQ(Guardar(leida.get(), nombre), bytes) << nombre;
+        ComprobarIdaYVueltaTactica(tactica, prueba::RutaTemporal("tacticas_ataque", nombre));
     }
 
     // The target troop of each attack, in the order the attacks were launched.
