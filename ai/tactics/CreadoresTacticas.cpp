@@ -5,6 +5,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/RegistroRutas.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParamsPareja.h"
 #include "ai/strategies/RegistroGrupos.h"
@@ -12,6 +13,9 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaEmboscadaYPatrulla.h"
+#include "ai/tactics/TacticaEmboscar.h"
+#include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
 #include "troops/Tropa.h"
@@ -52,6 +56,25 @@ void DarTropasDeGrupo(CTacticaAtacarPunto* tactica, CMundo* mundo, const TGrupoT
         tropa->PonerMarcaIA(true);
         suma += PotenciaTropa(tropa);
     }
+}
+
+// The route the first argument names in the world's bank; null, with the message, when it is
+// not a text or names no route. No argument: null without a message.
+CRuta* RutaDeArgumento(CMundo* mundo, const CValorScript* argumentos, int cuenta, char* error,
+                       size_t tamError) {
+    if (cuenta < 1) {
+        return nullptr;
+    }
+    if (!EsTextoScript(argumentos[0])) {
+        (void)Fallo(error, tamError, "El parámetro [0] no es de tipo cadena");
+        return nullptr;
+    }
+    const CRegistroRutas* registro = mundo ? mundo->DarRegistroRutas() : nullptr;
+    CRuta* ruta = registro ? registro->BuscarRuta(argumentos[0].DarTexto()) : nullptr;
+    if (!ruta) {
+        (void)Fallo(error, tamError, "La ruta [%s] no existe", argumentos[0].DarTexto());
+    }
+    return ruta;
 }
 
 }  // namespace
@@ -138,6 +161,40 @@ CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* a
     std::unique_ptr<CTacticaAtacarPorPuente> tactica(new (std::nothrow) CTacticaAtacarPorPuente());
     const TVector2D punto = CrearVector2D(argumentos[0].DarFloat(), argumentos[1].DarFloat());
     if (!tactica || tactica->Init(cerebro, punto) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaPatrullarGrupo(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError) {
+    CRuta* ruta = RutaDeArgumento(MundoDe(cerebro), argumentos, cuenta, error, tamError);
+    std::unique_ptr<CTacticaPatrullarGrupo> tactica(
+        ruta ? new (std::nothrow) CTacticaPatrullarGrupo() : nullptr);
+    if (!tactica || tactica->Init(cerebro, ruta, 0) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaEmboscadaYPatrulla(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                         int cuenta, char* error, size_t tamError) {
+    CRuta* ruta = RutaDeArgumento(MundoDe(cerebro), argumentos, cuenta, error, tamError);
+    std::unique_ptr<CTacticaEmboscadaYPatrulla> tactica(
+        ruta ? new (std::nothrow) CTacticaEmboscadaYPatrulla() : nullptr);
+    if (!tactica ||
+        tactica->Init(MundoDe(cerebro), cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro,
+                      ruta) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
+    std::unique_ptr<CTacticaEmboscar> tactica(new (std::nothrow) CTacticaEmboscar());
+    if (!tactica ||
+        tactica->Init(MundoDe(cerebro), cerebro ? cerebro->DarCivilizacion() : nullptr,
+                      cerebro) != 0) {
         return nullptr;
     }
     return tactica.release();
