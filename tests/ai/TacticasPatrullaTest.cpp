@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/ListasTropas.h"
 #include "ai/groups/AccionBatallon.h"
 #include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/Batallon.h"
@@ -316,6 +317,225 @@ TEST_F(TacticasPatrullaTest, TheStateNamesAreTheirIdentifiers) {
     EXPECT_STREQ(NombreEstadoEmboscadaYPatrulla(ST_OCULTANDOSE), "ST_OCULTANDOSE");
     EXPECT_STREQ(NombreEstadoEmboscadaYPatrulla(ST_COMBATIENDO), "ST_COMBATIENDO");
     EXPECT_STREQ(NombreEstadoEmboscadaYPatrulla(9), "Unknown");
+}
+
+TEST_F(TacticasPatrullaTest, EnemiesInSightHideTheGroupAndOneComingCloseIsStruck) {
+    auto tactica = EmboscadaYPatrulla(Ruta(RUTA_CICLICA), cerebro);
+    Param(tactica.get(), "TiempoEsperaEscondido", 35000.0f);
+    Param(tactica.get(), "TiempoEsperaReanudarRutaTrasCombate", 4000.0f);
+    tactica->AddTropa(Romana(12.0f, 20.0f)->DarHandle(), nullptr);
+    tactica->AddTropa(Romana(12.0f, 24.0f)->DarHandle(), nullptr);
+    CTropa* enemiga = Germana(22.0f, 20.0f, 8);
+    ASSERT_TRUE(tactica->Start());
+    Pasos(tactica.get(), 1);
+    EXPECT_EQ(tactica->DarEstadoEmboscada(), ST_OCULTANDOSE);
+    EXPECT_EQ(tactica->DarCodigoTransicion(), 1);
+    EXPECT_EQ(tactica->DarEstado(), E_BASE_RUN);
+    EXPECT_EQ(tactica->DarBatallon()->DarTipoAccion(), ACCION_BATALLON_DESPLEGAR);
+    ASSERT_TRUE(PasosHasta(tactica.get(), [&] { return tactica->DarEstadoEmboscada() != ST_OCULTANDOSE; }));
+    ASSERT_EQ(tactica->DarEstadoEmboscada(), ST_OCULTO);
+    EXPECT_EQ(tactica->DarCodigoTransicion(), 4);
+    EXPECT_EQ(tactica->DarCuenta(), 530) << "35000 ms";
+    // The enemy walks into the hidden group.
+    (void)enemiga->Mover(tactica->DarBatallon()->DarMiembros().DarCabeza()->elemento->ultimaPosicion, 0, -1);
+    ASSERT_TRUE(PasosHasta(tactica.get(), [&] { return tactica->DarEstadoEmboscada() != ST_OCULTO; }));
+    ASSERT_EQ(tactica->DarEstadoEmboscada(), ST_COMBATIENDO);
+    EXPECT_EQ(tactica->DarCodigoTransicion(), 7);
+    EXPECT_EQ(tactica->DarObjetivo(), enemiga->DarHandle());
+    EXPECT_EQ(tactica->DarAtaquesHechos(), 1);
+    if (!tactica->EstaCombatiendo()) {
+        EXPECT_EQ(tactica->DarCuenta(), 121) << "twice 4000 ms, then divided";
+    }
+    // While the fight lasts the target is struck again at most four more times.
+    int32_t ataques = 0;
+    while (tactica->DarEstadoEmboscada() == ST_COMBATIENDO && ataques < kMaxTicks) {
+        Pasos(tactica.get(), 1);
+        ataques++;
+        EXPECT_LE(tactica->DarAtaquesHechos(), 5);
+        if (tactica->EstaCombatiendo()) {
+            EXPECT_EQ(tactica->DarCuenta(), 60) << "4000 ms after the last engaged step";
+        }
+    }
+    EXPECT_EQ(tactica->DarEstadoEmboscada(), ST_SIGUIENDO_RUTA);
+    EXPECT_EQ(tactica->DarCodigoTransicion(), 5);
+}
+
+TEST_F(TacticasPatrullaTest, ARefusedDeploymentLeavesTheGroupWaitingInTheOpen) {
+    auto tactica = EmboscadaYPatrulla(Ruta(RUTA_CICLICA), CerebroSinMapa());
+    tactica->AddTropa(Romana(12.0f, 20.0f)->DarHandle(), nullptr);
+    Germana(22.0f, 20.0f, 4);
+    ASSERT_TRUE(tactica->Start());
+    Pasos(tactica.get(), 1);
+    EXPECT_EQ(tactica->DarEstadoEmboscada(), ST_CAMPO_ABIERTO);
+    EXPECT_EQ(tactica->DarCodigoTransicion(), 2);
+    EXPECT_EQ(tactica->DarCuenta(), 121) << "8000 ms";
+    EXPECT_EQ(tactica->DarBatallon()->DarTipoAccion(), ACCION_BATALLON_ESPERAR);
+}
+
+TEST_F(TacticasPatrullaTest, AfterItsWalkOnANormalRouteWithNoEnemyTheGroupStays) {
+    auto tactica = EmboscadaYPatrulla(Ruta(RUTA_NORMAL), cerebro);
+    tactica->AddTropa(Romana(12.0f, 20.0f, 4)->DarHandle(), nullptr);
+    ASSERT_TRUE(tactica->Start());
+    CBatallon* grupo = tactica->DarBatallon();
+    ASSERT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_SEGUIR_RUTA);
+    EXPECT_TRUE(tactica->DarDireccion()) << "the first walk flips it";
+    ASSERT_TRUE(PasosHasta(tactica.get(), [&] { return grupo->HaTerminadoAccion(); }));
+    const CAccionBatallon* ultima = grupo->DarAccion();
+    Pasos(tactica.get(), 60);
+    EXPECT_EQ(tactica->DarEstadoEmboscada(), ST_SIGUIENDO_RUTA);
+    EXPECT_EQ(grupo->DarAccion(), ultima);
+    EXPECT_TRUE(tactica->DarDireccion());
+}
+
+// --- the bait ambush ---
+
+TEST_F(TacticasPatrullaTest, AnAmbushThatNeverSeesAnEnemyFinishesAfter30Ticks) {
+    CTacticaEmboscar tactica;
+    ASSERT_EQ(tactica.Init(&mundo, roma, cerebro), 0);
+    tactica.AddTropa(Romana(12.0f, 20.0f, 4)->DarHandle(), nullptr);
+    ASSERT_TRUE(tactica.Start());
+    EXPECT_EQ(tactica.DarCuenta(), kEsperaInicialEmboscar);
+    Pasos(&tactica, 29);
+    EXPECT_FALSE(tactica.HaTerminado());
+    Pasos(&tactica, 1);
+    EXPECT_EQ(tactica.DarEstado(), E_BASE_FINALIZADO);
+}
+
+// The bait is the weakest troop by type power, from the ranged ones when there are two; a big
+// one gives a split-off troop of 4, and a refused split leaves the group in the open.
+TEST_F(TacticasPatrullaTest, TheBaitIsChosenSentAndItsEnemyStored) {
+    struct TCaso {
+        const char* nombre;
+        std::vector<std::pair<const char*, int32_t>> tropas;
+        int32_t indiceCebo;  // -1: a split-off troop; -2: none
+        bool distancia;
+    };
+    const TCaso casos[] = {
+        {"two ranged", {{"LEGIONARIO", 4}, {"SAGITARIO", 4}, {"VELITE", 4}}, 2, true},
+        {"one ranged", {{"SAGITARIO", 4}, {"LEGIONARIO", 4}}, 1, false},
+        {"whole", {{"LEGIONARIO", 4}}, 0, false},
+        {"split", {{"LEGIONARIO", 12}}, -1, false},
+        // Half of 8 legionaries is below their smallest split.
+        {"refused", {{"LEGIONARIO", 8}}, -2, false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        CTacticaEmboscar tactica;
+        ASSERT_EQ(tactica.Init(&mundo, roma, cerebro), 0);
+        std::vector<CTropa*> propias;
+        float z = 16.0f;
+        for (const auto& [tipo, n] : caso.tropas) {
+            propias.push_back(Tropa(roma, tipo, 12.0f, z, n));
+            tactica.AddTropa(propias.back()->DarHandle(), nullptr);
+            z += 4.0f;
+        }
+        CTropa* enemiga = Germana(24.0f, 20.0f, 4);
+        ASSERT_TRUE(tactica.Start());
+        Pasos(&tactica, 1);
+        EXPECT_EQ(tactica.DarCeboDistancia(), caso.distancia);
+        if (caso.indiceCebo == -2) {
+            EXPECT_EQ(tactica.DarCebo(), -1);
+            EXPECT_EQ(tactica.DarEstadoEmboscada(), EMBOSCAR_CAMPO_ABIERTO);
+            EXPECT_EQ(tactica.DarCodigoTransicion(), 2);
+            EXPECT_EQ(tactica.DarCuenta(), 121);
+        } else {
+            const CTropa* cebo = BuscarTropaViva(&mundo, tactica.DarCebo());
+            ASSERT_NE(cebo, nullptr);
+            if (caso.indiceCebo >= 0) {
+                EXPECT_EQ(cebo, propias[size_t(caso.indiceCebo)]);
+            } else {
+                EXPECT_EQ(cebo->DarUnidades().DarNumElementos(), kSoldadosCebo);
+                EXPECT_EQ(propias[0]->DarUnidades().DarNumElementos(), 8);
+            }
+            EXPECT_EQ(tactica.DarEstadoEmboscada(), EMBOSCAR_DESPLEGANDO);
+            EXPECT_EQ(tactica.DarCodigoTransicion(), 1);
+            EXPECT_EQ(tactica.DarFaseCebo(), CEBO_ATRAYENDO);
+            EXPECT_EQ(tactica.DarEnemigoAtraido(), enemiga->DarHandle());
+            EXPECT_EQ(tactica.DarVidaCebo(), cebo->DarVida());
+            EXPECT_EQ(tactica.DarBatallon()->DarTipoAccion(), ACCION_BATALLON_DESPLEGAR);
+        }
+        tactica.End();
+        mundo.DestruirTropa(enemiga);
+        for (CTropa* tropa : propias) {
+            mundo.DestruirTropa(tropa);
+        }
+    }
+}
+
+// The bait reaches its enemy, or strays north away from it.
+TEST_F(TacticasPatrullaTest, TheBaitComesBackFromContactOrWhenItStrays) {
+    struct TCaso {
+        bool seAleja;
+        int32_t fase;
+    };
+    for (const TCaso& caso : {TCaso{false, CEBO_VOLVIENDO_TRAS_CONTACTO},
+                              TCaso{true, CEBO_VOLVIENDO_SIN_CONTACTO}}) {
+        CTacticaEmboscar tactica;
+        ASSERT_EQ(tactica.Init(&mundo, roma, cerebro), 0);
+        CTropa* grande = Romana(12.0f, 20.0f, 12);
+        tactica.AddTropa(grande->DarHandle(), nullptr);
+        CTropa* enemiga = Germana(24.0f, 20.0f, 4);
+        ASSERT_TRUE(tactica.Start());
+        Pasos(&tactica, 1);
+        ASSERT_EQ(tactica.DarFaseCebo(), CEBO_ATRAYENDO);
+        if (caso.seAleja) {
+            CTropa* cebo = BuscarTropaViva(&mundo, tactica.DarCebo());
+            ASSERT_NE(cebo, nullptr);
+            (void)cebo->Mover(CrearVector2D(cebo->DarPosicion2D().x, 50.0f), 0, -1);
+        }
+        ASSERT_TRUE(PasosHasta(&tactica, [&] { return tactica.DarFaseCebo() != CEBO_ATRAYENDO; }));
+        EXPECT_EQ(tactica.DarFaseCebo(), caso.fase) << caso.seAleja;
+        const CTropa* cebo = BuscarTropaViva(&mundo, tactica.DarCebo());
+        ASSERT_NE(cebo, nullptr);
+        EXPECT_LT(DarDestinoTropa(cebo).Diferencia(tactica.DarPuntoEmboscada()).Modulo(), 1.0f);
+        if (caso.fase == CEBO_VOLVIENDO_SIN_CONTACTO) {
+            Pasos(&tactica, 1);
+            EXPECT_EQ(tactica.DarFaseCebo(), CEBO_ATRAYENDO) << "the nearest enemy is lured again";
+        }
+        EsperarRegistroEstable(&tactica);
+        tactica.End();
+        mundo.DestruirTropa(enemiga);
+    }
+}
+
+// --- records ---
+
+TEST_F(TacticasPatrullaTest, EachRecordLoadsIntoTheSameBytesAndACutOneFails) {
+    CTacticaPatrullarGrupo patrulla;
+    ASSERT_EQ(patrulla.Init(cerebro, Ruta(RUTA_PING_PONG), 40), 0);
+    patrulla.AddTropa(Romana(12.0f, 20.0f, 4)->DarHandle(), nullptr);
+    ASSERT_TRUE(patrulla.Start());
+    auto emboscada = EmboscadaYPatrulla(Ruta(RUTA_CICLICA), cerebro);
+    emboscada->AddTropa(Romana(12.0f, 30.0f)->DarHandle(), nullptr);
+    emboscada->AddTropa(Tropa(roma, "EXPLORADOR_ROMANO", 12.0f, 34.0f, 1)->DarHandle(), nullptr);
+    ASSERT_EQ(emboscada->DarExploradores().DarNumElementos(), 1);
+    Param(emboscada.get(), "DistanciaDeteccionEscondido", 100.0f);
+    ASSERT_TRUE(emboscada->Start());
+    Germana(24.0f, 30.0f, 4);
+    for (int i = 0; i < 3; i++) {
+        mundo.Actualizar();
+        patrulla.Update();
+        emboscada->Update();
+    }
+    EsperarRegistroEstable(&patrulla);
+    EsperarRegistroEstable(emboscada.get());
+}
+
+TEST_F(TacticasPatrullaTest, ARouteTheBankNoLongerHoldsFailsTheLoad) {
+    CTacticaPatrullarGrupo patrulla;
+    ASSERT_EQ(patrulla.Init(cerebro, Ruta(), 0), 0);
+    auto emboscada = EmboscadaYPatrulla(Ruta(), cerebro);
+    const prueba::TBytesArchivo bytesPatrulla = Guardar(&patrulla);
+    const prueba::TBytesArchivo bytesEmboscada = Guardar(emboscada.get());
+    CRegistroRutas* registro = mundo.DarRegistroRutas();
+    while (registro->DarNumRutas() > 0) {
+        registro->QuitarUltima();
+    }
+    registro->PonerNumRutasLeidas(0);
+    CTacticaPatrullarGrupo otraPatrulla;
+    EXPECT_EQ(Cargar(&otraPatrulla, bytesPatrulla), 1);
+    CTacticaEmboscadaYPatrulla otraEmboscada;
+    EXPECT_EQ(Cargar(&otraEmboscada, bytesEmboscada), 1);
 }
 
 }  // namespace
