@@ -332,13 +332,17 @@ TEST_F(TacticasPatrullaTest, EnemiesInSightHideTheGroupAndOneComingCloseIsStruck
     EXPECT_EQ(tactica->DarCodigoTransicion(), 1);
     EXPECT_EQ(tactica->DarEstado(), E_BASE_RUN);
     EXPECT_EQ(tactica->DarBatallon()->DarTipoAccion(), ACCION_BATALLON_DESPLEGAR);
-    ASSERT_TRUE(PasosHasta(tactica.get(), [&] { return tactica->DarEstadoEmboscada() != ST_OCULTANDOSE; }));
+    const auto fuera = [&](int32_t estado) {
+        return [&tactica, estado] { return tactica->DarEstadoEmboscada() != estado; };
+    };
+    ASSERT_TRUE(PasosHasta(tactica.get(), fuera(ST_OCULTANDOSE)));
     ASSERT_EQ(tactica->DarEstadoEmboscada(), ST_OCULTO);
     EXPECT_EQ(tactica->DarCodigoTransicion(), 4);
     EXPECT_EQ(tactica->DarCuenta(), 530) << "35000 ms";
     // The enemy walks into the hidden group.
-    (void)enemiga->Mover(tactica->DarBatallon()->DarMiembros().DarCabeza()->elemento->ultimaPosicion, 0, -1);
-    ASSERT_TRUE(PasosHasta(tactica.get(), [&] { return tactica->DarEstadoEmboscada() != ST_OCULTO; }));
+    const TMiembroBatallon* primero = tactica->DarBatallon()->DarMiembros().DarCabeza()->elemento;
+    (void)enemiga->Mover(primero->ultimaPosicion, 0, -1);
+    ASSERT_TRUE(PasosHasta(tactica.get(), fuera(ST_OCULTO)));
     ASSERT_EQ(tactica->DarEstadoEmboscada(), ST_COMBATIENDO);
     EXPECT_EQ(tactica->DarCodigoTransicion(), 7);
     EXPECT_EQ(tactica->DarObjetivo(), enemiga->DarHandle());
