@@ -40,6 +40,7 @@ void CTacticaEmboscadaComun::End() {
 void CTacticaEmboscadaComun::Reiniciar() {
     grupo.reset();
     civilizacion = nullptr;
+    estadoEmboscada = FASE_EMBOSCADA_BUSCANDO;
     codigo = 0;
     radioVision = -1.0f;
     radioBusqueda = -1.0f;
@@ -132,12 +133,12 @@ int CTacticaEmboscadaComun::SetParam(const CValorScript* valores, int numValores
     return 0;
 }
 
-CTropa* CTacticaEmboscadaComun::AnyadirMiembro(int32_t idTropa, float factor) {
+CTropa* CTacticaEmboscadaComun::AnyadirMiembro(int32_t idTropa) {
     if (!grupo) {
         return nullptr;
     }
     grupo->AnyadirTropa(idTropa);
-    radioVision = std::max(radioVision, grupo->DarRadioVisionMaximo(factor));
+    radioVision = std::max(radioVision, grupo->DarRadioVisionMaximo(FactorVision()));
     radioBusqueda = radioVision;
     numMiembros = grupo->NumMiembros(0, false);
     CTropa* tropa = BuscarTropaViva(mundo, idTropa);
@@ -151,14 +152,83 @@ CTropa* CTacticaEmboscadaComun::AnyadirMiembro(int32_t idTropa, float factor) {
     return tropa;
 }
 
-bool CTacticaEmboscadaComun::ActualizarGrupo(float factor) {
+void CTacticaEmboscadaComun::Update() {
+    if (estado != E_BASE_RUN || !grupo) {
+        return;
+    }
     grupo->Update();
     const int32_t miembros = grupo->NumMiembros(0, false);
     if (miembros != numMiembros) {
         numMiembros = miembros;
-        radioVision = grupo->DarRadioVisionMaximo(factor);
+        radioVision = grupo->DarRadioVisionMaximo(FactorVision());
     }
-    return miembros > 0;
+    if (miembros == 0) {
+        return;
+    }
+    switch (estadoEmboscada) {
+    case FASE_EMBOSCADA_BUSCANDO:
+        PasoBuscando();
+        break;
+    case FASE_EMBOSCADA_DESPLEGANDO:
+        PasoDesplegando();
+        break;
+    case FASE_EMBOSCADA_OCULTA:
+        PasoOculto();
+        break;
+    case FASE_EMBOSCADA_CAMPO_ABIERTO:
+        PasoCampoAbierto();
+        break;
+    case FASE_EMBOSCADA_COMBATIENDO:
+        PasoCombatiendo();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTacticaEmboscadaComun::Transicion(int32_t nuevoEstado, int32_t nuevoCodigo) {
+    estadoEmboscada = nuevoEstado;
+    codigo = nuevoCodigo;
+}
+
+void CTacticaEmboscadaComun::EntrarEnCombate(int32_t nuevoCodigo, int32_t milisegundos) {
+    CargarCuenta(milisegundos);
+    Transicion(FASE_EMBOSCADA_COMBATIENDO, nuevoCodigo);
+}
+
+void CTacticaEmboscadaComun::Ocultarse() {
+    grupo->Detener();
+    grupo->Defender();
+    grupo->IniciarAccion();
+    CargarCuenta(tiempoEscondido);
+    Transicion(FASE_EMBOSCADA_OCULTA, 4);
+}
+
+void CTacticaEmboscadaComun::EsperarEnCampoAbierto() {
+    grupo->Detener();
+    grupo->Esperar(false);
+    grupo->PonerCorrer(false);
+    CargarCuenta(tiempoCampoAbierto);
+    Transicion(FASE_EMBOSCADA_CAMPO_ABIERTO, 2);
+}
+
+bool CTacticaEmboscadaComun::CampoAbiertoDespejado() {
+    if (grupo->HayAccionEnMarcha()) {
+        EntrarEnCombate(9, tiempoCombate);
+        return false;
+    }
+    if (Descontar() > 0) {
+        return false;
+    }
+    CLista<int32_t> enemigos;
+    BuscarEnemigos(&enemigos);
+    return enemigos.DarNumElementos() == 0;
+}
+
+const CTropa* CTacticaEmboscadaComun::EnemigoMasCercano(const CLista<int32_t>& enemigos) const {
+    TVector2D media{};
+    (void)grupo->DarPosicionMedia(&media, 0, 0, nullptr);
+    return BuscarTropaMasCercana(mundo, &enemigos, media);
 }
 
 void CTacticaEmboscadaComun::BuscarEnemigos(CLista<int32_t>* enemigos) const {
@@ -191,6 +261,7 @@ void CTacticaEmboscadaComun::Golpear(const CTropa& enemigo) {
     CargarCuenta(2 * tiempoCombate);
     cuentaRelanzar = TicksDeMilisegundos(tiempoRelanzar);
     ataquesHechos = 1;
+    Transicion(FASE_EMBOSCADA_COMBATIENDO, 7);
 }
 
 int32_t CTacticaEmboscadaComun::Descontar() {
@@ -220,10 +291,15 @@ bool CTacticaEmboscadaComun::CombateAcabado() const {
     return (cuenta == 0 || ataquesHechos > intentosAtaque) && !grupo->HayTropaConEnemigoFijado();
 }
 
-int CTacticaEmboscadaComun::SerializarGrupo(CArchivo* archivo, CContextoSerializacion* contexto) {
+int CTacticaEmboscadaComun::SerializarCabecera(CArchivo* archivo,
+                                               CContextoSerializacion* contexto) {
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = CTactica::Serialize(archivo, contexto);
+    }
     bool conGrupo = grupo != nullptr;
-    if (archivo->SerializarBool(&conGrupo) != 0) {
-        return 1;
+    if (resultado != 0 || archivo->SerializarBool(&conGrupo) != 0) {
+        return resultado != 0 ? resultado : 1;
     }
     if (!archivo->Escribiendo()) {
         civilizacion = DarCivilizacion();

@@ -12,7 +12,6 @@ const char kNombreTacticaEmboscadaYPatrulla[] = "CTacticaEmboscadaYPatrulla";
 
 namespace {
 
-constexpr float kFactorVision = 1.0f;
 // A walk at the route's defensive attitude, from its first waypoint, by planned steps, with the
 // action's own step length and budget.
 constexpr int32_t kActitudRuta = E_ACTITUD_DEFENSIVA;
@@ -44,7 +43,6 @@ int CTacticaEmboscadaYPatrulla::Init(CMundo* nuevoMundo, CCivilizacion* nuevaCiv
     End();
     Reiniciar();
     ruta = nullptr;
-    estadoEmboscada = ST_SIGUIENDO_RUTA;
     direccion = false;
     (void)CTactica::Init(nuevoCerebro);
     if (!nuevoMundo || !nuevaCivilizacion || !nuevaRuta ||
@@ -92,7 +90,7 @@ bool CTacticaEmboscadaYPatrulla::Start() {
 }
 
 void CTacticaEmboscadaYPatrulla::AddTropa(int32_t idTropa, void*) {
-    if (CTropa* explorador = AnyadirMiembro(idTropa, kFactorVision)) {
+    if (CTropa* explorador = AnyadirMiembro(idTropa)) {
         (void)exploradores.Anyadir(explorador->DarHandle());
         if (TMiembroBatallon* miembro = grupo->DarMiembro(idTropa)) {
             miembro->flags |= FLAG_TROPA_ADELANTADA;
@@ -114,42 +112,7 @@ void CTacticaEmboscadaYPatrulla::RecorrerRuta(int32_t anticipacion) {
     grupo->IniciarAccion();
 }
 
-void CTacticaEmboscadaYPatrulla::Transicion(int32_t nuevoEstado, int32_t nuevoCodigo) {
-    estadoEmboscada = nuevoEstado;
-    codigo = nuevoCodigo;
-}
-
-void CTacticaEmboscadaYPatrulla::EntrarEnCombate(int32_t nuevoCodigo, int32_t milisegundos) {
-    CargarCuenta(milisegundos);
-    Transicion(ST_COMBATIENDO, nuevoCodigo);
-}
-
-void CTacticaEmboscadaYPatrulla::Update() {
-    if (estado != E_BASE_RUN || !grupo || !ActualizarGrupo(kFactorVision)) {
-        return;
-    }
-    switch (estadoEmboscada) {
-    case ST_SIGUIENDO_RUTA:
-        PasoSiguiendoRuta();
-        break;
-    case ST_OCULTANDOSE:
-        PasoOcultandose();
-        break;
-    case ST_OCULTO:
-        PasoOculto();
-        break;
-    case ST_CAMPO_ABIERTO:
-        PasoCampoAbierto();
-        break;
-    case ST_COMBATIENDO:
-        PasoCombatiendo();
-        break;
-    default:
-        break;
-    }
-}
-
-void CTacticaEmboscadaYPatrulla::PasoSiguiendoRuta() {
+void CTacticaEmboscadaYPatrulla::PasoBuscando() {
     if (grupo->HayAccionEnMarcha()) {
         EntrarEnCombate(3, tiempoCombate);
         return;
@@ -163,34 +126,23 @@ void CTacticaEmboscadaYPatrulla::PasoSiguiendoRuta() {
         }
         return;
     }
-    TVector2D media{};
-    (void)grupo->DarPosicionMedia(&media, 0, 0, nullptr);
-    const CTropa* cercano = BuscarTropaMasCercana(mundo, &enemigos, media);
+    const CTropa* cercano = EnemigoMasCercano(enemigos);
     if (cercano && grupo->Desplegar(cercano->DarPosicion2D(), -1) == 0) {
         grupo->IniciarAccion();
         grupo->PonerCorrer(true);
         Transicion(ST_OCULTANDOSE, 1);
-        return;
+    } else {
+        EsperarEnCampoAbierto();
     }
-    // Nowhere to hide: the group waits where it stands for the enemy to show its hand.
-    grupo->Detener();
-    grupo->Esperar(false);
-    grupo->PonerCorrer(false);
-    CargarCuenta(tiempoCampoAbierto);
-    Transicion(ST_CAMPO_ABIERTO, 2);
 }
 
-void CTacticaEmboscadaYPatrulla::PasoOcultandose() {
+void CTacticaEmboscadaYPatrulla::PasoDesplegando() {
     if (grupo->HayAccionEnMarcha()) {
         grupo->PonerCorrer(false);
         EntrarEnCombate(6, tiempoCombate);
     } else if (grupo->HaTerminadoAccion()) {
-        grupo->Detener();
-        grupo->Defender();
-        grupo->IniciarAccion();
+        Ocultarse();
         grupo->PonerCorrer(false);
-        CargarCuenta(tiempoEscondido);
-        Transicion(ST_OCULTO, 4);
     }
 }
 
@@ -205,7 +157,6 @@ void CTacticaEmboscadaYPatrulla::PasoOculto() {
     if (Descontar() > 0) {
         if (const CTropa* enemigo = EnemigoAlAlcance(enemigos)) {
             Golpear(*enemigo);
-            Transicion(ST_COMBATIENDO, 7);
         }
     } else if (enemigos.DarNumElementos() > 0) {
         CargarCuenta(tiempoEscondido);
@@ -217,16 +168,7 @@ void CTacticaEmboscadaYPatrulla::PasoOculto() {
 }
 
 void CTacticaEmboscadaYPatrulla::PasoCampoAbierto() {
-    if (grupo->HayAccionEnMarcha()) {
-        EntrarEnCombate(9, tiempoCombate);
-        return;
-    }
-    if (Descontar() > 0) {
-        return;
-    }
-    CLista<int32_t> enemigos;
-    BuscarEnemigos(&enemigos);
-    if (enemigos.DarNumElementos() > 0) {
+    if (!CampoAbiertoDespejado()) {
         return;
     }
     if (RutaSeRepite() && grupo->NumGrueso() > 0) {
@@ -263,13 +205,7 @@ int CTacticaEmboscadaYPatrulla::Serialize(CArchivo* archivo, CContextoSerializac
     if (!archivo || !contexto) {
         return 1;
     }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) {
-        resultado = CTactica::Serialize(archivo, contexto);
-    }
-    if (resultado == 0) {
-        resultado = SerializarGrupo(archivo, contexto);
-    }
+    int resultado = SerializarCabecera(archivo, contexto);
     SerializarRefRuta(archivo, contexto, &resultado, &ruta, DarMundo());
     SerializarSiOk32(archivo, contexto, &resultado, &estadoEmboscada);
     SerializarSiOk32(archivo, contexto, &resultado, &codigo);

@@ -10,11 +10,11 @@ class CRuta;
 
 enum TEstadoEmboscadaYPatrulla : int32_t {
     ST_UNDEFINED = 0,
-    ST_SIGUIENDO_RUTA = 1,
-    ST_OCULTANDOSE = 2,
-    ST_OCULTO = 3,
-    ST_CAMPO_ABIERTO = 4,
-    ST_COMBATIENDO = 5,
+    ST_SIGUIENDO_RUTA = FASE_EMBOSCADA_BUSCANDO,
+    ST_OCULTANDOSE = FASE_EMBOSCADA_DESPLEGANDO,
+    ST_OCULTO = FASE_EMBOSCADA_OCULTA,
+    ST_CAMPO_ABIERTO = FASE_EMBOSCADA_CAMPO_ABIERTO,
+    ST_COMBATIENDO = FASE_EMBOSCADA_COMBATIENDO,
 };
 
 // The state's identifier as text; "Unknown" for any other value.
@@ -34,7 +34,6 @@ public:
 
     // False for an empty group; else the route walked and the tactic running.
     bool Start() override;
-    void Update() override;
     const char* GetName() const override;
     int32_t GetTipo() const override;
     // The troop joins; a live explorer leads the walks and keeps out of fights.
@@ -43,7 +42,6 @@ public:
     void End() override;
     [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
-    int32_t DarEstadoEmboscada() const { return estadoEmboscada; }
     bool DarDireccion() const { return direccion; }
     const CRuta* DarRuta() const { return ruta; }
     const CLista<int32_t>& DarExploradores() const { return exploradores; }
@@ -52,22 +50,19 @@ protected:
     const char* NombreTiempoCombate() const override;
     bool ObjetivoRelanzable() const override { return objetivo != 0; }
     void Correr() override;
+    float FactorVision() const override { return 1.0f; }
+    void PasoBuscando() override;
+    void PasoDesplegando() override;
+    void PasoOculto() override;
+    void PasoCampoAbierto() override;
+    void PasoCombatiendo() override;
 
 private:
-    void PasoSiguiendoRuta();
-    void PasoOcultandose();
-    void PasoOculto();
-    void PasoCampoAbierto();
-    void PasoCombatiendo();
-    // The group switched to fighting: the wait after a fight loaded (doubled from hiding).
-    void EntrarEnCombate(int32_t nuevoCodigo, int32_t milisegundos);
     // Flips the direction and sets the group on the route, explorers ahead.
     void RecorrerRuta(int32_t anticipacion);
     bool RutaSeRepite() const;
-    void Transicion(int32_t nuevoEstado, int32_t nuevoCodigo);
 
     CRuta* ruta = nullptr;
-    int32_t estadoEmboscada = ST_SIGUIENDO_RUTA;
     bool direccion = false;
     CLista<int32_t> exploradores;
 };

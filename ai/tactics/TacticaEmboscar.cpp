@@ -18,7 +18,6 @@ const char kNombreTacticaEmboscar[] = "CTacticaEmboscar";
 
 namespace {
 
-constexpr float kFactorVision = 1.5f;
 // The way back of a bait that touched its enemy runs; one that strayed walks.
 constexpr uint32_t kMoverCorriendo = 1;
 constexpr uint32_t kMoverAndando = 0;
@@ -30,7 +29,6 @@ int CTacticaEmboscar::Init(CMundo* nuevoMundo, CCivilizacion* nuevaCivilizacion,
                            CCerebroIA* nuevoCerebro) {
     End();
     Reiniciar();
-    estadoEmboscada = EMBOSCAR_ESPERANDO;
     faseCebo = CEBO_NINGUNO;
     esperaVuelta = kEsperaVueltaEmboscar;
     cebo = -1;
@@ -69,17 +67,7 @@ const char* CTacticaEmboscar::NombreTiempoCombate() const {
 void CTacticaEmboscar::Correr() { grupo->PonerCorrer(true); }
 
 void CTacticaEmboscar::AddTropa(int32_t idTropa, void*) {
-    (void)AnyadirMiembro(idTropa, kFactorVision);
-}
-
-void CTacticaEmboscar::Transicion(int32_t nuevoEstado, int32_t nuevoCodigo) {
-    estadoEmboscada = nuevoEstado;
-    codigo = nuevoCodigo;
-}
-
-void CTacticaEmboscar::EntrarEnCombate(int32_t nuevoCodigo, int32_t milisegundos) {
-    CargarCuenta(milisegundos);
-    Transicion(EMBOSCAR_COMBATIENDO, nuevoCodigo);
+    (void)AnyadirMiembro(idTropa);
 }
 
 CTropa* CTacticaEmboscar::Resolver(int32_t* id) {
@@ -90,32 +78,7 @@ CTropa* CTacticaEmboscar::Resolver(int32_t* id) {
     return tropa;
 }
 
-void CTacticaEmboscar::Update() {
-    if (estado != E_BASE_RUN || !grupo || !ActualizarGrupo(kFactorVision)) {
-        return;
-    }
-    switch (estadoEmboscada) {
-    case EMBOSCAR_ESPERANDO:
-        PasoEsperando();
-        break;
-    case EMBOSCAR_DESPLEGANDO:
-        PasoDesplegando();
-        break;
-    case EMBOSCAR_OCULTO:
-        PasoOculto();
-        break;
-    case EMBOSCAR_CAMPO_ABIERTO:
-        PasoCampoAbierto();
-        break;
-    case EMBOSCAR_COMBATIENDO:
-        PasoCombatiendo();
-        break;
-    default:
-        break;
-    }
-}
-
-void CTacticaEmboscar::PasoEsperando() {
+void CTacticaEmboscar::PasoBuscando() {
     if (grupo->HayAccionEnMarcha()) {
         EntrarEnCombate(3, tiempoCombate);
         return;
@@ -129,22 +92,16 @@ void CTacticaEmboscar::PasoEsperando() {
         return;
     }
     CTropa* elegido = ElegirCebo();
-    TVector2D media{};
-    (void)grupo->DarPosicionMedia(&media, 0, 0, nullptr);
-    const CTropa* cercano = BuscarTropaMasCercana(mundo, &enemigos, media);
+    const CTropa* cercano = EnemigoMasCercano(enemigos);
     if (elegido && cercano &&
         grupo->Desplegar(cercano->DarPosicion2D(), elegido->DarHandle()) == 0) {
         grupo->IniciarAccion();
         grupo->PonerCorrer(true);
         Transicion(EMBOSCAR_DESPLEGANDO, 1);
         EnviarCebo(elegido, *cercano);
-        return;
+    } else {
+        EsperarEnCampoAbierto();
     }
-    grupo->Detener();
-    grupo->Esperar(false);
-    grupo->PonerCorrer(false);
-    CargarCuenta(tiempoCampoAbierto);
-    Transicion(EMBOSCAR_CAMPO_ABIERTO, 2);
 }
 
 void CTacticaEmboscar::PasoDesplegando() {
@@ -154,11 +111,7 @@ void CTacticaEmboscar::PasoDesplegando() {
     }
     ConducirCebo();
     if (grupo->HaTerminadoAccion()) {
-        grupo->Detener();
-        grupo->Defender();
-        grupo->IniciarAccion();
-        CargarCuenta(tiempoEscondido);
-        Transicion(EMBOSCAR_OCULTO, 4);
+        Ocultarse();
     }
 }
 
@@ -180,21 +133,11 @@ void CTacticaEmboscar::PasoOculto() {
     }
     if (enemigo) {
         Golpear(*enemigo);
-        Transicion(EMBOSCAR_COMBATIENDO, 7);
     }
 }
 
 void CTacticaEmboscar::PasoCampoAbierto() {
-    if (grupo->HayAccionEnMarcha()) {
-        EntrarEnCombate(9, tiempoCombate);
-        return;
-    }
-    if (Descontar() > 0) {
-        return;
-    }
-    CLista<int32_t> enemigos;
-    BuscarEnemigos(&enemigos);
-    if (enemigos.DarNumElementos() == 0) {
+    if (CampoAbiertoDespejado()) {
         grupo->IniciarAccion();
         CargarCuenta(esperaVuelta);
         Transicion(EMBOSCAR_ESPERANDO, 10);
@@ -285,13 +228,7 @@ int CTacticaEmboscar::Serialize(CArchivo* archivo, CContextoSerializacion* conte
     if (!archivo || !contexto) {
         return 1;
     }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) {
-        resultado = CTactica::Serialize(archivo, contexto);
-    }
-    if (resultado == 0) {
-        resultado = SerializarGrupo(archivo, contexto);
-    }
+    int resultado = SerializarCabecera(archivo, contexto);
     for (int32_t* campo : {&estadoEmboscada, &faseCebo, &codigo}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }

@@ -8,11 +8,11 @@
 
 // The ambush's states.
 enum TEstadoEmboscar : int32_t {
-    EMBOSCAR_ESPERANDO = 1,
-    EMBOSCAR_DESPLEGANDO = 2,
-    EMBOSCAR_OCULTO = 3,
-    EMBOSCAR_CAMPO_ABIERTO = 4,
-    EMBOSCAR_COMBATIENDO = 5,
+    EMBOSCAR_ESPERANDO = FASE_EMBOSCADA_BUSCANDO,
+    EMBOSCAR_DESPLEGANDO = FASE_EMBOSCADA_DESPLEGANDO,
+    EMBOSCAR_OCULTO = FASE_EMBOSCADA_OCULTA,
+    EMBOSCAR_CAMPO_ABIERTO = FASE_EMBOSCADA_CAMPO_ABIERTO,
+    EMBOSCAR_COMBATIENDO = FASE_EMBOSCADA_COMBATIENDO,
 };
 
 // What the bait is doing.
@@ -45,14 +45,12 @@ public:
                            CCerebroIA* nuevoCerebro);
 
     bool Start() override;
-    void Update() override;
     const char* GetName() const override;
     int32_t GetTipo() const override;
     // The troop joins; a live explorer keeps out of fights.
     void AddTropa(int32_t idTropa, void* datos) override;
     [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
-    int32_t DarEstadoEmboscada() const { return estadoEmboscada; }
     int32_t DarFaseCebo() const { return faseCebo; }
     int32_t DarCebo() const { return cebo; }
     bool DarCeboDistancia() const { return ceboDistancia; }
@@ -64,15 +62,14 @@ protected:
     const char* NombreTiempoCombate() const override;
     bool ObjetivoRelanzable() const override { return objetivo >= 0; }
     void Correr() override;
+    float FactorVision() const override { return 1.5f; }
+    void PasoBuscando() override;
+    void PasoDesplegando() override;
+    void PasoOculto() override;
+    void PasoCampoAbierto() override;
+    void PasoCombatiendo() override;
 
 private:
-    void PasoEsperando();
-    void PasoDesplegando();
-    void PasoOculto();
-    void PasoCampoAbierto();
-    void PasoCombatiendo();
-    void EntrarEnCombate(int32_t nuevoCodigo, int32_t milisegundos);
-    void Transicion(int32_t nuevoEstado, int32_t nuevoCodigo);
     // The weakest troop by type power that is not an explorer, from the ranged troops when
     // there are two or more; a big one gives a split-off troop. Null when none or refused.
     CTropa* ElegirCebo();
@@ -86,7 +83,6 @@ private:
     // The live troop of the id; a dead one empties the id.
     CTropa* Resolver(int32_t* id);
 
-    int32_t estadoEmboscada = EMBOSCAR_ESPERANDO;
     int32_t faseCebo = CEBO_NINGUNO;
     int32_t esperaVuelta = kEsperaVueltaEmboscar;
     int32_t cebo = -1;
