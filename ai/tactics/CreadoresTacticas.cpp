@@ -5,6 +5,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/RegistroRutas.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParamsPareja.h"
 #include "ai/strategies/RegistroGrupos.h"
@@ -12,11 +13,14 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaEmboscadaYPatrulla.h"
+#include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
-#include "troops/Civilizacion.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Ente.h"
 #include "world/Mundo.h"
@@ -55,6 +59,25 @@ void DarTropasDeGrupo(CTacticaAtacarPunto* tactica, CMundo* mundo, const TGrupoT
         tropa->PonerMarcaIA(true);
         suma += PotenciaTropa(tropa);
     }
+}
+
+// The route the first argument names in the world's bank; null, with the message, when it is
+// not a text or names no route. No argument: null without a message.
+CRuta* RutaDeArgumento(CMundo* mundo, const CValorScript* argumentos, int cuenta, char* error,
+                       size_t tamError) {
+    if (cuenta < 1) {
+        return nullptr;
+    }
+    if (!EsTextoScript(argumentos[0])) {
+        (void)Fallo(error, tamError, "El parámetro [0] no es de tipo cadena");
+        return nullptr;
+    }
+    const CRegistroRutas* registro = mundo ? mundo->DarRegistroRutas() : nullptr;
+    CRuta* ruta = registro ? registro->BuscarRuta(argumentos[0].DarTexto()) : nullptr;
+    if (!ruta) {
+        (void)Fallo(error, tamError, "La ruta [%s] no existe", argumentos[0].DarTexto());
+    }
+    return ruta;
 }
 
 }  // namespace
@@ -186,6 +209,40 @@ CTactica* CrearTacticaReclutarTropas(CCerebroIA* cerebro, const CValorScript* ar
     std::unique_ptr<CTacticaReclutarTropas> tactica(new (std::nothrow) CTacticaReclutarTropas());
     if (!tactica ||
         tactica->Init(cerebro, reclutador->DarHandle(), origen->DarIndice()) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaPatrullarGrupo(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError) {
+    CRuta* ruta = RutaDeArgumento(MundoDe(cerebro), argumentos, cuenta, error, tamError);
+    std::unique_ptr<CTacticaPatrullarGrupo> tactica(
+        ruta ? new (std::nothrow) CTacticaPatrullarGrupo() : nullptr);
+    if (!tactica || tactica->Init(cerebro, ruta, 0) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaEmboscadaYPatrulla(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                         int cuenta, char* error, size_t tamError) {
+    CRuta* ruta = RutaDeArgumento(MundoDe(cerebro), argumentos, cuenta, error, tamError);
+    std::unique_ptr<CTacticaEmboscadaYPatrulla> tactica(
+        ruta ? new (std::nothrow) CTacticaEmboscadaYPatrulla() : nullptr);
+    if (!tactica ||
+        tactica->Init(MundoDe(cerebro), cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro,
+                      ruta) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
+    std::unique_ptr<CTacticaEmboscar> tactica(new (std::nothrow) CTacticaEmboscar());
+    if (!tactica ||
+        tactica->Init(MundoDe(cerebro), cerebro ? cerebro->DarCivilizacion() : nullptr,
+                      cerebro) != 0) {
         return nullptr;
     }
     return tactica.release();

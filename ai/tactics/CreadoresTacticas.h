@@ -28,3 +28,13 @@ CTactica* CrearTacticaMantenerPosicion(CCerebroIA* cerebro, const CValorScript* 
 // The name of the recruiter (any named entity) and of the side whose troops it brings over.
 CTactica* CrearTacticaReclutarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
                                      int cuenta, char* error, size_t tamError);
+// A route of the mission's bank by name: the patrol with its default alert time. No argument:
+// null without a message.
+CTactica* CrearTacticaPatrullarGrupo(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError);
+// The same route argument: the ambush patrol on the brain's world and civilization.
+CTactica* CrearTacticaEmboscadaYPatrulla(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                         int cuenta, char* error, size_t tamError);
+// No argument read: the ambush on the spot for the brain's world and civilization.
+CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                               char* error, size_t tamError);

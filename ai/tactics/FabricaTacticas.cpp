@@ -7,11 +7,14 @@
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
-#include "ai/tactics/TacticaDefenderPosicion.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
+#include "ai/tactics/TacticaDefenderPosicion.h"
+#include "ai/tactics/TacticaEmboscadaYPatrulla.h"
+#include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
 #include "ai/tactics/TacticaScript.h"
 #include "ai/tactics/TacticaVigiaPueblo.h"
@@ -33,8 +36,8 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 4 CTacticaExploracion3
     nullptr,  // 5 CTacticaMostrarRuta
     nullptr,  // 6 CTacticaMostrarRutaCarros
-    nullptr,  // 7 CTacticaEmboscadaYPatrulla
-    nullptr,  // 8 CTacticaPatrullarGrupo
+    Crear<CTacticaEmboscadaYPatrulla>,  // 7
+    Crear<CTacticaPatrullarGrupo>,  // 8
     nullptr,  // 9 CTacticaEscoltar
     nullptr,  // 10 CTacticaHuir
     Crear<CTacticaAtacarPorPuente>,  // 11
@@ -53,7 +56,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 24 CTacticaAtaqueDirectoTramposo
     nullptr,  // 25 CTacticaEscabullirse
     nullptr,  // 26 CTacticaExploracionSeguir
-    nullptr,  // 27 CTacticaEmboscar
+    Crear<CTacticaEmboscar>,  // 27
     nullptr,  // 28 CTacticaProtegerse
     nullptr,  // 29 CTacticaExploracionSelectiva
     nullptr,  // 30 CTacticaExploracionAcomodada

@@ -23,7 +23,8 @@ struct TTipoTacticaScript {
 
 // The kinds scripts name, in the order they are compared.
 const TTipoTacticaScript kTiposTacticaScript[] = {
-    {"PatrullarGrupo", "CTacticaPatrullarGrupo", TACTICA_PATRULLAR_GRUPO, false},
+    {"PatrullarGrupo", "CTacticaPatrullarGrupo", TACTICA_PATRULLAR_GRUPO, false,
+     CrearTacticaPatrullarGrupo},
     {"MantenerPosicion", "CTacticaMantenerPosicion", TACTICA_MANTENER_POSICION, false,
      CrearTacticaMantenerPosicion},
     {"CazaYCaptura", "CTacticaCazaYCaptura", TACTICA_CAZA_Y_CAPTURA, false},
@@ -32,8 +33,8 @@ const TTipoTacticaScript kTiposTacticaScript[] = {
      CrearTacticaAtacarTropas},
     {"TacticaEscoltar", "CTacticaEscoltar", TACTICA_ESCOLTAR, false},
     {"TacticaEmboscadaYPatrulla", "CTacticaEmboscadaYPatrulla", TACTICA_EMBOSCADA_Y_PATRULLA,
-     false},
-    {"TacticaEmboscar", "CTacticaEmboscar", TACTICA_EMBOSCAR, false},
+     false, CrearTacticaEmboscadaYPatrulla},
+    {"TacticaEmboscar", "CTacticaEmboscar", TACTICA_EMBOSCAR, false, CrearTacticaEmboscar},
     {"TacticaProtegerse", "CTacticaProtegerse", TACTICA_PROTEGERSE, false},
     {"TacticaMostrarRuta", "CTacticaMostrarRuta", TACTICA_MOSTRAR_RUTA, false},
     {"ReclutarTropas", "CTacticaReclutarTropas", TACTICA_RECLUTAR_TROPAS, false,

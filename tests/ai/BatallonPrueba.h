@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/RegistroRutas.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
@@ -29,6 +30,7 @@
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
+#include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
@@ -118,6 +120,31 @@ protected:
             }
         }
         return grupo;
+    }
+
+    // A route of the world's bank with the id, mode and name through the points, each a walked
+    // node.
+    CRuta* RutaMision(int32_t id, const std::vector<TVector2D>& puntos,
+                      TModoRuta modo = RUTA_NORMAL, const char* nombre = nullptr) {
+        CRegistroRutas* registro = mundo.DarRegistroRutas();
+        EXPECT_NE(registro, nullptr);
+        CRuta* nueva = registro ? registro->NuevaRuta() : nullptr;
+        if (!nueva) {
+            return nullptr;
+        }
+        nueva->PonerId(id);
+        nueva->PonerModo(modo);
+        if (nombre) {
+            EXPECT_EQ(nueva->PonerNombre(nombre), 0);
+        }
+        int32_t i = 0;
+        for (const TVector2D& punto : puntos) {
+            EXPECT_EQ(nueva->AnyadirNodo(TNodoRuta{i, kTipoNodoGoto, i, punto, 0}), 0);
+            i++;
+        }
+        nueva->PonerNumNodos(i);
+        registro->PonerNumRutasLeidas(registro->DarNumRutas());
+        return nueva;
     }
 
     // n ticks: the world steps, then each of the fixture's groups.
