@@ -8,6 +8,10 @@
 // across the map after 4 targets, each group stepped, the re-aims every 31 steps and a launch
 // tried every step with no free troop left.
 //
+// The escorted flight's steering: a leader with 20 enemies in four rows of its 36 x 36 window; each
+// round is three updates, one of which builds the enemies' cell marks and searches the window for
+// a cell path between them.
+//
 // A look of the shadowing tactic with the watch radius (sight grid radius 15): the grid rebuilt
 // from the side's field of view, the 4 troops of the target's side around the target listed and
 // asked whether they spot the shadow, then the follow order.
@@ -24,6 +28,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "script/ValorScript.h"
 #include "base/GestorMemoria.h"
@@ -158,16 +163,14 @@ void BM_LanzarAtaqueElegirObjetivo(benchmark::State& state) {
 }
 BENCHMARK(BM_LanzarAtaqueElegirObjetivo)->Unit(benchmark::kMillisecond);
 
-constexpr int kAtaques = 4;
-constexpr int kTropasPorAtaque = 4;
-
-// A world with two hostile human sides, "Propia" (player 0, the brain's) and "Enemiga"
-// (player 1), where troops of the bench's type stand formed.
-class CMundoDosBandos {
-protected:
-    explicit CMundoDosBandos(const CDefFormacion* formacion) : formacion(formacion) {
+// A world of open ground with two hostile sides, "Propia" (player 0, the brain's) and "Enemiga"
+// (player 1), whose troops stand in the formation; with caminos its path planners are built.
+class CEscenarioDosBandos {
+public:
+    CEscenarioDosBandos(const CDefFormacion* formacion, bool caminos) : formacion(formacion) {
         mundo = std::make_unique<CMundo>();
-        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0;
+        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
+                (!caminos || mundo->PrepararCaminos() == 0);
         propia = listo ? mundo->CrearCivilizacion("Propia", nullptr, 0, "HUMANA") : nullptr;
         enemiga = listo ? mundo->CrearCivilizacion("Enemiga", nullptr, 0, "HUMANA") : nullptr;
         if (!propia || !enemiga) {
@@ -179,9 +182,12 @@ protected:
         cerebro.PonerMundo(mundo.get());
         cerebro.PonerCivilizacion(propia);
     }
-    CTropa* Tropa(CCivilizacion* civilizacion, float x, float z) {
+    bool Listo() const { return listo; }
+
+protected:
+    CTropa* Tropa(CCivilizacion* civilizacion, float x, float z, int unidades = kUnidadesTropa) {
         return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
-                                      CrearVector3(x, 0.0f, z), kUnidadesTropa, formacion);
+                                      CrearVector3(x, 0.0f, z), unidades, formacion);
     }
 
     const CDefFormacion* formacion;
@@ -192,12 +198,41 @@ protected:
     bool listo = false;
 };
 
+// Times the step on the scenario made in a world of the definitions; afterwards `fallo` names
+// what went wrong in the run, or gives null.
+template <class TDefiniciones, class TEscenario, class TPaso, class TFallo>
+void CorrerEscenario(benchmark::State& state, TPaso paso, TFallo fallo) {
+    if (DarGestorMemoria().Init(true) != 0) {
+        state.SkipWithError("no memory manager");
+        return;
+    }
+    {
+        TDefiniciones definiciones;
+        auto escenario = std::make_unique<TEscenario>(definiciones.DarFormacion());
+        if (!definiciones.Listo() || !escenario->Listo()) {
+            state.SkipWithError("no world");
+        } else {
+            for (auto _ : state) {
+                paso(escenario->Tactica());
+            }
+            if (const char* error = fallo(escenario->Tactica())) {
+                state.SkipWithError(error);
+            }
+            state.SetItemsProcessed(state.iterations());
+        }
+    }
+    DarGestorMemoria().End();
+}
+
+constexpr int kAtaques = 4;
+constexpr int kTropasPorAtaque = 4;
+
 // The hunt's pool of 16 troops at the west edge and its 4 targets, unseen, at the east edge;
 // after 4 steps every troop is in one of the 4 attacks.
-class EscenarioAtacarTropas : public CMundoDosBandos {
+class EscenarioAtacarTropas : public CEscenarioDosBandos {
 public:
     explicit EscenarioAtacarTropas(const CDefFormacion* formacion)
-        : CMundoDosBandos(formacion) {
+        : CEscenarioDosBandos(formacion, false) {
         listo = listo && tactica.Init(&cerebro) == 0 && Poblar();
         for (int i = 0; listo && i < kAtaques; i++) {
             tactica.Update();
@@ -206,7 +241,6 @@ public:
                 tactica.DarTropasLibres().DarNumElementos() == 0;
     }
     ~EscenarioAtacarTropas() { tactica.End(); }
-    bool Listo() const { return listo; }
     CTacticaAtacarTropas& Tactica() { return tactica; }
 
 private:
@@ -241,43 +275,115 @@ private:
 };
 
 void BM_AtacarTropasPaso(benchmark::State& state) {
-    if (DarGestorMemoria().Init(true) != 0) {
-        state.SkipWithError("no memory manager");
-        return;
-    }
-    {
-        CDefinicionesTacticas definiciones;
-        auto escenario = std::make_unique<EscenarioAtacarTropas>(definiciones.DarFormacion());
-        if (!definiciones.Listo() || !escenario->Listo()) {
-            state.SkipWithError("no world");
-        } else {
-            for (auto _ : state) {
-                escenario->Tactica().Update();
-            }
-            if (escenario->Tactica().DarAtaques().DarNumElementos() != kAtaques) {
-                state.SkipWithError("an attack ended");
-            }
-            state.SetItemsProcessed(state.iterations());
-        }
-    }
-    DarGestorMemoria().End();
+    CorrerEscenario<CDefinicionesTacticas, EscenarioAtacarTropas>(
+        state, [](CTacticaAtacarTropas& tactica) { tactica.Update(); },
+        [](const CTacticaAtacarTropas& tactica) {
+            return tactica.DarAtaques().DarNumElementos() != kAtaques ? "an attack ended"
+                                                                       : nullptr;
+        });
 }
 BENCHMARK(BM_AtacarTropasPaso)->Unit(benchmark::kMicrosecond);
+
+constexpr int kEnemigosVentana = 20;
+
+// The soldiers walk the open ground of a region planner's class, as the flight plans its route
+// with one.
+class CDefinicionesHuida : public CDefinicionesEspadaBanco {
+public:
+    CDefinicionesHuida() {
+        TDefUnidad* tipo = NuevoSoldado();
+        if (tipo) {
+            tipo->flagsNoPasables =
+                FLAG_NOPASABLE | FLAG_PENDIENTE2 | FLAG_PENDIENTE3 | FLAG_FIN_ESCENARIO;
+            tipo->mascaraTerreno = kMascaraTerrenoHuida;
+        }
+        listo = ReiniciarDefiniciones() == 0 && tipo &&
+                DarListaDefUnidades()->Anyadir(tipo) != nullptr && FormarEspada(1.0f);
+    }
+
+private:
+    // Deep water, closed forest and blocked ground.
+    static constexpr uint32_t kMascaraTerrenoHuida = 0x904;
+};
+
+// A leader at (120.5, 128.5) fleeing east to (220, 128). Its window spans cells 112 to 147 on both
+// axes; the 20 enemies stand in it in four rows of five, two rows either side of the lane the
+// leader and its next point (the centre (132, 132) of its next region) lie in.
+class EscenarioHuidaLista : public CEscenarioDosBandos {
+public:
+    explicit EscenarioHuidaLista(const CDefFormacion* formacion)
+        : CEscenarioDosBandos(formacion, true) {
+        listo = listo && tactica.Init(&cerebro, CrearVector2D(220.0f, 128.0f)) == 0 && Poblar();
+        // Past the first enemy scan: steering from here on.
+        for (int i = 0; listo && i < 11; i++) {
+            tactica.Update();
+        }
+        listo = listo && tactica.DarModo() == MODO_HUIDA_ESQUIVAR &&
+                tactica.DarCercanos().DarNumElementos() == kEnemigosVentana;
+    }
+    ~EscenarioHuidaLista() { tactica.End(); }
+    CTacticaHuidaLista& Tactica() { return tactica; }
+
+private:
+    bool Poblar() {
+        CTropa* lider = Tropa(propia, 120.5f, 128.5f);
+        if (!lider) {
+            return false;
+        }
+        tactica.PonerLider(lider->DarHandle());
+        for (int i = 0; i < kEnemigosVentana; i++) {
+            const float x = 116.5f + 7.0f * float(i % 5);
+            const float z = kFilasEnemigos[i / 5] + 0.5f;
+            if (!Tropa(enemiga, x, z, kUnidadesEnemigo)) {
+                return false;
+            }
+        }
+        return tactica.Start();
+    }
+
+    // Four soldiers in a column: each enemy marks a square of 5 x 5 cells.
+    static constexpr int kUnidadesEnemigo = 4;
+    static constexpr float kFilasEnemigos[4] = {117.0f, 124.0f, 137.0f, 144.0f};
+
+    CTacticaHuidaLista tactica;
+};
+
+void BM_HuidaListaPasoEsquivar(benchmark::State& state) {
+    CorrerEscenario<CDefinicionesHuida, EscenarioHuidaLista>(
+        state,
+        [](CTacticaHuidaLista& tactica) {
+            tactica.Update();
+            tactica.Update();
+            tactica.Update();
+        },
+        // A path was found every time: the leader never counted as stuck.
+        [](const CTacticaHuidaLista& tactica) {
+            const bool atascada = tactica.DarModo() != MODO_HUIDA_ESQUIVAR ||
+                                  tactica.EvitaAtascos() || tactica.DebeReplanificar() ||
+                                  tactica.DarTickRuta() != 0;
+            return atascada ? "the steering found no path" : nullptr;
+        });
+}
+BENCHMARK(BM_HuidaListaPasoEsquivar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 namespace {
 
+// The bench's soldier seeing as far as the watch radius, so the sight grid spans all of it.
+class CDefinicionesSeguir : public CDefinicionesSoldadoBanco {
+public:
+    CDefinicionesSeguir() : CDefinicionesSoldadoBanco(1.0f, kRadioVisionVigilada) {}
+};
+
 // A shadow at (100, 128) and a target 30 cells ahead with 3 more troops of its side around it,
 // beyond the shadow's sight; the shadow watches with the radius of 15.
-class EscenarioSeguir : public CMundoDosBandos {
+class EscenarioSeguir : public CEscenarioDosBandos {
 public:
-    explicit EscenarioSeguir(const CDefFormacion* formacion) : CMundoDosBandos(formacion) {
-        if (!listo) {
-            return;
-        }
-        CTropa* sombra = Tropa(propia, 100.0f, 128.0f);
-        CTropa* objetivo = Tropa(enemiga, 130.0f, 128.0f);
+    explicit EscenarioSeguir(const CDefFormacion* formacion)
+        : CEscenarioDosBandos(formacion, false) {
+        CTropa* sombra = listo ? Tropa(propia, 100.0f, 128.0f) : nullptr;
+        CTropa* objetivo = listo ? Tropa(enemiga, 130.0f, 128.0f) : nullptr;
         listo = sombra && objetivo && tactica.Init(&cerebro, objetivo->DarHandle()) == 0;
         for (int i = 0; listo && i < 3; i++) {
             listo = Tropa(enemiga, 132.0f + 2.0f * float(i), 131.0f) != nullptr;
@@ -290,11 +396,9 @@ public:
         valores[0].PonerTexto("RadioVisionVigilada");
         valores[1].PonerBool(true);
         (void)tactica.SetParam(valores, 2, nullptr, 0);
-        // A grid as wide as the watch radius needs a vision of 15 at least.
         listo = tactica.Start() && tactica.DarVision() >= kRadioVisionVigilada;
     }
     ~EscenarioSeguir() { tactica.End(); }
-    bool Listo() const { return listo; }
     CTacticaExploracionSeguir& Tactica() { return tactica; }
 
 private:
@@ -303,28 +407,17 @@ private:
 
 }  // namespace
 
-// Two steps a look: the tactic looks every second step.
+// Two updates a round: the tactic looks every second step.
 void BM_SeguirTropaMirada(benchmark::State& state) {
-    if (DarGestorMemoria().Init(true) != 0) {
-        state.SkipWithError("no memory manager");
-        return;
-    }
-    {
-        CDefinicionesSoldadoBanco definiciones(1.0f, kRadioVisionVigilada);
-        auto escenario = std::make_unique<EscenarioSeguir>(definiciones.DarFormacion());
-        if (!definiciones.Listo() || !escenario->Listo()) {
-            state.SkipWithError("no world");
-        } else {
-            for (auto _ : state) {
-                escenario->Tactica().Update();
-                escenario->Tactica().Update();
-            }
-            if (escenario->Tactica().DarFase() != FASE_SEGUIR_SIGUIENDO) {
-                state.SkipWithError("the shadow stopped following");
-            }
-            state.SetItemsProcessed(state.iterations());
-        }
-    }
-    DarGestorMemoria().End();
+    CorrerEscenario<CDefinicionesSeguir, EscenarioSeguir>(
+        state,
+        [](CTacticaExploracionSeguir& tactica) {
+            tactica.Update();
+            tactica.Update();
+        },
+        [](const CTacticaExploracionSeguir& tactica) {
+            return tactica.DarFase() != FASE_SEGUIR_SIGUIENDO ? "the shadow stopped following"
+                                                              : nullptr;
+        });
 }
 BENCHMARK(BM_SeguirTropaMirada)->Unit(benchmark::kMicrosecond);

@@ -205,6 +205,11 @@ CTropa* BuscarTropaViva(CMundo* mundo, int32_t id) {
     return ente && ente->DarTipo() == TIPO_TROPA ? ente->ComoTropa() : nullptr;
 }
 
+CEstructura* BuscarEstructuraViva(CMundo* mundo, int32_t id) {
+    CEnte* ente = mundo && id >= 0 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+    return ente && ente->DarTipo() == TIPO_EA ? ente->ComoEstructura() : nullptr;
+}
+
 // --- order state and combat state ---
 
 bool EstaTropaQuieta(const CTropa* tropa) {

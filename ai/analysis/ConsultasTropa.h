@@ -33,6 +33,8 @@ enum : uint32_t {
 
 // The troop of the id while the world's entity table holds it; null for a dead or foreign id.
 CTropa* BuscarTropaViva(CMundo* mundo, int32_t id);
+// The structure of the id while the world's entity table holds it; null for any other id.
+CEstructura* BuscarEstructuraViva(CMundo* mundo, int32_t id);
 
 // --- order state and combat state ---
 

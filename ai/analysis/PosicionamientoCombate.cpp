@@ -37,6 +37,8 @@ constexpr int32_t kLadoCubeta = 4;
 constexpr float kProximidadReferencia = 25.0f;
 // The far approach only walks to targets beyond 30 cells.
 constexpr float kDistanciaLejana2 = 900.0f;
+// An approach point keeps at most this many cells from the allies' destinations.
+constexpr float kMaxSeparacionAliados = 4.0f;
 // The cell search's discouragement of a cell chosen lately.
 constexpr float kPenalReciente = 0.5f;
 // A burning target of the troop's player is not worth more fire.
@@ -269,7 +271,7 @@ int CPosicionamientoCombate::Actualizar(TCandidatoObjetivo* candidatos, int32_t 
     }
     recientes->bloqueada = 0;
     if (!movido && !atacado && radio > 0.0f) {
-        movido = Acercarse(candidatos, numCandidatos, radio, recientes);
+        movido = Acercarse(candidatos, numCandidatos, radio, area, recientes);
     }
     if (influencia) {
         influencia->AnyadirTropa(id);
@@ -282,9 +284,9 @@ int CPosicionamientoCombate::Actualizar(TCandidatoObjetivo* candidatos, int32_t 
 
 bool CPosicionamientoCombate::Acercarse(const TCandidatoObjetivo* candidatos,
                                         int32_t numCandidatos, float radio,
-                                        TCeldasRecientes* recientes) {
-    if (AcercarseAObjetivo(candidatos, numCandidatos, radio) ||
-        AcercarseAObjetivoLejano(candidatos, numCandidatos, radio)) {
+                                        CAreaCeldas* area, TCeldasRecientes* recientes) {
+    if (AcercarseAObjetivo(candidatos, numCandidatos, radio, area) ||
+        AcercarseAObjetivoLejano(candidatos, numCandidatos, radio, area)) {
         // The walk goes on next time before the troop looks for cells again.
         recientes->bloqueada = 1;
         return true;
@@ -705,24 +707,44 @@ bool CPosicionamientoCombate::CandidatoCercano(const TCandidatoObjetivo* candida
 }
 
 bool CPosicionamientoCombate::AcercarseAObjetivo(const TCandidatoObjetivo* candidatos,
-                                                 int32_t numCandidatos, float radio) {
+                                                 int32_t numCandidatos, float radio,
+                                                 CAreaCeldas* area) {
     TVector2D punto{};
     if (!CandidatoCercano(candidatos, numCandidatos, radio, false, &punto)) {
         return false;
     }
+    ApartarDeAliados(area, &punto);
     MoverSiLejos(punto);
     return true;
 }
 
 bool CPosicionamientoCombate::AcercarseAObjetivoLejano(const TCandidatoObjetivo* candidatos,
-                                                       int32_t numCandidatos, float radio) {
+                                                       int32_t numCandidatos, float radio,
+                                                       CAreaCeldas* area) {
     TVector2D punto{};
     if (!CandidatoCercano(candidatos, numCandidatos, radio, true, &punto) ||
         DistanciaPlano2(punto, posicionInicial) <= kDistanciaLejana2) {
         return false;
     }
+    ApartarDeAliados(area, &punto);
     MoverSiLejos(punto);
     return true;
+}
+
+// Two troops sent to one spot would pile on it: the point keeps the troop's own radius (one cell
+// at least, a few at most) from where the area's other allies are heading.
+void CPosicionamientoCombate::ApartarDeAliados(CAreaCeldas* area, TVector2D* punto) const {
+    if (!area) {
+        return;
+    }
+    const TEntradaTropa* propia = area->BuscarEntrada(tropa->DarHandle());
+    const TVector2D destinoPropio =
+        propia ? CrearVector2D(propia->destinoX, propia->destinoZ) : TVector2D{};
+    TClaseMovimiento clase;
+    (void)DarClaseMovimientoTropa(tropa, &clase);
+    const float separacion = std::clamp(DarRadioTropa(tropa), 1.0f, kMaxSeparacionAliados);
+    (void)ApartarDeDestinosAliados(area->DarDestinosAliados(), propia ? &destinoPropio : nullptr,
+                                   separacion, clase, DarMundo()->DarMapa(), punto);
 }
 
 void CPosicionamientoCombate::MoverSiLejos(const TVector2D& punto) {
@@ -791,7 +813,7 @@ int CPosicionamientoCombateMaquina::Actualizar(TCandidatoObjetivo* candidatos,
         movido = BuscarPosicion(area, radioCeldas, recientes);
     }
     recientes->bloqueada = 0;
-    if (movido || (radio > 0.0f && Acercarse(candidatos, numCandidatos, radio, recientes))) {
+    if (movido || (radio > 0.0f && Acercarse(candidatos, numCandidatos, radio, area, recientes))) {
         return POSICIONAMIENTO_MOVIMIENTO;
     }
     return POSICIONAMIENTO_NADA;

@@ -116,12 +116,13 @@ public:
     // troop's own mark.
     bool PuntuarCelda(const CAreaCeldas& area, const TCeldaCandidata& celda, float multDistancia,
                       const TCeldasRecientes& recientes, float* puntuacion, bool* propia) const;
-    // Towards the nearest unmarked candidate (MarcaA clear) closer than r; true when it acted.
+    // Towards the nearest unmarked candidate (MarcaA clear) closer than r, off the points the
+    // area's allies head to (area may be null); true when it acted.
     bool AcercarseAObjetivo(const TCandidatoObjetivo* candidatos, int32_t numCandidatos,
-                            float radio);
-    // Towards the nearest marked candidate closer than r but farther than 30 cells.
+                            float radio, CAreaCeldas* area);
+    // Towards the nearest marked candidate closer than r but farther than 30 cells, likewise.
     bool AcercarseAObjetivoLejano(const TCandidatoObjetivo* candidatos, int32_t numCandidatos,
-                                  float radio);
+                                  float radio, CAreaCeldas* area);
     // A move to the point, or into the structure when one is given.
     void MoverAPosicion(const TVector2D& punto, const CEstructura* estructura);
 
@@ -140,7 +141,7 @@ protected:
     void EncolarOrden(int32_t codigo, const TVector2D& punto, int32_t valor) const;
     // A step of both Actualizar: the approaches when nothing else acted; whether one moved.
     bool Acercarse(const TCandidatoObjetivo* candidatos, int32_t numCandidatos, float radio,
-                   TCeldasRecientes* recientes);
+                   CAreaCeldas* area, TCeldasRecientes* recientes);
 
     CBatallon* batallon = nullptr;
     CCerebroIA* cerebro = nullptr;
@@ -170,6 +171,8 @@ private:
     // The nearest passable position of a candidate passing the filter closer than r.
     bool CandidatoCercano(const TCandidatoObjetivo* candidatos, int32_t numCandidatos,
                           float radio, bool marcados, TVector2D* punto) const;
+    // The approach point moved off the destinations of the area's other allied troops.
+    void ApartarDeAliados(CAreaCeldas* area, TVector2D* punto) const;
     void MoverSiLejos(const TVector2D& punto);
 };
 

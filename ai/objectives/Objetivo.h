@@ -179,6 +179,9 @@ public:
     virtual void ConstruccionTerminada(int32_t /*idTropa*/) {}
     // The village (entity handle) the objective goes for, which the memory files it under; -1.
     virtual int32_t DarIdPueblo() const { return -1; }
+    // A village watch of the objective wants one more lookout: the village conquest objective
+    // splits one soldier off a troop of its own; other objectives have none to give.
+    virtual void SepararVigia() {}
 
     // --- common work ---
 

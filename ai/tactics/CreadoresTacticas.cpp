@@ -5,6 +5,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/RegistroRutas.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParamsPareja.h"
 #include "ai/strategies/RegistroGrupos.h"
@@ -12,10 +13,16 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaEmboscadaYPatrulla.h"
+#include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaProtegerse.h"
+#include "ai/tactics/TacticaReclutarTropas.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Ente.h"
 #include "world/Mundo.h"
@@ -54,6 +61,25 @@ void DarTropasDeGrupo(CTacticaAtacarPunto* tactica, CMundo* mundo, const TGrupoT
         tropa->PonerMarcaIA(true);
         suma += PotenciaTropa(tropa);
     }
+}
+
+// The route the first argument names in the world's bank; null, with the message, when it is
+// not a text or names no route. No argument: null without a message.
+CRuta* RutaDeArgumento(CMundo* mundo, const CValorScript* argumentos, int cuenta, char* error,
+                       size_t tamError) {
+    if (cuenta < 1) {
+        return nullptr;
+    }
+    if (!EsTextoScript(argumentos[0])) {
+        (void)Fallo(error, tamError, "El parámetro [0] no es de tipo cadena");
+        return nullptr;
+    }
+    const CRegistroRutas* registro = mundo ? mundo->DarRegistroRutas() : nullptr;
+    CRuta* ruta = registro ? registro->BuscarRuta(argumentos[0].DarTexto()) : nullptr;
+    if (!ruta) {
+        (void)Fallo(error, tamError, "La ruta [%s] no existe", argumentos[0].DarTexto());
+    }
+    return ruta;
 }
 
 }  // namespace
@@ -140,6 +166,85 @@ CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* a
     std::unique_ptr<CTacticaAtacarPorPuente> tactica(new (std::nothrow) CTacticaAtacarPorPuente());
     const TVector2D punto = CrearVector2D(argumentos[0].DarFloat(), argumentos[1].DarFloat());
     if (!tactica || tactica->Init(cerebro, punto) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaMantenerPosicion(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                       int cuenta, char* error, size_t tamError) {
+    // A value that is not a number would give the group a point of stray bytes.
+    if (cuenta != 0 && (cuenta != 2 || !EsFloatScript(argumentos[0]) ||
+                        !EsFloatScript(argumentos[1]))) {
+        return Fallo(error, tamError,
+                     "CrearTacticaMantenerPosicion::Número de parámetros erroneo!!!!!!!!!!!!!!!");
+    }
+    const TVector2D punto = cuenta == 2
+                                ? CrearVector2D(argumentos[0].DarFloat(), argumentos[1].DarFloat())
+                                : TVector2D{0.0f, 0.0f};
+    std::unique_ptr<CTacticaMantenerPosicion> tactica(new (std::nothrow)
+                                                          CTacticaMantenerPosicion());
+    if (!tactica || tactica->Init(cerebro, cuenta == 2 ? &punto : nullptr, 0, false) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaReclutarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError) {
+    const char* nombreTropa =
+        cuenta >= 1 && EsTextoScript(argumentos[0]) ? argumentos[0].DarTexto() : "";
+    const CEnte* reclutador = BuscarEntePorNombre(MundoDe(cerebro), nombreTropa);
+    if (!reclutador) {
+        return Fallo(error, tamError, "CrearTacticaReclutarTropas: La tropa %s no existe",
+                     nombreTropa);
+    }
+    const char* nombreCivilizacion =
+        cuenta >= 2 && EsTextoScript(argumentos[1]) ? argumentos[1].DarTexto() : "";
+    const CMundo* mundo = MundoDe(cerebro);
+    const CCivilizacion* origen =
+        mundo ? mundo->BuscarObjetoPorNombre(nombreCivilizacion) : nullptr;
+    if (!origen) {
+        return Fallo(error, tamError, "CrearTacticaReclutarTropas: La civilizacion %s no existe",
+                     nombreCivilizacion);
+    }
+    std::unique_ptr<CTacticaReclutarTropas> tactica(new (std::nothrow) CTacticaReclutarTropas());
+    if (!tactica ||
+        tactica->Init(cerebro, reclutador->DarHandle(), origen->DarIndice()) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaPatrullarGrupo(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError) {
+    CRuta* ruta = RutaDeArgumento(MundoDe(cerebro), argumentos, cuenta, error, tamError);
+    std::unique_ptr<CTacticaPatrullarGrupo> tactica(
+        ruta ? new (std::nothrow) CTacticaPatrullarGrupo() : nullptr);
+    if (!tactica || tactica->Init(cerebro, ruta, 0) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaEmboscadaYPatrulla(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                         int cuenta, char* error, size_t tamError) {
+    CRuta* ruta = RutaDeArgumento(MundoDe(cerebro), argumentos, cuenta, error, tamError);
+    std::unique_ptr<CTacticaEmboscadaYPatrulla> tactica(
+        ruta ? new (std::nothrow) CTacticaEmboscadaYPatrulla() : nullptr);
+    if (!tactica ||
+        tactica->Init(MundoDe(cerebro), cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro,
+                      ruta) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
+    std::unique_ptr<CTacticaEmboscar> tactica(new (std::nothrow) CTacticaEmboscar());
+    if (!tactica ||
+        tactica->Init(MundoDe(cerebro), cerebro ? cerebro->DarCivilizacion() : nullptr,
+                      cerebro) != 0) {
         return nullptr;
     }
     return tactica.release();

@@ -22,6 +22,22 @@ CTactica* CrearTacticaAtacarTropas(CCerebroIA* cerebro, const CValorScript* argu
 // The bridge point (two numbers) and the name of a structure, which must exist.
 CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* argumentos,
                                       int cuenta, char* error, size_t tamError);
+// None: the group holds where it stands; two numbers: the point it holds.
+CTactica* CrearTacticaMantenerPosicion(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                       int cuenta, char* error, size_t tamError);
+// The name of the recruiter (any named entity) and of the side whose troops it brings over.
+CTactica* CrearTacticaReclutarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError);
+// A route of the mission's bank by name: the patrol with its default alert time. No argument:
+// null without a message.
+CTactica* CrearTacticaPatrullarGrupo(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                     int cuenta, char* error, size_t tamError);
+// The same route argument: the ambush patrol on the brain's world and civilization.
+CTactica* CrearTacticaEmboscadaYPatrulla(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                         int cuenta, char* error, size_t tamError);
+// No argument read: the ambush on the spot for the brain's world and civilization.
+CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                               char* error, size_t tamError);
 // The arguments are ignored: a shelter tactic on the brain.
 CTactica* CrearTacticaProtegerse(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
                                  char* error, size_t tamError);

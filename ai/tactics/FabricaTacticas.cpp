@@ -7,12 +7,21 @@
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaConquistaPueblo2.h"
+#include "ai/tactics/TacticaDefenderPosicion.h"
+#include "ai/tactics/TacticaEmboscadaYPatrulla.h"
+#include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
+#include "ai/tactics/TacticaMantenerPosicion.h"
 #include "ai/tactics/TacticaOcultarse.h"
+#include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaProtegerse.h"
+#include "ai/tactics/TacticaReclutarTropas.h"
 #include "ai/tactics/TacticaScript.h"
+#include "ai/tactics/TacticaVigiaPueblo.h"
 
 namespace {
 
@@ -25,14 +34,14 @@ CTactica* Crear() {
 
 // The class of each type id, from 1; null where the class has not landed yet.
 const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
-    nullptr,  // 1 CTacticaConquistaPueblo2
+    Crear<CTacticaConquistaPueblo2>,  // 1
     nullptr,  // 2 CTacticaGestionPueblo2
-    nullptr,  // 3 CTacticaVigiaPueblo
+    Crear<CTacticaVigiaPueblo>,  // 3
     nullptr,  // 4 CTacticaExploracion3
     nullptr,  // 5 CTacticaMostrarRuta
     nullptr,  // 6 CTacticaMostrarRutaCarros
-    nullptr,  // 7 CTacticaEmboscadaYPatrulla
-    nullptr,  // 8 CTacticaPatrullarGrupo
+    Crear<CTacticaEmboscadaYPatrulla>,  // 7
+    Crear<CTacticaPatrullarGrupo>,  // 8
     nullptr,  // 9 CTacticaEscoltar
     nullptr,  // 10 CTacticaHuir
     Crear<CTacticaAtacarPorPuente>,  // 11
@@ -41,9 +50,9 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 14 CTacticaCazaYCaptura
     Crear<CTacticaLanzarAtaquePunto>,  // 15
     Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
-    nullptr,  // 17 CTacticaReclutarTropas
-    nullptr,  // 18 CTacticaDefenderPosicion
-    nullptr,  // 19 CTacticaMantenerPosicion
+    Crear<CTacticaReclutarTropas>,  // 17
+    Crear<CTacticaDefenderPosicion>,  // 18
+    Crear<CTacticaMantenerPosicion>,  // 19
     nullptr,  // 20 CTacticaDefensaFortaleza
     nullptr,  // 21 CTacticaAtaqueFrontalFort
     nullptr,  // 22 CTacticaMoverExploracion
@@ -51,12 +60,12 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 24 CTacticaAtaqueDirectoTramposo
     Crear<CTacticaEscabullirse>,  // 25
     Crear<CTacticaExploracionSeguir>,  // 26
-    nullptr,  // 27 CTacticaEmboscar
+    Crear<CTacticaEmboscar>,  // 27
     Crear<CTacticaProtegerse>,  // 28
     nullptr,  // 29 CTacticaExploracionSelectiva
     nullptr,  // 30 CTacticaExploracionAcomodada
     Crear<CTacticaBerserk>,  // 31
-    nullptr,  // 32 CTacticaHuidaLista
+    Crear<CTacticaHuidaLista>,  // 32
     Crear<CTacticaAtacarPuntoPorRuta>,  // 33
 };
 

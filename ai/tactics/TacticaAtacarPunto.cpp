@@ -1,13 +1,8 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 
-#include <new>
-
-#include "ai/analysis/BusquedasPosicion.h"
-#include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "base/Archivo.h"
-#include "troops/Tropa.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -35,29 +30,14 @@ bool CTacticaAtacarPunto::Start() {
     if (!batallon || !mundo) {
         return true;
     }
-    uint32_t mascaraCasilla = 0;
-    uint32_t mascaraTerreno = 0;
-    bool grande = false;
-    int32_t cuenta = 0;
-    batallon->DarMovimiento(&mascaraCasilla, &mascaraTerreno, &grande, &cuenta);
-    (void)BuscarCasillaAccesibleCercana(mascaraCasilla, mascaraTerreno, grande, mundo->DarMapa(),
-                                        &punto);
+    (void)batallon->AcercarACasillaAccesible(&punto);
     batallon->MoverPorRuta(punto, E_ACTITUD_DEFENSIVA);
     batallon->IniciarAccion();
     return true;
 }
 
 void CTacticaAtacarPunto::AddTropa(int32_t idTropa, void* /*datos*/) {
-    const CTropa* tropa = BuscarTropaViva(mundo, idTropa);
-    if (!tropa || !batallon) {
-        return;
-    }
-    auto* propios = new (std::nothrow) CParejaBandosTropa;
-    if (!propios) {
-        return;
-    }
-    (void)propios->CargarPropiedades(tropa, mundo);
-    batallon->AnyadirTropa(idTropa, propios);
+    AnyadirTropaConPropiedades(idTropa, 0);
 }
 
 void CTacticaAtacarPunto::Update() {

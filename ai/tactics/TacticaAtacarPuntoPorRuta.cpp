@@ -1,10 +1,6 @@
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 
-#include <new>
-
-#include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
-#include "ai/strategies/ParejaBandos.h"
 #include "base/Archivo.h"
 #include "world/ContextoSerializacion.h"
 
@@ -54,17 +50,7 @@ const char* CTacticaAtacarPuntoPorRuta::GetName() const { return kNombreTacticaA
 int32_t CTacticaAtacarPuntoPorRuta::GetTipo() const { return TACTICA_ATACAR_PUNTO_POR_RUTA; }
 
 void CTacticaAtacarPuntoPorRuta::AddTropa(int32_t idTropa, void*) {
-    CBatallon* grupo = DarBatallon();
-    const CTropa* tropa = BuscarTropaViva(DarMundo(), idTropa);
-    if (!grupo || !tropa) {
-        return;
-    }
-    auto* pareja = new (std::nothrow) CParejaBandosTropa;
-    if (!pareja) {
-        return;
-    }
-    (void)pareja->CargarPropiedades(tropa, DarMundo());
-    grupo->AnyadirTropa(idTropa, pareja);
+    AnyadirTropaConPropiedades(idTropa, 0);
 }
 
 bool CTacticaAtacarPuntoPorRuta::HaTerminadoAccion() const {

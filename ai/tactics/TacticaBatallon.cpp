@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/strategies/CerebroIA.h"
@@ -36,11 +37,7 @@ void CTacticaBatallon::End() {
     if (!activa) {
         return;
     }
-    if (batallon) {
-        batallon->End();
-        delete batallon;
-        batallon = nullptr;
-    }
+    TerminarBatallonPropio(&batallon);
     CTactica::End();
 }
 
@@ -74,6 +71,20 @@ void CTacticaBatallon::AddTropa(int32_t idTropa, void*) {
     if (ente && ente->DarTipo() == TIPO_TROPA && batallon && batallon->AceptaTropas()) {
         batallon->AnyadirTropa(idTropa, nullptr);
     }
+}
+
+void CTacticaBatallon::AnyadirTropaConPropiedades(int32_t idTropa, uint32_t bitsPropios) {
+    const CTropa* tropa = BuscarTropaViva(mundo, idTropa);
+    if (!tropa || !batallon) {
+        return;
+    }
+    auto* propios = new (std::nothrow) CParejaBandosTropa;
+    if (!propios) {
+        return;
+    }
+    (void)propios->CargarPropiedades(tropa, mundo);
+    propios->PonerBitsPropios(bitsPropios, true);
+    batallon->AnyadirTropa(idTropa, propios);
 }
 
 bool CTacticaBatallon::QuitarTropa(int32_t idTropa) {
@@ -120,24 +131,34 @@ int CTacticaBatallon::Serialize(CArchivo* archivo, CContextoSerializacion* conte
     if (resultado == 0) {
         resultado = CTactica::Serialize(archivo, contexto);
     }
-    bool conGrupo = batallon != nullptr;
-    if (resultado == 0 && archivo->SerializarBool(&conGrupo) != 0) {
-        resultado = 1;
+    if (resultado == 0) {
+        resultado = SerializarBatallonPropio(archivo, contexto, &batallon);
     }
-    if (resultado != 0) {
-        return resultado;
+    return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+}
+
+void TerminarBatallonPropio(CBatallon** batallon) {
+    if (*batallon) {
+        (*batallon)->End();
+        delete *batallon;
+        *batallon = nullptr;
+    }
+}
+
+int SerializarBatallonPropio(CArchivo* archivo, CContextoSerializacion* contexto,
+                             CBatallon** batallon) {
+    bool conGrupo = *batallon != nullptr;
+    if (archivo->SerializarBool(&conGrupo) != 0) {
+        return 1;
     }
     if (!archivo->Escribiendo()) {
-        delete batallon;
-        batallon = conGrupo ? new (std::nothrow) CBatallon() : nullptr;
-        if (conGrupo && !batallon) {
+        delete *batallon;
+        *batallon = conGrupo ? new (std::nothrow) CBatallon() : nullptr;
+        if (conGrupo && !*batallon) {
             return 1;
         }
     }
-    if (batallon) {
-        resultado = batallon->Serializar(archivo, contexto);
-    }
-    return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
+    return *batallon ? (*batallon)->Serializar(archivo, contexto) : 0;
 }
 
 namespace {
@@ -212,6 +233,16 @@ void AplicarParamMiembro(const TParamMiembro& param, const CValorScript* valores
     }
 }
 
+bool BuscarActitudScript(const char* nombre, int32_t* actitud) {
+    for (const TActitudScript& candidata : kActitudesScript) {
+        if (std::strcmp(candidata.nombre, nombre) == 0) {
+            *actitud = candidata.actitud;
+            return true;
+        }
+    }
+    return false;
+}
+
 int ErrorParam(char* mensaje, size_t tamMensaje, const char* texto) {
     EscribirMensajeIA(mensaje, tamMensaje, "%s", texto);
     return 1;
@@ -219,16 +250,12 @@ int ErrorParam(char* mensaje, size_t tamMensaje, const char* texto) {
 
 int ParamActitud(CBatallon* batallon, const CValorScript* valores, int cuenta, char* mensaje,
                  size_t tamMensaje) {
-    if (cuenta < 2 || !EsTextoScript(valores[1]) || !valores[1].DarTexto()) {
-        return ErrorParam(mensaje, tamMensaje, "La actitud debe ser una cadena");
+    int32_t actitud = E_ACTITUD_OFENSIVA;
+    const int resultado = LeerActitudScript(valores, cuenta, &actitud, mensaje, tamMensaje);
+    if (resultado == 0) {
+        (void)batallon->PonerActitud(actitud);
     }
-    for (const TActitudScript& actitud : kActitudesScript) {
-        if (std::strcmp(actitud.nombre, valores[1].DarTexto()) == 0) {
-            (void)batallon->PonerActitud(actitud.actitud);
-            return 0;
-        }
-    }
-    return ErrorParam(mensaje, tamMensaje, "La actitud no existe");
+    return resultado;
 }
 
 // A keyword on one troop of the tactic: checked, looked up, then applied to its member.
@@ -254,6 +281,17 @@ int ParamMiembro(const TParamMiembro& param, CMundo* mundo, const CBatallon* bat
 }
 
 }  // namespace
+
+int LeerActitudScript(const CValorScript* valores, int cuenta, int32_t* actitud, char* mensaje,
+                      size_t tamMensaje) {
+    if (cuenta < 2 || !EsTextoScript(valores[1]) || !valores[1].DarTexto()) {
+        return ErrorParam(mensaje, tamMensaje, "La actitud debe ser una cadena");
+    }
+    if (!BuscarActitudScript(valores[1].DarTexto(), actitud)) {
+        return ErrorParam(mensaje, tamMensaje, "La actitud no existe");
+    }
+    return 0;
+}
 
 int CTacticaBatallon::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                size_t tamMensaje) {

@@ -10,6 +10,14 @@ class CBatallon;
 // Radius around the group's mean position within which HayEnemigosCerca looks.
 constexpr float kRadioEnemigosCerca = 20.0f;
 
+class CValorScript;
+
+// The group attitude the value after the keyword names ("Ofensiva", "Defensiva", "Inapelable",
+// with case). 0; 1 with "La actitud debe ser una cadena" or "La actitud no existe" in the
+// caller's text, the attitude untouched.
+int LeerActitudScript(const CValorScript* valores, int cuenta, int32_t* actitud, char* mensaje,
+                      size_t tamMensaje);
+
 class CTacticaBatallon : public CTactica {
 public:
     CTacticaBatallon() = default;
@@ -53,6 +61,18 @@ public:
     CBatallon* DarBatallon() const { return batallon; }
 
 protected:
+    // A live troop joins the group with a member record filled from its AI properties, the own
+    // bits given set on it; nothing without a group.
+    void AnyadirTropaConPropiedades(int32_t idTropa, uint32_t bitsPropios);
+
     // Owned; null before Init or a load, and after End.
     CBatallon* batallon = nullptr;
 };
+
+// An owned group ended and freed; null afterwards.
+void TerminarBatallonPropio(CBatallon** batallon);
+// An owned group as a tactic's record holds it: a presence byte, then the group's own record.
+// Loading replaces the group (freed) with a new one, or with null when absent. 0, 1
+// when the group cannot be made, else the first error.
+[[nodiscard]] int SerializarBatallonPropio(CArchivo* archivo, CContextoSerializacion* contexto,
+                                           CBatallon** batallon);

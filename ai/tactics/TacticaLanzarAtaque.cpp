@@ -11,8 +11,8 @@
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/ParejaBandos.h"
+#include "ai/tactics/ParametrosIA.h"
 #include "base/Archivo.h"
-#include "base/Texto.h"
 #include "map/BusquedaCamino.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
@@ -129,9 +129,7 @@ bool CTacticaLanzarAtaque::QuitarTropa(int32_t idTropa) { return grupo.QuitarTro
 bool CTacticaLanzarAtaque::EstaCombatiendo() const { return grupo.HayAccionEnMarcha(); }
 
 int CTacticaLanzarAtaque::SetParam(const CValorScript* valores, int numValores, char*, size_t) {
-    if (!valores || numValores < 2 || valores[0].DarTipo() != SCRIPT_STRING ||
-        valores[1].DarTipo() != SCRIPT_BOOL ||
-        CompararSinMayusculas(valores[0].DarTexto(), "MoverFisico") != 0) {
+    if (!EsParamMoverFisico(valores, numValores)) {
         return 0;
     }
     if (CParejaBandosGrupo* pareja = grupo.DarParametros()) {

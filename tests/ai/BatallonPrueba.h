@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/RegistroRutas.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
@@ -29,6 +30,7 @@
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
+#include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
@@ -120,6 +122,31 @@ protected:
         return grupo;
     }
 
+    // A route of the world's bank with the id, mode and name through the points, each a walked
+    // node.
+    CRuta* RutaMision(int32_t id, const std::vector<TVector2D>& puntos,
+                      TModoRuta modo = RUTA_NORMAL, const char* nombre = nullptr) {
+        CRegistroRutas* registro = mundo.DarRegistroRutas();
+        EXPECT_NE(registro, nullptr);
+        CRuta* nueva = registro ? registro->NuevaRuta() : nullptr;
+        if (!nueva) {
+            return nullptr;
+        }
+        nueva->PonerId(id);
+        nueva->PonerModo(modo);
+        if (nombre) {
+            EXPECT_EQ(nueva->PonerNombre(nombre), 0);
+        }
+        int32_t i = 0;
+        for (const TVector2D& punto : puntos) {
+            EXPECT_EQ(nueva->AnyadirNodo(TNodoRuta{i, kTipoNodoGoto, i, punto, 0}), 0);
+            i++;
+        }
+        nueva->PonerNumNodos(i);
+        registro->PonerNumRutasLeidas(registro->DarNumRutas());
+        return nueva;
+    }
+
     // n ticks: the world steps, then each of the fixture's groups.
     void Avanzar(int n) {
         for (int i = 0; i < n; i++) {
@@ -141,6 +168,21 @@ protected:
         return condicion();
     }
 
+    // n ticks of a tactic the test drives alone: the world steps, then the tactic.
+    void Pasos(CTactica* tactica, int n) {
+        for (int i = 0; i < n; i++) {
+            mundo.Actualizar();
+            tactica->Update();
+        }
+    }
+    template <class Condicion>
+    bool PasosHasta(CTactica* tactica, Condicion condicion, int maxTicks) {
+        for (int i = 0; i < maxTicks && !condicion(); i++) {
+            Pasos(tactica, 1);
+        }
+        return condicion();
+    }
+
     // The record of a group or a tactic as a saved game holds it, passed through the file at
     // `ruta`; the load reads the bytes given.
     template <class T>
@@ -153,31 +195,24 @@ protected:
         prueba::Escribir(ruta, bytes);
         return PasarRegistro(objeto, ruta, false);
     }
+    // Saved through the file at `ruta`, loaded into a fresh tactic of the same type and saved
+    // again: the same bytes. The file is removed.
+    void ComprobarIdaYVueltaTactica(CTactica* tactica, const std::string& ruta) {
+        const prueba::TBytesArchivo bytes = GuardarRegistro(tactica, ruta);
+        ASSERT_GT(bytes.size(), 20u);
+        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
+        ASSERT_NE(leida, nullptr);
+        EXPECT_STREQ(leida->GetName(), tactica->GetName());
+        ASSERT_EQ(CargarRegistro(leida.get(), ruta, bytes), 0);
+        EXPECT_TRUE(leida->EstaActiva());
+        EXPECT_EQ(GuardarRegistro(leida.get(), ruta), bytes) << ruta;
+        std::remove(ruta.c_str());
+    }
     prueba::TBytesArchivo GuardarGrupo(CBatallon* grupo, const std::string& ruta) {
         return GuardarRegistro(grupo, ruta);
     }
     int CargarGrupo(CBatallon* grupo, const std::string& ruta, const prueba::TBytesArchivo& bytes) {
         return CargarRegistro(grupo, ruta, bytes);
-    }
-
-    // A tactic saved, loaded into a fresh one of its type and saved again: the same bytes, which
-    // it returns (none when a step failed).
-    prueba::TBytesArchivo ComprobarIdaYVuelta(CTactica* tactica, const char* nombre) {
-        const std::string ruta = prueba::RutaTemporal("tacticas", nombre);
-        const prueba::TBytesArchivo bytes = GuardarRegistro(tactica, ruta);
-        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
-        EXPECT_GT(bytes.size(), 20u) << nombre;
-        EXPECT_NE(leida, nullptr) << nombre;
-        const bool cargada = leida && CargarRegistro(leida.get(), ruta, bytes) == 0;
-        EXPECT_TRUE(cargada) << nombre;
-        if (!cargada) {
-            std::remove(ruta.c_str());
-            return {};
-        }
-        EXPECT_TRUE(leida->EstaActiva()) << nombre;
-        EXPECT_EQ(GuardarRegistro(leida.get(), ruta), bytes) << nombre;
-        std::remove(ruta.c_str());
-        return bytes;
     }
 
     // What a lock-step run must repeat: the world's saved block, the records `registros` adds

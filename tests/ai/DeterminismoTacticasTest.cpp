@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/strategies/MemoriaIA.h"
+#include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "base/AleatorioProceso.h"
 #include "base/Archivo.h"
@@ -38,6 +39,27 @@ protected:
         EXPECT_TRUE(tactica.Start());
         EXPECT_EQ(tactica.DarFase(), E_LANZAR_ORDEN_DADA);
         Pasos(&tactica, kTicks - kTicksMemoria);
+        return Huella(&tactica);
+    }
+
+    // A Roma ambush patrol on a looping route east and back, and a Germania patrol of axemen
+    // walking west along the same line into it.
+    std::vector<uint8_t> EmboscadaYPatrulla(uint32_t semillaProceso) {
+        PonerSemillaAleatorioProceso(semillaProceso);
+        CRuta* ronda = RutaMision(3, {CrearVector2D(10.0f, 20.0f), CrearVector2D(30.0f, 20.0f)},
+                                  RUTA_PING_PONG, "Ronda");
+        CTacticaEmboscadaYPatrulla tactica;
+        EXPECT_EQ(tactica.Init(&mundo, roma, cerebro, ronda), 0);
+        for (CTropa* tropa : {Romana(10.0f, 18.0f), Romana(10.0f, 22.0f, 6)}) {
+            tactica.AddTropa(tropa->DarHandle(), nullptr);
+        }
+        EXPECT_TRUE(tactica.Start());
+        for (int i = 0; i < 2; ++i) {
+            CTropa* enemiga = Germana(56.0f, 18.0f + 4.0f * float(i), 6);
+            (void)enemiga->Mover(CrearVector2D(8.0f, 18.0f + 4.0f * float(i)), 0, -1);
+        }
+        Pasos(&tactica, kTicks);
+        EXPECT_NE(tactica.DarCodigoTransicion(), 0) << "the patrols met";
         return Huella(&tactica);
     }
 
@@ -71,6 +93,17 @@ TEST_F(DeterminismoTacticasTest, ALaunchAttackStepsToTheSameBytes) {
     const std::vector<uint8_t> segunda = LanzarAtaque(1);
     Reiniciar();
     const std::vector<uint8_t> otraSemilla = LanzarAtaque(987654);
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_EQ(primera, otraSemilla);
+}
+
+TEST_F(DeterminismoTacticasTest, AnAmbushPatrolMeetingAnEnemyPatrolStepsToTheSameBytes) {
+    const std::vector<uint8_t> primera = EmboscadaYPatrulla(1);
+    Reiniciar();
+    const std::vector<uint8_t> segunda = EmboscadaYPatrulla(1);
+    Reiniciar();
+    const std::vector<uint8_t> otraSemilla = EmboscadaYPatrulla(424242);
     ASSERT_GT(primera.size(), 100u);
     EXPECT_EQ(primera, segunda);
     EXPECT_EQ(primera, otraSemilla);

@@ -20,6 +20,7 @@
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
+#include "tests/ai/GuarnicionPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
@@ -27,18 +28,6 @@
 #include "world/ContextoSerializacion.h"
 
 namespace {
-
-// A structure that holds troops in its occupancy and lets one out when asked, noting which.
-class CGuarnicionPrueba : public CEstructura {
-public:
-    using CEstructura::PonerOcupacion;
-    void QuitarTropa(int32_t idTropa) override {
-        bool tortuga = false;
-        DarOcupacion()->SacarTropa(idTropa, &tortuga);
-        liberadas.push_back(idTropa);
-    }
-    std::vector<int32_t> liberadas;
-};
 
 // An action that tells when it is destroyed.
 class CAccionTestigo : public CAccion {

@@ -112,6 +112,17 @@ protected:
     void Params(const TParamsDistancia& params) {
         grupo.DarParametros()->PonerParamsDistancia(params);
     }
+    // A distance set that scores cells by the bucket marks alone.
+    void SoloMarcas() {
+        TParamsDistancia params;
+        params.factorDist = 0.0f;
+        params.factorEnemigos = 0.0f;
+        params.factorMeVen = 0.0f;
+        params.factorInfluencia = 0.0f;
+        params.factorTerreno = 0.0f;
+        params.factorAltura = 0.0f;
+        Params(params);
+    }
 
     // The area over the whole map with both coverage maps, its entries the troops, built.
     void Area(std::initializer_list<CTropa*> tropas) {
@@ -358,14 +369,7 @@ TEST_F(PosicionamientoCombateTest, ARadiusOf45SearchesCellsWithin30AndApproaches
     CTropa* lejos = Enemigo(28.5f, 28.5f);
     ASSERT_TRUE(tropa && lejos);
     grupo.DarDatosMiembro(tropa->DarHandle())->PonerMaxMovimiento(45.0f);
-    TParamsDistancia params;
-    params.factorDist = 0.0f;
-    params.factorEnemigos = 0.0f;
-    params.factorMeVen = 0.0f;
-    params.factorInfluencia = 0.0f;
-    params.factorTerreno = 0.0f;
-    params.factorAltura = 0.0f;
-    Params(params);
+    SoloMarcas();
     Area({tropa, lejos});
     const int32_t id = tropa->DarHandle();
     area.DarCubetas()->QuitarMarca(0, 0, id);
@@ -387,6 +391,37 @@ TEST_F(PosicionamientoCombateTest, ARadiusOf45SearchesCellsWithin30AndApproaches
     ResetearOrdenesTropa(tropa, true);
     EXPECT_EQ(Decidir(tropa, candidatos.get(), 1, 0, nullptr), POSICIONAMIENTO_NADA)
         << "40 cells lie beyond 35";
+}
+
+// Cells score only by the bucket marks, so the troop walks towards the target 40 cells away; an
+// ally of the area already heading there sends it beside the ally's destination instead.
+TEST_F(PosicionamientoCombateTest, AnApproachKeepsOffThePointAnAllyIsHeadingTo) {
+    CTropa* tropa = Miembro(0.5f, 0.5f);
+    CTropa* aliada = Miembro(4.5f, 0.5f);
+    CTropa* lejos = Enemigo(28.5f, 28.5f);
+    ASSERT_TRUE(tropa && aliada && lejos);
+    grupo.DarDatosMiembro(tropa->DarHandle())->PonerMaxMovimiento(45.0f);
+    SoloMarcas();
+    auto candidatos = Candidatos({lejos});
+    for (const bool aliadaEnCamino : {false, true}) {
+        SCOPED_TRACE(aliadaEnCamino);
+        ResetearOrdenesTropa(tropa, true);
+        if (aliadaEnCamino) {
+            (void)aliada->Mover(lejos->DarPosicion2D(), 0, -1);
+        }
+        Area({tropa, aliada, lejos});
+        EXPECT_EQ(Decidir(tropa, candidatos.get(), 1, 0, nullptr, &area),
+                  POSICIONAMIENTO_MOVIMIENTO);
+        const TVector2D destino = DarDestinoTropa(tropa);
+        const float alTarget = DistanciaPlano2(destino, lejos->DarPosicion2D());
+        if (aliadaEnCamino) {
+            EXPECT_GE(DistanciaPlano2(destino, DarDestinoTropa(aliada)), 1.0f);
+            EXPECT_LT(alTarget, 64.0f) << "still beside the target";
+        } else {
+            EXPECT_LT(alTarget, 1.0f);
+        }
+        area.End();
+    }
 }
 
 TEST_F(PosicionamientoCombateTest, TheDistanceWeightFollowsTheTroopsSpeed) {

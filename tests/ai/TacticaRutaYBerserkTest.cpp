@@ -25,25 +25,7 @@ constexpr int32_t kIdRuta = 7;
 
 class TacticaRutaYBerserkTest : public BatallonPrueba {
 protected:
-    // A route of the world's bank through the points, each a walked node.
-    CRuta* Ruta(const std::vector<TVector2D>& puntos) {
-        CRegistroRutas* registro = mundo.DarRegistroRutas();
-        EXPECT_NE(registro, nullptr);
-        CRuta* nueva = registro ? registro->NuevaRuta() : nullptr;
-        if (!nueva) {
-            return nullptr;
-        }
-        nueva->PonerId(kIdRuta);
-        nueva->PonerModo(RUTA_NORMAL);
-        int32_t i = 0;
-        for (const TVector2D& punto : puntos) {
-            EXPECT_EQ(nueva->AnyadirNodo(TNodoRuta{i, kTipoNodoGoto, i, punto, 0}), 0);
-            i++;
-        }
-        nueva->PonerNumNodos(i);
-        registro->PonerNumRutasLeidas(registro->DarNumRutas());
-        return nueva;
-    }
+    CRuta* Ruta(const std::vector<TVector2D>& puntos) { return RutaMision(kIdRuta, puntos); }
     // A route tactic over a short route east, holding one legionary at its start.
     std::unique_ptr<CTacticaAtacarPuntoPorRuta> TacticaRuta() {
         auto tactica = std::make_unique<CTacticaAtacarPuntoPorRuta>();

@@ -76,21 +76,6 @@ protected:
         return tactica->SetParam(valores.data(), int(valores.size()), nullptr, 0);
     }
 
-    // n ticks: the world steps, then the tactic.
-    void Pasos(CTactica* tactica, int n) {
-        for (int i = 0; i < n; i++) {
-            mundo.Actualizar();
-            tactica->Update();
-        }
-    }
-    template <class Condicion>
-    bool PasosHasta(CTactica* tactica, Condicion condicion, int maxTicks) {
-        for (int i = 0; i < maxTicks && !condicion(); i++) {
-            Pasos(tactica, 1);
-        }
-        return condicion();
-    }
-
     prueba::TBytesArchivo Guardar(CTactica* tactica, const std::string& nombre) {
         const std::string ruta = prueba::RutaTemporal("tacticas_ataque", nombre.c_str());
         CContextoSerializacion contexto;
@@ -111,6 +96,10 @@ protected:
             ruta, false, [&](CArchivo* a) { return tactica->Serialize(a, &contexto); });
         std::remove(ruta.c_str());
         return resultado;
+    }
+    // Saved, loaded into a fresh tactic of the same type and saved again: the same bytes.
+    void ComprobarIdaYVuelta(CTactica* tactica, const char* nombre) {
+        ComprobarIdaYVueltaTactica(tactica, prueba::RutaTemporal("tacticas_ataque", nombre));
     }
 
     // The target troop of each attack, in the order the attacks were launched.

@@ -102,8 +102,8 @@ protected:
     }
     // The round trip, then every shortened record fails to load.
     void ComprobarIdaYVuelta(CTactica* tactica, const char* nombre) {
-        const prueba::TBytesArchivo bytes = BatallonPrueba::ComprobarIdaYVuelta(tactica, nombre);
-        ASSERT_GT(bytes.size(), 20u);
+        ComprobarIdaYVueltaTactica(tactica, prueba::RutaTemporal("tacticas_ocultarse", nombre));
+        const prueba::TBytesArchivo bytes = Guardar(tactica, nombre);
         for (size_t corte : {bytes.size() - 1, bytes.size() - 4, bytes.size() / 2}) {
             std::unique_ptr<CTactica> rota(CrearTacticaPorTipo(tactica->GetTipo()));
             const prueba::TBytesArchivo parte(bytes.begin(), bytes.begin() + long(corte));

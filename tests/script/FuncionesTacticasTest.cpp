@@ -65,9 +65,9 @@ protected:
 
 TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     CHandle* caza = CrearTactica("cazaycaptura");
-    CHandle* mantener = CrearTactica("MantenerPosicion");
+    CHandle* escolta = CrearTactica("TacticaEscoltar");
     ASSERT_NE(caza, nullptr);
-    ASSERT_NE(mantener, nullptr);
+    ASSERT_NE(escolta, nullptr);
     EXPECT_STREQ(Tactica(caza)->GetName(), "CTacticaCazaYCaptura");
     EXPECT_EQ(Tactica(caza)->DarCivilizacion(), barbaros);
 
@@ -75,14 +75,14 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     EXPECT_TRUE(Tactica(caza)->DarTropas().empty()) << "a misspelt troop adds nothing";
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigias"), Real(2.7f)}));
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica",
-                           {Handle(mantener), Texto("JefeCastro"), Real(2.7f)}));
+                           {Handle(escolta), Texto("JefeCastro"), Real(2.7f)}));
     EXPECT_EQ(Tactica(caza)->DarOpciones(), (std::vector<int32_t>{2}));
-    EXPECT_EQ(Tactica(mantener)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
+    EXPECT_EQ(Tactica(escolta)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
     EXPECT_FALSE(LlamarBool("AnyadirTropaATactica", {Handle(estrategia), Texto("Vigias")}));
 
-    EXPECT_FALSE(LlamarBool("AnyadirGrupoATactica", {Handle(mantener), Texto("NadieLoLleva")}));
-    EXPECT_TRUE(LlamarBool("AnyadirGrupoATactica", {Handle(mantener), Texto("Defensores")}));
-    EXPECT_EQ(Tactica(mantener)->DarTropas().size(), 3u);
+    EXPECT_FALSE(LlamarBool("AnyadirGrupoATactica", {Handle(escolta), Texto("NadieLoLleva")}));
+    EXPECT_TRUE(LlamarBool("AnyadirGrupoATactica", {Handle(escolta), Texto("Defensores")}));
+    EXPECT_EQ(Tactica(escolta)->DarTropas().size(), 3u);
 
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionATactica",
                            {Handle(caza), Handle(HandleCiv("Barbaros"))}));
@@ -95,7 +95,7 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     EXPECT_TRUE(Tactica(caza)->EstaActiva());
     Llamar("SetParamTactica", {Handle(caza), Texto("Acechar"), Logico(true)});
     EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(caza), Texto("Acechar")}));
-    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(mantener), Texto("Acechar")}));
+    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(escolta), Texto("Acechar")}));
     EXPECT_TRUE(Diagnosticos().empty());
 
     EXPECT_EQ(LlamarHandle("CrearTactica", {Handle(estrategia)}), nullptr);
@@ -142,6 +142,18 @@ TEST_F(TacticasTest, KindsWithTheirOwnClassReadTheirArgumentsOrSayWhatIsWrong) {
          "CrearTacticaAtacarPorPuente: tipo de params incorrecto"},
         {{Real(10.0f), Real(12.0f), Texto("Vigias")}, "AtacarPorPuente", 0,
          "CrearTacticaAtacarPorPuente: El pueblo Vigias no existe"},
+        {{}, "mantenerposicion", TACTICA_MANTENER_POSICION, nullptr},
+        {{Real(7.0f), Real(9.0f)}, "MantenerPosicion", TACTICA_MANTENER_POSICION, nullptr},
+        {{Real(7.0f)}, "MantenerPosicion", 0,
+         "CrearTacticaMantenerPosicion::Número de parámetros erroneo!!!!!!!!!!!!!!!"},
+        {{Real(7.0f), Texto("9")}, "MantenerPosicion", 0,
+         "CrearTacticaMantenerPosicion::Número de parámetros erroneo!!!!!!!!!!!!!!!"},
+        {{Texto("JefeCastro"), Texto("Barbaros")}, "ReclutarTropas", TACTICA_RECLUTAR_TROPAS,
+         nullptr},
+        {{Texto("Nadie"), Texto("Barbaros")}, "reclutartropas", 0,
+         "CrearTacticaReclutarTropas: La tropa Nadie no existe"},
+        {{Texto("JefeCastro"), Texto("Nadie")}, "ReclutarTropas", 0,
+         "CrearTacticaReclutarTropas: La civilizacion Nadie no existe"},
     };
     for (const TCaso& caso : casos) {
         std::vector<CValorScript> valores = {Handle(estrategia), Texto(caso.tipo)};
