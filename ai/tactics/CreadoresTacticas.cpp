@@ -13,6 +13,7 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
@@ -243,6 +244,14 @@ CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript*, int, ch
     if (!tactica ||
         tactica->Init(MundoDe(cerebro), cerebro ? cerebro->DarCivilizacion() : nullptr,
                       cerebro) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaCazaYCaptura(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
+    std::unique_ptr<CTacticaCazaYCaptura> tactica(new (std::nothrow) CTacticaCazaYCaptura());
+    if (!tactica || tactica->Init(cerebro) != 0) {
         return nullptr;
     }
     return tactica.release();
