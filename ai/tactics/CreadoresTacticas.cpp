@@ -13,6 +13,7 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
@@ -81,6 +82,17 @@ CRuta* RutaDeArgumento(CMundo* mundo, const CValorScript* argumentos, int cuenta
     }
     return ruta;
 }
+
+// The kinds whose initialisation takes only the brain.
+template <class TTactica>
+CTactica* CrearConCerebro(CCerebroIA* cerebro) {
+    std::unique_ptr<TTactica> tactica(new (std::nothrow) TTactica());
+    if (!tactica || tactica->Init(cerebro) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
 
 }  // namespace
 
@@ -251,11 +263,11 @@ CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript*, int, ch
 }
 
 CTactica* CrearTacticaProtegerse(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
-    std::unique_ptr<CTacticaProtegerse> tactica(new (std::nothrow) CTacticaProtegerse());
-    if (!tactica || tactica->Init(cerebro) != 0) {
-        return nullptr;
-    }
-    return tactica.release();
+    return CrearConCerebro<CTacticaProtegerse>(cerebro);
+}
+
+CTactica* CrearTacticaCazaYCaptura(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
+    return CrearConCerebro<CTacticaCazaYCaptura>(cerebro);
 }
 
 CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,

@@ -7,6 +7,7 @@
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "ai/tactics/TacticaDefenderPosicion.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
@@ -47,7 +48,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaAtacarPorPuente>,  // 11
     Crear<CTacticaAtacarPunto>,  // 12
     Crear<CTacticaAtacarTropas>,  // 13
-    nullptr,  // 14 CTacticaCazaYCaptura
+    Crear<CTacticaCazaYCaptura>,  // 14
     Crear<CTacticaLanzarAtaquePunto>,  // 15
     Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
     Crear<CTacticaReclutarTropas>,  // 17
