@@ -93,7 +93,6 @@ CTactica* CrearConCerebro(CCerebroIA* cerebro) {
     return tactica.release();
 }
 
-
 }  // namespace
 
 CTactica* CrearTacticaAtacarPunto(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
