@@ -43,6 +43,7 @@
 #include "../tests/ai/MundoPueblosPrueba.h"
 #include "../tools/EscritorDatosIA.h"
 #include "Banco.h"
+#include "MapaReducidoBanco.h"
 #include "MisionMuestraBanco.h"
 #include "ai/analysis/AlcanceArea.h"
 #include "ai/analysis/AnalisisPueblo.h"
@@ -423,34 +424,6 @@ struct TBandoArea {
 };
 constexpr TBandoArea kPropio = {"Romanos", "LEGIONARIO", "LEGIONARIO_LINEA"};
 constexpr TBandoArea kEnemigo = {"Barbaros", "GUERRERO_GALO", "GUERRERO_GALO_LINEA"};
-
-// The world gets the half-resolution table a scenario load makes, through the saved block that
-// carries one (a world builds its own only when it loads a scenario). False when it fails.
-bool DarMapaReducidoBanco(CMundo* mundo) {
-    CCarpetaBanco carpeta("analisis_ia", false);
-    const std::string ruta = (carpeta.raiz / "mapa_reducido.sav").string();
-    std::filesystem::create_directories(carpeta.raiz);
-    CMapaLogicoReducido reducido;
-    CContextoSerializacion contexto;
-    contexto.PonerMundo(mundo);
-    const auto pasar = [&](bool escribir) {
-        CArchivoFichero archivo;
-        archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(
-            ruta.c_str(), escribir ? FICHERO_ESCRITURA_BINARIA : FICHERO_LECTURA_BINARIA));
-        archivo.PonerEscribiendo(escribir);
-        bool presente = true;
-        const int resultado =
-            escribir ? (archivo.SerializarBool(&presente) != 0
-                            ? 1
-                            : reducido.Serializar(&archivo, &contexto))
-                     : mundo->SerializarMapaReducido(&archivo, &contexto);
-        archivo.Cerrar();
-        return resultado == 0;
-    };
-    return reducido.Init(&mundo->DarMapa()) == 0 && pasar(true) && pasar(false) &&
-           mundo->DarMapaReducido() != nullptr;
-}
 
 // The river world with the sides, their troops and visibility maps, and the own side's brain
 // with its area holding every troop.
@@ -1028,7 +1001,7 @@ private:
                                    Mundo().DarMapaVisibilidad(civilizacion->DarIndice()),
                                    &Mundo().DarMapa()) != 0 ||
             jugador.grupo.Init(&Mundo(), &jugador.cerebro, civilizacion) != 0 ||
-            jugador.area.Init(&jugador.cerebro, desde, hasta, CAreaCeldas::SEGUIDOR_1) != 0) {
+            jugador.area.Init(&jugador.cerebro, desde, hasta, CAreaCeldas::COBERTURA_1) != 0) {
             return false;
         }
         const TJugadorPaso& rival = *jugadores[j ^ 1];

@@ -1,38 +1,34 @@
-// Eight skirmish computer players on a 256 x 256 world, each with 20 troops of 16 soldiers (two
-// of them garrison its two villages), 16 villages free among them: 600 world steps. The eight
-// strategies' Update is timed inside each step: per step (all eight), and per call, the calls
-// that plan (one in 31) apart from the others, with the strategies' share of the world step.
+// Eight skirmish computer players on a 256 x 256 world, each with 20 troops (an explorer, a
+// centurion, legionaries and archers of 16; two of them hold its two villages), 16 villages free
+// among them, on the sample definitions: 600 world steps. The eight strategies' Update is timed
+// inside each step: per step (all eight), and per call, the calls that plan (one in 31) apart
+// from the others, with the strategies' share of the world step. The objectives the players made
+// are counted by kind, so that a run whose players plan nothing shows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
-#include "../tests/ai/MundoPueblosPrueba.h"
+#include "../tests/ai/MundoEscaramuzaPrueba.h"
 #include "Banco.h"
-#include "TropaBanco.h"
+#include "MisionMuestraBanco.h"
+#include "ai/objectives/Objetivo.h"
 #include "ai/strategies/EstrategiaEscaramuza.h"
 #include "base/GestorMemoria.h"
+#include "base/SistemaFicheros.h"
+#include "defs/DefFormacion.h"
+#include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"
-#include "structures/Pueblo.h"
-#include "troops/Civilizacion.h"
 #include "world/Mundo.h"
 
 namespace {
 
-constexpr int kLado = 256;
-constexpr int kJugadores = 8;
-constexpr int kTropasJugador = 20;
-constexpr int kUnidadesTropa = 16;
-constexpr int kPueblosJugador = 2;
-constexpr int kPueblosLibres = 16;
 constexpr int kTicks = 600;
-// The players' camps sit on a ring around the centre; their troops in rows of five around it.
-constexpr float kRadioCampos = 90.0f;
-constexpr float kPasoTropas = 3.0f;
 
 using Reloj = std::chrono::steady_clock;
 
@@ -60,94 +56,6 @@ private:
     bool planifico = false;
 };
 
-TVector2D Rodear(const TVector2D& centro, float radio, int i, int n) {
-    const float angulo = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-    return CrearVector2D(centro.x + radio * std::cos(angulo), centro.z + radio * std::sin(angulo));
-}
-
-class EscenarioIA {
-public:
-    explicit EscenarioIA(const CDefFormacion* formacion) : formacion(formacion) {
-        PonerSemillaAleatorio(1);
-        mundo = std::make_unique<CMundo>();
-        listo = mundo->Reiniciar() == 0 && mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
-                Poblar();
-    }
-    bool Listo() const { return listo; }
-    CMundo& Mundo() { return *mundo; }
-    const std::vector<CEstrategiaCronometrada*>& Estrategias() const { return estrategias; }
-
-private:
-    bool Poblar() {
-        const TVector2D centro = CrearVector2D(kLado / 2.0f, kLado / 2.0f);
-        std::vector<CCivilizacion*> civilizaciones;
-        for (int i = 0; i < kJugadores; i++) {
-            CCivilizacion* civilizacion =
-                mundo->CrearCivilizacion("Jugador", nullptr, i, "HUMANA");
-            if (!civilizacion) {
-                return false;
-            }
-            civilizacion->PonerJugador(i);
-            civilizaciones.push_back(civilizacion);
-            const TVector2D campo = Rodear(centro, kRadioCampos, i, kJugadores);
-            for (int t = 0; t < kTropasJugador - kPueblosJugador; t++) {
-                const float x = campo.x + static_cast<float>(t % 5 - 2) * kPasoTropas;
-                const float z = campo.z + static_cast<float>(t / 5 - 2) * kPasoTropas;
-                if (!Tropa(civilizacion, CrearVector2D(x, z))) {
-                    return false;
-                }
-            }
-            // A village is its garrison's: one troop of the player in each.
-            for (int p = 0; p < kPueblosJugador; p++) {
-                const TVector2D punto = Rodear(campo, 12.0f, p, kPueblosJugador);
-                CPueblo* pueblo = Pueblo(punto);
-                CTropa* guarnicion = Tropa(civilizacion, punto);
-                if (!pueblo || !guarnicion) {
-                    return false;
-                }
-                pueblo->EntrarTropa(guarnicion->DarHandle());
-            }
-        }
-        for (int p = 0; p < kPueblosLibres; p++) {
-            const float radio = p % 2 == 0 ? 40.0f : kRadioCampos + 30.0f;
-            if (!Pueblo(Rodear(centro, radio, p, kPueblosLibres))) {
-                return false;
-            }
-        }
-        mundo->CrearMapasVisibilidad(true, kJugadores);
-        for (CCivilizacion* civilizacion : civilizaciones) {
-            auto* estrategia = new CEstrategiaCronometrada;
-            (void)estrategia->Init(mundo.get(), nullptr, kModoEscaramuzaNormal);
-            civilizacion->PonerEstrategia(estrategia, 1);
-            estrategia->IniciarCerebro();
-            estrategias.push_back(estrategia);
-        }
-        return true;
-    }
-
-    CTropa* Tropa(CCivilizacion* civilizacion, const TVector2D& punto) {
-        return CrearTropaFormadaBanco(mundo.get(), civilizacion, "SOLDADO",
-                                      CrearVector3(punto.x, 0.0f, punto.z), kUnidadesTropa,
-                                      formacion);
-    }
-    // A village of the world: in the map's list, its sector and the world's structures.
-    CPueblo* Pueblo(const TVector2D& punto) {
-        CPueblo* pueblo = prueba::AnyadirPueblo(mundo.get(), punto);
-        if (pueblo) {
-            mundo->DarMapa().AnyadirEstructuraASector(pueblo);
-            if (mundo->DarIdsEstructuras().Insertar(pueblo->DarHandle(), -1) != 0) {
-                return nullptr;
-            }
-        }
-        return pueblo;
-    }
-
-    const CDefFormacion* formacion;
-    std::unique_ptr<CMundo> mundo;
-    std::vector<CEstrategiaCronometrada*> estrategias;  // the civilizations'
-    bool listo = false;
-};
-
 struct TMedidas {
     double tickTotal = 0.0;
     double tickPeor = 0.0;
@@ -159,16 +67,26 @@ struct TMedidas {
     double restoPeor = 0.0;
     int64_t restos = 0;
     int64_t ticks = 0;
-    int64_t objetivos = 0;  // the players' objectives at the end
+    // The objectives made, each once (player, id), by kind.
+    std::set<std::pair<int, int32_t>> objetivos[kNumTiposObjetivo];
 };
 
-void Medir(EscenarioIA* escenario, TMedidas* medidas) {
+void AnotarObjetivos(CMundo& mundo, TMedidas* medidas) {
+    prueba::CMundoEscaramuzaIA::ParaCadaObjetivo(mundo, [&](int jugador, const CObjetivo& o) {
+        if (o.GetTipo() >= 0 && o.GetTipo() < kNumTiposObjetivo) {
+            medidas->objetivos[o.GetTipo()].insert({jugador, o.DarId()});
+        }
+    });
+}
+
+void Medir(prueba::CMundoEscaramuzaIA* escaramuza,
+           const std::vector<CEstrategiaCronometrada*>& estrategias, TMedidas* medidas) {
     for (int tick = 0; tick < kTicks; tick++) {
         const Reloj::time_point inicio = Reloj::now();
-        escenario->Mundo().Actualizar();
+        escaramuza->Mundo().Actualizar();
         medidas->mundoTotal += Microsegundos(Reloj::now() - inicio);
         double enTick = 0.0;
-        for (const CEstrategiaCronometrada* estrategia : escenario->Estrategias()) {
+        for (const CEstrategiaCronometrada* estrategia : estrategias) {
             const double us = Microsegundos(estrategia->DarUltima());
             enTick += us;
             if (estrategia->DarPlanifico()) {
@@ -184,34 +102,45 @@ void Medir(EscenarioIA* escenario, TMedidas* medidas) {
         medidas->tickTotal += enTick;
         medidas->tickPeor = std::max(medidas->tickPeor, enTick);
         medidas->ticks++;
-    }
-    for (const CEstrategiaCronometrada* estrategia : escenario->Estrategias()) {
-        medidas->objetivos += static_cast<int64_t>(estrategia->DarObjetivos().size());
+        AnotarObjetivos(escaramuza->Mundo(), medidas);
     }
 }
 
+// The skirmish built from seed 1 with timed strategies.
+std::unique_ptr<prueba::CMundoEscaramuzaIA> Escaramuza(
+    std::vector<CEstrategiaCronometrada*>* estrategias) {
+    PonerSemillaAleatorio(1);
+    estrategias->clear();
+    return std::make_unique<prueba::CMundoEscaramuzaIA>(
+        prueba::TRepartoEscaramuza{}, [estrategias] {
+            estrategias->push_back(new CEstrategiaCronometrada);
+            return estrategias->back();
+        });
+}
+
 void BM_EscaramuzaOchoJugadores(benchmark::State& state) {
-    if (DarGestorMemoria().Init(true) != 0) {
-        state.SkipWithError("no memory manager");
-        return;
-    }
     TMedidas medidas;
-    {
-        CDefinicionesSoldadoBanco definiciones;
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto escenario = std::make_unique<EscenarioIA>(definiciones.DarFormacion());
-            state.ResumeTiming();
-            if (!definiciones.Listo() || !escenario->Listo()) {
-                state.SkipWithError("no world");
-                break;
-            }
-            Medir(escenario.get(), &medidas);
-            state.PauseTiming();
-            escenario.reset();
-            state.ResumeTiming();
+    // The map's file goes into a data root of the run's own, beside the AI data's files.
+    CCarpetaBanco carpeta("ia", true);
+    const bool definiciones = DarGestorMemoria().Init(true) == 0 &&
+                              banco::PrepararRaizMisionMuestra(carpeta.raiz.string()) &&
+                              banco::CargarDefinicionesMuestra();
+    PonerRaizDatos(carpeta.raiz.string().c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<CEstrategiaCronometrada*> estrategias;
+        auto escaramuza = Escaramuza(&estrategias);
+        state.ResumeTiming();
+        if (!ListoBanco(state, definiciones && escaramuza->Listo(), "no world")) {
+            break;
         }
+        Medir(escaramuza.get(), estrategias, &medidas);
+        state.PauseTiming();
+        escaramuza.reset();
+        state.ResumeTiming();
     }
+    LiberarDefiniciones();
+    LiberarFormaciones();
     DarGestorMemoria().End();
     const auto media = [](double total, int64_t n) { return n > 0 ? total / double(n) : 0.0; };
     state.counters["estrategias_tick_media_us"] = media(medidas.tickTotal, medidas.ticks);
@@ -222,7 +151,18 @@ void BM_EscaramuzaOchoJugadores(benchmark::State& state) {
     state.counters["update_planifica_peor_us"] = medidas.planPeor;
     state.counters["update_resto_media_us"] = media(medidas.restoTotal, medidas.restos);
     state.counters["update_resto_peor_us"] = medidas.restoPeor;
-    state.counters["objetivos_al_final"] = static_cast<double>(medidas.objetivos);
+    size_t hechos = 0;
+    for (int tipo = 0; tipo < kNumTiposObjetivo; tipo++) {
+        hechos += medidas.objetivos[tipo].size();
+    }
+    const auto cuenta = [&](int tipo) { return double(medidas.objetivos[tipo].size()); };
+    state.counters["objetivos_conquista"] = cuenta(OBJETIVO_CONQUISTA_PUEBLO2);
+    state.counters["objetivos_exploracion"] = cuenta(OBJETIVO_EXPLORACION);
+    state.counters["objetivos_ataque"] = cuenta(OBJETIVO_ATACAR_ZONA2);
+    state.counters["objetivos_todos"] = double(hechos);
+    if (hechos == 0) {
+        state.SkipWithError("the players made no objective");
+    }
 }
 BENCHMARK(BM_EscaramuzaOchoJugadores)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -78,6 +78,9 @@ public:
     virtual void Enfrentar(CTropa* otra);
     virtual float DarOrientacionUnidad(const CUnidad* unidad) const;
     virtual bool PermiteMover() const { return true; }
+    // Whether the behaviour may take a new target now; the machines that load one shot at a
+    // time only between loads.
+    virtual bool PuedeCambiarObjetivo() const { return true; }
     virtual void CambioVisibilidad() {}
     virtual int32_t DarTipoComportamientoTropa() const { return DarTipo(); }
     virtual int32_t DarValorMaquina() const { return 0; }

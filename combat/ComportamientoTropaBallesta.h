@@ -38,6 +38,8 @@ public:
     void DejarDeAtacar(bool forzado) override;
     float DarOrientacionUnidad(const CUnidad* unidad) const override;
     bool PermiteMover() const override;
+    // Aimed anew only while it may move: loaded and waiting (1) or ready to fire (4).
+    bool PuedeCambiarObjetivo() const override { return PermiteMover(); }
     void CambioVisibilidad() override;
     int32_t DarValorMaquina() const override { return 514; }
 

@@ -4,7 +4,7 @@
 
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/GestorTropasIA.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaScript.h"
 #include "base/Archivo.h"
 #include "script/ArgumentosScript.h"
 #include "script/HandleMundo.h"
@@ -61,13 +61,13 @@ void CEntornoScriptJuego::DespuesDeTriggers() {
     }
 }
 
-void CEntornoScriptJuego::AnyadirTacticaCargada(CTactica* tactica) {
+void CEntornoScriptJuego::AnyadirTacticaCargada(CTacticaScript* tactica) {
     tacticasCargadas.push_back(tactica);
     ++numTacticasCargadas;
 }
 
-CTactica* CEntornoScriptJuego::BuscarTacticaCargada(int32_t id) const {
-    for (CTactica* tactica : tacticasCargadas) {
+CTacticaScript* CEntornoScriptJuego::BuscarTacticaCargada(int32_t id) const {
+    for (CTacticaScript* tactica : tacticasCargadas) {
         if (tactica && tactica->DarId() == id) {
             return tactica;
         }
@@ -95,21 +95,22 @@ CTropa* CEntornoScriptJuego::PrepararTropaParaTactica(int32_t idTropa,
 
 bool CEntornoScriptJuego::PasarTropaATactica(int32_t idTropa, CTactica* tactica,
                                              int32_t opcion) {
-    CTropa* tropa = PrepararTropaParaTactica(idTropa, tactica);
-    return tropa && tactica->AnyadirTropa(tropa, opcion);
+    if (!PrepararTropaParaTactica(idTropa, tactica)) {
+        return false;
+    }
+    tactica->AddTropa(idTropa, &opcion);
+    return tactica->ContieneTropa(idTropa);
 }
 
 const std::vector<int32_t>& CEntornoScriptJuego::PasarTropasATactica(
     const std::vector<int32_t>& ids, CTactica* tactica, int32_t opcion) {
-    std::vector<CTropa*> tropas;
+    CLista<int32_t> tropas;
     for (int32_t id : ids) {
-        if (CTropa* tropa = PrepararTropaParaTactica(id, tactica)) {
-            tropas.push_back(tropa);
+        if (PrepararTropaParaTactica(id, tactica)) {
+            tropas.AnyadirAlFinal(id);
         }
     }
-    if (!tropas.empty()) {
-        tactica->AnyadirTropas(tropas, opcion);
-    }
+    tactica->AnyadirTropas(&tropas, &opcion);
     return ids;
 }
 

@@ -18,6 +18,7 @@ class CHandleTrgObjetivo;
 class CMundo;
 class CObjetivo;
 class CTactica;
+class CTacticaScript;
 class CTropa;
 
 class CEntornoScriptJuego : public CEntornoScript {
@@ -68,15 +69,16 @@ public:
     int HayObjetivosPendientes(CValorScript* resultado, CValorScript* argumentos, int cuenta);
 
     // A tactic a tactic handle re-created from a saved game: listed, the count raised.
-    void AnyadirTacticaCargada(CTactica* tactica);
+    void AnyadirTacticaCargada(CTacticaScript* tactica);
     // The first loaded tactic of that id, or null.
-    CTactica* BuscarTacticaCargada(int32_t id) const;
+    CTacticaScript* BuscarTacticaCargada(int32_t id) const;
     // When the id names a troop of the world: it takes the defensive attitude, the troop manager
     // of its tactic's civilization's strategy lets it go when it holds it, and the tactic takes it
-    // with the option. The tactic's answer; false when the id names no troop.
+    // with the option as its data. Whether the tactic holds it then; false when the id names no
+    // troop.
     bool PasarTropaATactica(int32_t idTropa, CTactica* tactica, int32_t opcion);
     // Each id that names a troop is prepared as above and collected in order; the tactic takes
-    // them in one call when there is any. Returns the ids given.
+    // them in one call with the option as their data. Returns the ids given.
     const std::vector<int32_t>& PasarTropasATactica(const std::vector<int32_t>& ids,
                                                     CTactica* tactica, int32_t opcion);
     // The first registered objective handle whose objective is that one, or null.
@@ -96,5 +98,5 @@ private:
     bool vinculado = false;
     CMundoScriptJuego mundoScript;
     int32_t numTacticasCargadas = 0;
-    std::vector<CTactica*> tacticasCargadas;
+    std::vector<CTacticaScript*> tacticasCargadas;
 };

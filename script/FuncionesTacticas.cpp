@@ -9,7 +9,7 @@
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/strategies/Estrategia.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaScript.h"
 #include "defs/Definiciones.h"
 #include "orders/Diplomacia.h"
 #include "script/ArgumentosScript.h"
@@ -172,9 +172,12 @@ int CrearTactica(CEntornoScriptJuego& entorno, CValorScript* resultado, CValorSc
         DiagnosticoScript("CrearTactica() -> El primer parametro no es una estrategia");
         return 0;
     }
-    CTactica* tactica =
-        CrearTacticaPorNombre(estrategia->DarEstrategia()->DarCerebro(), args.Texto(1));
+    char error[kLongitudMensajeIA] = "Error no definido al crear una táctica";
+    CTactica* tactica = CrearTacticaPorNombre(estrategia->DarEstrategia()->DarCerebro(),
+                                              args.Texto(1), argumentos + 2, cuenta - 2, error,
+                                              sizeof error);
     if (!tactica) {
+        DiagnosticoScript("%s", error);
         return 0;
     }
     auto* handle = new (std::nothrow) CHandleTrgTactica(entorno.DarMundoScript());
@@ -201,7 +204,6 @@ int AnyadirTactica(CEntornoScriptJuego&, CValorScript* resultado, CValorScript* 
     CTactica* tactica = tacticaHandle ? tacticaHandle->DarTactica() : nullptr;
     if (estrategia && tactica) {
         (void)estrategia->AnyadirTactica(tactica, true);
-        tactica->PonerActiva(true);
         resultado->PonerBool(true);
     }
     return 0;
@@ -274,7 +276,11 @@ int SetParamTactica(CEntornoScriptJuego&, CValorScript* resultado, CValorScript*
     } else if (!handle->DarTactica()) {
         DiagnosticoScript("La tactica ha sido destruida");
     } else {
-        handle->DarTactica()->SetParam(argumentos + 1, cuenta - 1);
+        char mensaje[kLongitudMensajeIA] = "";
+        if (handle->DarTactica()->SetParam(argumentos + 1, cuenta - 1, mensaje, sizeof mensaje) !=
+            0) {
+            DiagnosticoScript("%s", mensaje);
+        }
     }
     return 0;
 }

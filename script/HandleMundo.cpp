@@ -146,7 +146,12 @@ int CHandleTrgTactica::Serializar(CArchivo* archivo, CContextoSerializacion* con
     if (resultado != 0) {
         return resultado;
     }
-    SerializarObjetoIA(mundo, archivo, contexto, &resultado, &tactica);
+    // A loaded tactic binds the brain of its civilization's strategy.
+    CContextoSerializacion contextoTactica = *contexto;
+    if (!archivo->Escribiendo()) {
+        contextoTactica.PonerCerebroIA(mundo->DarCerebro(civ));
+    }
+    SerializarObjetoIA(mundo, archivo, &contextoTactica, &resultado, &tactica);
     if (resultado == 0 && tactica && !archivo->Escribiendo()) {
         mundo->TacticaCargada(tactica, civ);
     }

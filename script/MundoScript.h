@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CArchivo;
+class CCerebroIA;
 class CCivilizacion;
 class CContextoSerializacion;
 class CEstrategia;
@@ -24,6 +25,8 @@ public:
     virtual bool EstaViva(const CCivilizacion*) { return false; }
     // The civilization's CPU strategy, or null.
     virtual CEstrategia* DarEstrategia(CCivilizacion*) { return nullptr; }
+    // The CPU brain of the civilization's strategy, or null.
+    virtual CCerebroIA* DarCerebro(CCivilizacion*) { return nullptr; }
     // The civilization takes the strategy (null: none).
     virtual void PonerEstrategia(CCivilizacion*, CEstrategia*) {}
 
@@ -57,8 +60,8 @@ public:
     virtual void DestruirTactica(CTactica*) {}
     // The tactic's troops go back to the strategy brain's troop manager as free troops.
     virtual void DevolverTropas(CTactica*, CEstrategia*) {}
-    // A tactic re-created from a saved game: the game environment lists it and the strategy of
-    // its civilization takes it.
+    // A tactic re-created from a saved game (bound to the brain of its civilization while it
+    // loaded): the strategy of its civilization takes it.
     virtual void TacticaCargada(CTactica*, CCivilizacion*) {}
 
     // Zones, saved by id.

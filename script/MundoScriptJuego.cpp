@@ -30,6 +30,11 @@ CEstrategia* CMundoScriptJuego::DarEstrategia(CCivilizacion* civilizacion) {
     return civilizacion ? civilizacion->DarEstrategia() : nullptr;
 }
 
+CCerebroIA* CMundoScriptJuego::DarCerebro(CCivilizacion* civilizacion) {
+    CEstrategia* estrategia = DarEstrategia(civilizacion);
+    return estrategia ? estrategia->DarCerebro() : nullptr;
+}
+
 void CMundoScriptJuego::PonerEstrategia(CCivilizacion* civilizacion, CEstrategia* estrategia) {
     if (!civilizacion) {
         return;
@@ -110,7 +115,7 @@ int32_t CMundoScriptJuego::DarTipoTactica(const CTactica* tactica) {
 
 int CMundoScriptJuego::SerializarTactica(CTactica* tactica, CArchivo* archivo,
                                          CContextoSerializacion* contexto) {
-    return tactica ? tactica->Serializar(archivo, contexto) : 1;
+    return tactica ? tactica->Serialize(archivo, contexto) : 1;
 }
 
 CTactica* CMundoScriptJuego::CrearTacticaPorTipo(int32_t tipo) {
@@ -118,9 +123,7 @@ CTactica* CMundoScriptJuego::CrearTacticaPorTipo(int32_t tipo) {
 }
 
 void CMundoScriptJuego::TacticaCargada(CTactica* tactica, CCivilizacion* civilizacion) {
-    CEstrategia* estrategia = DarEstrategia(civilizacion);
-    (void)tactica->Init(estrategia ? estrategia->DarCerebro() : nullptr);
-    if (estrategia) {
+    if (CEstrategia* estrategia = DarEstrategia(civilizacion)) {
         (void)estrategia->AnyadirTactica(tactica, false);
     }
 }
@@ -140,7 +143,9 @@ void CMundoScriptJuego::DevolverTropas(CTactica* tactica, CEstrategia* estrategi
     if (!gestor) {
         return;
     }
-    for (int32_t idTropa : tactica->DarTropas()) {
-        gestor->AsignarTropa(idTropa, nullptr, false);
+    CLista<int32_t> tropas;
+    tactica->GetTropas(&tropas);
+    for (CIteradorLista<int32_t> it(&tropas); !it.Terminado(); it.Siguiente()) {
+        gestor->AsignarTropa(it.DarElemento(), nullptr, false);
     }
 }

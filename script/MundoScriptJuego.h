@@ -21,6 +21,7 @@ public:
     CCivilizacion* BuscarCivilizacionPorNombre(const char* nombre) override;
     bool EstaViva(const CCivilizacion* civilizacion) override;
     CEstrategia* DarEstrategia(CCivilizacion* civilizacion) override;
+    CCerebroIA* DarCerebro(CCivilizacion* civilizacion) override;
     void PonerEstrategia(CCivilizacion* civilizacion, CEstrategia* estrategia) override;
 
     CCivilizacion* DarCivilizacionEstrategia(const CEstrategia* estrategia) override;

@@ -280,6 +280,8 @@ public:
     uint32_t DarEstado() const { return estado; }
     void PonerEstado(uint32_t nuevo) { estado = nuevo; }
     uint32_t DarPresentacion() const { return presentacion; }
+    // Its model is shown on this machine's display.
+    bool DarMostrado() const { return mostrado != 0; }
     // The world drops a removed structure once every player knows it is gone and no collapse
     // still plays.
     bool DebeRetirarse() const;
@@ -372,6 +374,7 @@ protected:
     // (true without a visual world).
     bool CargarModelo(const char* fichero, bool suave);
     void PonerPresentacion(uint32_t nueva) { presentacion = nueva; }
+    void PonerMostrado(bool valor) { mostrado = valor ? 1 : 0; }
     // Shadow painting into the terrain's colour map.
     const TGeometriaVisual* BuscarModeloVisual(const char* nombre) const;
     void PintarSombra(const CMatriz2D<uint8_t>& rejilla);

@@ -8,8 +8,8 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/CubetasArea.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
-#include "ai/groups/MovimientoArea.h"
-#include "ai/groups/SeguidorCeldas.h"
+#include "ai/groups/GruposContacto.h"
+#include "ai/groups/MapaCoberturaCombate.h"
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "map/AccesoFortaleza.h"
@@ -25,6 +25,8 @@ namespace {
 constexpr int kPasoEntradas = 32;
 // Half-resolution coordinates are bytes in the reach search.
 constexpr int32_t kLadoMaximo = 512;
+// Map cells per side of an influence cell.
+constexpr int32_t kLadoInfluencia = 2;
 // Saved size of an entry and of an allied destination.
 constexpr int64_t kBytesEntrada = 44;
 constexpr int64_t kBytesDestino = 12;
@@ -65,7 +67,7 @@ CMapaLogico* CAreaCeldas::DarMapa() const {
 }
 
 int CAreaCeldas::Init(CCerebroIA* nuevoCerebro, TCasilla desde, TCasilla hasta,
-                      uint32_t seguidores) {
+                      uint32_t coberturas) {
     Liberar();
     cerebro = nuevoCerebro;
     if (!DarMundo() || !cerebro->DarCivilizacion()) {
@@ -73,7 +75,7 @@ int CAreaCeldas::Init(CCerebroIA* nuevoCerebro, TCasilla desde, TCasilla hasta,
     }
     PonerRectangulo(desde, hasta);
     if (ancho > kLadoMaximo || alto > kLadoMaximo ||
-        entradas.Init(kPasoEntradas, kPasoEntradas) != 0 || CrearSubobjetos(seguidores) != 0) {
+        entradas.Init(kPasoEntradas, kPasoEntradas) != 0 || CrearSubobjetos(coberturas) != 0) {
         Liberar();
         return 1;
     }
@@ -88,13 +90,13 @@ void CAreaCeldas::End() {
 }
 
 void CAreaCeldas::Liberar() {
-    for (auto& seguidor : seguidores) {
-        seguidor.reset();
+    for (auto& cobertura : coberturas) {
+        cobertura.reset();
     }
     alcance.reset();
     influencia.reset();
     cubetas.reset();
-    movimiento.reset();
+    contactos.reset();
     entradas.End();
     destinosAliados.Vaciar();
     ancho = -1;
@@ -113,11 +115,11 @@ void CAreaCeldas::PonerRectangulo(TCasilla desde, TCasilla hasta) {
     alto = celdaMax.y - celdaMin.y + 1;
 }
 
-int CAreaCeldas::CrearSubobjetos(uint32_t pedidos) {
+int CAreaCeldas::CrearSubobjetos(uint32_t pedidas) {
     for (int i = 0; i < 2; ++i) {
-        if (pedidos & (SEGUIDOR_1 << i)) {
-            seguidores[i] = std::make_unique<CSeguidorCeldas>();
-            if (seguidores[i]->Init(this) != 0) {
+        if (pedidas & (COBERTURA_1 << i)) {
+            coberturas[i] = std::make_unique<CMapaCoberturaCombate>();
+            if (coberturas[i]->Init(this) != 0) {
                 return 1;
             }
         }
@@ -125,9 +127,9 @@ int CAreaCeldas::CrearSubobjetos(uint32_t pedidos) {
     influencia = std::make_unique<CMapaInfluenciaArea>();
     alcance = std::make_unique<CAlcanceArea>();
     cubetas = std::make_unique<CCubetasArea>();
-    movimiento = std::make_unique<CMovimientoArea>();
+    contactos = std::make_unique<CGruposContacto>();
     return influencia->Init(this) != 0 || alcance->Init(this) != 0 || cubetas->Init(this) != 0 ||
-                   movimiento->Init(this, DarMundo()) != 0
+                   contactos->Init(this, DarMundo()) != 0
                ? 1
                : 0;
 }
@@ -289,6 +291,15 @@ const CLista<TDestinoAliado>& CAreaCeldas::DarDestinosAliados() {
     return destinosAliados;
 }
 
+float CAreaCeldas::DarInfluenciaCelda(int32_t x, int32_t y) const {
+    if (!influencia) {
+        return 0.0f;
+    }
+    const int32_t u = (x - celdaMin.x) / kLadoInfluencia;
+    const int32_t v = (y - celdaMin.y) / kLadoInfluencia;
+    return influencia->ContieneCelda(u, v) ? influencia->DarValorCelda(u, v) : 0.0f;
+}
+
 // --- save and load ---
 
 int CAreaCeldas::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -322,7 +333,7 @@ int CAreaCeldas::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
             return resultado;
         }
         inicializado = true;
-        movimiento->Enlazar(this, DarMundo());
+        contactos->Enlazar(this, DarMundo());
     }
     return resultado;
 }
@@ -398,16 +409,16 @@ int SerializarOpcional(CArchivo* archivo, CContextoSerializacion* contexto,
 
 int CAreaCeldas::SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* contexto) {
     int resultado = 0;
-    for (auto& seguidor : seguidores) {
-        resultado = resultado ? resultado : SerializarOpcional(archivo, contexto, &seguidor);
+    for (auto& cobertura : coberturas) {
+        resultado = resultado ? resultado : SerializarOpcional(archivo, contexto, &cobertura);
     }
     resultado = resultado ? resultado : SerializarOpcional(archivo, contexto, &alcance);
     resultado = resultado ? resultado : SerializarOpcional(archivo, contexto, &influencia);
     resultado = resultado ? resultado : SerializarOpcional(archivo, contexto, &cubetas);
-    resultado = resultado ? resultado : SerializarOpcional(archivo, contexto, &movimiento);
-    if (resultado == 0 && !archivo->Escribiendo() && !movimiento) {
-        // The area always binds a group movement record.
-        movimiento = std::make_unique<CMovimientoArea>();
+    resultado = resultado ? resultado : SerializarOpcional(archivo, contexto, &contactos);
+    if (resultado == 0 && !archivo->Escribiendo() && !contactos) {
+        // The area always binds its contact clusters.
+        contactos = std::make_unique<CGruposContacto>();
     }
     return resultado;
 }

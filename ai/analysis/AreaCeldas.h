@@ -1,8 +1,9 @@
 #pragma once
 // The rectangle of the map that a computer player's group movement and combat positioning watch:
 // an entry for every troop that matters there, the shares of enemy power by the ground that
-// blocks it, and three maps over the same rectangle that the area owns (influence, buckets and
-// the reach search). Made for an AI brain and saved with it.
+// blocks it, and the maps over the same rectangle that the area owns (influence, buckets, the
+// reach search, up to two coverage maps of a fight) with the fight's contact clusters. Made for
+// an AI brain and saved with it.
 #include <cstdint>
 #include <memory>
 
@@ -15,10 +16,10 @@ class CArchivo;
 class CCerebroIA;
 class CContextoSerializacion;
 class CCubetasArea;
+class CGruposContacto;
+class CMapaCoberturaCombate;
 class CMapaInfluenciaArea;
-class CMovimientoArea;
 class CMundo;
-class CSeguidorCeldas;
 class CTropa;
 
 // Bits of TEntradaTropa::banderas.
@@ -53,8 +54,9 @@ struct TDestinoAliado {
 
 class CAreaCeldas {
 public:
-    // Bits of Init's seguidores: which of the group movement's per-cell tables to make.
-    enum : uint32_t { SEGUIDOR_1 = 0x1, SEGUIDOR_2 = 0x2 };
+    // Bits of Init's coberturas: which coverage maps of a fight to make (the first for ranged
+    // troops, the second for machines that hurt an area).
+    enum : uint32_t { COBERTURA_1 = 0x1, COBERTURA_2 = 0x2 };
 
     CAreaCeldas();
     ~CAreaCeldas();
@@ -66,7 +68,7 @@ public:
     // kept, without a brain or world, for an area over 512 cells on a side, or when a sub-object
     // fails.
     [[nodiscard]] int Init(CCerebroIA* cerebro, TCasilla desde, TCasilla hasta,
-                           uint32_t seguidores);
+                           uint32_t coberturas);
     void End();
     bool EstaInicializado() const { return inicializado; }
 
@@ -111,12 +113,17 @@ public:
     float DarCuotaAmbos() const { return cuotaAmbos; }
     float DarCuotaLibre() const { return cuotaLibre; }
 
+    // The influence map's value at map cell (x, y) (its half-resolution cell); 0 without a map
+    // or for a cell off it.
+    float DarInfluenciaCelda(int32_t x, int32_t y) const;
+
     // The sub-objects; null before Init.
     CMapaInfluenciaArea* DarInfluencia() const { return influencia.get(); }
     CAlcanceArea* DarAlcance() const { return alcance.get(); }
     CCubetasArea* DarCubetas() const { return cubetas.get(); }
-    CMovimientoArea* DarMovimiento() const { return movimiento.get(); }
-    CSeguidorCeldas* DarSeguidor(int indice) const { return seguidores[indice].get(); }
+    CGruposContacto* DarGruposContacto() const { return contactos.get(); }
+    // Coverage map 0 or 1; null when Init was not asked for it.
+    CMapaCoberturaCombate* DarCobertura(int indice) const { return coberturas[indice].get(); }
 
 private:
     void PonerRectangulo(TCasilla desde, TCasilla hasta);
@@ -126,7 +133,7 @@ private:
     bool RectanguloLeidoValido() const;
     [[nodiscard]] static int SerializarEntrada(CArchivo* archivo, TEntradaTropa* entrada);
     void Liberar();
-    [[nodiscard]] int CrearSubobjetos(uint32_t seguidores);
+    [[nodiscard]] int CrearSubobjetos(uint32_t pedidas);
     [[nodiscard]] int SerializarEntradas(CArchivo* archivo);
     [[nodiscard]] int SerializarSubobjetos(CArchivo* archivo, CContextoSerializacion* contexto);
     [[nodiscard]] int SerializarDestinos(CArchivo* archivo);
@@ -142,10 +149,10 @@ private:
     float cuotaOrilla = -1.0f;
     float cuotaAmbos = -1.0f;
     float cuotaLibre = -1.0f;
-    std::unique_ptr<CSeguidorCeldas> seguidores[2];
+    std::unique_ptr<CMapaCoberturaCombate> coberturas[2];
     std::unique_ptr<CAlcanceArea> alcance;
     std::unique_ptr<CMapaInfluenciaArea> influencia;
     std::unique_ptr<CCubetasArea> cubetas;
-    std::unique_ptr<CMovimientoArea> movimiento;
+    std::unique_ptr<CGruposContacto> contactos;
     CLista<TDestinoAliado> destinosAliados;
 };

@@ -501,3 +501,9 @@ bool HayEnemigoSolapado(const CTropa* tropa) {
                              });
     return hay;
 }
+
+bool LineaBloqueadaEntreTropas(const CTropa* desde, const CEnte* hasta) {
+    const CCivilizacion* civilizacion = desde ? desde->DarCivilizacion() : nullptr;
+    return !civilizacion || !hasta ||
+           !civilizacion->HayLineaVision(desde->DarPosicion2D(), hasta->DarPosicion2D(), 0);
+}

@@ -122,3 +122,7 @@ float DarRadioAccionCenturion(const CTropa* tropa);
 float DarRangoRegeneracion();
 // An enemy troop near enough overlaps the troop. False without a logic map.
 bool HayEnemigoSolapado(const CTropa* tropa);
+// The straight cell walk from the troop to the entity meets a cell that hides the entity from
+// the troop's side (closed forest, a rise, a wall or a closed gate, by its sight's rules). True
+// for a troop without a civilization or without an entity.
+bool LineaBloqueadaEntreTropas(const CTropa* desde, const CEnte* hasta);

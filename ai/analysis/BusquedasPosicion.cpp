@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/OrdenarListaIA.h"
@@ -354,6 +355,36 @@ bool BuscarCasillaFueraDeRegiones(uint32_t mascaraCasilla, uint32_t mascaraTerre
             planificador && mapa.ContienePunto(candidato) ? planificador->DarRegionPunto(candidato)
                                                           : nullptr;
         return region && !excluidas->Buscar(region);
+    });
+}
+
+bool ApartarDeDestinosAliados(const CLista<TDestinoAliado>& destinos, const TVector2D* propio,
+                              float separacion, const TClaseMovimiento& clase,
+                              const CMapaLogico& mapa, TVector2D* punto) {
+    std::vector<TVector2D> ajenos;
+    bool propioVisto = propio == nullptr;
+    for (const auto* nodo = destinos.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TVector2D destino = CrearVector2D(nodo->elemento.x, nodo->elemento.z);
+        if (!propioVisto && destino.x == propio->x && destino.z == propio->z) {
+            propioVisto = true;
+            continue;
+        }
+        ajenos.push_back(destino);
+    }
+    const float separacion2 = separacion * separacion;
+    const auto libre = [&](const TVector2D& candidato) {
+        return std::none_of(ajenos.begin(), ajenos.end(), [&](const TVector2D& destino) {
+            return Distancia2Puntos(destino, candidato) < separacion2;
+        });
+    };
+    if (libre(*punto)) {
+        return false;
+    }
+    const int32_t anillos = static_cast<int32_t>(std::ceil(2.0f * separacion));
+    return BuscarEnEspiral(punto, 4 * anillos * (anillos + 1), [&](const TVector2D& candidato) {
+        return mapa.EsPuntoTransitable(candidato, clase.mascaraCasilla, clase.mascaraTerreno,
+                                       clase.variante != 0) &&
+               libre(candidato);
     });
 }
 

@@ -16,6 +16,7 @@ class CEnte;
 class CMundo;
 class CRuta;
 class CTropa;
+struct TDestinoAliado;
 struct THuecoEnemigo;
 struct TNodoRegion;
 
@@ -41,6 +42,14 @@ bool BuscarCasillaAccesibleCercana(uint32_t mascaraCasilla, uint32_t mascaraTerr
 bool BuscarCasillaFueraDeRegiones(uint32_t mascaraCasilla, uint32_t mascaraTerreno, bool grande,
                                   const CMapaLogico& mapa, TVector2D* punto,
                                   const CLista<const TNodoRegion*>* excluidas);
+// Keeps a troop off the points its allies already head to: when an allied destination lies
+// closer than `separacion` to the point (the troop's own, `propio`, skipped once; null: none), the
+// point goes to the first spiral candidate within 2 x separacion rings that the class may stand
+// on and that every such destination leaves `separacion` clear. True when the point moved; it
+// stays when nobody heads there or every candidate near it is held.
+bool ApartarDeDestinosAliados(const CLista<TDestinoAliado>& destinos, const TVector2D* propio,
+                              float separacion, const TClaseMovimiento& clase,
+                              const CMapaLogico& mapa, TVector2D* punto);
 // Moves the point to the first of 40 rings of spiral candidates where the definition named (a
 // structure, else a unit type, else a unit identifier) fits with that heading. True when one
 // was found; else, and for an unknown name, the point stays.

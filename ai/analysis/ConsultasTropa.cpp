@@ -205,6 +205,11 @@ CTropa* BuscarTropaViva(CMundo* mundo, int32_t id) {
     return ente && ente->DarTipo() == TIPO_TROPA ? ente->ComoTropa() : nullptr;
 }
 
+CEstructura* BuscarEstructuraViva(CMundo* mundo, int32_t id) {
+    CEnte* ente = mundo && id >= 0 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
+    return ente && ente->DarTipo() == TIPO_EA ? ente->ComoEstructura() : nullptr;
+}
+
 // --- order state and combat state ---
 
 bool EstaTropaQuieta(const CTropa* tropa) {
@@ -320,6 +325,14 @@ int32_t NumAtacantesDistanciaTropa(const CTropa* tropa, bool soloAtacando) {
     return ContarAtacantesVivos(tropa, mundo, false, [&](const CTropa& atacante) {
         return EsTropaDeDistancia(&atacante) && (!soloAtacando || EstaTropaEnAtaque(&atacante));
     });
+}
+
+bool ContactoCuerpoACuerpo(const CTropa* tropa, bool soloAtacando) {
+    CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
+    return ContarAtacantesVivos(tropa, mundo, true, [&](const CTropa& atacante) {
+               return !EsTropaDeDistancia(&atacante) &&
+                      (!soloAtacando || EstaTropaEnAtaque(&atacante));
+           }) > 0;
 }
 
 // --- movement class, size and position ---
@@ -725,6 +738,19 @@ bool TieneEstructuraContenedor(const CTropa* tropa) {
 CEstructura* DarEstructuraContenedor(const CTropa* tropa) {
     const COcupacion* ocupacion = tropa ? tropa->DarContenedorObjetivo() : nullptr;
     return ocupacion ? ocupacion->DarDuenyaEstructura() : nullptr;
+}
+
+TVector2D DarPuntoAlcanceTropa(const CTropa* tropa) {
+    if (!tropa) {
+        return TVector2D{};
+    }
+    const COcupacion* ocupacion = tropa->DarContenedorObjetivo();
+    if (!ocupacion) {
+        return tropa->DarPosicion2D();
+    }
+    TVector3 entrada{};
+    ocupacion->DarPuntoEntrada(&entrada);
+    return CrearVector2D(entrada.x, entrada.z);
 }
 
 bool ConsultarOcupacionTropa(const CTropa* tropa) {

@@ -33,6 +33,8 @@ enum : uint32_t {
 
 // The troop of the id while the world's entity table holds it; null for a dead or foreign id.
 CTropa* BuscarTropaViva(CMundo* mundo, int32_t id);
+// The structure of the id while the world's entity table holds it; null for any other id.
+CEstructura* BuscarEstructuraViva(CMundo* mundo, int32_t id);
 
 // --- order state and combat state ---
 
@@ -73,6 +75,9 @@ bool HayAtacanteEnCombateEstructura(const CEstructura* estructura, CMundo* mundo
 bool HayAtacanteActivoTropa(const CTropa* tropa, bool soloDistancia);
 // The live ranged troops of the attacker list; with soloAtacando only those with bit 0x4.
 int32_t NumAtacantesDistanciaTropa(const CTropa* tropa, bool soloAtacando);
+// Some live troop of the attacker list fights hand to hand (its current weapon is not a ranged
+// one); with soloAtacando only one that is striking (bit 0x4).
+bool ContactoCuerpoACuerpo(const CTropa* tropa, bool soloAtacando = false);
 
 // --- movement class, size and position ---
 
@@ -171,6 +176,9 @@ bool TieneContenedorObjetivo(const CTropa* tropa);
 bool TieneEstructuraContenedor(const CTropa* tropa);
 // The structure of that carrier, null without one.
 CEstructura* DarEstructuraContenedor(const CTropa* tropa);
+// Where another troop goes to reach this one: the entry point of the carrier that holds it, else
+// its position. (0, 0) for no troop.
+TVector2D DarPuntoAlcanceTropa(const CTropa* tropa);
 // The state query of that carrier: an assault tower answers whether its state is 1.
 bool ConsultarOcupacionTropa(const CTropa* tropa);
 // The current action goes to a wall position (15) or leaves a carrier at a zone exit (12).

@@ -440,6 +440,16 @@ float CMapaInfluencia::DarValor(int columna, int fila) const {
     return TieneSector(columna, fila) ? valores[columna][fila] : 0.0f;
 }
 
+bool CMapaInfluencia::DarValorEnPunto(const TVector2D& punto, float* valor) const {
+    int columna = 0;
+    int fila = 0;
+    if (!inicializado || !valor || !SectorDePunto(punto, &columna, &fila)) {
+        return false;
+    }
+    *valor = DarValor(columna, fila);
+    return true;
+}
+
 uint8_t CMapaInfluencia::DarMarca(int columna, int fila) const {
     return TieneSector(columna, fila) ? marcas[columna][fila] : uint8_t{0};
 }

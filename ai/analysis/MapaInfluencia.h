@@ -123,6 +123,9 @@ public:
     // The value of sector (column, row); 0 outside the table. Virtual so that a planner test can
     // lay out values of its own.
     virtual float DarValor(int columna, int fila) const;
+    // The value of the sector that holds the point; false, nothing written, for a point outside
+    // the grid or a map not set up.
+    bool DarValorEnPunto(const TVector2D& punto, float* valor) const;
     // The mark byte of the sector; 0 outside the table.
     uint8_t DarMarca(int columna, int fila) const;
     // The front sectors of the last build, {column, row}.

@@ -12,7 +12,8 @@
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/Batallon.h"
-#include "ai/groups/SeguidorCeldas.h"
+#include "ai/groups/HuecoEnemigo.h"
+#include "ai/groups/MapaCoberturaCombate.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/ObjetivoMaquina.h"
@@ -32,11 +33,12 @@ namespace {
 
 constexpr float kSinLimite = 3.4028235e38f;
 constexpr int32_t kLadoCubeta = 4;
-constexpr int32_t kLadoMitad = 2;
 // A target nearer than this scores 0.3 for nearness and less.
 constexpr float kProximidadReferencia = 25.0f;
 // The far approach only walks to targets beyond 30 cells.
 constexpr float kDistanciaLejana2 = 900.0f;
+// An approach point keeps at most this many cells from the allies' destinations.
+constexpr float kMaxSeparacionAliados = 4.0f;
 // The cell search's discouragement of a cell chosen lately.
 constexpr float kPenalReciente = 0.5f;
 // A burning target of the troop's player is not worth more fire.
@@ -144,6 +146,41 @@ const TCubeta* CubetaDeCelda(const CAreaCeldas* area, int32_t x, int32_t y) {
     return &cubetas->DarCubetaEn(i, j);
 }
 
+std::unique_ptr<TCandidatoObjetivo[]> CandidatosDeHuecos(const THuecoEnemigo* huecos,
+                                                         int32_t numHuecos) {
+    if (!huecos || numHuecos <= 0) {
+        return nullptr;
+    }
+    auto candidatos = std::make_unique<TCandidatoObjetivo[]>(static_cast<size_t>(numHuecos));
+    for (int32_t i = 0; i < numHuecos; ++i) {
+        const THuecoEnemigo& hueco = huecos[i];
+        TCandidatoObjetivo& candidato = candidatos[i];
+        candidato.reservado = hueco.indice;
+        candidato.id = hueco.idEnemigo;
+        for (auto* nodo = hueco.entes.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            (void)candidato.atacantes.Anyadir(nodo->elemento);
+        }
+        candidato.marcaA = hueco.visible;
+        candidato.marcaB = hueco.combatiendo;
+    }
+    return candidatos;
+}
+
+void DevolverAtacantes(const TCandidatoObjetivo* candidatos, THuecoEnemigo* huecos,
+                       int32_t numHuecos) {
+    for (int32_t i = 0; candidatos && huecos && i < numHuecos; ++i) {
+        // A decision only appends: the ids past the slot's own count are new.
+        int32_t posicion = 0;
+        const int32_t propios = huecos[i].entes.DarNumElementos();
+        for (auto* nodo = candidatos[i].atacantes.DarCabeza(); nodo;
+             nodo = nodo->siguiente, ++posicion) {
+            if (posicion >= propios) {
+                (void)huecos[i].entes.Anyadir(nodo->elemento);
+            }
+        }
+    }
+}
+
 // --- life cycle ---
 
 int CPosicionamientoCombate::Init(CCerebroIA* nuevoCerebro, CBatallon* nuevoBatallon,
@@ -234,7 +271,7 @@ int CPosicionamientoCombate::Actualizar(TCandidatoObjetivo* candidatos, int32_t 
     }
     recientes->bloqueada = 0;
     if (!movido && !atacado && radio > 0.0f) {
-        movido = Acercarse(candidatos, numCandidatos, radio, recientes);
+        movido = Acercarse(candidatos, numCandidatos, radio, area, recientes);
     }
     if (influencia) {
         influencia->AnyadirTropa(id);
@@ -247,9 +284,9 @@ int CPosicionamientoCombate::Actualizar(TCandidatoObjetivo* candidatos, int32_t 
 
 bool CPosicionamientoCombate::Acercarse(const TCandidatoObjetivo* candidatos,
                                         int32_t numCandidatos, float radio,
-                                        TCeldasRecientes* recientes) {
-    if (AcercarseAObjetivo(candidatos, numCandidatos, radio) ||
-        AcercarseAObjetivoLejano(candidatos, numCandidatos, radio)) {
+                                        CAreaCeldas* area, TCeldasRecientes* recientes) {
+    if (AcercarseAObjetivo(candidatos, numCandidatos, radio, area) ||
+        AcercarseAObjetivoLejano(candidatos, numCandidatos, radio, area)) {
         // The walk goes on next time before the troop looks for cells again.
         recientes->bloqueada = 1;
         return true;
@@ -531,15 +568,11 @@ bool CPosicionamientoCombate::DescribirCelda(const CAreaCeldas& area, const TPun
     celda->x = punto.x;
     celda->y = punto.y;
     celda->coste = punto.coste;
-    const CMapaInfluenciaArea* influencia = area.DarInfluencia();
-    const TCasilla& minimo = area.DarCeldaMin();
-    const int32_t u = (punto.x - minimo.x) / kLadoMitad;
-    const int32_t v = (punto.y - minimo.y) / kLadoMitad;
-    celda->influencia =
-        influencia && influencia->ContieneCelda(u, v) ? influencia->DarValorCelda(u, v) : 0.0f;
-    const CSeguidorCeldas* seguidor = area.DarSeguidor(esMaquinaDeArea ? 1 : 0);
-    celda->enemigos =
-        seguidor ? static_cast<float>(seguidor->DarValor(punto.x, punto.y)) : 0.0f;
+    celda->influencia = area.DarInfluenciaCelda(punto.x, punto.y);
+    const CMapaCoberturaCombate* cobertura = area.DarCobertura(esMaquinaDeArea ? 1 : 0);
+    celda->enemigos = cobertura ? static_cast<float>(cobertura->DarValor(
+                                      static_cast<float>(punto.x), static_cast<float>(punto.y)))
+                                : 0.0f;
     return true;
 }
 
@@ -674,24 +707,44 @@ bool CPosicionamientoCombate::CandidatoCercano(const TCandidatoObjetivo* candida
 }
 
 bool CPosicionamientoCombate::AcercarseAObjetivo(const TCandidatoObjetivo* candidatos,
-                                                 int32_t numCandidatos, float radio) {
+                                                 int32_t numCandidatos, float radio,
+                                                 CAreaCeldas* area) {
     TVector2D punto{};
     if (!CandidatoCercano(candidatos, numCandidatos, radio, false, &punto)) {
         return false;
     }
+    ApartarDeAliados(area, &punto);
     MoverSiLejos(punto);
     return true;
 }
 
 bool CPosicionamientoCombate::AcercarseAObjetivoLejano(const TCandidatoObjetivo* candidatos,
-                                                       int32_t numCandidatos, float radio) {
+                                                       int32_t numCandidatos, float radio,
+                                                       CAreaCeldas* area) {
     TVector2D punto{};
     if (!CandidatoCercano(candidatos, numCandidatos, radio, true, &punto) ||
         DistanciaPlano2(punto, posicionInicial) <= kDistanciaLejana2) {
         return false;
     }
+    ApartarDeAliados(area, &punto);
     MoverSiLejos(punto);
     return true;
+}
+
+// Two troops sent to one spot would pile on it: the point keeps the troop's own radius (one cell
+// at least, a few at most) from where the area's other allies are heading.
+void CPosicionamientoCombate::ApartarDeAliados(CAreaCeldas* area, TVector2D* punto) const {
+    if (!area) {
+        return;
+    }
+    const TEntradaTropa* propia = area->BuscarEntrada(tropa->DarHandle());
+    const TVector2D destinoPropio =
+        propia ? CrearVector2D(propia->destinoX, propia->destinoZ) : TVector2D{};
+    TClaseMovimiento clase;
+    (void)DarClaseMovimientoTropa(tropa, &clase);
+    const float separacion = std::clamp(DarRadioTropa(tropa), 1.0f, kMaxSeparacionAliados);
+    (void)ApartarDeDestinosAliados(area->DarDestinosAliados(), propia ? &destinoPropio : nullptr,
+                                   separacion, clase, DarMundo()->DarMapa(), punto);
 }
 
 void CPosicionamientoCombate::MoverSiLejos(const TVector2D& punto) {
@@ -760,7 +813,7 @@ int CPosicionamientoCombateMaquina::Actualizar(TCandidatoObjetivo* candidatos,
         movido = BuscarPosicion(area, radioCeldas, recientes);
     }
     recientes->bloqueada = 0;
-    if (movido || (radio > 0.0f && Acercarse(candidatos, numCandidatos, radio, recientes))) {
+    if (movido || (radio > 0.0f && Acercarse(candidatos, numCandidatos, radio, area, recientes))) {
         return POSICIONAMIENTO_MOVIMIENTO;
     }
     return POSICIONAMIENTO_NADA;

@@ -5,6 +5,7 @@
 // lives for one decision; the bucket marks and the troop's record of recent cells carry its
 // choices to the next one. Orders go straight to the troop, so every peer gives them alike.
 #include <cstdint>
+#include <memory>
 
 #include "ai/analysis/ParamsDistancia.h"
 #include "base/Lista.h"
@@ -19,6 +20,7 @@ class CEstructura;
 class CMundo;
 class CTropa;
 struct TCubeta;
+struct THuecoEnemigo;
 struct TMiembroBatallon;
 struct TPuntoCoste;
 
@@ -114,12 +116,13 @@ public:
     // troop's own mark.
     bool PuntuarCelda(const CAreaCeldas& area, const TCeldaCandidata& celda, float multDistancia,
                       const TCeldasRecientes& recientes, float* puntuacion, bool* propia) const;
-    // Towards the nearest unmarked candidate (MarcaA clear) closer than r; true when it acted.
+    // Towards the nearest unmarked candidate (MarcaA clear) closer than r, off the points the
+    // area's allies head to (area may be null); true when it acted.
     bool AcercarseAObjetivo(const TCandidatoObjetivo* candidatos, int32_t numCandidatos,
-                            float radio);
-    // Towards the nearest marked candidate closer than r but farther than 30 cells.
+                            float radio, CAreaCeldas* area);
+    // Towards the nearest marked candidate closer than r but farther than 30 cells, likewise.
     bool AcercarseAObjetivoLejano(const TCandidatoObjetivo* candidatos, int32_t numCandidatos,
-                                  float radio);
+                                  float radio, CAreaCeldas* area);
     // A move to the point, or into the structure when one is given.
     void MoverAPosicion(const TVector2D& punto, const CEstructura* estructura);
 
@@ -138,7 +141,7 @@ protected:
     void EncolarOrden(int32_t codigo, const TVector2D& punto, int32_t valor) const;
     // A step of both Actualizar: the approaches when nothing else acted; whether one moved.
     bool Acercarse(const TCandidatoObjetivo* candidatos, int32_t numCandidatos, float radio,
-                   TCeldasRecientes* recientes);
+                   CAreaCeldas* area, TCeldasRecientes* recientes);
 
     CBatallon* batallon = nullptr;
     CCerebroIA* cerebro = nullptr;
@@ -168,6 +171,8 @@ private:
     // The nearest passable position of a candidate passing the filter closer than r.
     bool CandidatoCercano(const TCandidatoObjetivo* candidatos, int32_t numCandidatos,
                           float radio, bool marcados, TVector2D* punto) const;
+    // The approach point moved off the destinations of the area's other allied troops.
+    void ApartarDeAliados(CAreaCeldas* area, TVector2D* punto) const;
     void MoverSiLejos(const TVector2D& punto);
 };
 
@@ -193,3 +198,12 @@ float PesoDistancia(float velocidad, const TParamsDistancia& params);
 
 // The bucket of map cell (x, y) in the area; null outside it or before the buckets are built.
 const TCubeta* CubetaDeCelda(const CAreaCeldas* area, int32_t x, int32_t y);
+
+// The group's enemy slots as candidates: the enemy's id, the ids of the slot's list as the
+// troops that chose it, the visible flag as MarcaA and the fighting flag as MarcaB. Null when
+// there is no slot.
+std::unique_ptr<TCandidatoObjetivo[]> CandidatosDeHuecos(const THuecoEnemigo* huecos,
+                                                         int32_t numHuecos);
+// Appends to each slot's list the ids its candidate gained during a decision.
+void DevolverAtacantes(const TCandidatoObjetivo* candidatos, THuecoEnemigo* huecos,
+                       int32_t numHuecos);

@@ -60,6 +60,8 @@ public:
     void Reencaminar(const TVector2D& punto);
 
     int32_t DarFase() const { return fase; }
+    // How many route points ahead the walk looks.
+    int32_t DarAnticipacion() const { return anticipacion; }
     bool RutaAgotada() const { return rutaAgotada != 0; }
     bool RutaValida() const { return rutaValida != 0; }
     bool InicioAlcanzable() const { return inicioAlcanzable != 0; }

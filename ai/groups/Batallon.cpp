@@ -734,14 +734,21 @@ bool CBatallon::DarPosicionMedia(TVector2D* punto, uint32_t excluir, uint32_t re
     return true;
 }
 
-bool CBatallon::DarPosicionAccesible(TVector2D* punto, float* rumbo) const {
+bool CBatallon::AcercarACasillaAccesible(TVector2D* punto) const {
     uint32_t casillas = 0;
     uint32_t terrenos = 0;
     bool grande = false;
-    if (!punto || !mundo || !DarPosicionMedia(punto, 0, 0, nullptr)) {
+    if (!punto || !mundo) {
         return false;
     }
     DarMovimiento(&casillas, &terrenos, &grande, nullptr);
+    return BuscarCasillaAccesibleCercana(casillas, terrenos, grande, mundo->DarMapa(), punto);
+}
+
+bool CBatallon::DarPosicionAccesible(TVector2D* punto, float* rumbo) const {
+    if (!punto || !mundo || !DarPosicionMedia(punto, 0, 0, nullptr)) {
+        return false;
+    }
     if (rumbo) {
         for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
             if (const CTropa* tropa = DarTropa(nodo->elemento)) {
@@ -749,7 +756,7 @@ bool CBatallon::DarPosicionAccesible(TVector2D* punto, float* rumbo) const {
             }
         }
     }
-    return BuscarCasillaAccesibleCercana(casillas, terrenos, grande, mundo->DarMapa(), punto);
+    return AcercarACasillaAccesible(punto);
 }
 
 void CBatallon::DarMovimiento(uint32_t* mascaraCasilla, uint32_t* mascaraTerreno, bool* grande,

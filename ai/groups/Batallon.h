@@ -249,6 +249,9 @@ public:
     // member. False when no member counted.
     bool DarPosicionMedia(TVector2D* punto, uint32_t excluir, uint32_t requerir,
                           const int32_t* saltar) const;
+    // Moves the point to the nearest cell the whole group can stand on; false, the point kept,
+    // when none is found.
+    bool AcercarACasillaAccesible(TVector2D* punto) const;
     // The nearest cell the whole group can stand on around its mean position.
     bool DarPosicionAccesible(TVector2D* punto, float* rumbo) const;
     // The group's combined movement class.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
@@ -10,8 +11,10 @@
 #include "ai/groups/ModoCombateSimple.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
+#include "ai/tactics/ExploradorFamiliar.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
+#include "combat/actions/ControlOrdenes.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
@@ -28,13 +31,23 @@ constexpr float kEnReferencia2 = 0.1f;
 // The window, in cells, a fleeing troop looks for its cell in.
 constexpr int32_t kVentanaHuida = 20;
 
-void Anotar(TMiembroBatallon* miembro, int32_t tipo, int32_t id, const TVector2D& punto) {
-    miembro->instruccionAnterior = miembro->instruccion;
-    miembro->instruccion = TInstruccionMiembro{tipo, id, punto, TVector2D{}};
-}
+// Scores of a melee candidate.
+constexpr float kTerminoMantener = 0.5f;
+constexpr float kTerminoNumeros = 0.4f;
+constexpr float kTerminoDefensa = 1.0f;
+// More attackers than this many times the enemy's units are refused without a joint attack.
+constexpr float kFactorAtacantes = 2.1f;
+// Up to this many times the enemy's units the numbers still favour the attack.
+constexpr int32_t kFactorNumeros = 3;
+// Distances that differ by less than this give every candidate the same nearness.
+constexpr float kRangoMinimo = 0.00001f;
 
 void AnotarNinguna(TMiembroBatallon* miembro) {
-    Anotar(miembro, INSTRUCCION_NINGUNA, -1, TVector2D{});
+    CModoCombateGrupo::Anotar(miembro, INSTRUCCION_NINGUNA, -1, TVector2D{});
+}
+
+int32_t NumUnidades(const CTropa* tropa) {
+    return tropa ? tropa->DarUnidades().DarNumElementos() : 0;
 }
 
 // The pair's weight of the troop: the answer and whether it gave one.
@@ -96,6 +109,165 @@ int CModoCombateGrupo::Serializar(CArchivo* archivo, CContextoSerializacion* con
     return resultado;
 }
 
+float LejaniaCandidato(float distancia, float minimo, float maximo) {
+    return maximo - minimo < kRangoMinimo ? 0.0f : (distancia - minimo) / (maximo - minimo);
+}
+
+void CModoCombateGrupo::Anotar(TMiembroBatallon* miembro, int32_t tipo, int32_t id,
+                               const TVector2D& punto) {
+    miembro->instruccionAnterior = miembro->instruccion;
+    miembro->instruccion = TInstruccionMiembro{tipo, id, punto, TVector2D{}};
+}
+
+void CModoCombateGrupo::ApuntarAtacante(THuecoEnemigo* hueco, int32_t idTropa) {
+    if (auto* nodo = hueco->entes.Buscar(idTropa)) {
+        hueco->entes.QuitarNodo(nodo);
+    }
+    hueco->entes.Anyadir(idTropa);
+}
+
+bool CModoCombateGrupo::TerminosMelee(const TMiembroBatallon* miembro, const THuecoEnemigo* hueco,
+                                      TTerminosMelee* terminos) const {
+    const CTropa* tropa = DarTropa(miembro->idTropa);
+    const CTropa* enemigo = DarTropa(hueco->idEnemigo);
+    int32_t atacantes = 0;
+    for (const auto* nodo = hueco->entes.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* otra = DarTropa(nodo->elemento);
+        if (otra && otra != tropa && !EsTropaDeDistancia(otra)) {
+            atacantes += NumUnidades(otra);
+        }
+    }
+    *terminos = TTerminosMelee{};
+    if (enemigo) {
+        const int32_t unidades = NumUnidades(enemigo);
+        if (int32_t(float(unidades) * kFactorAtacantes) < atacantes &&
+            !TieneOpcionGrupo(PAREJA_ATAQUE_CONJUNTO)) {
+            return false;
+        }
+        terminos->numeros = unidades * kFactorNumeros >= atacantes ? kTerminoNumeros : 0.0f;
+    }
+    const CTropa* objetivoEnemigo = enemigo ? DarTropa(DarObjetivoAtaqueTropa(enemigo)) : nullptr;
+    terminos->defensa =
+        objetivoEnemigo && EsTropaDeDistancia(objetivoEnemigo) ? kTerminoDefensa : 0.0f;
+    const uint32_t lados = miembro->parametros ? miembro->parametros->DarOpciones() : 0;
+    if (lados & PAREJA_PROTEGE_TROPA) terminos->protegido = ValorLadoProtegido(miembro, enemigo);
+    if (lados & PAREJA_MIEMBRO) terminos->ataque = ValorLadoAtaque(miembro, enemigo);
+    terminos->mantener =
+        tropa && DarObjetivoAtaqueTropa(tropa) == hueco->idEnemigo ? kTerminoMantener : 0.0f;
+    return true;
+}
+
+bool CModoCombateGrupo::PasaCorrea(const TMiembroBatallon* miembro, int32_t idEnemigo,
+                                   float distancia, bool* fueraDeCorrea) const {
+    const CTropa* tropa = DarTropa(miembro->idTropa);
+    if (!tropa || TieneContenedorObjetivo(tropa)) {
+        return false;
+    }
+    const CParejaBandosTropa* parametros = miembro->parametros;
+    const uint32_t limites = parametros ? parametros->DarBitsPropios() : 0;
+    if ((limites & PAREJA_TROPA_DISTANCIA_ENEMIGO) &&
+        distancia > parametros->DarDistanciaMaxEnemigo()) {
+        return false;
+    }
+    if ((limites & PAREJA_TROPA_MOVIMIENTO_LIMITADO) == 0) {
+        return true;
+    }
+    const float maximo = parametros->DarMaxMovimiento();
+    if (maximo < kCorreaMinima) {
+        return false;
+    }
+    bool encontrado = false;
+    const CEnte* enemigo = mundo->DarTablaEntes().BuscarHandle(idEnemigo);
+    const float desdeReferencia = DistanciaCaminoTropa(TDistanciaCamino{
+        tropa, enemigo, &mundo->DarMapa(), &encontrado, &miembro->puntoReferencia});
+    if (encontrado && desdeReferencia <= maximo) {
+        return true;
+    }
+    *fueraDeCorrea = true;
+    return false;
+}
+
+void CModoCombateGrupo::SeguirMiembro(TMiembroBatallon* miembro, bool fueraDeCorrea,
+                                      bool enzarzado) {
+    CTropa* tropa = DarTropa(miembro->idTropa);
+    if (!tropa) {
+        return;
+    }
+    const CParejaBandosTropa* parametros = miembro->parametros;
+    const uint32_t limites = parametros ? parametros->DarBitsPropios() : 0;
+    const bool correaCorta = (limites & PAREJA_TROPA_MOVIMIENTO_LIMITADO) &&
+                             parametros->DarMaxMovimiento() <= kCorreaMinima;
+    if (correaCorta) {
+        if (tropa->DarControl().DarEstado() == ESTADO_CONTROL_MOVER) {
+            OrdenarDetener(miembro);
+        }
+        return;
+    }
+    const CTropa* amenaza = DarAmenazaTropa(tropa, mundo);
+    const int32_t idAmenaza = amenaza ? amenaza->DarHandle() : -1;
+    if (fueraDeCorrea) {
+        OrdenarVuelta(miembro);
+    } else if (amenaza && (limites & PAREJA_TROPA_PUEDE_HUIR)) {
+        OrdenarHuida(miembro, idAmenaza);
+    } else if (enzarzado) {
+        if (miembro->instruccion.tipo == INSTRUCCION_MOVER) {
+            OrdenarHuida(miembro, idAmenaza);
+        } else {
+            OrdenarDetener(miembro);
+        }
+    }
+}
+
+bool CModoCombateGrupo::HayMiembroConOrden(const CLista<TMiembroEntrada>* miembros,
+                                           bool vivas) const {
+    for (const auto* nodo = miembros->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TMiembroBatallon* miembro = nodo->elemento.miembro;
+        if (miembro && (!vivas || DarTropa(miembro->idTropa)) &&
+            miembro->instruccion.tipo != INSTRUCCION_NINGUNA) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CModoCombateGrupo::EncolarAtaque(CTropa* tropa, int32_t idEnemigo, uint32_t opciones) {
+    TOrdenTropa orden = CControlTropa::Registro(OT_ATACAR, tropa->DarPosicion2D(), idEnemigo);
+    orden.extra = -1.0f;
+    orden.tipoAccion = -1;
+    orden.opciones = opciones;
+    tropa->DarControl().EncolarOrden(orden);
+}
+
+uint32_t CModoCombateGrupo::FlagsRegistroNuevo(const TMiembroBatallon* miembro,
+                                               const CTropa* tropa) const {
+    uint32_t flags = REGISTRO_SIN_ASIGNAR;
+    const CParejaBandosTropa* parametros = miembro->parametros;
+    if (parametros && (parametros->DarBitsPropios() & PAREJA_TROPA_SIN_COMBATE)) {
+        flags |= REGISTRO_EXCLUIDO;
+    }
+    for (int32_t i = 0; i < NumEnemigosContactoTropa(tropa); ++i) {
+        const CTropa* enemigo = DarTropa(DarEnemigoContactoTropa(tropa, i));
+        if (enemigo && TieneObjetivoVivoTropa(enemigo, mundo)) {
+            flags |=
+                EsTropaDeDistancia(enemigo) ? REGISTRO_CONTRA_DISTANCIA : REGISTRO_CONTRA_MELEE;
+        }
+    }
+    return flags;
+}
+
+bool CModoCombateGrupo::AtenderExplorador(const TMiembroBatallon* miembro, const CTropa* tropa,
+                                          const THuecoEnemigo* huecos, int32_t numHuecos) const {
+    if (!EsTropaExplorador(tropa, cerebro)) {
+        return false;
+    }
+    CExploradorFamiliar explorador;
+    if (explorador.Init(cerebro, miembro->idTropa) == 0) {
+        explorador.Actualizar(huecos, numHuecos);
+        explorador.End();
+    }
+    return true;
+}
+
 CTropa* CModoCombateGrupo::DarTropa(int32_t id) const {
     return BuscarTropaViva(mundo, id);
 }
@@ -110,12 +282,7 @@ void CModoCombateGrupo::OrdenarAtaque(TMiembroBatallon* miembro, const THuecoEne
     if (tropa && DarObjetivoAtaqueTropa(tropa) != hueco->idEnemigo) {
         const uint32_t opciones = correr ? uint32_t(OPCION_CORRER) : 0u;
         if (encolar) {
-            TOrdenTropa orden =
-                CControlTropa::Registro(OT_ATACAR, tropa->DarPosicion2D(), hueco->idEnemigo);
-            orden.extra = -1.0f;
-            orden.tipoAccion = -1;
-            orden.opciones = opciones;
-            tropa->DarControl().EncolarOrden(orden);
+            EncolarAtaque(tropa, hueco->idEnemigo, opciones);
         } else {
             (void)tropa->OrdenAtacarPorId(hueco->idEnemigo, opciones, 0);
         }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ai/groups/MovimientoGrupo.h"
+#include "base/Vector2D.h"
 
 class CArchivo;
 class CBatallon;
@@ -32,8 +33,23 @@ enum : int32_t {
     // The smart mode's combat positioning; kind 5 is the smart mode's own too.
     INSTRUCCION_POSICIONAR = 4,
 };
+// Flags of an own troop's record in a pass, in either mode.
+enum : uint32_t {
+    REGISTRO_SIN_ASIGNAR = 0x1,
+    REGISTRO_CONTRA_DISTANCIA = 0x2,  // engaged with a fighting ranged enemy
+    REGISTRO_CONTRA_MELEE = 0x4,      // engaged with a fighting melee enemy
+    REGISTRO_FUERA_DE_CORREA = 0x8,   // an enemy lies beyond its leash
+    REGISTRO_EXCLUIDO = 0x10,         // takes no part in the assignment
+};
+
 // The move options of the modes' orders.
 constexpr uint32_t kOpcionesMoverCombate = 16;
+// A leash this short or shorter keeps the troop where it is.
+constexpr float kCorreaMinima = 0.1f;
+
+// A candidate's remoteness in [0, 1] over the pass's range of distances: 0 the nearest, and 0
+// for every candidate when the range is empty.
+float LejaniaCandidato(float distancia, float minimo, float maximo);
 
 class CModoCombateGrupo {
 public:
@@ -67,6 +83,9 @@ public:
     CBatallon* DarGrupo() const { return grupo; }
     CCerebroIA* DarCerebro() const { return cerebro; }
 
+    // Records the order in the member's instruction; the old one becomes the previous.
+    static void Anotar(TMiembroBatallon* miembro, int32_t tipo, int32_t id, const TVector2D& punto);
+
 protected:
     // The troops' orders; each records what it asked in the member's instruction (the memo).
     // Attack the slot's enemy, queued on the order controller or at once, unless the troop's
@@ -87,6 +106,40 @@ protected:
     // The flag is set in the group's own pair, else in the brain's.
     bool TieneOpcionGrupo(uint32_t bit) const;
     CTropa* DarTropa(int32_t id) const;
+
+    // The terms of a melee score that both modes share.
+    struct TTerminosMelee {
+        float numeros = 0.0f;    // the attackers do not outnumber the enemy three to one
+        float defensa = 0.0f;    // the enemy is shooting at one of ours
+        float protegido = 0.0f;  // the pair's weight of the enemy's target
+        float ataque = 0.0f;     // the pair's weight of the enemy
+        float mantener = 0.0f;   // the troop already targets it
+    };
+    // The terms against the slot's enemy; false when the own troops already sent against it
+    // outnumber it more than 2.1 to 1 and the group attacks not jointly.
+    bool TerminosMelee(const TMiembroBatallon* miembro, const THuecoEnemigo* hueco,
+                       TTerminosMelee* terminos) const;
+    // The member's leash for an enemy at that path distance: false when the troop is held by a
+    // carrier, the enemy lies beyond its maximum enemy distance, or the path from its reference
+    // point exceeds its maximum movement (then *fueraDeCorrea is set).
+    bool PasaCorrea(const TMiembroBatallon* miembro, int32_t idEnemigo, float distancia,
+                    bool* fueraDeCorrea) const;
+    // A troop the assignment left without enemy: it stays, falls back from its nearest threat or
+    // goes back to its place. enzarzado: some troop of the pass has an order.
+    void SeguirMiembro(TMiembroBatallon* miembro, bool fueraDeCorrea, bool enzarzado);
+    // Some member of the list (a live troop, with vivas) has an instruction.
+    bool HayMiembroConOrden(const CLista<TMiembroEntrada>* miembros, bool vivas) const;
+    // An explorer keeps out of the fight and sends its falcon against the slots instead; false
+    // for any other troop.
+    bool AtenderExplorador(const TMiembroBatallon* miembro, const CTropa* tropa,
+                           const THuecoEnemigo* huecos, int32_t numHuecos) const;
+    // A new record's flags: unassigned, excluded by the member's pair, and engaged with fighting
+    // ranged or melee enemies.
+    uint32_t FlagsRegistroNuevo(const TMiembroBatallon* miembro, const CTropa* tropa) const;
+    // The queued attack order (code 30) on the enemy, with the option bits.
+    static void EncolarAtaque(CTropa* tropa, int32_t idEnemigo, uint32_t opciones);
+    // Moves the troop's id to the end of the slot's list, where later candidates count it.
+    static void ApuntarAtacante(THuecoEnemigo* hueco, int32_t idTropa);
 
     bool activo = false;
     CCivilizacion* civilizacion = nullptr;

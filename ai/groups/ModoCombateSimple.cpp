@@ -9,7 +9,6 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
-#include "ai/tactics/ExploradorFamiliar.h"
 #include "combat/actions/ControlOrdenes.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -20,27 +19,14 @@ namespace {
 // Scores of a candidate.
 constexpr float kPesoCercania = 1.5f;
 constexpr float kTerminoMantener = 0.5f;
-constexpr float kTerminoNumeros = 0.4f;
-constexpr float kTerminoDefensa = 1.0f;
 constexpr float kTerminoVisible = 0.5f;
 constexpr float kTerminoSinCamino = 0.5f;
 // More attackers than this many times the enemy's units are refused without a joint attack.
 constexpr float kFactorAtacantes = 2.1f;
-// Up to this many times the enemy's units the numbers still favour the attack.
-constexpr int32_t kFactorNumeros = 3;
-// Distances that differ by less than this give every candidate the same nearness.
-constexpr float kRangoMinimo = 0.00001f;
-// A leash this short or shorter keeps the troop where it is.
-constexpr float kCorreaMinima = 0.1f;
 
 // A live troop's unit count.
 int32_t NumUnidades(const CTropa* tropa) {
     return tropa ? tropa->DarUnidades().DarNumElementos() : 0;
-}
-
-// The candidate's nearness in [0, 1] over the pass's range of distances: 0 the nearest.
-float Lejania(float distancia, float minimo, float maximo) {
-    return maximo - minimo < kRangoMinimo ? 0.0f : (distancia - minimo) / (maximo - minimo);
 }
 
 void Ampliar(float valor, float* minimo, float* maximo) {
@@ -109,14 +95,8 @@ bool CModoCombateSimple::Actualizar(CLista<TMiembroEntrada>* miembros, THuecoEne
     Asignar(&registrosDistancia, false);
     Seguimiento(&registrosDistancia, miembros);
     Seguimiento(&registrosMelee, miembros);
-    bool ordenes = false;
-    for (const auto* nodo = miembros->DarCabeza(); nodo && !ordenes; nodo = nodo->siguiente) {
-        const TMiembroBatallon* miembro = nodo->elemento.miembro;
-        ordenes = miembro && DarTropa(miembro->idTropa) &&
-                  miembro->instruccion.tipo != INSTRUCCION_NINGUNA;
-    }
     if (conOrdenes) {
-        *conOrdenes = ordenes;
+        *conOrdenes = HayMiembroConOrden(miembros, true);
     }
     return true;
 }
@@ -129,12 +109,7 @@ void CModoCombateSimple::RegistrarMiembros(CLista<TMiembroEntrada>* miembros,
         if (!tropa) {
             continue;
         }
-        if (EsTropaExplorador(tropa, cerebro)) {
-            CExploradorFamiliar explorador;
-            if (explorador.Init(cerebro, miembro->idTropa) == 0) {
-                explorador.Actualizar(huecos, numHuecos);
-                explorador.End();
-            }
+        if (AtenderExplorador(miembro, tropa, huecos, numHuecos)) {
             continue;
         }
         if (!TieneArmaTropa(tropa) || EstaTropaComprometida(tropa) ||
@@ -145,18 +120,7 @@ void CModoCombateSimple::RegistrarMiembros(CLista<TMiembroEntrada>* miembros,
         registro.indice = numRegistros++;
         registro.miembro = miembro;
         registro.candidatos.Vaciar();
-        registro.flags = REGISTRO_SIN_ASIGNAR;
-        const CParejaBandosTropa* parametros = miembro->parametros;
-        if (parametros && (parametros->DarBitsPropios() & PAREJA_TROPA_SIN_COMBATE)) {
-            registro.flags |= REGISTRO_EXCLUIDO;
-        }
-        for (int32_t i = 0; i < NumEnemigosContactoTropa(tropa); ++i) {
-            const CTropa* enemigo = DarTropa(DarEnemigoContactoTropa(tropa, i));
-            if (enemigo && TieneObjetivoVivoTropa(enemigo, mundo)) {
-                registro.flags |=
-                    EsTropaDeDistancia(enemigo) ? REGISTRO_CONTRA_DISTANCIA : REGISTRO_CONTRA_MELEE;
-            }
-        }
+        registro.flags = FlagsRegistroNuevo(miembro, tropa);
         (EsTropaDeDistancia(tropa) ? registrosDistancia : registrosMelee).Anyadir(&registro);
     }
 }
@@ -179,34 +143,14 @@ TCandidatoAtaque* CModoCombateSimple::NuevoCandidato(TRegistroTropaCombate* regi
 }
 
 bool CModoCombateSimple::PasaCorrea(TCandidatoAtaque* candidato) {
-    TRegistroTropaCombate* registro = candidato->registro;
-    const TMiembroBatallon* miembro = registro->miembro;
-    const CTropa* tropa = DarTropa(miembro->idTropa);
-    if (!tropa || TieneContenedorObjetivo(tropa)) {
-        return false;
+    bool fueraDeCorrea = false;
+    const bool pasa = CModoCombateGrupo::PasaCorrea(
+        candidato->registro->miembro, candidato->hueco->idEnemigo, candidato->distancia,
+        &fueraDeCorrea);
+    if (fueraDeCorrea) {
+        candidato->registro->flags |= REGISTRO_FUERA_DE_CORREA;
     }
-    const CParejaBandosTropa* parametros = miembro->parametros;
-    const uint32_t limites = parametros ? parametros->DarBitsPropios() : 0;
-    if ((limites & PAREJA_TROPA_DISTANCIA_ENEMIGO) &&
-        candidato->distancia > parametros->DarDistanciaMaxEnemigo()) {
-        return false;
-    }
-    if ((limites & PAREJA_TROPA_MOVIMIENTO_LIMITADO) == 0) {
-        return true;
-    }
-    const float maximo = parametros->DarMaxMovimiento();
-    if (maximo < kCorreaMinima) {
-        return false;
-    }
-    bool encontrado = false;
-    const CEnte* enemigo = mundo->DarTablaEntes().BuscarHandle(candidato->hueco->idEnemigo);
-    const float distancia = DistanciaCaminoTropa(TDistanciaCamino{
-        tropa, enemigo, &mundo->DarMapa(), &encontrado, &miembro->puntoReferencia});
-    if (encontrado && distancia <= maximo) {
-        return true;
-    }
-    registro->flags |= REGISTRO_FUERA_DE_CORREA;
-    return false;
+    return pasa;
 }
 
 void CModoCombateSimple::CandidatosMelee(THuecoEnemigo* huecos, int32_t numHuecos) {
@@ -293,38 +237,14 @@ void CModoCombateSimple::CandidatosDistancia(THuecoEnemigo* huecos, int32_t numH
 }
 
 float CModoCombateSimple::PuntuarMelee(TCandidatoAtaque* candidato) {
-    const TMiembroBatallon* miembro = candidato->registro->miembro;
-    const CTropa* tropa = DarTropa(miembro->idTropa);
-    const THuecoEnemigo* hueco = candidato->hueco;
-    const CTropa* enemigo = DarTropa(hueco->idEnemigo);
-    int32_t atacantes = 0;
-    for (const auto* nodo = hueco->entes.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        const CTropa* otra = DarTropa(nodo->elemento);
-        if (otra && otra != tropa && !EsTropaDeDistancia(otra)) {
-            atacantes += NumUnidades(otra);
-        }
+    TTerminosMelee terminos;
+    if (!TerminosMelee(candidato->registro->miembro, candidato->hueco, &terminos)) {
+        candidato->viable = false;
+        return 0.0f;
     }
-    float numeros = 0.0f;
-    if (enemigo) {
-        const int32_t unidades = NumUnidades(enemigo);
-        if (int32_t(float(unidades) * kFactorAtacantes) < atacantes &&
-            !TieneOpcionGrupo(PAREJA_ATAQUE_CONJUNTO)) {
-            candidato->viable = false;
-            return 0.0f;
-        }
-        numeros = unidades * kFactorNumeros >= atacantes ? kTerminoNumeros : 0.0f;
-    }
-    const CTropa* objetivoEnemigo = enemigo ? DarTropa(DarObjetivoAtaqueTropa(enemigo)) : nullptr;
-    const float defensa =
-        objetivoEnemigo && EsTropaDeDistancia(objetivoEnemigo) ? kTerminoDefensa : 0.0f;
-    const uint32_t lados = miembro->parametros ? miembro->parametros->DarOpciones() : 0;
-    const float protegido =
-        (lados & PAREJA_PROTEGE_TROPA) ? ValorLadoProtegido(miembro, enemigo) : 0.0f;
-    const float ataque = (lados & PAREJA_MIEMBRO) ? ValorLadoAtaque(miembro, enemigo) : 0.0f;
-    const float mantener =
-        DarObjetivoAtaqueTropa(tropa) == hueco->idEnemigo ? kTerminoMantener : 0.0f;
-    const float t = Lejania(candidato->distancia, distanciaMeleeMin, distanciaMeleeMax);
-    return mantener + (1.0f - t) * kPesoCercania + ataque + protegido + defensa + numeros;
+    const float t = LejaniaCandidato(candidato->distancia, distanciaMeleeMin, distanciaMeleeMax);
+    return terminos.mantener + (1.0f - t) * kPesoCercania + terminos.ataque +
+           terminos.protegido + terminos.defensa + terminos.numeros;
 }
 
 float CModoCombateSimple::PuntuarDistancia(TCandidatoAtaque* candidato) {
@@ -354,7 +274,7 @@ float CModoCombateSimple::PuntuarDistancia(TCandidatoAtaque* candidato) {
     const float ataque = (lados & PAREJA_MIEMBRO) ? ValorLadoAtaque(miembro, enemigo) : 0.0f;
     const float mantener =
         DarObjetivoAtaqueTropa(tropa) == hueco->idEnemigo ? kTerminoMantener : 0.0f;
-    const float t = Lejania(candidato->distancia, distanciaDistMin, distanciaDistMax);
+    const float t = LejaniaCandidato(candidato->distancia, distanciaDistMin, distanciaDistMax);
     return mantener + (1.0f - t) * kPesoCercania + ataque + protegido + visible + camino;
 }
 
@@ -396,51 +316,17 @@ void CModoCombateSimple::Ejecutar(TCandidatoAtaque* candidato) {
         OrdenarAproximacion(miembro, hueco->idEnemigo);
     }
     registro->flags &= ~uint32_t(REGISTRO_SIN_ASIGNAR);
-    if (auto* nodo = hueco->entes.Buscar(miembro->idTropa)) {
-        hueco->entes.QuitarNodo(nodo);
-    }
-    hueco->entes.Anyadir(miembro->idTropa);
+    ApuntarAtacante(hueco, miembro->idTropa);
 }
 
 void CModoCombateSimple::Seguimiento(CLista<TRegistroTropaCombate*>* lista,
                                      CLista<TMiembroEntrada>* miembros) {
-    bool enzarzado = false;
-    for (const auto* nodo = miembros->DarCabeza(); nodo && !enzarzado; nodo = nodo->siguiente) {
-        const TMiembroBatallon* miembro = nodo->elemento.miembro;
-        enzarzado = miembro && miembro->instruccion.tipo != INSTRUCCION_NINGUNA;
-    }
+    const bool enzarzado = HayMiembroConOrden(miembros, false);
     for (auto* nodo = lista->DarCabeza(); nodo; nodo = nodo->siguiente) {
         TRegistroTropaCombate* registro = nodo->elemento;
-        if ((registro->flags & REGISTRO_SIN_ASIGNAR) == 0) {
-            continue;
-        }
-        TMiembroBatallon* miembro = registro->miembro;
-        CTropa* tropa = DarTropa(miembro->idTropa);
-        if (!tropa) {
-            continue;
-        }
-        const CParejaBandosTropa* parametros = miembro->parametros;
-        const uint32_t limites = parametros ? parametros->DarBitsPropios() : 0;
-        const bool correaCorta = (limites & PAREJA_TROPA_MOVIMIENTO_LIMITADO) &&
-                                 parametros->DarMaxMovimiento() <= kCorreaMinima;
-        if (correaCorta) {
-            if (tropa->DarControl().DarEstado() == ESTADO_CONTROL_MOVER) {
-                OrdenarDetener(miembro);
-            }
-            continue;
-        }
-        const CTropa* amenaza = DarAmenazaTropa(tropa, mundo);
-        const int32_t idAmenaza = amenaza ? amenaza->DarHandle() : -1;
-        if (registro->flags & REGISTRO_FUERA_DE_CORREA) {
-            OrdenarVuelta(miembro);
-        } else if (amenaza && (limites & PAREJA_TROPA_PUEDE_HUIR)) {
-            OrdenarHuida(miembro, idAmenaza);
-        } else if (enzarzado) {
-            if (miembro->instruccion.tipo == INSTRUCCION_MOVER) {
-                OrdenarHuida(miembro, idAmenaza);
-            } else {
-                OrdenarDetener(miembro);
-            }
+        if (registro->flags & REGISTRO_SIN_ASIGNAR) {
+            SeguirMiembro(registro->miembro, (registro->flags & REGISTRO_FUERA_DE_CORREA) != 0,
+                          enzarzado);
         }
     }
 }

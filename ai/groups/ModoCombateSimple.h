@@ -16,15 +16,6 @@ struct TCandidatoAtaque;
 constexpr int32_t kMaxRegistrosCombate = 160;
 constexpr int32_t kMaxCandidatosAtaque = 1000;
 
-// Flags of an own troop's record.
-enum : uint32_t {
-    REGISTRO_SIN_ASIGNAR = 0x1,
-    REGISTRO_CONTRA_DISTANCIA = 0x2,  // engaged with a fighting ranged enemy
-    REGISTRO_CONTRA_MELEE = 0x4,      // engaged with a fighting melee enemy
-    REGISTRO_FUERA_DE_CORREA = 0x8,   // an enemy lies beyond its leash
-    REGISTRO_EXCLUIDO = 0x10,         // takes no part in the assignment
-};
-
 // One own troop in a pass.
 struct TRegistroTropaCombate {
     uint32_t flags = 0;

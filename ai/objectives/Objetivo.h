@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/objectives/EstadosBase.h"
 #include "base/Vector2D.h"
 
 class CArchivo;
@@ -56,16 +57,6 @@ enum TTipoObjetivo : int32_t {
 };
 constexpr int32_t kNumTiposObjetivo = 25;
 
-// Run states shared by objectives and tactics, and their sub-states.
-enum TEstadoBase : int32_t {
-    E_BASE_RUN = 0,
-    E_BASE_FINALIZADO = 1,
-    E_BASE_ABORTADO = 2,
-};
-enum TSubEstadoBase : int32_t {
-    E_SUB_BASE_RUN = 0,
-    E_SUB_BASE_ESPERANDO_TROPAS = 1,
-};
 
 // Kind bits of reinforcement needs, requests and objectives: troop-type group names.
 enum : int32_t {
@@ -188,6 +179,9 @@ public:
     virtual void ConstruccionTerminada(int32_t /*idTropa*/) {}
     // The village (entity handle) the objective goes for, which the memory files it under; -1.
     virtual int32_t DarIdPueblo() const { return -1; }
+    // A village watch of the objective wants one more lookout: the village conquest objective
+    // splits one soldier off a troop of its own; other objectives have none to give.
+    virtual void SepararVigia() {}
 
     // --- common work ---
 

@@ -17,15 +17,13 @@
 #include "ai/strategies/EstrategiaEscaramuza.h"
 #include "ai/strategies/EstrategiaPlayer.h"
 #include "ai/strategies/EstrategiaScript.h"
-#include "ai/strategies/ParamsCombate.h"
+#include "ai/strategies/ParamsPareja.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/Tactica.h"
-#include "ai/analysis/DatosIAMision.h"
 #include "base/Archivo.h"
 #include "base/GestorMemoria.h"
 #include "defs/LecturaDefiniciones.h"
 #include "defs/TiposTropa.h"
-#include "map/Fortaleza.h"
 #include "orders/Diplomacia.h"
 #include "script/ValorScript.h"
 #include "troops/Civilizacion.h"
@@ -57,19 +55,6 @@ int Error(char* error, size_t tamError, const char* formato, ...) {
         va_end(argumentos);
     }
     return 1;
-}
-
-bool EsTexto(const CValorScript& valor) { return valor.DarTipo() == SCRIPT_STRING; }
-bool EsBool(const CValorScript& valor) { return valor.DarTipo() == SCRIPT_BOOL; }
-bool EsFloat(const CValorScript& valor) { return valor.DarTipo() == SCRIPT_FLOAT; }
-
-// The live entity the world's name table gives that name; null for an empty or unknown name.
-CEnte* BuscarEnte(CMundo* mundo, const char* nombre) {
-    if (!mundo || !nombre || !nombre[0]) {
-        return nullptr;
-    }
-    const CMundo::TNodoEnte* nodo = mundo->DarNombresEntes().BuscarElemento(nombre);
-    return nodo ? nodo->elemento : nullptr;
 }
 
 bool CercaDeAlguno(const std::vector<TPuntoAviso>& puntos, const TVector2D& punto) {
@@ -471,58 +456,21 @@ void CEstrategia::AtenderNecesidades(std::vector<CPeticion*>* peticiones,
 
 namespace {
 
-enum class TClaveParam {
-    ProtegerEnte, ProtegerGrupo, ProtegerTipo, AtacarEnte, AtacarGrupo, AtacarTipo, AtacarZona,
-    AtaqueConjunto, Correr, AtacarCorriendo, AtaqueStand, AtacarFortaleza, TropaRestringida,
-    AtaqueSelectivo, ResetTropasRestringidas, UsarCombateListo, ParamsAIDistancia,
-    ConquistarPuebloPorAviso, GrupoNoLibre, ResetGruposNoLibres,
-};
+enum class TClaveParamEstrategia { ConquistarPuebloPorAviso, GrupoNoLibre, ResetGruposNoLibres };
 
-struct TPalabraParam {
+struct TPalabraParamEstrategia {
     const char* palabra;
-    TClaveParam clave;
+    TClaveParamEstrategia clave;
 };
 
-constexpr TPalabraParam kPalabras[] = {
-    {"ProtegerEnte", TClaveParam::ProtegerEnte},
-    {"ProtegerGrupo", TClaveParam::ProtegerGrupo},
-    {"ProtegerTipo", TClaveParam::ProtegerTipo},
-    {"AtacarEnte", TClaveParam::AtacarEnte},
-    {"AtacarGrupo", TClaveParam::AtacarGrupo},
-    {"AtacarTipo", TClaveParam::AtacarTipo},
-    {"AtacarZona", TClaveParam::AtacarZona},
-    {"AtaqueConjunto", TClaveParam::AtaqueConjunto},
-    {"Correr", TClaveParam::Correr},
-    {"AtacarCorriendo", TClaveParam::AtacarCorriendo},
-    {"AtaqueStand", TClaveParam::AtaqueStand},
-    {"AtacarFortaleza", TClaveParam::AtacarFortaleza},
-    {"TropaRestringida", TClaveParam::TropaRestringida},
-    {"AtaqueSelectivo", TClaveParam::AtaqueSelectivo},
-    {"ResetTropasRestringidas", TClaveParam::ResetTropasRestringidas},
-    {"UsarCombateListo", TClaveParam::UsarCombateListo},
-    {"ParamsAIDistancia", TClaveParam::ParamsAIDistancia},
-    {"ConquistarPuebloPorAviso", TClaveParam::ConquistarPuebloPorAviso},
-    {"GrupoNoLibre", TClaveParam::GrupoNoLibre},
-    {"ResetGruposNoLibres", TClaveParam::ResetGruposNoLibres},
+constexpr TPalabraParamEstrategia kPalabrasEstrategia[] = {
+    {"ConquistarPuebloPorAviso", TClaveParamEstrategia::ConquistarPuebloPorAviso},
+    {"GrupoNoLibre", TClaveParamEstrategia::GrupoNoLibre},
+    {"ResetGruposNoLibres", TClaveParamEstrategia::ResetGruposNoLibres},
 };
 
-// The option bit of the bool keywords, with the message of a wrong argument.
-struct TOpcionParam {
-    TClaveParam clave;
-    uint32_t bit;
-    const char* error;
-};
-
-constexpr TOpcionParam kOpciones[] = {
-    {TClaveParam::AtaqueConjunto, 0x20, "El parametro de AtaqueConjunto debe ser TRUE o FALSE"},
-    {TClaveParam::Correr, 0x400, "El parametro de Correr debe ser TRUE o FALSE"},
-    {TClaveParam::AtacarCorriendo, 0x40, "El parametro de AtacarCorriendo debe ser TRUE o FALSE"},
-    {TClaveParam::AtaqueStand, 0x100, "El parametro de AtaqueStand debe ser TRUE o FALSE"},
-    {TClaveParam::AtaqueSelectivo, 0x800, "El parametro de AtaqueSelectivo debe ser TRUE o FALSE"},
-};
-
-const TPalabraParam* BuscarPalabra(const char* palabra) {
-    for (const TPalabraParam& p : kPalabras) {
+const TPalabraParamEstrategia* BuscarPalabraEstrategia(const char* palabra) {
+    for (const TPalabraParamEstrategia& p : kPalabrasEstrategia) {
         if (std::strcmp(p.palabra, palabra) == 0) {
             return &p;
         }
@@ -530,218 +478,46 @@ const TPalabraParam* BuscarPalabra(const char* palabra) {
     return nullptr;
 }
 
-const TOpcionParam* BuscarOpcion(TClaveParam clave) {
-    for (const TOpcionParam& o : kOpciones) {
-        if (o.clave == clave) {
-            return &o;
-        }
-    }
-    return nullptr;
-}
-
-// The arguments of one keyword with what it acts on.
-struct TLlamadaParam {
-    const CValorScript* valores;
-    int cuenta;
-    char* error;
-    size_t tamError;
-    CMundo* mundo;
-    CParejaBandosGrupo* pareja;
-    const CDefTipoTropa* tipoTropa;
-};
-
-bool ConPeso(const TLlamadaParam& ll) {
-    return ll.cuenta >= 3 && EsTexto(ll.valores[1]) && EsFloat(ll.valores[2]);
-}
-
-int ParamEnte(const TLlamadaParam& ll, bool proteger) {
-    if (!ConPeso(ll)) {
-        return Error(ll.error, ll.tamError, "Error en los parametros");
-    }
-    CEnte* ente = BuscarEnte(ll.mundo, ll.valores[1].DarTexto());
-    if (!ente) {
-        return Error(ll.error, ll.tamError, "El ente no existe");
-    }
-    if (ll.pareja) {
-        const float peso = ll.valores[2].DarFloat();
-        proteger ? ll.pareja->AnyadirTropaProteger(ente->DarHandle(), peso)
-                 : ll.pareja->AnyadirTropaAtacar(ente->DarHandle(), peso);
-    }
-    return 0;
-}
-
-int ParamGrupo(const TLlamadaParam& ll, bool proteger) {
-    if (!ConPeso(ll)) {
-        return Error(ll.error, ll.tamError, "Error en los parametros");
-    }
-    CLista<int32_t> ids;
-    if (ll.mundo) {
-        ll.mundo->DarTropasDeGrupo(ll.valores[1].DarTexto(), &ids);
-    }
-    if (ids.DarNumElementos() == 0) {
-        return Error(ll.error, ll.tamError, "No hay tropas en ese grupo");
-    }
-    if (ll.pareja) {
-        const float peso = ll.valores[2].DarFloat();
-        for (const auto* nodo = ids.DarCabeza(); nodo; nodo = nodo->siguiente) {
-            proteger ? ll.pareja->AnyadirTropaProteger(nodo->elemento, peso)
-                     : ll.pareja->AnyadirTropaAtacar(nodo->elemento, peso);
-        }
-    }
-    return 0;
-}
-
-int ParamTipo(const TLlamadaParam& ll, bool proteger) {
-    if (!ConPeso(ll)) {
-        return Error(ll.error, ll.tamError, "Error en los parametros");
-    }
-    const CGrupoTipoTropa* grupo =
-        ll.tipoTropa ? ll.tipoTropa->BuscarGrupo(ll.valores[1].DarTexto()) : nullptr;
-    if (!grupo) {
-        return Error(ll.error, ll.tamError, "El tipo de tropa no existe");
-    }
-    if (ll.pareja) {
-        const float peso = ll.valores[2].DarFloat();
-        proteger ? ll.pareja->AnyadirGrupoTipoProteger(grupo, peso)
-                 : ll.pareja->AnyadirGrupoTipoAtacar(grupo, peso);
-    }
-    return 0;
-}
-
-int ParamZona(const TLlamadaParam& ll) {
-    if (ll.cuenta < 2 || !EsTexto(ll.valores[1])) {
-        return Error(ll.error, ll.tamError, "No esta bien el nombre de la zona");
-    }
-    TEntradaZona* entrada =
-        ll.mundo ? ll.mundo->DarListaZonas().BuscarPorNombre(ll.valores[1].DarTexto()) : nullptr;
-    if (!entrada || !entrada->zona) {
-        return Error(ll.error, ll.tamError, "La zona no existe");
-    }
-    if (ll.pareja) {
-        ll.pareja->AnyadirZonaAtaque(entrada->zona);
-    }
-    return 0;
-}
-
-int ParamFortaleza(const TLlamadaParam& ll) {
-    if (ll.cuenta < 2 || !EsTexto(ll.valores[1])) {
-        return Error(ll.error, ll.tamError, "El parametro debe ser el nombre de una fortaleza");
-    }
-    const CFortaleza* fortaleza =
-        ll.mundo ? ll.mundo->DarMapa().BuscarFortalezaPorNombre(ll.valores[1].DarTexto())
-                 : nullptr;
-    if (!fortaleza) {
-        return Error(ll.error, ll.tamError, "La fortaleza no existe");
-    }
-    if (ll.pareja) {
-        ll.pareja->PonerFortaleza(fortaleza->indice);
-    }
-    return 0;
-}
-
-int ParamTropaRestringida(const TLlamadaParam& ll) {
-    if (ll.cuenta < 2 || !EsTexto(ll.valores[1])) {
-        return Error(ll.error, ll.tamError, "Se debe dar el nombre de una tropa");
-    }
-    const CEnte* ente = BuscarEnte(ll.mundo, ll.valores[1].DarTexto());
-    if (!ente || ente->DarTipo() != TIPO_TROPA) {
-        return Error(ll.error, ll.tamError, "La tropa no existe");
-    }
-    if (ll.pareja) {
-        ll.pareja->AnyadirTropaRestringida(ente->DarHandle());
-    }
-    return 0;
-}
-
-int ParamDistancia(const TLlamadaParam& ll) {
-    if (ll.cuenta < 2 || !EsTexto(ll.valores[1])) {
-        return Error(ll.error, ll.tamError,
-                     "Se debe dar el nombre de parametros para el combate a distancia");
-    }
-    const CDatosIAMision* datos = ll.mundo ? ll.mundo->DarDatosIA() : nullptr;
-    const TParamsDistancia* params =
-        datos ? BuscarParamsCombate(datos->DarParamsCombate(), ll.valores[1].DarTexto()) : nullptr;
-    if (!ll.pareja || !params) {
-        return Error(ll.error, ll.tamError,
-                     "Se ha producido un error al poner los parametros de distancia");
-    }
-    ll.pareja->PonerParamsDistancia(*params);
-    return 0;
-}
-
-int ParamOpcion(const TLlamadaParam& ll, const TOpcionParam& opcion) {
-    if (ll.cuenta < 2 || !EsBool(ll.valores[1])) {
-        return Error(ll.error, ll.tamError, "%s", opcion.error);
-    }
-    if (ll.pareja) {
-        ll.pareja->PonerOpcion(opcion.bit, ll.valores[1].DarBool());
-    }
-    return 0;
-}
-
 }  // namespace
 
 int CEstrategia::SetParam(const CValorScript* valores, int cuenta, char* error,
                           size_t tamError) {
-    if (!valores || cuenta < 1 || !EsTexto(valores[0]) || !valores[0].DarTexto()) {
+    if (!valores || cuenta < 1 || !EsTextoScript(valores[0]) || !valores[0].DarTexto()) {
         return Error(error, tamError, "Error en los parametros");
     }
-    const TPalabraParam* palabra = BuscarPalabra(valores[0].DarTexto());
+    TClaveParamPareja clavePareja{};
+    if (BuscarClaveParamPareja(valores[0].DarTexto(), &clavePareja)) {
+        const TLlamadaParamPareja ll{valores,
+                                     cuenta,
+                                     error,
+                                     tamError,
+                                     mundo,
+                                     cerebro ? cerebro->DarParejaBandos() : nullptr,
+                                     cerebro ? cerebro->DarDefTipoTropa() : nullptr};
+        return AplicarParamPareja(clavePareja, ll);
+    }
+    const TPalabraParamEstrategia* palabra = BuscarPalabraEstrategia(valores[0].DarTexto());
     if (!palabra) {
         return 0;
     }
-    const TLlamadaParam ll{valores,
-                           cuenta,
-                           error,
-                           tamError,
-                           mundo,
-                           cerebro ? cerebro->DarParejaBandos() : nullptr,
-                           cerebro ? cerebro->DarDefTipoTropa() : nullptr};
-    if (const TOpcionParam* opcion = BuscarOpcion(palabra->clave)) {
-        return ParamOpcion(ll, *opcion);
-    }
     switch (palabra->clave) {
-    case TClaveParam::ProtegerEnte: return ParamEnte(ll, true);
-    case TClaveParam::AtacarEnte: return ParamEnte(ll, false);
-    case TClaveParam::ProtegerGrupo: return ParamGrupo(ll, true);
-    case TClaveParam::AtacarGrupo: return ParamGrupo(ll, false);
-    case TClaveParam::ProtegerTipo: return ParamTipo(ll, true);
-    case TClaveParam::AtacarTipo: return ParamTipo(ll, false);
-    case TClaveParam::AtacarZona: return ParamZona(ll);
-    case TClaveParam::AtacarFortaleza: return ParamFortaleza(ll);
-    case TClaveParam::TropaRestringida: return ParamTropaRestringida(ll);
-    case TClaveParam::ParamsAIDistancia: return ParamDistancia(ll);
-    case TClaveParam::ResetTropasRestringidas:
-        if (ll.pareja) {
-            ll.pareja->VaciarTropasRestringidas();
-        }
-        return 0;
-    case TClaveParam::UsarCombateListo:
-        if (cuenta < 2 || !EsBool(valores[1])) {
-            return Error(error, tamError, "Falta el booleano");
-        }
-        if (ll.pareja) {
-            ll.pareja->PonerCombateListo(valores[1].DarBool());
-        }
-        return 0;
-    case TClaveParam::ConquistarPuebloPorAviso:
-        if (cuenta < 2 || !EsBool(valores[1])) {
+    case TClaveParamEstrategia::ConquistarPuebloPorAviso:
+        if (cuenta < 2 || !EsBoolScript(valores[1])) {
             return Error(error, tamError, "Falta un parametro booleano");
         }
         conquistarPorAviso = valores[1].DarBool();
         return 0;
-    case TClaveParam::GrupoNoLibre:
-        if (cuenta < 2 || !EsTexto(valores[1]) || !valores[1].DarTexto()) {
+    case TClaveParamEstrategia::GrupoNoLibre:
+        if (cuenta < 2 || !EsTextoScript(valores[1]) || !valores[1].DarTexto()) {
             return Error(error, tamError, "Falta el nombre del grupo");
         }
         AnyadirGrupoNoLibre(valores[1].DarTexto());
         return 0;
-    case TClaveParam::ResetGruposNoLibres:
+    case TClaveParamEstrategia::ResetGruposNoLibres:
         VaciarGruposNoLibres();
         return 0;
-    default:
-        return 0;
     }
+    return 0;
 }
 
 // --- save and load ---
@@ -980,7 +756,7 @@ CEstrategia* CrearEstrategiaPorNombre(CMundo* mundo, const CValorScript* valores
         Error(error, tamError, "CrearEstrategia necesita al menos el nombre de la estrategia");
         return nullptr;
     }
-    const char* nombre = EsTexto(valores[0]) ? valores[0].DarTexto() : nullptr;
+    const char* nombre = EsTextoScript(valores[0]) ? valores[0].DarTexto() : nullptr;
     if (!nombre || strcasecmp(nombre, "Prueba") != 0) {
         Error(error, tamError, "Estrategia [%s] no reconocida!!!!", nombre ? nombre : "");
         return nullptr;

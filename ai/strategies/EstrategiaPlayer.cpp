@@ -41,8 +41,11 @@ void CEstrategiaPlayer::IniciarCerebro() {
     PonerCerebro(nuevo);
 }
 
-// The tactics have no step of their own yet, so only the count moves.
-void CEstrategiaPlayer::Update() { SumarUpdate(); }
+// The count moves and the tactics the script gave it take their step.
+void CEstrategiaPlayer::Update() {
+    SumarUpdate();
+    ActualizarTacticas();
+}
 
 void CEstrategiaPlayer::DibujarDebug(IRenderContext* contexto, const TVector2D*) {
     const CMundo* mundo = DarMundo();

@@ -36,6 +36,7 @@ void CEstrategiaScript::Update() {
     if (EstaInicializada()) {
         AtenderPeticiones();
     }
+    ActualizarTacticas();
 }
 
 bool CEstrategiaScript::HayNecesidades() const {

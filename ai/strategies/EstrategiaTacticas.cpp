@@ -10,13 +10,19 @@ int CEstrategiaConTacticas::AnyadirTactica(CTactica* tactica, bool arrancar) {
     }
     tacticas.push_back(tactica);
     if (arrancar) {
-        tactica->PonerActiva(true);
+        (void)tactica->Start();
     }
     return 0;
 }
 
 void CEstrategiaConTacticas::QuitarTactica(const CTactica* tactica) {
     std::erase(tacticas, tactica);
+}
+
+void CEstrategiaConTacticas::ActualizarTacticas() {
+    for (CTactica* tactica : tacticas) {
+        tactica->Update();
+    }
 }
 
 CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia) {

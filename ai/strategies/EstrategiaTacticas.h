@@ -10,6 +10,8 @@ public:
     // Appends the tactic once and starts it when asked; 0.
     int AnyadirTactica(CTactica* tactica, bool arrancar) override;
     void QuitarTactica(const CTactica* tactica);
+    // One AI step of each tactic, in the order given.
+    void ActualizarTacticas();
     const std::vector<CTactica*>& DarTacticas() const { return tacticas; }
 
 protected:

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/Texto.h"
 #include "script/ValorScript.h"
 
 void EscribirMensajeIA(char* mensaje, size_t tamano, const char* formato, ...) {
@@ -10,6 +11,12 @@ void EscribirMensajeIA(char* mensaje, size_t tamano, const char* formato, ...) {
     va_start(argumentos, formato);
     EscribirMensajeIAV(mensaje, tamano, formato, argumentos);
     va_end(argumentos);
+}
+
+bool EsParamMoverFisico(const CValorScript* valores, int cuenta) {
+    return valores && cuenta >= 2 && valores[0].DarTipo() == SCRIPT_STRING &&
+           valores[1].DarTipo() == SCRIPT_BOOL &&
+           CompararSinMayusculas(valores[0].DarTexto(), "MoverFisico") == 0;
 }
 
 void EscribirMensajeIAV(char* mensaje, size_t tamano, const char* formato, va_list argumentos) {

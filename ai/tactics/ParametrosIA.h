@@ -20,6 +20,10 @@ void EscribirMensajeIA(char* mensaje, size_t tamano, const char* formato, ...)
 void EscribirMensajeIAV(char* mensaje, size_t tamano, const char* formato, va_list argumentos)
     __attribute__((format(printf, 3, 0)));
 
+// Whether the call is "MoverFisico" (any letter case) with a bool, the keyword that makes a
+// group run, also into its attacks.
+bool EsParamMoverFisico(const CValorScript* valores, int cuenta);
+
 struct TParametroIA {
     std::string nombre;
     int32_t tipo = 0;  // the script value's type tag

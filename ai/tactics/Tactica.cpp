@@ -1,130 +1,149 @@
 #include "ai/tactics/Tactica.h"
 
-#include <strings.h>
-
-#include <algorithm>
-#include <cstring>
-
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
-#include "script/SalidaScript.h"
 #include "world/ContextoSerializacion.h"
-#include "troops/Tropa.h"
+
+namespace {
+
+const char kDesconocido[] = "Unknown";
+
+// The identifier of a value among consecutive ones from 0, or kDesconocido.
+template <size_t N>
+const char* NombreEnTabla(const char* const (&nombres)[N], int32_t valor) {
+    return valor >= 0 && size_t(valor) < N ? nombres[valor] : kDesconocido;
+}
+
+}  // namespace
+
+const char* NombreEstadoBase(int32_t estado) {
+    static const char* const kNombres[] = {"E_BASE_RUN", "E_BASE_FINALIZADO", "E_BASE_ABORTADO"};
+    return NombreEnTabla(kNombres, estado);
+}
+
+const char* NombreSubEstadoBase(int32_t subEstado) {
+    static const char* const kNombres[] = {"E_SUB_BASE_RUN", "E_SUB_BASE_ESPERANDO_TROPAS"};
+    return NombreEnTabla(kNombres, subEstado);
+}
+
+const char* NombreViabilidad(int32_t viabilidad) {
+    static const char* const kNombres[] = {"E_VIABLE", "E_NO_VIABLE"};
+    return NombreEnTabla(kNombres, viabilidad);
+}
+
+CTactica::~CTactica() {
+    CTactica::End();
+}
+
+void CTactica::End() {
+    activa = false;
+}
+
+bool CTactica::Start() {
+    return true;
+}
+
+void CTactica::Update() {}
+
+bool CTactica::ConsultaA(int32_t, int32_t) const {
+    return true;
+}
+
+bool CTactica::ConsultaB(int32_t, int32_t) const {
+    return true;
+}
+
+void CTactica::GetTropas(CLista<int32_t>* tropas) const {
+    if (tropas) {
+        tropas->Init();
+    }
+}
+
+bool CTactica::ContieneTropa(int32_t) const {
+    return false;
+}
+
+bool CTactica::TieneTropas() const {
+    return false;
+}
+
+void CTactica::AddTropa(int32_t, void*) {}
+
+bool CTactica::QuitarTropa(int32_t) {
+    return false;
+}
+
+bool CTactica::EstaCombatiendo() const {
+    return false;
+}
+
+TVector2D CTactica::GetPosicion() const {
+    return TVector2D{0.0f, 0.0f};
+}
+
+int CTactica::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado != 0) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        cerebro = contexto->DarCerebroIA();
+        mundo = cerebro ? cerebro->DarMundo() : nullptr;
+    }
+    SerializarSiOk32(archivo, contexto, &resultado, &etiqueta);
+    SerializarSiOk32(archivo, contexto, &resultado, &estado);
+    SerializarSiOk32(archivo, contexto, &resultado, &subEstado);
+    SerializarSiOk32(archivo, contexto, &resultado, &viabilidad);
+    if (resultado != 0) {
+        return resultado;
+    }
+    if (!archivo->Escribiendo()) {
+        activa = true;
+    }
+    return SaltarBloqueArchivo(archivo);
+}
+
+bool CTactica::GetFlag(const char*) const {
+    return false;
+}
+
+int CTactica::SetParam(const CValorScript*, int, char*, size_t) {
+    return 0;
+}
+
+void CTactica::DebugDraw(IRenderContext*) {}
 
 int CTactica::Init(CCerebroIA* nuevoCerebro) {
+    End();
+    activa = true;
     cerebro = nuevoCerebro;
+    mundo = cerebro ? cerebro->DarMundo() : nullptr;
+    estado = E_BASE_RUN;
+    subEstado = E_SUB_BASE_ESPERANDO_TROPAS;
+    viabilidad = E_VIABLE;
+    etiqueta = -1;
     return 0;
+}
+
+int CTactica::Reanudar() {
+    estado = E_BASE_RUN;
+    subEstado = E_SUB_BASE_RUN;
+    viabilidad = E_VIABLE;
+    return 0;
+}
+
+void CTactica::AnyadirTropas(CLista<int32_t>* tropas, void* datos) {
+    if (!tropas) {
+        return;
+    }
+    for (CIteradorLista<int32_t> it(tropas); !it.Terminado(); it.Siguiente()) {
+        AddTropa(it.DarElemento(), datos);
+    }
 }
 
 CCivilizacion* CTactica::DarCivilizacion() const {
     return cerebro ? cerebro->DarCivilizacion() : nullptr;
-}
-
-bool CTactica::AnyadirTropa(CTropa* tropa, int32_t opcion) {
-    if (!tropa || TieneTropa(tropa->DarHandle())) {
-        return false;
-    }
-    tropas.push_back(tropa->DarHandle());
-    opciones.push_back(opcion);
-    return true;
-}
-
-void CTactica::AnyadirTropas(const std::vector<CTropa*>& nuevas, int32_t opcion) {
-    for (CTropa* tropa : nuevas) {
-        AnyadirTropa(tropa, opcion);
-    }
-}
-
-bool CTactica::TieneTropa(int32_t idTropa) const {
-    return std::find(tropas.begin(), tropas.end(), idTropa) != tropas.end();
-}
-
-void CTactica::QuitarTropa(int32_t idTropa) {
-    const auto it = std::find(tropas.begin(), tropas.end(), idTropa);
-    if (it != tropas.end()) {
-        opciones.erase(opciones.begin() + (it - tropas.begin()));
-        tropas.erase(it);
-    }
-}
-
-namespace {
-
-struct TTipoTactica {
-    const char* nombre;
-    const char* clase;
-    bool exacto;
-};
-
-const TTipoTactica kTiposTactica[] = {
-    {"PatrullarGrupo", "CTacticaPatrullarGrupo", false},
-    {"MantenerPosicion", "CTacticaMantenerPosicion", false},
-    {"CazaYCaptura", "CTacticaCazaYCaptura", false},
-    {"AtacarPunto", "CTacticaAtacarPunto", false},
-    {"AtacarTropas", "CTacticaAtacarTropas", false},
-    {"TacticaEscoltar", "CTacticaEscoltar", false},
-    {"TacticaEmboscadaYPatrulla", "CTacticaEmboscadaYPatrulla", false},
-    {"TacticaEmboscar", "CTacticaEmboscar", false},
-    {"TacticaProtegerse", "CTacticaProtegerse", false},
-    {"TacticaMostrarRuta", "CTacticaMostrarRuta", false},
-    {"ReclutarTropas", "CTacticaReclutarTropas", false},
-    {"AtacarPorPuente", "CTacticaAtacarPorPuente", false},
-    {"Huir", "CTacticaHuir", true},
-    {"DefensaFortaleza", "CTacticaDefensaFortaleza", true},
-    {"AtaqueFrontalFort", "CTacticaAtaqueFrontalFort", true},
-    {"SeguirTropa", "CTacticaExploracionSeguir", true},
-    {"AtaqueDirectoTramposo", "CTacticaAtaqueDirectoTramposo", true},
-};
-
-// Tactics made by name are numbered apart from those a saved game re-creates.
-int32_t siguienteIdTactica = 0;
-
-}  // namespace
-
-CTactica* CrearTacticaPorNombre(CCerebroIA* cerebro, const char* tipo) {
-    const int numTipos = int(sizeof(kTiposTactica) / sizeof(kTiposTactica[0]));
-    for (int i = 0; tipo && i < numTipos; i++) {
-        const TTipoTactica& candidato = kTiposTactica[i];
-        const bool igual = candidato.exacto ? std::strcmp(candidato.nombre, tipo) == 0
-                                            : strcasecmp(candidato.nombre, tipo) == 0;
-        if (igual) {
-            auto* tactica = new CTactica(siguienteIdTactica++, candidato.clase, i + 1);
-            (void)tactica->Init(cerebro);
-            return tactica;
-        }
-    }
-    DiagnosticoScript("Táctica [%s] no reconocida!!!!", tipo ? tipo : "(null)");
-    return nullptr;
-}
-
-CTactica* CrearTacticaPorTipo(int32_t tipo) {
-    const int numTipos = int(sizeof(kTiposTactica) / sizeof(kTiposTactica[0]));
-    if (tipo < 1 || tipo > numTipos) {
-        return nullptr;
-    }
-    return new CTactica(-1, kTiposTactica[tipo - 1].clase, tipo);
-}
-
-int CTactica::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    if (!archivo || !contexto) {
-        return 1;
-    }
-    int resultado = 0;
-    int32_t estaActiva = activa ? 1 : 0;
-    int32_t numTropas = int32_t(tropas.size());
-    SerializarSiOk32(archivo, contexto, &resultado, &id);
-    SerializarSiOk32(archivo, contexto, &resultado, &estaActiva);
-    SerializarSiOk32(archivo, contexto, &resultado, &numTropas);
-    // Two 32-bit values per troop.
-    if (resultado != 0 || numTropas < 0 ||
-        (!archivo->Escribiendo() && !CuentaLegible(archivo, numTropas, 8))) {
-        return 1;
-    }
-    tropas.resize(size_t(numTropas));
-    opciones.resize(size_t(numTropas));
-    for (size_t i = 0; i < tropas.size(); i++) {
-        SerializarSiOk32(archivo, contexto, &resultado, &tropas[i]);
-        SerializarSiOk32(archivo, contexto, &resultado, &opciones[i]);
-    }
-    activa = estaActiva != 0;
-    return resultado;
 }

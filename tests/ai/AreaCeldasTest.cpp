@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ai/analysis/CubetasArea.h"
-#include "ai/groups/MovimientoArea.h"
-#include "ai/groups/SeguidorCeldas.h"
+#include "ai/groups/GruposContacto.h"
+#include "ai/groups/MapaCoberturaCombate.h"
 #include "combat/ComportamientoTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "tests/ai/MapaMitadPrueba.h"
@@ -36,9 +36,7 @@ class AreaCeldasTest : public TropasIAPrueba {
 protected:
     void SetUp() override {
         TropasIAPrueba::SetUp();
-        cerebro.PonerCivilizacion(roma);
-        cerebro.PonerMundo(&mundo);
-        DarMapaReducido(&mundo);
+        PrepararCerebroArea(&cerebro, roma, &mundo);
     }
 
     void IniciarArea(TCasilla desde = {0, 0}, TCasilla hasta = {29, 29}) {
@@ -107,15 +105,15 @@ TEST_F(AreaCeldasTest, TheRectangleIsClampedOrderedAndNeverThinnerThanTwoCells) 
         EXPECT_NE(area.DarInfluencia(), nullptr);
         EXPECT_NE(area.DarAlcance(), nullptr);
         EXPECT_NE(area.DarCubetas(), nullptr);
-        EXPECT_NE(area.DarMovimiento(), nullptr);
+        EXPECT_NE(area.DarGruposContacto(), nullptr);
     }
 }
 
 TEST_F(AreaCeldasTest, InitAsksForTheFollowersAndFailsWithoutABrainOrWorld) {
-    ASSERT_EQ(area.Init(&cerebro, {0, 0}, {9, 9}, CAreaCeldas::SEGUIDOR_2), 0);
-    EXPECT_EQ(area.DarSeguidor(0), nullptr);
-    ASSERT_NE(area.DarSeguidor(1), nullptr);
-    EXPECT_EQ(area.DarSeguidor(1)->DarValor(3, 3), 0);
+    ASSERT_EQ(area.Init(&cerebro, {0, 0}, {9, 9}, CAreaCeldas::COBERTURA_2), 0);
+    EXPECT_EQ(area.DarCobertura(0), nullptr);
+    ASSERT_NE(area.DarCobertura(1), nullptr);
+    EXPECT_EQ(area.DarCobertura(1)->DarValor(3.0f, 3.0f), 0);
 
     EXPECT_EQ(area.Init(nullptr, {0, 0}, {9, 9}, 0), 1);
     EXPECT_FALSE(area.EstaInicializado());
@@ -125,9 +123,9 @@ TEST_F(AreaCeldasTest, InitAsksForTheFollowersAndFailsWithoutABrainOrWorld) {
     sinMundo.PonerCivilizacion(roma);
     EXPECT_EQ(area.Init(&sinMundo, {0, 0}, {9, 9}, 0), 1);
 
-    CMovimientoArea movimiento;
-    EXPECT_EQ(movimiento.Init(&area, nullptr), 1);
-    EXPECT_EQ(movimiento.Init(nullptr, &mundo), 1);
+    CGruposContacto contactos;
+    EXPECT_EQ(contactos.Init(&area, nullptr), 1);
+    EXPECT_EQ(contactos.Init(nullptr, &mundo), 1);
 }
 
 TEST_F(AreaCeldasTest, AnEntryIsFilledFromItsTroopOncePerId) {
@@ -274,7 +272,7 @@ TEST_F(AreaCeldasTest, RadiusQueryAndAlliedDestinations) {
 
 TEST_F(AreaCeldasTest, SaveLoadSaveGivesTheSameBytesWithEverySubObject) {
     ASSERT_EQ(area.Init(&cerebro, {2, 3}, {21, 18},
-                        CAreaCeldas::SEGUIDOR_1 | CAreaCeldas::SEGUIDOR_2),
+                        CAreaCeldas::COBERTURA_1 | CAreaCeldas::COBERTURA_2),
               0);
     area.DarCubetas()->Reconstruir();
     const long vacia = Guardar(&area);
@@ -304,8 +302,8 @@ TEST_F(AreaCeldasTest, SaveLoadSaveGivesTheSameBytesWithEverySubObject) {
     EXPECT_TRUE(leida.EstaInicializado());
     ASSERT_EQ(leida.DarNumEntradas(), 2);
     EXPECT_EQ(leida.DarEntrada(0).potencia, 300.0f);
-    EXPECT_EQ(leida.DarMovimiento()->DarArea(), &leida);
-    EXPECT_NE(leida.DarSeguidor(0), nullptr);
+    EXPECT_EQ(leida.DarGruposContacto()->DarArea(), &leida);
+    EXPECT_NE(leida.DarCobertura(0), nullptr);
     ASSERT_EQ(Guardar(&leida), llena);
     EXPECT_EQ(LeerBytes(ruta), primera);
 }

@@ -5,6 +5,8 @@
 // and its brain) and Germania (Barbaros, human). Troops are placed by unit type, seen by both
 // players; groups are made on Roma's brain; ticks step the world and then the groups, as the
 // game steps its AI after the world.
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -13,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/analysis/RegistroRutas.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/tactics/Tactica.h"
 #include "base/SistemaFicheros.h"
 #include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"
@@ -26,6 +30,7 @@
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
+#include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/ContextoSerializacion.h"
@@ -117,6 +122,31 @@ protected:
         return grupo;
     }
 
+    // A route of the world's bank with the id, mode and name through the points, each a walked
+    // node.
+    CRuta* RutaMision(int32_t id, const std::vector<TVector2D>& puntos,
+                      TModoRuta modo = RUTA_NORMAL, const char* nombre = nullptr) {
+        CRegistroRutas* registro = mundo.DarRegistroRutas();
+        EXPECT_NE(registro, nullptr);
+        CRuta* nueva = registro ? registro->NuevaRuta() : nullptr;
+        if (!nueva) {
+            return nullptr;
+        }
+        nueva->PonerId(id);
+        nueva->PonerModo(modo);
+        if (nombre) {
+            EXPECT_EQ(nueva->PonerNombre(nombre), 0);
+        }
+        int32_t i = 0;
+        for (const TVector2D& punto : puntos) {
+            EXPECT_EQ(nueva->AnyadirNodo(TNodoRuta{i, kTipoNodoGoto, i, punto, 0}), 0);
+            i++;
+        }
+        nueva->PonerNumNodos(i);
+        registro->PonerNumRutasLeidas(registro->DarNumRutas());
+        return nueva;
+    }
+
     // n ticks: the world steps, then each of the fixture's groups.
     void Avanzar(int n) {
         for (int i = 0; i < n; i++) {
@@ -138,21 +168,71 @@ protected:
         return condicion();
     }
 
-    // The group's record as a saved game holds it, passed through the file at `ruta`.
-    prueba::TBytesArchivo GuardarGrupo(CBatallon* grupo, const std::string& ruta) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return grupo->Serializar(a, &contexto); }),
-                  0);
+    // n ticks of a tactic the test drives alone: the world steps, then the tactic.
+    void Pasos(CTactica* tactica, int n) {
+        for (int i = 0; i < n; i++) {
+            mundo.Actualizar();
+            tactica->Update();
+        }
+    }
+    template <class Condicion>
+    bool PasosHasta(CTactica* tactica, Condicion condicion, int maxTicks) {
+        for (int i = 0; i < maxTicks && !condicion(); i++) {
+            Pasos(tactica, 1);
+        }
+        return condicion();
+    }
+
+    // The record of a group or a tactic as a saved game holds it, passed through the file at
+    // `ruta`; the load reads the bytes given.
+    template <class T>
+    prueba::TBytesArchivo GuardarRegistro(T* objeto, const std::string& ruta) {
+        EXPECT_EQ(PasarRegistro(objeto, ruta, true), 0);
         return prueba::Leer(ruta);
     }
-    int CargarGrupo(CBatallon* grupo, const std::string& ruta, const prueba::TBytesArchivo& bytes) {
+    template <class T>
+    int CargarRegistro(T* objeto, const std::string& ruta, const prueba::TBytesArchivo& bytes) {
         prueba::Escribir(ruta, bytes);
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, false,
-                             [&](CArchivo* a) { return grupo->Serializar(a, &contexto); });
+        return PasarRegistro(objeto, ruta, false);
+    }
+    // Saved through the file at `ruta`, loaded into a fresh tactic of the same type and saved
+    // again: the same bytes. The file is removed.
+    void ComprobarIdaYVueltaTactica(CTactica* tactica, const std::string& ruta) {
+        const prueba::TBytesArchivo bytes = GuardarRegistro(tactica, ruta);
+        ASSERT_GT(bytes.size(), 20u);
+        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(tactica->GetTipo()));
+        ASSERT_NE(leida, nullptr);
+        EXPECT_STREQ(leida->GetName(), tactica->GetName());
+        ASSERT_EQ(CargarRegistro(leida.get(), ruta, bytes), 0);
+        EXPECT_TRUE(leida->EstaActiva());
+        EXPECT_EQ(GuardarRegistro(leida.get(), ruta), bytes) << ruta;
+        std::remove(ruta.c_str());
+    }
+    prueba::TBytesArchivo GuardarGrupo(CBatallon* grupo, const std::string& ruta) {
+        return GuardarRegistro(grupo, ruta);
+    }
+    int CargarGrupo(CBatallon* grupo, const std::string& ruta, const prueba::TBytesArchivo& bytes) {
+        return CargarRegistro(grupo, ruta, bytes);
+    }
+
+    // What a lock-step run must repeat: the world's saved block, the records `registros` adds
+    // (the brain in the context) and the game generator's seed, written through the file at
+    // `ruta` and read back.
+    std::vector<uint8_t> Huella(
+        const std::string& ruta,
+        const std::function<int(CArchivo*, CContextoSerializacion*)>& registros) {
+        const int resultado = prueba::Pasar(ruta, true, [&](CArchivo* archivo) {
+            CContextoSerializacion contexto;
+            int r = mundo.Serializar(archivo, &contexto);
+            contexto.PonerCerebroIA(cerebro);
+            r |= registros(archivo, &contexto);
+            int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
+            return r | archivo->SerializarEntero32(&semilla);
+        });
+        EXPECT_EQ(resultado, 0);
+        std::vector<uint8_t> bytes = prueba::Leer(ruta);
+        std::remove(ruta.c_str());
+        return bytes;
     }
 
     bool Existe(int32_t id) const { return mundo.DarTablaEntes().BuscarHandle(id) != nullptr; }
@@ -168,5 +248,19 @@ protected:
     std::vector<std::unique_ptr<CBatallon>> grupos;
 
 private:
+    template <class T>
+    int PasarRegistro(T* objeto, const std::string& ruta, bool escribir) {
+        CContextoSerializacion contexto;
+        contexto.PonerCerebroIA(cerebro);
+        return prueba::Pasar(ruta, escribir,
+                             [&](CArchivo* a) { return Serializar(objeto, a, &contexto); });
+    }
+    static int Serializar(CBatallon* grupo, CArchivo* a, CContextoSerializacion* c) {
+        return grupo->Serializar(a, c);
+    }
+    static int Serializar(CTactica* tactica, CArchivo* a, CContextoSerializacion* c) {
+        return tactica->Serialize(a, c);
+    }
+
     std::string raizAnterior;
 };

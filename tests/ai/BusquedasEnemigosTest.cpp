@@ -12,7 +12,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaScript.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefEstructura.h"
@@ -389,7 +389,7 @@ TEST_F(BusquedasEnemigosTest, FortressTargetsAreTheFreeSeenEnemiesInsideThenItsS
 }
 
 TEST_F(BusquedasEnemigosTest, ATacticPlaysForItsBrainsCivilization) {
-    CTactica tactica(1);
+    CTacticaScript tactica(1, "CTacticaHuir", TACTICA_HUIR);
     EXPECT_EQ(tactica.DarCivilizacion(), nullptr) << "no brain yet";
     CCerebroIA sinCivilizacion;
     ASSERT_EQ(tactica.Init(&sinCivilizacion), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -84,6 +85,72 @@ TEST(BusquedasPosicion, APointMovesToTheFirstPassableCandidateOrStaysWhenThereIs
 }
 
 // Lines from (10.5, 30.5) at 20 cells: straight along +x is cut at its end.
+TEST(BusquedasPosicion, AnApproachPointLeavesTheSpotsAlliesHeadToForTheNearestFreeOne) {
+    CMapaLogico mapa;
+    ASSERT_EQ(CargarMapaAscii(&mapa, nullptr,
+                              {"........",
+                               "........",
+                               "........",
+                               "...#....",
+                               "........",
+                               "........",
+                               "........",
+                               "........"}),
+              0);
+    TClaseMovimiento clase;
+    clase.mascaraCasilla = FLAG_NOPASABLE;
+    const TVector2D punto = CrearVector2D(3.5f, 4.5f);
+    const TVector2D propio = CrearVector2D(3.5f, 4.5f);
+    struct TCaso {
+        const char* nombre;
+        std::vector<TVector2D> destinos;
+        const TVector2D* propio;
+        float separacion;
+        bool movido;
+        TVector2D esperado;
+    };
+    // Allies heading to the point and to every spot of ring 1 but the wall above it; then to
+    // every spot within the two rings searched.
+    std::vector<TVector2D> anillo1;
+    std::vector<TVector2D> todos;
+    for (int32_t n = 0; n <= 24; n++) {
+        const TVector2D spot = punto.Sumar(DesplazamientoEspiral(n));
+        if (n <= 8 && !(spot.x == 3.5f && spot.z == 3.5f)) {
+            anillo1.push_back(spot);
+        }
+        todos.push_back(spot);
+    }
+    const TCaso casos[] = {
+        {"no ally", {}, nullptr, 1.0f, false, punto},
+        {"an ally heading elsewhere", {CrearVector2D(6.5f, 4.5f)}, nullptr, 1.0f, false, punto},
+        // Ring 1 starts at (-1, +1).
+        {"an ally on the point", {punto}, nullptr, 1.0f, true, CrearVector2D(2.5f, 5.5f)},
+        // The troop's own destination does not hold it; a second one equal to it does.
+        {"only its own destination", {propio}, &propio, 1.0f, false, punto},
+        {"its own and an ally's", {propio, propio}, &propio, 1.0f, true,
+         CrearVector2D(2.5f, 5.5f)},
+        // Two cells apart: all of ring 1 lies within reach of the ally; ring 2 starts at its
+        // top-left corner, sqrt(8) away.
+        {"a wider troop", {punto}, nullptr, 2.0f, true, CrearVector2D(1.5f, 6.5f)},
+        // The wall nobody heads to is no place either.
+        {"ring 1 held but for a wall", anillo1, nullptr, 1.0f, true, CrearVector2D(1.5f, 6.5f)},
+        {"every nearby spot held", todos, nullptr, 1.0f, false, punto},
+    };
+    for (const TCaso& caso : casos) {
+        CLista<TDestinoAliado> destinos;
+        for (const TVector2D& d : caso.destinos) {
+            destinos.Anyadir({d.x, d.z, -1});
+        }
+        TVector2D salida = punto;
+        EXPECT_EQ(ApartarDeDestinosAliados(destinos, caso.propio, caso.separacion, clase, mapa,
+                                           &salida),
+                  caso.movido)
+            << caso.nombre;
+        EXPECT_EQ(salida.x, caso.esperado.x) << caso.nombre;
+        EXPECT_EQ(salida.z, caso.esperado.z) << caso.nombre;
+    }
+}
+
 class GirarTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -380,6 +380,47 @@ TEST_F(ConsultasTropaTest, AttackersCountOnlyWhileTheyLive) {
     EXPECT_EQ(NumAtacantesDistanciaTropa(tropa, false), 0) << "it fights at close quarters";
 }
 
+TEST_F(ConsultasTropaTest, MeleeContactIsALiveAttackerWithoutARangedWeapon) {
+    TDefArma arco;
+    arco.tipo = TIPO_DISTANCIA;
+    arco.rangoMax = 12.0f;
+    CDefFormacion tiradores;
+    tiradores.armaDistancia = &arco;
+    CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* espadas = NuevaTropa(galia, 11.0f, 10.0f);
+    CTropa* arqueros = NuevaTropa(galia, 20.0f, 10.0f);
+    CTropa* caidos = NuevaTropa(galia, 9.0f, 10.0f);
+    ASSERT_TRUE(tropa && espadas && arqueros && caidos);
+    arqueros->PonerDefFormacion(&tiradores);
+    CComportamientoTropa* comportamiento = tropa->DarComportamiento();
+    comportamiento->AnyadirAtacante(caidos);
+    mundo.DestruirTropa(caidos);
+    comportamiento->AnyadirAtacante(arqueros);
+    struct Caso {
+        const char* nombre;
+        bool conEspadas;
+        bool espadasGolpean;
+        bool sinAtacar;
+        bool conGolpe;
+    };
+    const Caso casos[] = {
+        {"a dead melee attacker and a live ranged one", false, false, false, false},
+        {"a live melee attacker that does not strike", true, false, true, false},
+        {"one that strikes", true, true, true, true},
+    };
+    for (const Caso& caso : casos) {
+        if (caso.conEspadas && comportamiento->DarNumAtacantes() < 3) {
+            comportamiento->AnyadirAtacante(espadas);
+        }
+        CComportamientoTropa* suyo = espadas->DarComportamiento();
+        suyo->PonerFlags(caso.espadasGolpean ? suyo->DarFlags() | FLAG_COMPORTAMIENTO_ATACANDO
+                                             : suyo->DarFlags() & ~FLAG_COMPORTAMIENTO_ATACANDO);
+        EXPECT_EQ(ContactoCuerpoACuerpo(tropa), caso.sinAtacar) << caso.nombre;
+        EXPECT_EQ(ContactoCuerpoACuerpo(tropa, true), caso.conGolpe) << caso.nombre;
+    }
+    EXPECT_FALSE(ContactoCuerpoACuerpo(nullptr));
+}
+
 TEST_F(ConsultasTropaTest, NullTroopsWorldsAndListsGiveNeutralAnswers) {
     CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
     ASSERT_NE(tropa, nullptr);

@@ -1,10 +1,9 @@
-// Two Roma groups, one with an explorer and a medic, fight Germania's axemen for 300 ticks: the
-// world and the groups step to the same bytes every time, whatever the process generator (the
-// one presentation draws from) was seeded with.
+// Two Roma groups, one with an explorer and a medic, fight Germania's axemen for 300 ticks (and
+// six smart groups of both sides fight each other): the world and the groups step to the same
+// bytes every time, whatever the process generator (the one presentation draws from) was seeded
+// with.
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,9 +14,9 @@
 #include "ai/groups/ModoCombateGrupo.h"
 #include "base/AleatorioProceso.h"
 #include "base/Archivo.h"
-#include "base/Fichero.h"
 #include "defs/DefUnidad.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "world/ContextoSerializacion.h"
 
@@ -82,26 +81,48 @@ protected:
         return Huella();
     }
 
-    std::vector<uint8_t> Huella() {
-        CArchivoFichero archivo;
-        archivo.Abrir();
-        archivo.PonerFichero(AbrirFichero(ruta.c_str(), FICHERO_ESCRITURA_BINARIA));
-        archivo.PonerEscribiendo(true);
-        CContextoSerializacion contexto;
-        int resultado = mundo.Serializar(&archivo, &contexto);
-        contexto.PonerCerebroIA(cerebro);
-        for (const auto& grupo : grupos) {
-            resultado |= grupo->Serializar(&archivo, &contexto);
+    // Two sides of three groups each in the default smart mode, on a world with its
+    // half-resolution map (as a scenario load gives it): 300 ticks of the same bytes.
+    std::vector<uint8_t> BatallaLista(uint32_t semillaProceso) {
+        PonerSemillaAleatorioProceso(semillaProceso);
+        DarMapaReducido(&mundo);
+        auto* estrategia = new CEstrategiaDefensiva;
+        EXPECT_EQ(estrategia->Init(&mundo), 0);
+        germania->PonerEstrategia(estrategia, 1);
+        estrategia->IniciarCerebro();
+        CCerebroIA* germano = estrategia->DarCerebro();
+        EXPECT_NE(germano, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const float z = 10.0f + 16.0f * float(i);
+            CBatallon* romano = Grupo({Romana(20.0f, z), Romana(20.0f, z + 4.0f),
+                                       Tropa(roma, "SAGITARIO", 16.0f, z + 2.0f)});
+            romano->Esperar(true);
+            grupos.push_back(std::make_unique<CBatallon>());
+            CBatallon* barbaro = grupos.back().get();
+            EXPECT_EQ(barbaro->Init(&mundo, germano, germania), 0);
+            for (CTropa* tropa : {Germana(32.0f, z), Germana(32.0f, z + 4.0f),
+                                  Tropa(germania, "ARQUERO_BARBARO", 36.0f, z + 2.0f)}) {
+                barbaro->AnyadirTropa(tropa->DarHandle());
+            }
+            barbaro->Esperar(true);
         }
-        int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
-        resultado |= archivo.SerializarEntero32(&semilla);
-        archivo.Cerrar();
-        EXPECT_EQ(resultado, 0);
-        std::ifstream f(ruta, std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(f),
-                                   std::istreambuf_iterator<char>()};
-        std::remove(ruta.c_str());
-        return bytes;
+        Avanzar(kTicks);
+        for (const auto& grupo : grupos) {
+            EXPECT_EQ(grupo->DarMovimientoGrupo()->DarModo()->GetTipo(), MODO_COMBATE_LISTO);
+            EXPECT_GT(grupo->DarMovimientoGrupo()->DarModo()->DarPasadas(), 0) << "they fought";
+        }
+        return Huella();
+    }
+
+    // The world, each group's record and the generator's seed.
+    std::vector<uint8_t> Huella() {
+        return BatallonPrueba::Huella(ruta, [&](CArchivo* archivo, CContextoSerializacion* c) {
+            int resultado = 0;
+            for (const auto& grupo : grupos) {
+                resultado |= grupo->Serializar(archivo, c);
+            }
+            return resultado;
+        });
     }
 
     // The fixture built again from the start for one more run.
@@ -120,6 +141,17 @@ TEST_F(DeterminismoGruposTest, TwoFightingGroupsStepToTheSameBytes) {
     const std::vector<uint8_t> segunda = Batalla(1);
     Reiniciar();
     const std::vector<uint8_t> otraSemilla = Batalla(987654);
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_EQ(primera, otraSemilla);
+}
+
+TEST_F(DeterminismoGruposTest, SixSmartGroupsOfTwoSidesStepToTheSameBytes) {
+    const std::vector<uint8_t> primera = BatallaLista(1);
+    Reiniciar();
+    const std::vector<uint8_t> segunda = BatallaLista(1);
+    Reiniciar();
+    const std::vector<uint8_t> otraSemilla = BatallaLista(987654);
     ASSERT_GT(primera.size(), 100u);
     EXPECT_EQ(primera, segunda);
     EXPECT_EQ(primera, otraSemilla);

@@ -4,7 +4,6 @@
 // added to them; script argument lists; and a save and load of a strategy record.
 #include <string>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include "script/ValorScript.h"
 #include "tests/ai/ObjetivoPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
+#include "tests/ai/ValoresScriptPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/PasoArchivo.h"
 #include "world/ContextoSerializacion.h"
@@ -56,21 +56,9 @@ protected:
     }
 
     // Script values: texts, floats and bools in order.
-    using TArgumento = std::variant<const char*, float, bool>;
+    using TArgumento = prueba::TArgumentoScript;
     static std::vector<CValorScript> Valores(std::initializer_list<TArgumento> argumentos) {
-        std::vector<CValorScript> valores;
-        for (const TArgumento& argumento : argumentos) {
-            CValorScript valor;
-            if (const auto* texto = std::get_if<const char*>(&argumento)) {
-                valor.PonerTexto(*texto);
-            } else if (const auto* real = std::get_if<float>(&argumento)) {
-                valor.PonerFloat(*real);
-            } else {
-                valor.PonerBool(std::get<bool>(argumento));
-            }
-            valores.push_back(valor);
-        }
-        return valores;
+        return prueba::ValoresScript(argumentos);
     }
 
     // The strategy's record as a civilization stores it, with that civilization in the context.

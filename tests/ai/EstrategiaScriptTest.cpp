@@ -11,6 +11,7 @@
 #include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/EstrategiaPlayer.h"
 #include "ai/strategies/GestorTropasIA.h"
+#include "ai/tactics/Tactica.h"
 #include "orders/Diplomacia.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -36,6 +37,20 @@ public:
     };
     std::vector<TTexto> textos;
     int lineas = 0;
+};
+
+// Counts its starts and steps.
+class CTacticaContada : public CTactica {
+public:
+    const char* GetName() const override { return "CTacticaContada"; }
+    int32_t GetTipo() const override { return 97; }
+    bool Start() override {
+        ++arranques;
+        return true;
+    }
+    void Update() override { ++pasos; }
+    int arranques = 0;
+    int pasos = 0;
 };
 
 // Records the acknowledgement voices played.
@@ -131,6 +146,25 @@ TEST_F(EstrategiaScriptTest, TheHumanSidesObjectivesAreNeverSteppedByIt) {
     EXPECT_EQ(humana->DarNumUpdates(), 3);
     EXPECT_EQ(objetivo->DarTicks(), 0);
     EXPECT_EQ(humana->DarObjetivos().size(), 1u);
+}
+
+TEST_F(EstrategiaScriptTest, BothScriptDrivenStrategiesStepTheTacticsTheScriptGaveThem) {
+    auto* guion = Estrategia<CEstrategiaScript>(roma);
+    auto* humana = Estrategia<CEstrategiaPlayer>(etruria);
+    CTacticaContada deGuion;
+    CTacticaContada deHumana;
+    ASSERT_EQ(guion->AnyadirTactica(&deGuion, true), 0);
+    ASSERT_EQ(guion->AnyadirTactica(&deGuion, true), 0) << "once";
+    ASSERT_EQ(humana->AnyadirTactica(&deHumana, false), 0);
+    guion->Update();
+    humana->Update();
+    humana->Update();
+    EXPECT_EQ(deGuion.arranques, 1);
+    EXPECT_EQ(deGuion.pasos, 1);
+    EXPECT_EQ(deHumana.arranques, 0);
+    EXPECT_EQ(deHumana.pasos, 2);
+    guion->QuitarTactica(&deGuion);
+    humana->QuitarTactica(&deHumana);
 }
 
 TEST_F(EstrategiaScriptTest, TheHumanSidesDebugLineIsDrawnOnlyForTheLocalSide) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "map/MapaLogico.h"
 #include "map/MapaLogicoReducido.h"
@@ -36,6 +37,15 @@ inline void DarMapaReducido(CMundo* mundo) {
     ASSERT_EQ(fichero.Pasar(true, &bloque, &contexto), 0);
     ASSERT_EQ(fichero.Pasar(false, &bloque, &contexto), 0);
     ASSERT_NE(mundo->DarMapaReducido(), nullptr);
+}
+
+// The brain works for the civilization on the world, which gets its half-resolution table: what
+// a cell area of the brain reads.
+inline void PrepararCerebroArea(CCerebroIA* cerebro, CCivilizacion* civilizacion,
+                                CMundo* mundo) {
+    cerebro->PonerCivilizacion(civilizacion);
+    cerebro->PonerMundo(mundo);
+    DarMapaReducido(mundo);
 }
 
 class MapaMitadPrueba : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "movement/MovimientoTropa.h"
 #include "structures/Barracon.h"
 #include "structures/Pueblo.h"
+#include "tests/ai/ConfiguracionJugadoresPrueba.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -30,27 +31,6 @@ namespace {
 constexpr int kLado = 64;
 // Calls of Actualizar from one working update to the next.
 constexpr int kPeriodo = kEsperaMemoria + 1;
-
-// A game setup of the players at the points.
-class CConfiguracionJugadores : public IConfiguracionJuego {
-public:
-    uint32_t DarFlagsEngine() const override { return 0; }
-    int32_t DarDificultad() const override { return 0; }
-    int32_t DarNumJugadoresPartida() const override {
-        return static_cast<int32_t>(jugadores.size());
-    }
-    const TJugadorPartida* DarJugadoresPartida() const override {
-        return jugadores.empty() ? nullptr : jugadores.data();
-    }
-    void Anyadir(float x, float z) {
-        TJugadorPartida jugador{};
-        jugador.posicion[0] = x;
-        jugador.posicion[1] = z;
-        jugadores.push_back(jugador);
-    }
-
-    std::vector<TJugadorPartida> jugadores;
-};
 
 class MemoriaIATest : public EstrategiaPrueba {
 protected:

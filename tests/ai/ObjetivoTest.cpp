@@ -10,7 +10,7 @@
 #include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/PeticionTropa.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaScript.h"
 #include "script/ValorScript.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/ObjetivosPrueba.h"
@@ -206,14 +206,15 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
 TEST_F(ObjetivoTest, AScriptStrategysTacticsDropAnAlliedTroopItTakes) {
     CTropa* aliada = NuevaTropa(etruria, 14.0f, 5.0f);
     auto* guion = Estrategia<CEstrategiaScript>(etruria);
-    CTactica tactica(1);
+    CTacticaScript tactica(1, "CTacticaHuir", TACTICA_HUIR);
     ASSERT_EQ(tactica.Init(guion->DarCerebro()), 0);
-    ASSERT_TRUE(tactica.AnyadirTropa(aliada, kSinRolTactica));
+    tactica.AddTropa(Id(aliada), nullptr);
+    ASSERT_TRUE(tactica.ContieneTropa(Id(aliada)));
     ASSERT_EQ(guion->AnyadirTactica(&tactica, false), 0);
     guion->DarGestorTropas()->LiberarTropa(Id(aliada), true);
 
     EXPECT_TRUE(objetivo.AnyadirTropa(Id(aliada), nullptr));
-    EXPECT_FALSE(tactica.TieneTropa(Id(aliada)));
+    EXPECT_FALSE(tactica.ContieneTropa(Id(aliada)));
     guion->QuitarTactica(&tactica);
 }
 

@@ -20,6 +20,7 @@
 #include "movement/MovimientoTropa.h"
 #include "structures/Estructura.h"
 #include "structures/Ocupacion.h"
+#include "tests/ai/GuarnicionPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
@@ -27,18 +28,6 @@
 #include "world/ContextoSerializacion.h"
 
 namespace {
-
-// A structure that holds troops in its occupancy and lets one out when asked, noting which.
-class CGuarnicionPrueba : public CEstructura {
-public:
-    using CEstructura::PonerOcupacion;
-    void QuitarTropa(int32_t idTropa) override {
-        bool tortuga = false;
-        DarOcupacion()->SacarTropa(idTropa, &tortuga);
-        liberadas.push_back(idTropa);
-    }
-    std::vector<int32_t> liberadas;
-};
 
 // An action that tells when it is destroyed.
 class CAccionTestigo : public CAccion {
@@ -87,6 +76,24 @@ protected:
     TDefArma arco;
     CDefFormacion tiradores;
 };
+
+TEST_F(OrdenesIATest, ACarriedTroopIsReachedAtItsCarriersEntryPointAndAFreeOneWhereItStands) {
+    CTropa* libre = NuevaTropa(roma, 10.0f, 10.0f);
+    CTropa* dentro = NuevaTropa(roma, 20.0f, 20.0f);
+    ASSERT_NE(libre, nullptr);
+    ASSERT_NE(dentro, nullptr);
+    CGuarnicionPrueba* guarnicion = Guarnicion(dentro);
+    guarnicion->PonerPosicion3D(CrearVector3(30.0f, 0.0f, 34.0f));
+    TVector3 entrada{};
+    guarnicion->DarOcupacion()->DarPuntoEntrada(&entrada);
+    const TVector2D alcance = DarPuntoAlcanceTropa(dentro);
+    EXPECT_EQ(alcance.x, entrada.x);
+    EXPECT_EQ(alcance.z, entrada.z);
+    EXPECT_NE(alcance.x, dentro->DarPosicion2D().x);
+    EXPECT_EQ(DarPuntoAlcanceTropa(libre).x, 10.0f);
+    EXPECT_EQ(DarPuntoAlcanceTropa(libre).z, 10.0f);
+    dentro->PonerIdEstructuraObjetivo(-1);
+}
 
 TEST_F(OrdenesIATest, AGarrisonedTroopIsLetOutAndItsMoveQueued) {
     CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);

@@ -29,6 +29,7 @@
 #include "combat/ComportamientoTropa.h"
 #include "map/ZonaPradera.h"
 #include "structures/Estructura.h"
+#include "tests/ai/EstructuraDuenyaPrueba.h"
 #include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/PasoArchivo.h"
@@ -38,13 +39,6 @@ namespace {
 constexpr uint16_t kVistaTodos = 0xFFFF;
 constexpr float kSinLimite = 3.4028235e38f;
 constexpr uint32_t kPradera = 4;
-
-// A structure owned by the side the test gives.
-class CEstructuraPrueba : public CEstructura {
-public:
-    CCivilizacion* DarCivilizacion() const override { return duenyo; }
-    CCivilizacion* duenyo = nullptr;
-};
 
 // The target-score weights all 0: a case turns on the ones it reads.
 TParamsDistancia SinPesosObjetivo() {
@@ -118,11 +112,22 @@ protected:
     void Params(const TParamsDistancia& params) {
         grupo.DarParametros()->PonerParamsDistancia(params);
     }
+    // A distance set that scores cells by the bucket marks alone.
+    void SoloMarcas() {
+        TParamsDistancia params;
+        params.factorDist = 0.0f;
+        params.factorEnemigos = 0.0f;
+        params.factorMeVen = 0.0f;
+        params.factorInfluencia = 0.0f;
+        params.factorTerreno = 0.0f;
+        params.factorAltura = 0.0f;
+        Params(params);
+    }
 
-    // The area over the whole map with both per-cell tables, its entries the troops, built.
+    // The area over the whole map with both coverage maps, its entries the troops, built.
     void Area(std::initializer_list<CTropa*> tropas) {
         ASSERT_EQ(area.Init(&cerebro, {0, 0}, {29, 29},
-                            CAreaCeldas::SEGUIDOR_1 | CAreaCeldas::SEGUIDOR_2),
+                            CAreaCeldas::COBERTURA_1 | CAreaCeldas::COBERTURA_2),
                   0);
         for (CTropa* tropa : tropas) {
             area.AnyadirTropa(tropa);
@@ -297,8 +302,8 @@ TEST_F(PosicionamientoCombateTest, TheTroopKeepsOnItsBestTargetWithoutANewOrder)
     CTropa* tropa = Miembro(10.0f, 10.0f);
     CTropa* a = Enemigo(10.0f, 15.0f);
     ASSERT_TRUE(tropa && a);
-    auto estructura = std::make_unique<CEstructuraPrueba>();
-    CEstructuraPrueba* b = estructura.get();
+    auto estructura = std::make_unique<CEstructuraDuenyaPrueba>();
+    CEstructuraDuenyaPrueba* b = estructura.get();
     ASSERT_EQ(b->Init(&mundo), 0);
     b->duenyo = galia;
     b->PonerVida(100);
@@ -364,14 +369,7 @@ TEST_F(PosicionamientoCombateTest, ARadiusOf45SearchesCellsWithin30AndApproaches
     CTropa* lejos = Enemigo(28.5f, 28.5f);
     ASSERT_TRUE(tropa && lejos);
     grupo.DarDatosMiembro(tropa->DarHandle())->PonerMaxMovimiento(45.0f);
-    TParamsDistancia params;
-    params.factorDist = 0.0f;
-    params.factorEnemigos = 0.0f;
-    params.factorMeVen = 0.0f;
-    params.factorInfluencia = 0.0f;
-    params.factorTerreno = 0.0f;
-    params.factorAltura = 0.0f;
-    Params(params);
+    SoloMarcas();
     Area({tropa, lejos});
     const int32_t id = tropa->DarHandle();
     area.DarCubetas()->QuitarMarca(0, 0, id);
@@ -393,6 +391,37 @@ TEST_F(PosicionamientoCombateTest, ARadiusOf45SearchesCellsWithin30AndApproaches
     ResetearOrdenesTropa(tropa, true);
     EXPECT_EQ(Decidir(tropa, candidatos.get(), 1, 0, nullptr), POSICIONAMIENTO_NADA)
         << "40 cells lie beyond 35";
+}
+
+// Cells score only by the bucket marks, so the troop walks towards the target 40 cells away; an
+// ally of the area already heading there sends it beside the ally's destination instead.
+TEST_F(PosicionamientoCombateTest, AnApproachKeepsOffThePointAnAllyIsHeadingTo) {
+    CTropa* tropa = Miembro(0.5f, 0.5f);
+    CTropa* aliada = Miembro(4.5f, 0.5f);
+    CTropa* lejos = Enemigo(28.5f, 28.5f);
+    ASSERT_TRUE(tropa && aliada && lejos);
+    grupo.DarDatosMiembro(tropa->DarHandle())->PonerMaxMovimiento(45.0f);
+    SoloMarcas();
+    auto candidatos = Candidatos({lejos});
+    for (const bool aliadaEnCamino : {false, true}) {
+        SCOPED_TRACE(aliadaEnCamino);
+        ResetearOrdenesTropa(tropa, true);
+        if (aliadaEnCamino) {
+            (void)aliada->Mover(lejos->DarPosicion2D(), 0, -1);
+        }
+        Area({tropa, aliada, lejos});
+        EXPECT_EQ(Decidir(tropa, candidatos.get(), 1, 0, nullptr, &area),
+                  POSICIONAMIENTO_MOVIMIENTO);
+        const TVector2D destino = DarDestinoTropa(tropa);
+        const float alTarget = DistanciaPlano2(destino, lejos->DarPosicion2D());
+        if (aliadaEnCamino) {
+            EXPECT_GE(DistanciaPlano2(destino, DarDestinoTropa(aliada)), 1.0f);
+            EXPECT_LT(alTarget, 64.0f) << "still beside the target";
+        } else {
+            EXPECT_LT(alTarget, 1.0f);
+        }
+        area.End();
+    }
 }
 
 TEST_F(PosicionamientoCombateTest, TheDistanceWeightFollowsTheTroopsSpeed) {
@@ -683,7 +712,7 @@ protected:
             propias.push_back(Miembro(4.0f + 3.0f * float(i), 6.0f));
             enemigas.push_back(Enemigo(4.0f + 3.0f * float(i), 20.0f + float(i % 2)));
         }
-        EXPECT_EQ(area.Init(&cerebro, {0, 0}, {29, 29}, CAreaCeldas::SEGUIDOR_1), 0);
+        EXPECT_EQ(area.Init(&cerebro, {0, 0}, {29, 29}, CAreaCeldas::COBERTURA_1), 0);
         for (size_t i = 0; i < propias.size(); ++i) {
             area.AnyadirTropa(propias[i]);
             area.AnyadirTropa(enemigas[i]);

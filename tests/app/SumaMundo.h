@@ -136,7 +136,8 @@ private:
 // every soldier's display marks (followed by the panels, moved since drawn, shown to this
 // player) and whether the familiar it carries is shown, every projectile's and its body's flag
 // that this player sees it, and every structure's presentation word (highlighted, seen by this
-// player, forgotten), and the music, which follows this player's fighting.
+// player, forgotten) and whether its model is shown, and the music, which follows this player's
+// fighting.
 class CSinVistaLocal {
 public:
     explicit CSinVistaLocal(CMundo& mundo)
@@ -173,6 +174,9 @@ public:
                 Guardar(estructura->DarPresentacion(), 0, [estructura](uint32_t v) {
                     (estructura->*CAccesoPresentacion::kPoner)(v);
                 });
+                Guardar(estructura->DarMostrado() ? 1 : 0, 0, [estructura](uint32_t v) {
+                    (estructura->*CAccesoPresentacion::kPonerMostrado)(v != 0);
+                });
             }
         }
         for (int i = 0; i < mundo.DarMoribundos().DarNumElementos(); i++) {
@@ -201,11 +205,13 @@ public:
     CSinVistaLocal& operator=(const CSinVistaLocal&) = delete;
 
 private:
-    // A structure's presentation word is set only from within the structure; the helper reaches
-    // its setter the way a derived class may.
+    // A structure's presentation word and shown flag are set only from within the structure;
+    // the helper reaches their setters the way a derived class may.
     struct CAccesoPresentacion : CEstructura {
         static constexpr void (CEstructura::*kPoner)(uint32_t) =
             &CAccesoPresentacion::PonerPresentacion;
+        static constexpr void (CEstructura::*kPonerMostrado)(bool) =
+            &CAccesoPresentacion::PonerMostrado;
     };
     struct TValorLocal {
         uint32_t guardado;

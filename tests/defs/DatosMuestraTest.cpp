@@ -156,6 +156,62 @@ TEST_F(DatosMuestraTest, AgrupamientosYTiposDeTropaSinAviso) {
     LiberarAgrupamientos();
 }
 
+// The classes by which the computer players' groups fight each troop, in their own troop type,
+// and the formations the pikemen and the heavy infantry change into in a fight.
+TEST_F(DatosMuestraTest, LasClasesDeCombateDelOrdenadorTienenSusTropasYFormaciones) {
+    CTiposTropa tipos;
+    ASSERT_EQ(CargarTiposTropa(&tipos), 0);
+    struct Caso {
+        const char* pueblo;
+        const char* grupo;
+        const char* unidad;  // null: the people has none
+    };
+    const Caso casos[] = {
+        {"Romanos", "ARQUEROS", "SAGITARIO"},
+        {"Romanos", "CABALLERIA", "EQUITE"},
+        {"Romanos", "INFANTERIA_PESADA", "LEGIONARIO"},
+        {"Romanos", "MELEE_NOBOSQUE", "EQUITE"},
+        {"Romanos", "PIQUERO", nullptr},
+        {"Barbaros", "ARQUEROS", "ARQUERO_BARBARO"},
+        {"Barbaros", "CABALLERIA", "JINETE_GERMANO"},
+        {"Barbaros", "INFANTERIA_PESADA", "HACHERO_GERMANO"},
+        {"Barbaros", "MELEE_NOBOSQUE", "JINETE_GERMANO"},
+        {"Barbaros", "PIQUERO", nullptr},
+        {"Egipcios", "ARQUEROS", "ARQUERO_NUBIO"},
+        {"Egipcios", "CABALLERIA", "JINETE_EGIPCIO"},
+        {"Egipcios", "INFANTERIA_PESADA", "GUARDIA_FARAON"},
+        {"Egipcios", "MELEE_NOBOSQUE", "JINETE_EGIPCIO"},
+        {"Egipcios", "PIQUERO", "LANCERO_EGIPCIO"},
+    };
+    for (const Caso& caso : casos) {
+        CDefTipoTropa* tipo = tipos.BuscarTipo("TIPO_A", caso.pueblo);
+        ASSERT_NE(tipo, nullptr) << caso.pueblo;
+        CGrupoTipoTropa* grupo = tipo->BuscarGrupo(caso.grupo);
+        if (!caso.unidad) {
+            EXPECT_EQ(grupo, nullptr) << caso.pueblo << " " << caso.grupo;
+            continue;
+        }
+        ASSERT_NE(grupo, nullptr) << caso.pueblo << " " << caso.grupo;
+        ASSERT_EQ(grupo->unidades.DarNumElementos(), 1) << caso.pueblo << " " << caso.grupo;
+        TDefUnidad* unidad = grupo->unidades.DarCabeza()->elemento->unidad;
+        ASSERT_NE(unidad, nullptr) << caso.pueblo << " " << caso.grupo;
+        EXPECT_STREQ(unidad->tipo, caso.unidad) << caso.grupo;
+        // Cavalry must not fight into closed forest, which it cannot enter.
+        if (std::string(caso.grupo) == "MELEE_NOBOSQUE") {
+            EXPECT_NE(unidad->mascaraTerreno & (1u << BOSQUE_CERRADO), 0u) << unidad->tipo;
+        }
+        if (std::string(caso.grupo) == "PIQUERO") {
+            EXPECT_NE(unidad->BuscarFormacionConFlags(FLAG_PLANTADA), nullptr) << unidad->tipo;
+            EXPECT_NE(unidad->BuscarFormacionConFlags(FLAG_ARMAS_LEVANTADAS), nullptr)
+                << unidad->tipo;
+        }
+        if (std::string(caso.grupo) == "INFANTERIA_PESADA") {
+            EXPECT_NE(unidad->BuscarFormacionConFlags(FLAG_TORTUGA), nullptr) << unidad->tipo;
+        }
+    }
+    LiberarTiposTropa(&tipos);
+}
+
 TEST_F(DatosMuestraTest, RazasCompletas) {
     for (const char* pueblo : kPueblos) {
         const TDefRaza* raza = BuscarDefRaza(pueblo);

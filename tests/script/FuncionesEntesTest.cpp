@@ -10,7 +10,7 @@
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/ParejaBandos.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaScript.h"
 #include "base/Archivo.h"
 #include "defs/TiposTropa.h"
 #include "structures/Estructura.h"
@@ -198,28 +198,32 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     estrategia->IniciarCerebro();
     estrategia->ProhibirTipoObjetivo(22);
     estrategia->ProhibirTipoObjetivo(3);
-    CTactica* tactica = CrearTacticaPorNombre(estrategia->DarCerebro(), "SeguirTropa");
+    char error[64] = "";
+    auto* tactica = static_cast<CTacticaScript*>(CrearTacticaPorNombre(
+        estrategia->DarCerebro(), "SeguirTropa", nullptr, 0, error, sizeof error));
     ASSERT_NE(tactica, nullptr);
-    tactica->PonerActiva(true);
-    ASSERT_TRUE(tactica->AnyadirTropa(Tropa("Vigias"), 2));
+    int32_t rol = 2;
+    tactica->AddTropa(Tropa("Vigias")->DarHandle(), &rol);
+    tactica->Finalizar();
 
     CContextoSerializacion contexto;
     contexto.PonerMundo(&mundo);
+    contexto.PonerCerebroIA(estrategia->DarCerebro());
     const std::string ruta = prueba::RutaTemporal("entes", "ia.sav");
     ASSERT_EQ(prueba::Pasar(ruta, true,
                             [&](CArchivo* archivo) {
                                 const int e = estrategia->Serializar(archivo, &contexto);
-                                return e != 0 ? e : tactica->Serializar(archivo, &contexto);
+                                return e != 0 ? e : tactica->Serialize(archivo, &contexto);
                             }),
               0);
     CEstrategia* leida = CrearEstrategiaPorTipo(estrategia->GetTipo());
-    CTactica* leidaTactica = CrearTacticaPorTipo(tactica->GetTipo());
+    auto* leidaTactica = static_cast<CTacticaScript*>(CrearTacticaPorTipo(tactica->GetTipo()));
     ASSERT_NE(leida, nullptr);
     ASSERT_NE(leidaTactica, nullptr);
     ASSERT_EQ(prueba::Pasar(ruta, false,
                             [&](CArchivo* archivo) {
                                 const int e = leida->Serializar(archivo, &contexto);
-                                return e != 0 ? e : leidaTactica->Serializar(archivo, &contexto);
+                                return e != 0 ? e : leidaTactica->Serialize(archivo, &contexto);
                             }),
               0);
     EXPECT_EQ(leida->GetName(), std::string("CEstrategiaScript"));
@@ -230,7 +234,10 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     EXPECT_EQ(leida->DarCerebro()->DarMundo(), &mundo);
     EXPECT_STREQ(leidaTactica->GetName(), "CTacticaExploracionSeguir");
     EXPECT_EQ(leidaTactica->DarId(), tactica->DarId());
-    EXPECT_TRUE(leidaTactica->EstaActiva());
+    EXPECT_EQ(leidaTactica->GetTipo(), TACTICA_EXPLORACION_SEGUIR);
+    EXPECT_TRUE(leidaTactica->EstaActiva()) << "a finished tactic loads active";
+    EXPECT_TRUE(leidaTactica->HaTerminado());
+    EXPECT_EQ(leidaTactica->DarCerebro(), leida->DarCerebro()) << "the brain loaded before it";
     EXPECT_EQ(leidaTactica->DarTropas(), tactica->DarTropas());
     EXPECT_EQ(leidaTactica->DarOpciones(), (std::vector<int32_t>{2}));
     delete leida;
@@ -241,12 +248,12 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     prueba::TBytesArchivo bytes = prueba::Leer(ruta);
     bytes.resize(bytes.size() - 4);
     prueba::Escribir(ruta, bytes);
-    CTactica* rota = CrearTacticaPorTipo(16);
+    CTactica* rota = CrearTacticaPorTipo(TACTICA_EXPLORACION_SEGUIR);
     CEstrategia* otra = CrearEstrategiaPorTipo(ESTRATEGIA_SCRIPT);
     EXPECT_NE(prueba::Pasar(ruta, false,
                             [&](CArchivo* archivo) {
                                 const int e = otra->Serializar(archivo, &contexto);
-                                return e != 0 ? e : rota->Serializar(archivo, &contexto);
+                                return e != 0 ? e : rota->Serialize(archivo, &contexto);
                             }),
               0);
     delete rota;

@@ -8,13 +8,22 @@
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/EstrategiaTacticas.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/analysis/DatosIAMision.h"
+#include "ai/strategies/RegistroGrupos.h"
+#include "ai/tactics/TacticaAtacarPorPuente.h"
+#include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaScript.h"
+#include "base/Archivo.h"
 #include "script/ArgumentosScript.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/PasoArchivo.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
+#include "world/ContextoSerializacion.h"
 
 namespace {
 
@@ -31,8 +40,9 @@ protected:
     CHandle* CrearTactica(const char* tipo) {
         return LlamarHandle("CrearTactica", {Handle(estrategia), Texto(tipo)});
     }
-    static CTactica* Tactica(CHandle* handle) {
-        return static_cast<CHandleTrgTactica*>(handle)->DarTactica();
+    // The script still makes its tactics as stand-ins.
+    static CTacticaScript* Tactica(CHandle* handle) {
+        return static_cast<CTacticaScript*>(static_cast<CHandleTrgTactica*>(handle)->DarTactica());
     }
     bool Ofensiva(const char* tropa) {
         return (Tropa(tropa)->DarCerebro()->DarFlags() & CEREBRO_DEFENSIVO) == 0;
@@ -55,9 +65,9 @@ protected:
 
 TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     CHandle* caza = CrearTactica("cazaycaptura");
-    CHandle* mantener = CrearTactica("MantenerPosicion");
+    CHandle* escolta = CrearTactica("TacticaEscoltar");
     ASSERT_NE(caza, nullptr);
-    ASSERT_NE(mantener, nullptr);
+    ASSERT_NE(escolta, nullptr);
     EXPECT_STREQ(Tactica(caza)->GetName(), "CTacticaCazaYCaptura");
     EXPECT_EQ(Tactica(caza)->DarCivilizacion(), barbaros);
 
@@ -65,14 +75,14 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     EXPECT_TRUE(Tactica(caza)->DarTropas().empty()) << "a misspelt troop adds nothing";
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigias"), Real(2.7f)}));
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica",
-                           {Handle(mantener), Texto("JefeCastro"), Real(2.7f)}));
+                           {Handle(escolta), Texto("JefeCastro"), Real(2.7f)}));
     EXPECT_EQ(Tactica(caza)->DarOpciones(), (std::vector<int32_t>{2}));
-    EXPECT_EQ(Tactica(mantener)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
+    EXPECT_EQ(Tactica(escolta)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
     EXPECT_FALSE(LlamarBool("AnyadirTropaATactica", {Handle(estrategia), Texto("Vigias")}));
 
-    EXPECT_FALSE(LlamarBool("AnyadirGrupoATactica", {Handle(mantener), Texto("NadieLoLleva")}));
-    EXPECT_TRUE(LlamarBool("AnyadirGrupoATactica", {Handle(mantener), Texto("Defensores")}));
-    EXPECT_EQ(Tactica(mantener)->DarTropas().size(), 3u);
+    EXPECT_FALSE(LlamarBool("AnyadirGrupoATactica", {Handle(escolta), Texto("NadieLoLleva")}));
+    EXPECT_TRUE(LlamarBool("AnyadirGrupoATactica", {Handle(escolta), Texto("Defensores")}));
+    EXPECT_EQ(Tactica(escolta)->DarTropas().size(), 3u);
 
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionATactica",
                            {Handle(caza), Handle(HandleCiv("Barbaros"))}));
@@ -85,7 +95,7 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     EXPECT_TRUE(Tactica(caza)->EstaActiva());
     Llamar("SetParamTactica", {Handle(caza), Texto("Acechar"), Logico(true)});
     EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(caza), Texto("Acechar")}));
-    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(mantener), Texto("Acechar")}));
+    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(escolta), Texto("Acechar")}));
     EXPECT_TRUE(Diagnosticos().empty());
 
     EXPECT_EQ(LlamarHandle("CrearTactica", {Handle(estrategia)}), nullptr);
@@ -97,6 +107,167 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
                       "CrearTactica() -> El primer parametro no es una estrategia",
                       "Táctica [huir] no reconocida!!!!",
                       "El parametro 0 no es un handle de tipo Tactica"}));
+}
+
+TEST_F(TacticasTest, KindsWithTheirOwnClassReadTheirArgumentsOrSayWhatIsWrong) {
+    struct TCaso {
+        std::vector<CValorScript> argumentos;  // after the kind name
+        const char* tipo;
+        int32_t tipoTactica;  // 0: none made
+        const char* mensaje;
+    };
+    const TCaso casos[] = {
+        {{Real(7.0f), Real(9.0f)}, "AtacarPunto", TACTICA_ATACAR_PUNTO, nullptr},
+        {{Real(7.0f), Real(9.0f), Texto("sobra")}, "atacarpunto", TACTICA_ATACAR_PUNTO, nullptr},
+        {{Real(7.0f), Texto("9")}, "AtacarPunto", 0,
+         "CrearTacticaAtacarPunto::Número de parámetros erróneo"},
+        {{Real(7.0f)}, "AtacarPunto", 0, "CrearTacticaAtacarPunto::Número de parámetros erróneo"},
+        {{Real(1.0f), Real(100.0f), Real(7.0f), Real(9.0f)}, "AtacarPunto", 0,
+         "CrearTacticaAtacarPunto::El parámetro[0] no es de tipo cadena"},
+        {{Texto("Nadie"), Real(100.0f), Real(7.0f), Real(9.0f)}, "AtacarPunto", 0,
+         "CrearTacticaAtacarPunto::El grupo [Nadie] no existe"},
+        {{Texto("Defensores"), Texto("x"), Real(7.0f), Real(9.0f)}, "AtacarPunto", 0,
+         "CrearTacticaAtacarPunto::El parámetro[1] no es de tipo número"},
+        {{Texto("Defensores"), Real(1.0f), Real(7.0f), Logico(true)}, "AtacarPunto", 0,
+         "CrearTacticaAtacarPunto::El parámetro[2,3] no es de tipo número"},
+        {{Texto("Vigias"), Real(2.0f), Texto("JefeCastro")}, "AtacarTropas",
+         TACTICA_ATACAR_TROPAS, nullptr},
+        {{Texto("Vigias"), Texto("Nadie")}, "AtacarTropas", 0,
+         "CrearTacticaAtacarTropas: La tropa Nadie no existe"},
+        {{Real(10.0f), Real(12.0f), Texto("Aldea")}, "AtacarPorPuente", TACTICA_ATACAR_POR_PUENTE,
+         nullptr},
+        {{Real(10.0f), Real(12.0f)}, "AtacarPorPuente", 0,
+         "CrearTacticaAtacarPorPuente: número de parámetros incorrecto"},
+        {{Real(10.0f), Texto("12"), Texto("Aldea")}, "AtacarPorPuente", 0,
+         "CrearTacticaAtacarPorPuente: tipo de params incorrecto"},
+        {{Real(10.0f), Real(12.0f), Texto("Vigias")}, "AtacarPorPuente", 0,
+         "CrearTacticaAtacarPorPuente: El pueblo Vigias no existe"},
+        {{}, "mantenerposicion", TACTICA_MANTENER_POSICION, nullptr},
+        {{Real(7.0f), Real(9.0f)}, "MantenerPosicion", TACTICA_MANTENER_POSICION, nullptr},
+        {{Real(7.0f)}, "MantenerPosicion", 0,
+         "CrearTacticaMantenerPosicion::Número de parámetros erroneo!!!!!!!!!!!!!!!"},
+        {{Real(7.0f), Texto("9")}, "MantenerPosicion", 0,
+         "CrearTacticaMantenerPosicion::Número de parámetros erroneo!!!!!!!!!!!!!!!"},
+        {{Texto("JefeCastro"), Texto("Barbaros")}, "ReclutarTropas", TACTICA_RECLUTAR_TROPAS,
+         nullptr},
+        {{Texto("Nadie"), Texto("Barbaros")}, "reclutartropas", 0,
+         "CrearTacticaReclutarTropas: La tropa Nadie no existe"},
+        {{Texto("JefeCastro"), Texto("Nadie")}, "ReclutarTropas", 0,
+         "CrearTacticaReclutarTropas: La civilizacion Nadie no existe"},
+    };
+    for (const TCaso& caso : casos) {
+        std::vector<CValorScript> valores = {Handle(estrategia), Texto(caso.tipo)};
+        valores.insert(valores.end(), caso.argumentos.begin(), caso.argumentos.end());
+        CHandle* handle = LlamarHandle("CrearTactica", valores);
+        const std::vector<std::string> lineas = Diagnosticos();
+        if (!caso.tipoTactica) {
+            EXPECT_EQ(handle, nullptr) << caso.mensaje;
+            EXPECT_EQ(lineas, Lineas{caso.mensaje});
+            continue;
+        }
+        ASSERT_NE(handle, nullptr) << caso.tipo;
+        CTactica* tactica = static_cast<CHandleTrgTactica*>(handle)->DarTactica();
+        EXPECT_EQ(tactica->GetTipo(), caso.tipoTactica);
+        EXPECT_TRUE(tactica->EstaActiva());
+        EXPECT_TRUE(lineas.empty()) << lineas.front();
+    }
+}
+
+TEST_F(TacticasTest, APointAttackTakesTheFreeTroopsOfAGroupUpToThePowerWanted) {
+    const TGrupoTropas* grupo = mundo.DarDatosIA()->BuscarGrupo("Defensores");
+    ASSERT_NE(grupo, nullptr);
+    std::vector<CTropa*> tropas;
+    for (const auto* nodo = grupo->tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        tropas.push_back(static_cast<CTropa*>(mundo.DarTablaEntes().BuscarHandle(nodo->elemento)));
+    }
+    ASSERT_EQ(tropas.size(), 2u);
+    const auto Libres = [&] {
+        for (CTropa* tropa : tropas) {
+            tropa->PonerMarcaIA(false);
+        }
+    };
+    const auto Crear = [&](float potencia) {
+        CHandle* handle = LlamarHandle("CrearTactica", {Handle(estrategia), Texto("AtacarPunto"),
+                                                        Texto("Defensores"), Real(potencia),
+                                                        Real(300.0f), Real(9.0f)});
+        EXPECT_NE(handle, nullptr);
+        return static_cast<CTacticaAtacarPunto*>(
+            static_cast<CHandleTrgTactica*>(handle)->DarTactica());
+    };
+    const float primera = float(PotenciaTropa(tropas[0]));
+    ASSERT_GE(primera, 1.0f);
+    struct TCaso {
+        float potencia;
+        bool primeraReservada;
+        bool conPrimera;
+        bool conSegunda;
+    };
+    const TCaso casos[] = {
+        {10000.0f, true, false, true},      // a troop the script took is left alone
+        {primera, false, true, false},      // reached: the walk stops before the next
+        {primera + 1.0f, false, true, true},
+        {0.5f, false, false, false},        // below 1 nobody joins
+    };
+    for (const TCaso& caso : casos) {
+        Libres();
+        tropas[0]->PonerMarcaIA(caso.primeraReservada);
+        CTacticaAtacarPunto* tactica = Crear(caso.potencia);
+        EXPECT_EQ(tactica->ContieneTropa(tropas[0]->DarHandle()), caso.conPrimera) << caso.potencia;
+        EXPECT_EQ(tactica->ContieneTropa(tropas[1]->DarHandle()), caso.conSegunda) << caso.potencia;
+        EXPECT_EQ(tropas[1]->DarMarcaIA(), caso.conSegunda) << "marked taken when it joins";
+        EXPECT_FLOAT_EQ(tactica->DarPunto().x, 300.0f) << "not kept inside the map";
+    }
+
+    // Without a group the point is kept inside the map.
+    CHandle* fuera = LlamarHandle("CrearTactica", {Handle(estrategia), Texto("AtacarPunto"),
+                                                   Real(-5.0f), Real(9.0f)});
+    ASSERT_NE(fuera, nullptr);
+    EXPECT_GE(static_cast<CTacticaAtacarPunto*>(static_cast<CHandleTrgTactica*>(fuera)->DarTactica())
+                  ->DarPunto()
+                  .x,
+              0.0f);
+    EXPECT_TRUE(Diagnosticos().empty());
+}
+
+TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
+    CHandle* caza = CrearTactica("CazaYCaptura");
+    ASSERT_NE(caza, nullptr);
+    ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigias"), Real(2.0f)}));
+    Tactica(caza)->Finalizar();
+    CContextoSerializacion contexto;
+    contexto.PonerMundo(&mundo);
+    const std::string ruta = prueba::RutaTemporal("tacticas", "handle");
+    const auto Pasar = [&](CHandle* handle, bool escribir) {
+        return prueba::Pasar(ruta, escribir,
+                             [&](CArchivo* a) { return handle->Serializar(a, &contexto); });
+    };
+    ASSERT_EQ(Pasar(caza, true), 0);
+    const prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+    // The handle's number, the civilization (presence, id), then presence and type.
+    constexpr size_t kPosicionTipo = 10;
+    ASSERT_GT(bytes.size(), kPosicionTipo + 4);
+    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_CAZA_Y_CAPTURA);
+
+    CHandleTrgTactica leido(entorno.DarMundoScript());
+    ASSERT_EQ(Pasar(&leido, false), 0);
+    CTacticaScript* tactica = Tactica(&leido);
+    ASSERT_NE(tactica, nullptr);
+    EXPECT_TRUE(tactica->EstaActiva());
+    EXPECT_TRUE(tactica->HaTerminado());
+    EXPECT_EQ(tactica->DarCivilizacion(), barbaros) << "bound to its side's brain";
+    EXPECT_EQ(tactica->DarTropas(), Tactica(caza)->DarTropas());
+    ASSERT_EQ(Pasar(&leido, true), 0);
+    EXPECT_EQ(prueba::Leer(ruta), bytes);
+
+    // A type no class answers fails the load, leaving no tactic.
+    for (uint8_t tipo : {uint8_t(0), uint8_t(kNumTiposTactica + 1)}) {
+        prueba::TBytesArchivo otro = bytes;
+        otro[kPosicionTipo] = tipo;
+        prueba::Escribir(ruta, otro);
+        CHandleTrgTactica roto(entorno.DarMundoScript());
+        EXPECT_EQ(Pasar(&roto, false), 1) << int(tipo);
+        EXPECT_EQ(roto.DarTactica(), nullptr);
+    }
 }
 
 TEST_F(TacticasTest, TroopSwitchesAndAttitudesFollowTheScript) {

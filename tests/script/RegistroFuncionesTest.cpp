@@ -12,7 +12,7 @@
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaScript.h"
-#include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaScript.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/Handle.h"
@@ -134,8 +134,8 @@ TEST_F(EntornoJuegoHandlesTest, HandlesAreFoundByTheObjectOrStrategyTheyHold) {
 }
 
 TEST_F(EntornoJuegoHandlesTest, LoadedTacticsAreListedAndCounted) {
-    CTactica primera(4, nullptr);
-    CTactica segunda(9, nullptr);
+    CTacticaScript primera(4, "CTacticaHuir", TACTICA_HUIR);
+    CTacticaScript segunda(9, "CTacticaHuir", TACTICA_HUIR);
     entorno.AnyadirTacticaCargada(&primera);
     entorno.AnyadirTacticaCargada(&segunda);
     EXPECT_EQ(entorno.DarNumTacticasCargadas(), 2);
@@ -186,7 +186,7 @@ TEST_F(EntornoJuegoMisionTest, TroopsGoToATacticFromTheTroopManager) {
     romanos->PonerEstrategia(&estrategia);
     estrategia.IniciarCerebro();
     ASSERT_TRUE(estrategia.DarGestorTropas()->EstaAsignada(centurion->DarHandle()));
-    CTactica tactica(1);
+    CTacticaScript tactica(1, "CTacticaCazaYCaptura", TACTICA_CAZA_Y_CAPTURA);
     ASSERT_EQ(tactica.Init(estrategia.DarCerebro()), 0);
 
     EXPECT_TRUE(entorno.PasarTropaATactica(centurion->DarHandle(), &tactica, 3));

@@ -1,0 +1,77 @@
+#include "ai/tactics/Tactica.h"
+
+#include <new>
+
+#include "ai/tactics/TacticaAtacarPorPuente.h"
+#include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
+#include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaConquistaPueblo2.h"
+#include "ai/tactics/TacticaDefenderPosicion.h"
+#include "ai/tactics/TacticaEmboscadaYPatrulla.h"
+#include "ai/tactics/TacticaEmboscar.h"
+#include "ai/tactics/TacticaHuidaLista.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
+#include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaPatrullarGrupo.h"
+#include "ai/tactics/TacticaReclutarTropas.h"
+#include "ai/tactics/TacticaScript.h"
+#include "ai/tactics/TacticaVigiaPueblo.h"
+
+namespace {
+
+using TCrearTactica = CTactica* (*)();
+
+template <class T>
+CTactica* Crear() {
+    return new (std::nothrow) T();
+}
+
+// The class of each type id, from 1; null where the class has not landed yet.
+const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
+    Crear<CTacticaConquistaPueblo2>,  // 1
+    nullptr,  // 2 CTacticaGestionPueblo2
+    Crear<CTacticaVigiaPueblo>,  // 3
+    nullptr,  // 4 CTacticaExploracion3
+    nullptr,  // 5 CTacticaMostrarRuta
+    nullptr,  // 6 CTacticaMostrarRutaCarros
+    Crear<CTacticaEmboscadaYPatrulla>,  // 7
+    Crear<CTacticaPatrullarGrupo>,  // 8
+    nullptr,  // 9 CTacticaEscoltar
+    nullptr,  // 10 CTacticaHuir
+    Crear<CTacticaAtacarPorPuente>,  // 11
+    Crear<CTacticaAtacarPunto>,  // 12
+    Crear<CTacticaAtacarTropas>,  // 13
+    nullptr,  // 14 CTacticaCazaYCaptura
+    Crear<CTacticaLanzarAtaquePunto>,  // 15
+    Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
+    Crear<CTacticaReclutarTropas>,  // 17
+    Crear<CTacticaDefenderPosicion>,  // 18
+    Crear<CTacticaMantenerPosicion>,  // 19
+    nullptr,  // 20 CTacticaDefensaFortaleza
+    nullptr,  // 21 CTacticaAtaqueFrontalFort
+    nullptr,  // 22 CTacticaMoverExploracion
+    nullptr,  // 23 CTacticaOcultarse
+    nullptr,  // 24 CTacticaAtaqueDirectoTramposo
+    nullptr,  // 25 CTacticaEscabullirse
+    nullptr,  // 26 CTacticaExploracionSeguir
+    Crear<CTacticaEmboscar>,  // 27
+    nullptr,  // 28 CTacticaProtegerse
+    nullptr,  // 29 CTacticaExploracionSelectiva
+    nullptr,  // 30 CTacticaExploracionAcomodada
+    Crear<CTacticaBerserk>,  // 31
+    Crear<CTacticaHuidaLista>,  // 32
+    Crear<CTacticaAtacarPuntoPorRuta>,  // 33
+};
+
+}  // namespace
+
+CTactica* CrearTacticaPorTipo(int32_t tipo) {
+    if (tipo < 1 || tipo > kNumTiposTactica) {
+        return nullptr;
+    }
+    const TCrearTactica crear = kCreadoresTactica[tipo - 1];
+    // Kinds scripts still make as stand-ins keep loading until their class lands.
+    return crear ? crear() : CrearTacticaScriptPorTipo(tipo);
+}
