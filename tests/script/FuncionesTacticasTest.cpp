@@ -66,19 +66,19 @@ protected:
 };
 
 TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
-    CHandle* protegerse = CrearTactica("tacticaprotegerse");
+    CHandle* mostrar = CrearTactica("tacticamostrarruta");
     CHandle* escolta = CrearTactica("TacticaEscoltar");
-    ASSERT_NE(protegerse, nullptr);
+    ASSERT_NE(mostrar, nullptr);
     ASSERT_NE(escolta, nullptr);
-    EXPECT_STREQ(Tactica(protegerse)->GetName(), "CTacticaProtegerse");
-    EXPECT_EQ(Tactica(protegerse)->DarCivilizacion(), barbaros);
+    EXPECT_STREQ(Tactica(mostrar)->GetName(), "CTacticaMostrarRuta");
+    EXPECT_EQ(Tactica(mostrar)->DarCivilizacion(), barbaros);
 
-    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(protegerse), Texto("Vigia"), Real(2.7f)}));
-    EXPECT_TRUE(Tactica(protegerse)->DarTropas().empty()) << "a misspelt troop adds nothing";
-    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(protegerse), Texto("Vigias"), Real(2.7f)}));
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigia"), Real(2.7f)}));
+    EXPECT_TRUE(Tactica(mostrar)->DarTropas().empty()) << "a misspelt troop adds nothing";
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigias"), Real(2.7f)}));
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica",
                            {Handle(escolta), Texto("JefeCastro"), Real(2.7f)}));
-    EXPECT_EQ(Tactica(protegerse)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
+    EXPECT_EQ(Tactica(mostrar)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
     EXPECT_EQ(Tactica(escolta)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
     EXPECT_FALSE(LlamarBool("AnyadirTropaATactica", {Handle(estrategia), Texto("Vigias")}));
 
@@ -87,16 +87,16 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     EXPECT_EQ(Tactica(escolta)->DarTropas().size(), 3u);
 
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionATactica",
-                           {Handle(protegerse), Handle(HandleCiv("Barbaros"))}));
-    EXPECT_EQ(Tactica(protegerse)->DarTropas().size(), barbaros->DarTropas().DarNumElementos() + 0u);
-    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(protegerse), Texto("Barbaros")}));
+                           {Handle(mostrar), Handle(HandleCiv("Barbaros"))}));
+    EXPECT_EQ(Tactica(mostrar)->DarTropas().size(), barbaros->DarTropas().DarNumElementos() + 0u);
+    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(mostrar), Texto("Barbaros")}));
 
-    EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(protegerse)}));
+    EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(mostrar)}));
     EXPECT_EQ(DarEstrategiaConTacticas(Estrategia(estrategia))->DarTacticas(),
-              (std::vector<CTactica*>{Tactica(protegerse)}));
-    EXPECT_TRUE(Tactica(protegerse)->EstaActiva());
-    Llamar("SetParamTactica", {Handle(protegerse), Texto("Acechar"), Logico(true)});
-    EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(protegerse), Texto("Acechar")}));
+              (std::vector<CTactica*>{Tactica(mostrar)}));
+    EXPECT_TRUE(Tactica(mostrar)->EstaActiva());
+    Llamar("SetParamTactica", {Handle(mostrar), Texto("Acechar"), Logico(true)});
+    EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(mostrar), Texto("Acechar")}));
     EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(escolta), Texto("Acechar")}));
     EXPECT_TRUE(Diagnosticos().empty());
 
@@ -244,10 +244,10 @@ TEST_F(TacticasTest, AHuntTakesTheRoleAsTheTroopsSquad) {
 }
 
 TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
-    CHandle* protegerse = CrearTactica("TacticaProtegerse");
-    ASSERT_NE(protegerse, nullptr);
-    ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(protegerse), Texto("Vigias"), Real(2.0f)}));
-    Tactica(protegerse)->Finalizar();
+    CHandle* mostrar = CrearTactica("TacticaMostrarRuta");
+    ASSERT_NE(mostrar, nullptr);
+    ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigias"), Real(2.0f)}));
+    Tactica(mostrar)->Finalizar();
     CContextoSerializacion contexto;
     contexto.PonerMundo(&mundo);
     const std::string ruta = prueba::RutaTemporal("tacticas", "handle");
@@ -255,12 +255,12 @@ TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
         return prueba::Pasar(ruta, escribir,
                              [&](CArchivo* a) { return handle->Serializar(a, &contexto); });
     };
-    ASSERT_EQ(Pasar(protegerse, true), 0);
+    ASSERT_EQ(Pasar(mostrar, true), 0);
     const prueba::TBytesArchivo bytes = prueba::Leer(ruta);
     // The handle's number, the civilization (presence, id), then presence and type.
     constexpr size_t kPosicionTipo = 10;
     ASSERT_GT(bytes.size(), kPosicionTipo + 4);
-    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_PROTEGERSE);
+    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_MOSTRAR_RUTA);
 
     CHandleTrgTactica leido(entorno.DarMundoScript());
     ASSERT_EQ(Pasar(&leido, false), 0);
@@ -269,7 +269,7 @@ TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
     EXPECT_TRUE(tactica->EstaActiva());
     EXPECT_TRUE(tactica->HaTerminado());
     EXPECT_EQ(tactica->DarCivilizacion(), barbaros) << "bound to its side's brain";
-    EXPECT_EQ(tactica->DarTropas(), Tactica(protegerse)->DarTropas());
+    EXPECT_EQ(tactica->DarTropas(), Tactica(mostrar)->DarTropas());
     ASSERT_EQ(Pasar(&leido, true), 0);
     EXPECT_EQ(prueba::Leer(ruta), bytes);
 
