@@ -6,6 +6,7 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaBerserk.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "ai/tactics/TacticaDefenderPosicion.h"
@@ -14,6 +15,7 @@
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaMoverExploracion.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
 #include "ai/tactics/TacticaScript.h"
@@ -51,9 +53,9 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaMantenerPosicion>,  // 19
     nullptr,  // 20 CTacticaDefensaFortaleza
     nullptr,  // 21 CTacticaAtaqueFrontalFort
-    nullptr,  // 22 CTacticaMoverExploracion
+    Crear<CTacticaMoverExploracion>,  // 22
     nullptr,  // 23 CTacticaOcultarse
-    nullptr,  // 24 CTacticaAtaqueDirectoTramposo
+    Crear<CTacticaAtaqueDirectoTramposo>,  // 24
     nullptr,  // 25 CTacticaEscabullirse
     nullptr,  // 26 CTacticaExploracionSeguir
     Crear<CTacticaEmboscar>,  // 27

@@ -46,7 +46,7 @@ const TTipoTacticaScript kTiposTacticaScript[] = {
     {"AtaqueFrontalFort", "CTacticaAtaqueFrontalFort", TACTICA_ATAQUE_FRONTAL_FORT, true},
     {"SeguirTropa", "CTacticaExploracionSeguir", TACTICA_EXPLORACION_SEGUIR, true},
     {"AtaqueDirectoTramposo", "CTacticaAtaqueDirectoTramposo", TACTICA_ATAQUE_DIRECTO_TRAMPOSO,
-     true},
+     true, CrearTacticaAtaqueDirectoTramposo},
 };
 
 // Tactics made by name are numbered apart from those a saved game re-creates.
