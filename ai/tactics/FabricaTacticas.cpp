@@ -12,6 +12,7 @@
 #include "ai/tactics/TacticaDefenderPosicion.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
+#include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
@@ -61,7 +62,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaEmboscar>,  // 27
     nullptr,  // 28 CTacticaProtegerse
     nullptr,  // 29 CTacticaExploracionSelectiva
-    nullptr,  // 30 CTacticaExploracionAcomodada
+    Crear<CTacticaExploracionAcomodada>,  // 30
     Crear<CTacticaBerserk>,  // 31
     Crear<CTacticaHuidaLista>,  // 32
     Crear<CTacticaAtacarPuntoPorRuta>,  // 33
