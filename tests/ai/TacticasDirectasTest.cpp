@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/groups/AccionBatallon.h"
+#include "ai/groups/AccionMoverPorRuta.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/ParametrosIA.h"
@@ -421,4 +422,37 @@ TEST_F(TacticasDirectasTest, DamagedExplorationMoveRecordsFailToLoadWithoutACras
         EXPECT_NE(CargarRegistro(&leida, ruta, danyados), 0) << nombre;
     }
     std::remove(ruta.c_str());
+}
+
+TEST_F(TacticasDirectasTest, AGroupEnteringAClaimedCellTakesTheGridsDetourAndReportsIt) {
+    CTacticaMoverExploracion* mover = Exploracion({Romana(25.0f, 25.0f, 1)});
+    ASSERT_TRUE(mover->Start());
+    Pasos(mover, 1);
+    CBatallon* grupo = mover->DarBatallon();
+    ASSERT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_MOVER_CON_DESVIO);
+    const TVector2D posicion = mover->GetPosicion();
+    // As if the group were still on its way there: the cell it stands on is not its own yet.
+    (void)rejilla.ActualizarExplorador(kIdGrupo, CrearVector2D(5.0f, 55.0f), 0);
+    // Another explorer's route crosses the group's cell.
+    auto otro = std::make_unique<TExploradorSeguido>();
+    otro->id = 99;
+    otro->posicion = CrearVector2D(posicion.x - 15.0f, posicion.z);
+    otro->destino = CrearVector2D(posicion.x + 15.0f, posicion.z);
+    (void)otro->ruta.Anyadir(otro->destino);
+    rejilla.SeguirExplorador(std::move(otro));
+    int32_t cx = 0;
+    int32_t cz = 0;
+    rejilla.DarCasillaDePunto(posicion, &cx, &cz);
+    ASSERT_NE(rejilla.DarCasilla(cx, cz).flags & kCasillaReclamada, 0);
+    const auto* accion = static_cast<const CAccionBatallonMoverConDesvio*>(grupo->DarAccion());
+    ASSERT_FALSE(accion->HayDesvio());
+
+    Pasos(mover, 1);
+    EXPECT_EQ(rejilla.DarCasilla(cx, cz).flags & kCasillaReclamada, 0) << "the claim is taken";
+    const TExploradorSeguido* seguido = rejilla.BuscarExplorador(kIdGrupo);
+    ASSERT_NE(seguido, nullptr);
+    const TVector2D* destino = grupo->DarDestinoAccion();
+    ASSERT_NE(destino, nullptr);
+    EXPECT_TRUE(accion->HayDesvio()) << "the detour taken";
+    EXPECT_LE(seguido->destino.Diferencia(*destino).ModuloCuadrado(), 0.01f) << "reported";
 }
