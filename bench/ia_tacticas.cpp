@@ -11,6 +11,10 @@
 // The escorted flight's steering: a leader with 20 enemies in four rows of its 36 x 36 window; each
 // round is three updates, one of which builds the enemies' cell marks and searches the window for
 // a cell path between them.
+//
+// A look of the shadowing tactic with the watch radius (sight grid radius 15): the grid rebuilt
+// from the side's field of view, the 4 troops of the target's side around the target listed and
+// asked whether they spot the shadow, then the follow order.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "script/ValorScript.h"
@@ -362,3 +367,57 @@ void BM_HuidaListaPasoEsquivar(benchmark::State& state) {
 BENCHMARK(BM_HuidaListaPasoEsquivar)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The bench's soldier seeing as far as the watch radius, so the sight grid spans all of it.
+class CDefinicionesSeguir : public CDefinicionesSoldadoBanco {
+public:
+    CDefinicionesSeguir() : CDefinicionesSoldadoBanco(1.0f, kRadioVisionVigilada) {}
+};
+
+// A shadow at (100, 128) and a target 30 cells ahead with 3 more troops of its side around it,
+// beyond the shadow's sight; the shadow watches with the radius of 15.
+class EscenarioSeguir : public CEscenarioDosBandos {
+public:
+    explicit EscenarioSeguir(const CDefFormacion* formacion)
+        : CEscenarioDosBandos(formacion, false) {
+        CTropa* sombra = listo ? Tropa(propia, 100.0f, 128.0f) : nullptr;
+        CTropa* objetivo = listo ? Tropa(enemiga, 130.0f, 128.0f) : nullptr;
+        listo = sombra && objetivo && tactica.Init(&cerebro, objetivo->DarHandle()) == 0;
+        for (int i = 0; listo && i < 3; i++) {
+            listo = Tropa(enemiga, 132.0f + 2.0f * float(i), 131.0f) != nullptr;
+        }
+        if (!listo) {
+            return;
+        }
+        tactica.AddTropa(sombra->DarHandle(), nullptr);
+        CValorScript valores[2];
+        valores[0].PonerTexto("RadioVisionVigilada");
+        valores[1].PonerBool(true);
+        (void)tactica.SetParam(valores, 2, nullptr, 0);
+        listo = tactica.Start() && tactica.DarVision() >= kRadioVisionVigilada;
+    }
+    ~EscenarioSeguir() { tactica.End(); }
+    CTacticaExploracionSeguir& Tactica() { return tactica; }
+
+private:
+    CTacticaExploracionSeguir tactica;
+};
+
+}  // namespace
+
+// Two updates a round: the tactic looks every second step.
+void BM_SeguirTropaMirada(benchmark::State& state) {
+    CorrerEscenario<CDefinicionesSeguir, EscenarioSeguir>(
+        state,
+        [](CTacticaExploracionSeguir& tactica) {
+            tactica.Update();
+            tactica.Update();
+        },
+        [](const CTacticaExploracionSeguir& tactica) {
+            return tactica.DarFase() != FASE_SEGUIR_SIGUIENDO ? "the shadow stopped following"
+                                                              : nullptr;
+        });
+}
+BENCHMARK(BM_SeguirTropaMirada)->Unit(benchmark::kMicrosecond);

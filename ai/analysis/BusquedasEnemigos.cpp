@@ -210,6 +210,12 @@ bool EsDeCivilizacionAmiga(const CCivilizacion* civilizacion, const CFortaleza* 
     return duenyo == civilizacion || CivilizacionesAliadas(duenyo, civilizacion);
 }
 
+bool EsCivilizacionAmiga(const CCivilizacion* civilizacion, const CEnte* ente) {
+    const CCivilizacion* duenyo = ente ? ente->DarCivilizacion() : nullptr;
+    return civilizacion && duenyo &&
+           (duenyo == civilizacion || CivilizacionesAliadas(duenyo, civilizacion));
+}
+
 CCivilizacion* DarCivilizacionDuenya(const CEstructura* estructura) {
     CCivilizacion* duenyo = estructura ? estructura->DarCivilizacion() : nullptr;
     if (duenyo && !duenyo->EsNeutral()) {

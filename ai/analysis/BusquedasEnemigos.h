@@ -47,6 +47,8 @@ bool SonEntesAliados(const CEnte* a, const CEnte* b);
 // The fortress's owner (an index into its world's civilizations; none, or one past the array,
 // answers false) is the civilization or allied with it.
 bool EsDeCivilizacionAmiga(const CCivilizacion* civilizacion, const CFortaleza* fortaleza);
+// The entity's owner is the civilization or allied with it. False for an entity without one.
+bool EsCivilizacionAmiga(const CCivilizacion* civilizacion, const CEnte* ente);
 // The structure's owner unless neutral; a neutral one answers for the owner of its garrison
 // while that garrison is still a construction site. Null when that is neutral too or missing.
 CCivilizacion* DarCivilizacionDuenya(const CEstructura* estructura);

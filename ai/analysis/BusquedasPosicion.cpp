@@ -855,13 +855,17 @@ void LongitudesRutaAntesYDespues(const CRuta* ruta, const TVector2D& punto, floa
 }
 
 bool HayEspacioDetras(const CTropa* tropa, float distancia, TVector2D* x) {
-    const CMapaLogico* mapa = tropa ? tropa->DarMapa() : nullptr;
+    return HayEspacioDetras(static_cast<const CEnte*>(tropa), distancia, x);
+}
+
+bool HayEspacioDetras(const CEnte* ente, float distancia, TVector2D* x) {
+    const CMapaLogico* mapa = ente ? ente->DarMapa() : nullptr;
     CBusquedaCamino busqueda;
     if (!x || !mapa || busqueda.Init(mapa) != 0) {
         return true;
     }
-    const TVector2D desde = tropa->DarPosicion2D();
-    const float detras = tropa->DarAngulo() + std::numbers::pi_v<float>;
+    const TVector2D desde = ente->DarPosicion2D();
+    const float detras = ente->DarAngulo() + std::numbers::pi_v<float>;
     const TVector2D hasta =
         desde.Sumar(CrearVector2D(distancia * std::cos(detras), distancia * std::sin(detras)));
     return busqueda.BuscarPuntoAlcanzable(desde, hasta, kMascaraCasillaDetras,

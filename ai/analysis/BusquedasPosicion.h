@@ -151,3 +151,5 @@ void LongitudesRutaAntesYDespues(const CRuta* ruta, const TVector2D& punto, floa
 // Whether the grid search reaches the point at the distance behind the troop (x gets the centre
 // of the cell that reached it). True when there is nothing to search with.
 bool HayEspacioDetras(const CTropa* tropa, float distancia, TVector2D* x);
+// The same behind any entity (a structure's back), from its position and heading.
+bool HayEspacioDetras(const CEnte* ente, float distancia, TVector2D* x);

@@ -14,10 +14,13 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
+#include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
+#include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
+#include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
@@ -81,16 +84,24 @@ CRuta* RutaDeArgumento(CMundo* mundo, const CValorScript* argumentos, int cuenta
     return ruta;
 }
 
-// A tactic after listed enemies: each text names a troop or a soldier to add, in order; other
-// values are skipped. A name that matches neither fails with "<creator>: La tropa %s no existe".
-template <class T>
-CTactica* CrearConObjetivos(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
-                            char* error, size_t tamError, const char* creador) {
-    std::unique_ptr<T> tactica(new (std::nothrow) T());
+// The kinds whose initialisation takes only the brain.
+template <class TTactica>
+CTactica* CrearConCerebro(CCerebroIA* cerebro) {
+    std::unique_ptr<TTactica> tactica(new (std::nothrow) TTactica());
     if (!tactica || tactica->Init(cerebro) != 0) {
         return nullptr;
     }
-    for (int i = 0; i < cuenta; i++) {
+    return tactica.release();
+}
+
+// A tactic after listed enemies: each text names a troop or a soldier to add, in order; other
+// values are skipped. A name that matches neither fails with "<creator>: La tropa %s no existe".
+template <class TTactica>
+CTactica* CrearConObjetivos(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                            char* error, size_t tamError, const char* creador) {
+    std::unique_ptr<CTactica> hecha(CrearConCerebro<TTactica>(cerebro));
+    auto* tactica = static_cast<TTactica*>(hecha.get());
+    for (int i = 0; tactica && i < cuenta; i++) {
         if (!EsTextoScript(argumentos[i])) {
             continue;
         }
@@ -102,7 +113,7 @@ CTactica* CrearConObjetivos(CCerebroIA* cerebro, const CValorScript* argumentos,
         }
         (void)tactica->AnyadirObjetivo(ente->DarHandle());
     }
-    return tactica.release();
+    return hecha.release();
 }
 
 }  // namespace
@@ -261,6 +272,35 @@ CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript*, int, ch
     if (!tactica ||
         tactica->Init(MundoDe(cerebro), cerebro ? cerebro->DarCivilizacion() : nullptr,
                       cerebro) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaProtegerse(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
+    return CrearConCerebro<CTacticaProtegerse>(cerebro);
+}
+
+CTactica* CrearTacticaCazaYCaptura(CCerebroIA* cerebro, const CValorScript*, int, char*, size_t) {
+    return CrearConCerebro<CTacticaCazaYCaptura>(cerebro);
+}
+
+CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                                  char* error, size_t tamError) {
+    if (cuenta != 1) {
+        return Fallo(error, tamError, "CrearTacticaSeguirTropa: número de parámetros incorrecto");
+    }
+    if (!EsTextoScript(argumentos[0])) {
+        return Fallo(error, tamError, "CrearTacticaSeguirTropa: tipo de params incorrecto");
+    }
+    const CEnte* ente = BuscarEntePorNombre(MundoDe(cerebro), argumentos[0].DarTexto());
+    if (!ente || ente->DarTipo() != TIPO_TROPA) {
+        return Fallo(error, tamError, "CrearTacticaSeguirTropa: La tropa %s no existe",
+                     argumentos[0].DarTexto());
+    }
+    std::unique_ptr<CTacticaExploracionSeguir> tactica(new (std::nothrow)
+                                                           CTacticaExploracionSeguir());
+    if (!tactica || tactica->Init(cerebro, ente->DarHandle()) != 0) {
         return nullptr;
     }
     return tactica.release();

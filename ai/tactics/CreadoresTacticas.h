@@ -38,6 +38,15 @@ CTactica* CrearTacticaPatrullarGrupo(CCerebroIA* cerebro, const CValorScript* ar
 // The same route argument: the ambush patrol on the brain's world and civilization.
 CTactica* CrearTacticaEmboscadaYPatrulla(CCerebroIA* cerebro, const CValorScript* argumentos,
                                          int cuenta, char* error, size_t tamError);
+// No argument read: the hunt for the brain's world and civilization.
+CTactica* CrearTacticaCazaYCaptura(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                                   char* error, size_t tamError);
 // No argument read: the ambush on the spot for the brain's world and civilization.
 CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
                                char* error, size_t tamError);
+// The arguments are ignored: a shelter tactic on the brain.
+CTactica* CrearTacticaProtegerse(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                                 char* error, size_t tamError);
+// One text naming the troop to shadow; the shadow is given later.
+CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                                  char* error, size_t tamError);

@@ -8,16 +8,21 @@
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaBerserk.h"
+#include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "ai/tactics/TacticaDefenderPosicion.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
+#include "ai/tactics/TacticaEscabullirse.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
+#include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "ai/tactics/TacticaMoverExploracion.h"
+#include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
+#include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
 #include "ai/tactics/TacticaScript.h"
 #include "ai/tactics/TacticaVigiaPueblo.h"
@@ -46,7 +51,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaAtacarPorPuente>,  // 11
     Crear<CTacticaAtacarPunto>,  // 12
     Crear<CTacticaAtacarTropas>,  // 13
-    nullptr,  // 14 CTacticaCazaYCaptura
+    Crear<CTacticaCazaYCaptura>,  // 14
     Crear<CTacticaLanzarAtaquePunto>,  // 15
     Crear<CTacticaLanzarAtaqueMapaInfluencia>,  // 16
     Crear<CTacticaReclutarTropas>,  // 17
@@ -55,12 +60,12 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 20 CTacticaDefensaFortaleza
     nullptr,  // 21 CTacticaAtaqueFrontalFort
     Crear<CTacticaMoverExploracion>,  // 22
-    nullptr,  // 23 CTacticaOcultarse
+    Crear<CTacticaOcultarse>,  // 23
     Crear<CTacticaAtaqueDirectoTramposo>,  // 24
-    nullptr,  // 25 CTacticaEscabullirse
-    nullptr,  // 26 CTacticaExploracionSeguir
+    Crear<CTacticaEscabullirse>,  // 25
+    Crear<CTacticaExploracionSeguir>,  // 26
     Crear<CTacticaEmboscar>,  // 27
-    nullptr,  // 28 CTacticaProtegerse
+    Crear<CTacticaProtegerse>,  // 28
     nullptr,  // 29 CTacticaExploracionSelectiva
     Crear<CTacticaExploracionAcomodada>,  // 30
     Crear<CTacticaBerserk>,  // 31

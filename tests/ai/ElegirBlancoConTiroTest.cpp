@@ -74,10 +74,7 @@ protected:
     CEstructuraDuenyaPrueba* Estructura(CCivilizacion* duenyo, float x, float z) {
         estructuras.push_back(std::make_unique<CEstructuraDuenyaPrueba>());
         CEstructuraDuenyaPrueba* estructura = estructuras.back().get();
-        EXPECT_EQ(estructura->Init(&mundo), 0);
-        estructura->duenyo = duenyo;
-        estructura->PonerVida(100);
-        estructura->PonerPosicion3D(CrearVector3(x, 0.0f, z));
+        LevantarEstructuraDuenya(estructura, &mundo, duenyo, x, z);
         estructura->PonerMascaraVisibilidad(kVistaTodos);
         estructura->PonerVista(roma->DarJugador(), kEstructuraVisibleAhora | kEstructuraVista, 100);
         mundo.DarMapa().AnyadirEstructuraASector(estructura);

@@ -191,9 +191,9 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfEachTypeItKnows) {
     std::unique_ptr<CTactica> punto(CrearTacticaPorTipo(TACTICA_ATACAR_PUNTO));
     ASSERT_NE(punto, nullptr);
     EXPECT_STREQ(punto->GetName(), "CTacticaAtacarPunto");
-    std::unique_ptr<CTactica> caza(CrearTacticaPorTipo(TACTICA_CAZA_Y_CAPTURA));
-    ASSERT_NE(caza, nullptr);
-    EXPECT_STREQ(caza->GetName(), "CTacticaCazaYCaptura") << "the script's stand-in";
+    std::unique_ptr<CTactica> protegerse(CrearTacticaPorTipo(TACTICA_PROTEGERSE));
+    ASSERT_NE(protegerse, nullptr);
+    EXPECT_STREQ(protegerse->GetName(), "CTacticaProtegerse") << "the script's stand-in";
     EXPECT_EQ(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO), nullptr) << "not landed, not scripted";
 }
 
@@ -248,9 +248,9 @@ TEST_F(TacticaTest, AScriptTacticKeepsItsTroopsWithTheirRolesOnceEach) {
 TEST_F(TacticaTest, AScriptTacticSavesUnderItsKindsTypeAndLoadsBackTheSame) {
     char error[64] = "";
     std::unique_ptr<CTactica> hecha(
-        CrearTacticaPorNombre(&cerebro, "cazaycaptura", nullptr, 0, error, sizeof error));
+        CrearTacticaPorNombre(&cerebro, "tacticaprotegerse", nullptr, 0, error, sizeof error));
     ASSERT_NE(hecha, nullptr);
-    EXPECT_EQ(hecha->GetTipo(), TACTICA_CAZA_Y_CAPTURA);
+    EXPECT_EQ(hecha->GetTipo(), TACTICA_PROTEGERSE);
     EXPECT_TRUE(hecha->EstaActiva());
     int32_t rol = 5;
     hecha->AddTropa(70, &rol);

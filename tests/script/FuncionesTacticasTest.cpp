@@ -13,6 +13,8 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/groups/Batallon.h"
+#include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaScript.h"
 #include "base/Archivo.h"
 #include "script/ArgumentosScript.h"
@@ -64,19 +66,19 @@ protected:
 };
 
 TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
-    CHandle* caza = CrearTactica("cazaycaptura");
+    CHandle* protegerse = CrearTactica("tacticaprotegerse");
     CHandle* escolta = CrearTactica("TacticaEscoltar");
-    ASSERT_NE(caza, nullptr);
+    ASSERT_NE(protegerse, nullptr);
     ASSERT_NE(escolta, nullptr);
-    EXPECT_STREQ(Tactica(caza)->GetName(), "CTacticaCazaYCaptura");
-    EXPECT_EQ(Tactica(caza)->DarCivilizacion(), barbaros);
+    EXPECT_STREQ(Tactica(protegerse)->GetName(), "CTacticaProtegerse");
+    EXPECT_EQ(Tactica(protegerse)->DarCivilizacion(), barbaros);
 
-    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigia"), Real(2.7f)}));
-    EXPECT_TRUE(Tactica(caza)->DarTropas().empty()) << "a misspelt troop adds nothing";
-    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigias"), Real(2.7f)}));
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(protegerse), Texto("Vigia"), Real(2.7f)}));
+    EXPECT_TRUE(Tactica(protegerse)->DarTropas().empty()) << "a misspelt troop adds nothing";
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(protegerse), Texto("Vigias"), Real(2.7f)}));
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica",
                            {Handle(escolta), Texto("JefeCastro"), Real(2.7f)}));
-    EXPECT_EQ(Tactica(caza)->DarOpciones(), (std::vector<int32_t>{2}));
+    EXPECT_EQ(Tactica(protegerse)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
     EXPECT_EQ(Tactica(escolta)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
     EXPECT_FALSE(LlamarBool("AnyadirTropaATactica", {Handle(estrategia), Texto("Vigias")}));
 
@@ -85,16 +87,16 @@ TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
     EXPECT_EQ(Tactica(escolta)->DarTropas().size(), 3u);
 
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionATactica",
-                           {Handle(caza), Handle(HandleCiv("Barbaros"))}));
-    EXPECT_EQ(Tactica(caza)->DarTropas().size(), barbaros->DarTropas().DarNumElementos() + 0u);
-    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(caza), Texto("Barbaros")}));
+                           {Handle(protegerse), Handle(HandleCiv("Barbaros"))}));
+    EXPECT_EQ(Tactica(protegerse)->DarTropas().size(), barbaros->DarTropas().DarNumElementos() + 0u);
+    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(protegerse), Texto("Barbaros")}));
 
-    EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(caza)}));
+    EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(protegerse)}));
     EXPECT_EQ(DarEstrategiaConTacticas(Estrategia(estrategia))->DarTacticas(),
-              (std::vector<CTactica*>{Tactica(caza)}));
-    EXPECT_TRUE(Tactica(caza)->EstaActiva());
-    Llamar("SetParamTactica", {Handle(caza), Texto("Acechar"), Logico(true)});
-    EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(caza), Texto("Acechar")}));
+              (std::vector<CTactica*>{Tactica(protegerse)}));
+    EXPECT_TRUE(Tactica(protegerse)->EstaActiva());
+    Llamar("SetParamTactica", {Handle(protegerse), Texto("Acechar"), Logico(true)});
+    EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(protegerse), Texto("Acechar")}));
     EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(escolta), Texto("Acechar")}));
     EXPECT_TRUE(Diagnosticos().empty());
 
@@ -229,11 +231,23 @@ TEST_F(TacticasTest, APointAttackTakesTheFreeTroopsOfAGroupUpToThePowerWanted) {
     EXPECT_TRUE(Diagnosticos().empty());
 }
 
-TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
-    CHandle* caza = CrearTactica("CazaYCaptura");
+TEST_F(TacticasTest, AHuntTakesTheRoleAsTheTroopsSquad) {
+    CHandle* handle = CrearTactica("CazaYCaptura");
+    ASSERT_NE(handle, nullptr);
+    auto* caza = dynamic_cast<CTacticaCazaYCaptura*>(
+        static_cast<CHandleTrgTactica*>(handle)->DarTactica());
     ASSERT_NE(caza, nullptr);
-    ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(caza), Texto("Vigias"), Real(2.0f)}));
-    Tactica(caza)->Finalizar();
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(handle), Texto("Vigias"), Real(2.7f)}));
+    ASSERT_EQ(caza->DarEscuadras().size(), 1u);
+    EXPECT_EQ(caza->DarEscuadras()[0].clave, 2);
+    EXPECT_EQ(caza->DarEscuadras()[0].batallon->NumTropas(), 1);
+}
+
+TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
+    CHandle* protegerse = CrearTactica("TacticaProtegerse");
+    ASSERT_NE(protegerse, nullptr);
+    ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(protegerse), Texto("Vigias"), Real(2.0f)}));
+    Tactica(protegerse)->Finalizar();
     CContextoSerializacion contexto;
     contexto.PonerMundo(&mundo);
     const std::string ruta = prueba::RutaTemporal("tacticas", "handle");
@@ -241,12 +255,12 @@ TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
         return prueba::Pasar(ruta, escribir,
                              [&](CArchivo* a) { return handle->Serializar(a, &contexto); });
     };
-    ASSERT_EQ(Pasar(caza, true), 0);
+    ASSERT_EQ(Pasar(protegerse, true), 0);
     const prueba::TBytesArchivo bytes = prueba::Leer(ruta);
     // The handle's number, the civilization (presence, id), then presence and type.
     constexpr size_t kPosicionTipo = 10;
     ASSERT_GT(bytes.size(), kPosicionTipo + 4);
-    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_CAZA_Y_CAPTURA);
+    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_PROTEGERSE);
 
     CHandleTrgTactica leido(entorno.DarMundoScript());
     ASSERT_EQ(Pasar(&leido, false), 0);
@@ -255,7 +269,7 @@ TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
     EXPECT_TRUE(tactica->EstaActiva());
     EXPECT_TRUE(tactica->HaTerminado());
     EXPECT_EQ(tactica->DarCivilizacion(), barbaros) << "bound to its side's brain";
-    EXPECT_EQ(tactica->DarTropas(), Tactica(caza)->DarTropas());
+    EXPECT_EQ(tactica->DarTropas(), Tactica(protegerse)->DarTropas());
     ASSERT_EQ(Pasar(&leido, true), 0);
     EXPECT_EQ(prueba::Leer(ruta), bytes);
 
