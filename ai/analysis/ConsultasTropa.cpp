@@ -210,6 +210,29 @@ CEstructura* BuscarEstructuraViva(CMundo* mundo, int32_t id) {
     return ente && ente->DarTipo() == TIPO_EA ? ente->ComoEstructura() : nullptr;
 }
 
+CUnidad* BuscarUnidadViva(CMundo* mundo, int32_t idUnidad) {
+    CEnte* ente = mundo && idUnidad >= 0 ? mundo->DarTablaEntes().BuscarHandle(idUnidad) : nullptr;
+    CUnidad* unidad = ente && ente->DarTipo() == TIPO_UNIDAD ? ente->ComoUnidad() : nullptr;
+    return unidad && unidad->DarTropa() ? unidad : nullptr;
+}
+
+CTropa* TropaDeUnidadViva(CMundo* mundo, int32_t idUnidad) {
+    const CUnidad* unidad = BuscarUnidadViva(mundo, idUnidad);
+    return unidad ? unidad->DarTropa() : nullptr;
+}
+
+int32_t PrimeraUnidadDeEnte(CMundo* mundo, int32_t idEnte) {
+    CEnte* ente = mundo && idEnte >= 0 ? mundo->DarTablaEntes().BuscarHandle(idEnte) : nullptr;
+    CTropa* tropa = nullptr;
+    if (ente && ente->DarTipo() == TIPO_TROPA) {
+        tropa = ente->ComoTropa();
+    } else if (ente && ente->DarTipo() == TIPO_UNIDAD) {
+        tropa = ente->ComoUnidad()->DarTropa();
+    }
+    const CUnidad* primera = tropa ? tropa->DarUnidad(0) : nullptr;
+    return primera ? primera->DarHandle() : -1;
+}
+
 // --- order state and combat state ---
 
 bool EstaTropaQuieta(const CTropa* tropa) {

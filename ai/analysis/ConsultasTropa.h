@@ -21,6 +21,7 @@ class CEnte;
 class CEstructura;
 class CMundo;
 class CTropa;
+class CUnidad;
 
 // Bits of DarEstructuraDeTropa's flags: how the troop is tied to the structure.
 enum : uint32_t {
@@ -35,6 +36,14 @@ enum : uint32_t {
 CTropa* BuscarTropaViva(CMundo* mundo, int32_t id);
 // The structure of the id while the world's entity table holds it; null for any other id.
 CEstructura* BuscarEstructuraViva(CMundo* mundo, int32_t id);
+// The soldier of the id while the world's entity table holds it and it belongs to a troop; null
+// otherwise.
+CUnidad* BuscarUnidadViva(CMundo* mundo, int32_t idUnidad);
+// That soldier's troop.
+CTropa* TropaDeUnidadViva(CMundo* mundo, int32_t idUnidad);
+// The first soldier of the entity's troop (the entity a troop or one of its soldiers), which
+// follows the troop through splits; -1 for anything else or a troop without soldiers.
+int32_t PrimeraUnidadDeEnte(CMundo* mundo, int32_t idEnte);
 
 // --- order state and combat state ---
 

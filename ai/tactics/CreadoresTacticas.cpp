@@ -13,6 +13,7 @@
 #include "ai/tactics/TacticaAtacarPorPuente.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
@@ -93,6 +94,28 @@ CTactica* CrearConCerebro(CCerebroIA* cerebro) {
     return tactica.release();
 }
 
+// A tactic after listed enemies: each text names a troop or a soldier to add, in order; other
+// values are skipped. A name that matches neither fails with "<creator>: La tropa %s no existe".
+template <class TTactica>
+CTactica* CrearConObjetivos(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                            char* error, size_t tamError, const char* creador) {
+    std::unique_ptr<CTactica> hecha(CrearConCerebro<TTactica>(cerebro));
+    auto* tactica = static_cast<TTactica*>(hecha.get());
+    for (int i = 0; tactica && i < cuenta; i++) {
+        if (!EsTextoScript(argumentos[i])) {
+            continue;
+        }
+        const CEnte* ente = BuscarEntePorNombre(MundoDe(cerebro), argumentos[i].DarTexto());
+        if (!ente || (ente->DarTipo() != TIPO_TROPA && ente->DarTipo() != TIPO_UNIDAD)) {
+            EscribirMensajeIA(error, tamError, "%s: La tropa %s no existe", creador,
+                              argumentos[i].DarTexto());
+            return nullptr;
+        }
+        (void)tactica->AnyadirObjetivo(ente->DarHandle());
+    }
+    return hecha.release();
+}
+
 }  // namespace
 
 CTactica* CrearTacticaAtacarPunto(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
@@ -141,22 +164,15 @@ CTactica* CrearTacticaAtacarPunto(CCerebroIA* cerebro, const CValorScript* argum
 
 CTactica* CrearTacticaAtacarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
                                    int cuenta, char* error, size_t tamError) {
-    std::unique_ptr<CTacticaAtacarTropas> tactica(new (std::nothrow) CTacticaAtacarTropas());
-    if (!tactica || tactica->Init(cerebro) != 0) {
-        return nullptr;
-    }
-    for (int i = 0; i < cuenta; i++) {
-        if (!EsTextoScript(argumentos[i])) {
-            continue;
-        }
-        const CEnte* ente = BuscarEntePorNombre(MundoDe(cerebro), argumentos[i].DarTexto());
-        if (!ente || (ente->DarTipo() != TIPO_TROPA && ente->DarTipo() != TIPO_UNIDAD)) {
-            return Fallo(error, tamError, "CrearTacticaAtacarTropas: La tropa %s no existe",
-                         argumentos[i].DarTexto());
-        }
-        (void)tactica->AnyadirObjetivo(ente->DarHandle());
-    }
-    return tactica.release();
+    return CrearConObjetivos<CTacticaAtacarTropas>(cerebro, argumentos, cuenta, error, tamError,
+                                                   "CrearTacticaAtacarTropas");
+}
+
+CTactica* CrearTacticaAtaqueDirectoTramposo(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                            int cuenta, char* error, size_t tamError) {
+    return CrearConObjetivos<CTacticaAtaqueDirectoTramposo>(cerebro, argumentos, cuenta, error,
+                                                            tamError,
+                                                            "CrearTacticaAtaqueDirectoTramposo");
 }
 
 CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* argumentos,

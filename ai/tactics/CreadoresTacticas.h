@@ -19,6 +19,9 @@ CTactica* CrearTacticaAtacarPunto(CCerebroIA* cerebro, const CValorScript* argum
 // Each text names a troop or a soldier to hunt, in order; other values are skipped.
 CTactica* CrearTacticaAtacarTropas(CCerebroIA* cerebro, const CValorScript* argumentos,
                                    int cuenta, char* error, size_t tamError);
+// The same list of troops or soldiers, for the group that runs straight at them.
+CTactica* CrearTacticaAtaqueDirectoTramposo(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                            int cuenta, char* error, size_t tamError);
 // The bridge point (two numbers) and the name of a structure, which must exist.
 CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* argumentos,
                                       int cuenta, char* error, size_t tamError);

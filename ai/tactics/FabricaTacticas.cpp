@@ -6,6 +6,7 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaBerserk.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
@@ -13,10 +14,12 @@
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
+#include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaMoverExploracion.h"
 #include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaProtegerse.h"
@@ -56,15 +59,15 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaMantenerPosicion>,  // 19
     nullptr,  // 20 CTacticaDefensaFortaleza
     nullptr,  // 21 CTacticaAtaqueFrontalFort
-    nullptr,  // 22 CTacticaMoverExploracion
+    Crear<CTacticaMoverExploracion>,  // 22
     Crear<CTacticaOcultarse>,  // 23
-    nullptr,  // 24 CTacticaAtaqueDirectoTramposo
+    Crear<CTacticaAtaqueDirectoTramposo>,  // 24
     Crear<CTacticaEscabullirse>,  // 25
     Crear<CTacticaExploracionSeguir>,  // 26
     Crear<CTacticaEmboscar>,  // 27
     Crear<CTacticaProtegerse>,  // 28
     nullptr,  // 29 CTacticaExploracionSelectiva
-    nullptr,  // 30 CTacticaExploracionAcomodada
+    Crear<CTacticaExploracionAcomodada>,  // 30
     Crear<CTacticaBerserk>,  // 31
     Crear<CTacticaHuidaLista>,  // 32
     Crear<CTacticaAtacarPuntoPorRuta>,  // 33

@@ -27,13 +27,6 @@ const char kNombreAtacarTropas[] = "CTacticaAtacarTropas";
 // Script seconds become AI steps at 15 a second.
 constexpr float kPasosPorSegundo = 15.0f;
 
-// The unit of the id while the world's entity table holds it, and its troop; null otherwise.
-CTropa* TropaDeUnidadViva(CMundo* mundo, int32_t idUnidad) {
-    CEnte* ente = mundo && idUnidad >= 0 ? mundo->DarTablaEntes().BuscarHandle(idUnidad) : nullptr;
-    CUnidad* unidad = ente && ente->DarTipo() == TIPO_UNIDAD ? ente->ComoUnidad() : nullptr;
-    return unidad ? unidad->DarTropa() : nullptr;
-}
-
 }  // namespace
 
 CTacticaAtacarTropas::~CTacticaAtacarTropas() { CTacticaAtacarTropas::End(); }
@@ -68,18 +61,8 @@ int CTacticaAtacarTropas::Init(CCerebroIA* nuevoCerebro) {
 }
 
 bool CTacticaAtacarTropas::AnyadirObjetivo(int32_t idEnte) {
-    CEnte* ente = mundo && idEnte >= 0 ? mundo->DarTablaEntes().BuscarHandle(idEnte) : nullptr;
-    CTropa* tropa = nullptr;
-    if (ente && ente->DarTipo() == TIPO_TROPA) {
-        tropa = ente->ComoTropa();
-    } else if (ente && ente->DarTipo() == TIPO_UNIDAD) {
-        tropa = ente->ComoUnidad()->DarTropa();
-    }
-    CUnidad* primera = tropa ? tropa->DarUnidad(0) : nullptr;
-    if (!primera) {
-        return false;
-    }
-    return objetivos.Anyadir(primera->DarHandle()) != nullptr;
+    const int32_t primera = PrimeraUnidadDeEnte(mundo, idEnte);
+    return primera >= 0 && objetivos.Anyadir(primera) != nullptr;
 }
 
 void CTacticaAtacarTropas::GetTropas(CLista<int32_t>* salida) const {

@@ -49,7 +49,7 @@ const TTipoTacticaScript kTiposTacticaScript[] = {
     {"SeguirTropa", "CTacticaExploracionSeguir", TACTICA_EXPLORACION_SEGUIR, true,
      CrearTacticaSeguirTropa},
     {"AtaqueDirectoTramposo", "CTacticaAtaqueDirectoTramposo", TACTICA_ATAQUE_DIRECTO_TRAMPOSO,
-     true},
+     true, CrearTacticaAtaqueDirectoTramposo},
 };
 
 // Tactics made by name are numbered apart from those a saved game re-creates.

@@ -1,0 +1,17 @@
+#pragma once
+// The threat check of an exploring troop: the enemies around it that could hurt it and see it
+// make it run from them.
+class CCivilizacion;
+class CMundo;
+class CTropa;
+
+// Window, in cells, of the search for the cell farthest from the threats.
+constexpr int kVentanaHuidaExplorador = 11;
+// What the troop's run order asks: running, defensive.
+constexpr unsigned kOpcionesHuidaExplorador = 0x9;
+
+// The troops within the explorer's vision radius that threaten it: not marked 0x200000, with
+// power, of an enemy civilization, seen by the explorer's side or attacking an ally of it, and
+// seeing the explorer. With one at least and the explorer able to move, it runs to the cell
+// farthest from them (stopped when there is none) and the answer is true; else false.
+bool HuirDeAmenazasExplorador(CTropa* explorador, CCivilizacion* propia, CMundo* mundo);

@@ -1,0 +1,74 @@
+#pragma once
+// Explores without walking: its troops stay where they stand and send their falcon over the best
+// cells of the grid within a fixed range, moving only to run from enemies that see them.
+#include <cstdint>
+
+#include "ai/tactics/TacticaExploracion.h"
+#include "base/Lista.h"
+
+class CTropa;
+struct TDefHabilidad;
+
+// How far (map cells) from its troop a falcon is sent.
+constexpr float kAlcanceHalconAcomodado = 90.0f;
+// Updates between two falcon tries, and between the first tries of troops started together.
+constexpr int32_t kEsperaHalconAcomodado = 30;
+constexpr int32_t kDesfaseHalconAcomodado = 10;
+// Below this share of its maximum mana a troop waits longer for its falcon.
+constexpr float kManaHalconAcomodado = 0.9f;
+// Updates to the next threat check after a flight, and after a quiet check.
+constexpr int32_t kEsperaTrasHuida = 30;
+constexpr int32_t kEsperaSinAmenaza = 5;
+
+struct TExploradorAcomodado {
+    int32_t idTropa = -1;
+    uint8_t cuentaAmenaza = 1;
+    uint8_t cuentaHalcon = 1;
+};
+
+class CTacticaExploracionAcomodada : public CTacticaExploracion {
+public:
+    CTacticaExploracionAcomodada() = default;
+    ~CTacticaExploracionAcomodada() override;
+
+    // The explorers dropped, the grid ended, then the base.
+    void End() override;
+    // Gone troops dropped; the others stopped, with their first falcon tries 10 updates apart.
+    // True.
+    bool Start() override;
+    // The grid's refresh, then each explorer's threat check and falcon at their countdowns.
+    void Update() override;
+    const char* GetName() const override;
+    int32_t GetTipo() const override { return TACTICA_EXPLORACION_ACOMODADA; }
+    // A troop not yet an explorer joins; once started, its falcon step runs at once.
+    void AddTropa(int32_t idTropa, void* datos) override;
+    // Forgotten by the grid too. Whether it was an explorer.
+    bool QuitarTropa(int32_t idTropa) override;
+    void GetTropas(CLista<int32_t>* tropas) const override;
+    bool ContieneTropa(int32_t idTropa) const override;
+    bool TieneTropas() const override { return exploradores.DarNumElementos() > 0; }
+    // The exploring base, the explorers and the started flag. The first error.
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
+
+    // The base initialisation, no explorers, the grid from the attitude. 0, or the base's error.
+    int Init(CCerebroIA* nuevoCerebro);
+
+    const CLista<TExploradorAcomodado>& DarExploradores() const { return exploradores; }
+    bool EstaIniciada() const { return iniciada; }
+
+private:
+    // The falcon step: the countdown restarted, then the falcon sent to the best ranked cell in
+    // range when the troop can, and the troop tracked by the grid toward where it went.
+    void PasoHalcon(TExploradorAcomodado* explorador);
+    // The cell centre the falcon goes to; the troop's position when none is in range or the
+    // falcon cannot fly now.
+    TVector2D SoltarHalcon(CTropa* tropa);
+    // Whether the explorer stays: false for a gone troop or one whose type lacks the falcon.
+    bool ActualizarExplorador(TExploradorAcomodado* explorador);
+    TNodoLista<TExploradorAcomodado>* BuscarNodo(int32_t idTropa) const;
+    [[nodiscard]] int SerializarExploradores(CArchivo* archivo);
+
+    CLista<TExploradorAcomodado> exploradores;
+    bool iniciada = false;
+    const TDefHabilidad* halcon = nullptr;
+};
