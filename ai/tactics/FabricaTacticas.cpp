@@ -17,6 +17,7 @@
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaHuidaLista.h"
+#include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "ai/tactics/TacticaMoverExploracion.h"
@@ -47,7 +48,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaEmboscadaYPatrulla>,  // 7
     Crear<CTacticaPatrullarGrupo>,  // 8
     nullptr,  // 9 CTacticaEscoltar
-    nullptr,  // 10 CTacticaHuir
+    Crear<CTacticaHuir>,  // 10
     Crear<CTacticaAtacarPorPuente>,  // 11
     Crear<CTacticaAtacarPunto>,  // 12
     Crear<CTacticaAtacarTropas>,  // 13

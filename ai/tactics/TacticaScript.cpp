@@ -43,7 +43,7 @@ const TTipoTacticaScript kTiposTacticaScript[] = {
      CrearTacticaReclutarTropas},
     {"AtacarPorPuente", "CTacticaAtacarPorPuente", TACTICA_ATACAR_POR_PUENTE, false,
      CrearTacticaAtacarPorPuente},
-    {"Huir", "CTacticaHuir", TACTICA_HUIR, true},
+    {"Huir", "CTacticaHuir", TACTICA_HUIR, true, CrearTacticaHuir},
     {"DefensaFortaleza", "CTacticaDefensaFortaleza", TACTICA_DEFENSA_FORTALEZA, true},
     {"AtaqueFrontalFort", "CTacticaAtaqueFrontalFort", TACTICA_ATAQUE_FRONTAL_FORT, true},
     {"SeguirTropa", "CTacticaExploracionSeguir", TACTICA_EXPLORACION_SEGUIR, true,
