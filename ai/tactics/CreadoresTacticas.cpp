@@ -20,6 +20,7 @@
 #include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
@@ -328,6 +329,30 @@ CTactica* CrearTacticaHuir(CCerebroIA* cerebro, const CValorScript* argumentos, 
     if (!tactica ||
         tactica->Init(mundo, cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro, zona) != 0) {
         return Fallo(error, tamError, "Error al crear la táctica Huir");
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaMostrarRuta(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                  int cuenta, char* error, size_t tamError) {
+    if (cuenta < 1) {
+        return nullptr;
+    }
+    CMundo* mundo = MundoDe(cerebro);
+    CRuta* ruta = RutaDeArgumento(mundo, argumentos, cuenta, error, tamError);
+    if (cuenta < 2 || !EsTextoScript(argumentos[1])) {
+        return Fallo(error, tamError, "El parámetro [1] no es de tipo cadena");
+    }
+    CCivilizacion* guiada = mundo ? mundo->BuscarObjetoPorNombre(argumentos[1].DarTexto()) : nullptr;
+    if (!guiada) {
+        return Fallo(error, tamError, "La civilizacion [%s] no existe", argumentos[1].DarTexto());
+    }
+    std::unique_ptr<CTacticaMostrarRuta> tactica(ruta ? new (std::nothrow) CTacticaMostrarRuta()
+                                                      : nullptr);
+    if (!tactica ||
+        tactica->Init(mundo, cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro, ruta,
+                      guiada) != 0) {
+        return nullptr;
     }
     return tactica.release();
 }

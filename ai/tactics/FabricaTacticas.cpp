@@ -20,6 +20,7 @@
 #include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 #include "ai/tactics/TacticaMoverExploracion.h"
 #include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
@@ -43,7 +44,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 2 CTacticaGestionPueblo2
     Crear<CTacticaVigiaPueblo>,  // 3
     nullptr,  // 4 CTacticaExploracion3
-    nullptr,  // 5 CTacticaMostrarRuta
+    Crear<CTacticaMostrarRuta>,  // 5
     nullptr,  // 6 CTacticaMostrarRutaCarros
     Crear<CTacticaEmboscadaYPatrulla>,  // 7
     Crear<CTacticaPatrullarGrupo>,  // 8
