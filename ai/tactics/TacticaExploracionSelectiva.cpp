@@ -172,8 +172,8 @@ void CTacticaExploracionSelectiva::Planificar(TExploradorSelectivo* explorador, 
 
 bool CTacticaExploracionSelectiva::ProbarSiguienteCasilla(TExploradorSelectivo* explorador,
                                                           CTropa* tropa) {
-    const uint16_t casilla = explorador->casillas[static_cast<size_t>(explorador->siguienteCasilla)];
-    explorador->siguienteCasilla++;
+    const auto indice = static_cast<size_t>(explorador->siguienteCasilla++);
+    const uint16_t casilla = explorador->casillas[indice];
     TVector2D punto = rejilla.DarCentroCasilla(static_cast<uint8_t>(casilla & 0xFF),
                                                static_cast<uint8_t>(casilla >> 8));
     const TClaseMovimiento clase = ClaseDe(tropa);
@@ -193,7 +193,8 @@ bool CTacticaExploracionSelectiva::ComprobarAvistamientos(TExploradorSelectivo* 
     CLista<CTropa*> cerca;
     const TVector2D posicion = tropa->DarPosicion2D();
     for (CTropa* otra : observadores) {
-        if ((otra->DarFlags() & kTropaIgnorada) != 0 || !otra->EsVisiblePara(propia->DarJugador())) {
+        if ((otra->DarFlags() & kTropaIgnorada) != 0 ||
+            !otra->EsVisiblePara(propia->DarJugador())) {
             continue;
         }
         if (Seleccionada(otra->DarHandle())) {

@@ -87,6 +87,7 @@ public:
     }
     const CLista<int32_t>& DarSeleccionadas() const { return seleccionadas; }
     const CRejillaExploracion& DarRejilla() const { return rejilla; }
+    CRejillaExploracion& DarRejilla() { return rejilla; }
     bool EstaIniciada() const { return iniciada; }
     // The discs a route planned now for the troop would keep out of: one around each enemy
     // within 70 cells that has power, is not marked 0x200000 and the side sees.

@@ -80,9 +80,9 @@ protected:
         EXPECT_TRUE(tactica.Start());
         (void)Germana(56.0f, 10.0f, 6)->Mover(CrearVector2D(10.0f, 30.0f), 0, -1);
         Pasos(&tactica, kTicks);
-        const CTropa* primera = tactica.DarExploradores().empty()
-                                    ? nullptr
-                                    : BuscarTropaViva(&mundo, tactica.DarExploradores()[0]->idTropa);
+        const auto& exploradores = tactica.DarExploradores();
+        const CTropa* primera =
+            exploradores.empty() ? nullptr : BuscarTropaViva(&mundo, exploradores[0]->idTropa);
         EXPECT_TRUE(primera && primera->DarPosicion2D()
                                        .Diferencia(CrearVector2D(8.0f, 8.0f))
                                        .ModuloCuadrado() > 20.0f * 20.0f)

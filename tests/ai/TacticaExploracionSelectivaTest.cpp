@@ -2,6 +2,7 @@
 // the troops looked for, the run from close enemies that see them, the danger discs their
 // routes keep out of, the walk to the grid's cells, and the save record with its damaged loads.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -70,7 +71,8 @@ protected:
         return bytes;
     }
     // Where the 32-bit values first lie in the record, one after the other.
-    static size_t Buscar(const prueba::TBytesArchivo& bytes, std::initializer_list<int32_t> valores) {
+    static size_t Buscar(const prueba::TBytesArchivo& bytes,
+                         std::initializer_list<int32_t> valores) {
         std::vector<uint8_t> patron;
         for (int32_t valor : valores) {
             const std::vector<uint8_t> uno = BytesEntero(valor);
@@ -235,6 +237,45 @@ TEST_F(TacticaExploracionSelectivaTest, TheWalkToARankedCellKeepsOutOfTheEnemysD
                 << p.x << ", " << p.z;
         }
     }
+}
+
+TEST_F(TacticaExploracionSelectivaTest, EnteringAClaimedCellStepsAsideToAFreshCellAndGoesOn) {
+    // Without the already-seen weight only the detours mark cells seen.
+    SoloDistancia();
+    CTropa* tropa = Explorador(10.0f, 64.0f);
+    CTacticaExploracionSelectiva* t = Nueva({tropa});
+    ASSERT_TRUE(t->Start());
+    Pasos(t, 1);
+    TVector2D final;
+    ASSERT_TRUE(DarUltimoPuntoCerebro(tropa, &final));
+    ASSERT_GT(final.x, 100.0f);
+    // Another explorer's route runs north to south across the way east.
+    auto otro = std::make_unique<TExploradorSeguido>();
+    otro->id = 9999;
+    otro->posicion = CrearVector2D(25.0f, 1.0f);
+    otro->destino = CrearVector2D(25.0f, 126.0f);
+    (void)otro->ruta.Anyadir(otro->destino);
+    CRejillaExploracion& rejilla = t->DarRejilla();
+    rejilla.SeguirExplorador(std::move(otro));
+    int32_t cx = 0;
+    int32_t cz = 0;
+    auto PrimerPunto = [&] {
+        CLista<TVector2D> puntos;
+        CopiarPuntosCerebroTropa(tropa, &puntos);
+        return puntos.DarCabeza() ? puntos.DarCabeza()->elemento : tropa->DarPosicion2D();
+    };
+    ASSERT_TRUE(PasosHasta(
+        t, [&] { return tropa->DarPosicion2D().x >= 20.0f; }, 600));
+    rejilla.DarCasillaDePunto(PrimerPunto(), &cx, &cz);
+    EXPECT_GT(rejilla.DarCasilla(cx, cz).frescura, 0) << "the cell stepped to is marked seen";
+    int32_t cxTropa = 0;
+    int32_t czTropa = 0;
+    rejilla.DarCasillaDePunto(tropa->DarPosicion2D(), &cxTropa, &czTropa);
+    EXPECT_LE(std::abs(cx - cxTropa), 1);
+    EXPECT_LE(std::abs(cz - czTropa), 1);
+    TVector2D ahora;
+    ASSERT_TRUE(DarUltimoPuntoCerebro(tropa, &ahora));
+    EXPECT_LT(ahora.Diferencia(final).ModuloCuadrado(), 4.0f) << "on to where it was going";
 }
 
 TEST_F(TacticaExploracionSelectivaTest, SaveLoadSaveGivesTheSameBytes) {
