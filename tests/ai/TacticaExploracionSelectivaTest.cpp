@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/ConsultasTropa.h"
-#include "ai/strategies/ActitudIA.h"
 #include "ai/tactics/TacticaExploracionSelectiva.h"
 #include "map/MapaLogico.h"
+#include "tests/ai/ActitudExploracionPrueba.h"
 #include "tests/ai/BatallonPrueba.h"
 
 class TacticaExploracionSelectivaTest : public BatallonPrueba {
@@ -28,20 +28,6 @@ protected:
         BatallonPrueba::TearDown();
     }
 
-    // The attitude's weights: only the distance one, so that the farthest cells rank first.
-    void SoloDistancia() {
-        TActitudIA* actitud = cerebro->DarActitud();
-        actitud->explorarResolucion = 10;
-        actitud->explorarFactorDistancia = 1.0f;
-        for (float* factor :
-             {&actitud->explorarFactorDistOtros, &actitud->explorarFactorCuadrosLibres,
-              &actitud->explorarFactorEstructuras, &actitud->explorarFactorPueblos,
-              &actitud->explorarFactorVisibilidad, &actitud->explorarFactorRandom,
-              &actitud->explorarFactorPosInicio, &actitud->explorarFactorEnemigos,
-              &actitud->explorarFactorVistaYa}) {
-            *factor = 0.0f;
-        }
-    }
     CTacticaExploracionSelectiva* Nueva(std::initializer_list<CTropa*> tropas,
                                         std::initializer_list<CTropa*> buscadas = {}) {
         CLista<int32_t> ids;
@@ -211,7 +197,7 @@ TEST_F(TacticaExploracionSelectivaTest, DangerDiscsStopShortOfTheExplorerAndGrow
 }
 
 TEST_F(TacticaExploracionSelectivaTest, TheWalkToARankedCellKeepsOutOfTheEnemysDisc) {
-    SoloDistancia();
+    SoloFactorDistancia(cerebro->DarActitud(), 1.0f);
     CTropa* tropa = Explorador(10.0f, 10.0f);
     const TVector2D enemigo = Germana(50.0f, 50.0f)->DarPosicion2D();
     CTacticaExploracionSelectiva* t = Nueva({tropa});
@@ -241,7 +227,7 @@ TEST_F(TacticaExploracionSelectivaTest, TheWalkToARankedCellKeepsOutOfTheEnemysD
 
 TEST_F(TacticaExploracionSelectivaTest, EnteringAClaimedCellStepsAsideToAFreshCellAndGoesOn) {
     // Without the already-seen weight only the detours mark cells seen.
-    SoloDistancia();
+    SoloFactorDistancia(cerebro->DarActitud(), 1.0f);
     CTropa* tropa = Explorador(10.0f, 64.0f);
     CTacticaExploracionSelectiva* t = Nueva({tropa});
     ASSERT_TRUE(t->Start());
