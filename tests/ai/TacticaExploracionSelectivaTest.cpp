@@ -266,11 +266,23 @@ TEST_F(TacticaExploracionSelectivaTest, EnteringAClaimedCellStepsAsideToAFreshCe
 
 TEST_F(TacticaExploracionSelectivaTest, SaveLoadSaveGivesTheSameBytes) {
     CTropa* buscada = Germana(80.0f, 64.0f);
+    // Walled in, the first explorer finds no route and keeps the rest of its ranking.
+    CMapaLogico& mapa = mundo.DarMapa();
+    for (int32_t i = -3; i <= 3; i++) {
+        for (const auto& [x, z] : {std::pair{20 + i, 17}, std::pair{20 + i, 23},
+                                   std::pair{17, 20 + i}, std::pair{23, 20 + i}}) {
+            mapa.DarCasilla(x, z).palabra[0] |= FLAG_NOPASABLE;
+            mapa.DarCasilla(x, z).palabra[1] |= FLAG_NOPASABLE;
+        }
+    }
     CTacticaExploracionSelectiva* t =
-        Nueva({Explorador(64.0f, 60.0f), Explorador(20.0f, 20.0f)}, {buscada});
+        Nueva({Explorador(20.0f, 20.0f), Explorador(64.0f, 60.0f)}, {buscada});
     ASSERT_TRUE(t->Start());
     Pasos(t, 1);
     ASSERT_FALSE(t->DarAvistamientos().empty());
+    ASSERT_GT(Primero().casillas.size(), 1u);
+    EXPECT_EQ(Primero().siguienteCasilla, 1);
+    EXPECT_EQ(Primero().cuentaPlan, 2) << "the next cell two calls later";
     ComprobarIdaYVueltaTactica(t, prueba::RutaTemporal("exploracion_selectiva", "ida"));
 }
 
