@@ -209,10 +209,10 @@ bool CTacticaExploracionSelectiva::ComprobarAvistamientos(TExploradorSelectivo* 
     if (cerca.DarNumElementos() == 0) {
         return false;
     }
+    // Without a route left it runs to the flight point only, (0, 0) standing for no goal.
     TVector2D destino;
     if (!DarUltimoPuntoCerebro(tropa, &destino)) {
         explorador->conDestino = false;
-        destino = TVector2D{};
     }
     const bool huye = Ir(explorador, tropa, destino, &cerca);
     explorador->cuentaPlan = huye ? 1 : 2;
