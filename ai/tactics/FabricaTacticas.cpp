@@ -16,6 +16,7 @@
 #include "ai/tactics/TacticaEscabullirse.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaExploracionSelectiva.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
@@ -68,7 +69,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaExploracionSeguir>,  // 26
     Crear<CTacticaEmboscar>,  // 27
     Crear<CTacticaProtegerse>,  // 28
-    nullptr,  // 29 CTacticaExploracionSelectiva
+    Crear<CTacticaExploracionSelectiva>,  // 29
     Crear<CTacticaExploracionAcomodada>,  // 30
     Crear<CTacticaBerserk>,  // 31
     Crear<CTacticaHuidaLista>,  // 32
