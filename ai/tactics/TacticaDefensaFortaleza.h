@@ -36,8 +36,9 @@ constexpr int32_t kVidaPeligroDefensa = 200;
 constexpr float kMargenVigilancia = 10.0f;
 constexpr int32_t kRatioDefensaPorDefecto = 3;
 
-// The roles, in the order a troop is tested against the brain's troop groups after the first
-// three; the save record walks them in another order (kOrdenGuardadoRoles).
+// The defenders' roles, in the lists' order. A new troop is tested against "FORT_MELEE",
+// "FORT_PIQUEROS", "FORT_DISTANCIA" and "FORT_CABALLERIA" in that order; the save record holds
+// the archers, cavalry, melee, pikemen and others.
 enum TRolDefensa : int32_t {
     ROL_MELEE = 0,
     ROL_PIQUEROS = 1,

@@ -382,6 +382,44 @@ TEST_F(TacticaDefensaFortalezaTest, AThreatToTheStructuresIsRememberedUntilSomeo
     EXPECT_EQ(tactica->DarMemoria()->tropas, (std::vector<int32_t>{germanos->DarHandle()}));
 }
 
+TEST_F(TacticaDefensaFortalezaTest, TheCavalryRidesOutByItsRatioUnlessAStructureIsDown) {
+    const struct {
+        const char* caso;
+        int32_t ratio;
+        bool puertaRota;
+        TVector2D amenaza;
+        bool haciaAmenaza;
+        bool quieta;
+    } kCasos[] = {
+        {"a sortie against the threat inside", 3, false, CrearVector2D(30.0f, 33.0f), true,
+         false},
+        {"no sortie: back to its post", 0, false, CrearVector2D(30.0f, 33.0f), false, false},
+        {"a structure down, no intruder: it stays", 3, true, CrearVector2D(30.0f, 45.0f), false,
+         true},
+    };
+    for (const auto& caso : kCasos) {
+        ASSERT_EQ(tactica->Init(cerebro, 0), 0);
+        tactica->PonerRatioCaballerias(caso.ratio);
+        puerta->PonerVida(caso.puertaRota ? 0 : 100);
+        CTropa* arqueros = Defensor("SAGITARIO", 30.0f, 36.0f);
+        CTropa* jinetes = Defensor("EQUITE", 34.0f, 30.0f, 8, "EQUITE_CUNYA");
+        CTropa* germanos = Germana(caso.amenaza.x, caso.amenaza.z);
+        ASSERT_TRUE(arqueros && jinetes && germanos) << caso.caso;
+        const TVector2D antes = DarDestinoTropa(jinetes);
+        ASSERT_TRUE(tactica->Start());
+        ASSERT_TRUE(HastaFase(E_COMBATE, 2)) << caso.caso;
+        tactica->Update();
+        ASSERT_EQ(tactica->DarMemoria()->tropas, (std::vector<int32_t>{germanos->DarHandle()}))
+            << caso.caso;
+        const TVector2D destino = DarDestinoTropa(jinetes);
+        EXPECT_EQ(DistanciaPlano2(destino, caso.amenaza) < 1.0f, caso.haciaAmenaza) << caso.caso;
+        EXPECT_EQ(DistanciaPlano2(destino, antes) < 0.01f, caso.quieta) << caso.caso;
+        for (CTropa* tropa : {arqueros, jinetes, germanos}) {
+            mundo.DestruirTropa(tropa);
+        }
+    }
+}
+
 // --- save ---
 
 class TacticaDefensaFortalezaGuardadoTest : public DefensaFortalezaPrueba {
