@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/groups/AccionBatallon.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/ParejaBandos.h"
@@ -267,4 +269,149 @@ TEST_F(AsaltoFortalezaTest, GatesSectionsWithThreeJointsAndMissingSiegeTypesGive
         EXPECT_EQ(asalto->DarPuntosTorres().DarNumElementos(), antes) << nombre;
         EXPECT_EQ(asalto->DarPuntosEscalas().DarNumElementos(), antes) << nombre;
     }
+}
+
+// --- the frontal assault ---
+
+TEST_F(AsaltoFortalezaTest, TheTargetIsTheHintedStructureElseTheFortresssFirst) {
+    // The roof is placed before the gate: it comes first in the fortress's structures.
+    mundo.DarMapa().QuitarPuerta(puerta);
+    CTejado* tejado = Tejado(CrearVector2D(31.5f, 31.5f));
+    ASSERT_GT(mundo.DarMapa().AnyadirPuerta(0, puerta), 0);
+    CTropa* tropa = Legionarios(10, 10);
+    struct Caso {
+        const char* nombre;
+        int32_t pista;
+        const CEstructura* objetivo;
+    };
+    const Caso casos[] = {
+        {"no hint", -1, tejado},
+        {"the gate", puerta->DarHandle(), puerta},
+        {"a troop is no structure", tropa->DarHandle(), tejado},
+    };
+    for (const Caso& caso : casos) {
+        CTacticaAtaqueFrontalFort asalto;
+        ASSERT_EQ(asalto.Init(cerebro, 0, caso.pista), 0) << caso.nombre;
+        EXPECT_EQ(asalto.DarIdObjetivo(), caso.objetivo->DarHandle()) << caso.nombre;
+        EXPECT_EQ(asalto.DarIdMuralla(), kIdMuroOeste) << caso.nombre;
+    }
+    // At a point: the structure nearest to it, the point as entry.
+    CTacticaAtaqueFrontalFort asalto;
+    ASSERT_EQ(asalto.InitEnPunto(cerebro, 0, CrearVector2D(31.0f, 10.0f)), 0);
+    EXPECT_EQ(asalto.DarIdObjetivo(), puerta->DarHandle());
+    EXPECT_TRUE(asalto.EntradaConocida());
+    EXPECT_FLOAT_EQ(asalto.DarEntrada().z, 10.0f);
+    EXPECT_FLOAT_EQ(asalto.DarRumboEntrada(), 0.0f);
+}
+
+TEST_F(AsaltoFortalezaTest, WithoutAStructureOrAWallBesideItThereIsNoAssault) {
+    CTacticaAtaqueFrontalFort lejos;
+    puerta->PonerPosicion3D(CrearVector3(31.5f, 0.0f, 40.0f));
+    EXPECT_EQ(lejos.Init(cerebro, 0, -1), 1);
+    mundo.DarMapa().QuitarPuerta(puerta);
+    delete puerta;
+    CTacticaAtaqueFrontalFort vacia;
+    EXPECT_EQ(vacia.Init(cerebro, 0, -1), 1);
+    EXPECT_EQ(vacia.InitEnPunto(cerebro, 0, CrearVector2D(10, 10)), 1);
+}
+
+TEST_F(AsaltoFortalezaTest, TheForceGathers25OutFromTheTargetsWallFacingIt) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    ASSERT_TRUE(asalto->EntradaConocida());
+    const TVector2D& entrada = asalto->DarEntrada();
+    const TVector2D& objetivo = asalto->DarPosicionObjetivo();
+    EXPECT_NEAR(std::hypot(entrada.x - objetivo.x, entrada.z - objetivo.z), 25.0f, 0.5f);
+    EXPECT_LT(entrada.z, kZFrente);
+    EXPECT_NEAR(asalto->DarRumboEntrada(), kPi / 2.0f, 1e-3f);
+    EXPECT_EQ(asalto->DarFase(), FASE_FRONTAL_DESPLIEGUE);
+    EXPECT_EQ(asalto->DarCuentaAtras(), kTicksAsaltoFinal);
+}
+
+TEST_F(AsaltoFortalezaTest, DeployedRolesSettleIntoConstructionThenTheAssault) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    CTropa* legionarios = Legionarios(28, 12);
+    CTropa* catapulta = Catapulta(36, 12);
+    asalto->AddTropa(legionarios->DarHandle(), nullptr);
+    asalto->AddTropa(catapulta->DarHandle(), nullptr);
+    EXPECT_TRUE(asalto->Start());
+    EXPECT_GT(asalto->DarPuntosTorres().DarNumElementos(), 0);
+    ASSERT_TRUE(HastaFase(FASE_FRONTAL_CONSTRUCCION, 900));
+    Pasos(asalto, 1);
+    EXPECT_EQ(asalto->DarFase(), FASE_FRONTAL_ASALTO);
+}
+
+TEST_F(AsaltoFortalezaTest, AFightDuringTheDeploymentStartsTheAssault) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    CTropa* legionarios = Legionarios(31, 8);
+    asalto->AddTropa(legionarios->DarHandle(), nullptr);
+    Germana(31, 12);
+    asalto->Start();
+    EXPECT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 400));
+}
+
+TEST_F(AsaltoFortalezaTest, TheFinalAssaultStartsOnThe150thAssaultTickAtTheLatest) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    asalto->AddTropa(Legionarios(30, 5)->DarHandle(), nullptr);
+    ASSERT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 10));
+    int ticks = 0;
+    while (!asalto->AsaltoFinalEmpezado() && ticks < 200) {
+        Pasos(asalto, 1);
+        ticks++;
+    }
+    EXPECT_EQ(ticks, kTicksAsaltoFinal);
+    EXPECT_FALSE(asalto->ObjetivoDestruido());
+    const CBatallon* grupo = asalto->DarBatallon();
+    ASSERT_NE(grupo->DarParametros(), nullptr);
+    EXPECT_EQ(grupo->DarParametros()->DarOpciones() & 0x460u, 0x460u);
+    EXPECT_EQ(grupo->DarParametros()->DarFortaleza(), 0);
+    EXPECT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_ATACAR);
+}
+
+TEST_F(AsaltoFortalezaTest, AFallenTargetStartsTheFinalAssaultAndTheRamsReturnTheTickAfter) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    CTropa* ariete = Ariete(31, 12);
+    asalto->AddTropa(ariete->DarHandle(), nullptr);
+    asalto->AddTropa(Legionarios(30, 5)->DarHandle(), nullptr);
+    ASSERT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 10));
+    VerCaida(puerta);
+    Pasos(asalto, 1);
+    EXPECT_TRUE(asalto->ObjetivoDestruido());
+    EXPECT_TRUE(asalto->AsaltoFinalEmpezado());
+    EXPECT_FALSE(asalto->ArietesEnviados());
+    Pasos(asalto, 1);
+    EXPECT_TRUE(asalto->ArietesEnviados());
+    const TVector2D destino = DarDestinoTropa(ariete);
+    EXPECT_LT(std::hypot(destino.x - asalto->DarEntrada().x, destino.z - asalto->DarEntrada().z),
+              5.0f);
+}
+
+TEST_F(AsaltoFortalezaTest, ABuilderWhoseTwoTypesFailDropsItsRecordTheTickAfter) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    CTropa* constructor = Tropa(roma, "VELITE", 30, 5, 8, "VELITE_DEFAULT");
+    TTiposConstruccion tipos{BuscarDefUnidad("ARIETE_BARBARO"),
+                             BuscarDefUnidad("ESCORPION_EGIPCIO")};
+    asalto->AddTropa(constructor->DarHandle(), &tipos);
+    ASSERT_EQ(asalto->DarDatosTropas().DarNumElementos(), 1);
+    std::vector<int32_t> registros;
+    for (int i = 0; i < 3; i++) {
+        Pasos(asalto, 1);
+        registros.push_back(asalto->DarDatosTropas().DarNumElementos());
+    }
+    EXPECT_EQ(registros, (std::vector<int32_t>{1, 1, 0}));
+}
+
+TEST_F(AsaltoFortalezaTest, LaddersTakeFreeWallPointsAwayFromStructuresAndEachOther) {
+    Tejado(CrearVector2D(25.0f, kZUnion));
+    CTacticaAtaqueFrontalFort* asalto = Asalto(puerta->DarHandle());
+    CTropa* primera = Escaleros(25.0f, 24.0f);
+    CTropa* segunda = Escaleros(25.2f, 20.0f);
+    asalto->AddTropa(primera->DarHandle(), nullptr);
+    asalto->AddTropa(segunda->DarHandle(), nullptr);
+    asalto->CalcularPuntosAsalto();
+    ASSERT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 10));
+    Pasos(asalto, 1);
+    const std::vector<TVector2D> usados = Puntos(asalto->DarPuntosUsados());
+    ASSERT_EQ(usados.size(), 2u);
+    EXPECT_FLOAT_EQ(usados[0].x, 24.0f);
+    EXPECT_FLOAT_EQ(usados[1].x, 26.0f);
 }
