@@ -6,6 +6,7 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaAtaqueFrontalFort.h"
 #include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaBerserk.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
@@ -59,7 +60,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaDefenderPosicion>,  // 18
     Crear<CTacticaMantenerPosicion>,  // 19
     Crear<CTacticaDefensaFortaleza>,  // 20
-    nullptr,  // 21 CTacticaAtaqueFrontalFort
+    Crear<CTacticaAtaqueFrontalFort>,  // 21
     Crear<CTacticaMoverExploracion>,  // 22
     Crear<CTacticaOcultarse>,  // 23
     Crear<CTacticaAtaqueDirectoTramposo>,  // 24
