@@ -183,7 +183,7 @@ void CTacticaDefensaFortaleza::RepartirDisparos() {
         fuegos.push_back(TFuegoObjetivo{id, 0, 0});
     }
     const CCivilizacion* civilizacion = DarCivilizacion();
-    for (CTropa* arquero : Vivas(ROL_ARQUEROS)) {
+    for (CTropa* arquero : Vivas(DEFENSA_ARQUEROS)) {
         const auto vale = [&](const TFuegoObjetivo& fuego) {
             const CTropa* objetivo = BuscarTropaViva(mundo, fuego.idObjetivo);
             return objetivo && MereceDisparo(arquero, objetivo, fuego, civilizacion) &&
@@ -241,7 +241,7 @@ void CTacticaDefensaFortaleza::ColocarArqueros(const TEscaneoDefensa& escaneo) {
             puntos.push_back(punto);
         }
     }
-    std::vector<CTropa*> arqueros = Disponibles(ROL_ARQUEROS);
+    std::vector<CTropa*> arqueros = Disponibles(DEFENSA_ARQUEROS);
     bool alguno = true;
     while (alguno && !arqueros.empty()) {
         alguno = false;
@@ -256,7 +256,7 @@ void CTacticaDefensaFortaleza::ColocarArqueros(const TEscaneoDefensa& escaneo) {
             CTropa* arquero = arqueros[size_t(i)];
             arqueros.erase(arqueros.begin() + i);
             MoverSiLibre(arquero, punto.punto, kOpcionesPuntoDisparo, punto.idMuralla);
-            if (TTropaDefensa* registro = BuscarRegistro(ROL_ARQUEROS, arquero->DarHandle())) {
+            if (TTropaDefensa* registro = BuscarRegistro(DEFENSA_ARQUEROS, arquero->DarHandle())) {
                 registro->puesto = punto.punto;
                 registro->idMuralla = punto.idMuralla;
             }
@@ -293,7 +293,7 @@ void CTacticaDefensaFortaleza::RespuestaPiqueros(const TEscaneoDefensa& escaneo)
         objetivo.idObjetivo = id;
         objetivosPiqueros.push_back(objetivo);
     }
-    std::vector<CTropa*> piqueros = Disponibles(ROL_PIQUEROS);
+    std::vector<CTropa*> piqueros = Disponibles(DEFENSA_PIQUEROS);
     std::vector<TEnvioPiquero> envios;
     RepartirObjetivosPiqueros(&objetivosPiqueros, &piqueros, mundo, &envios);
     for (const TEnvioPiquero& envio : envios) {
@@ -312,7 +312,7 @@ void CTacticaDefensaFortaleza::RespuestaPiqueros(const TEscaneoDefensa& escaneo)
 }
 
 void CTacticaDefensaFortaleza::RespuestaInfanteria(const TEscaneoDefensa& escaneo) {
-    std::vector<CTropa*> melee = Disponibles(ROL_MELEE);
+    std::vector<CTropa*> melee = Disponibles(DEFENSA_MELEE);
     AtacarIntrusos(escaneo, &melee, false);
     ColocarEnPuertas(&melee, kOpcionesVueltaPuesto);
 }
@@ -381,8 +381,8 @@ void CTacticaDefensaFortaleza::SalidaCaballeria(const TEscaneoDefensa& escaneoOr
         return;
     }
     TEscaneoDefensa escaneo = escaneoOriginal;
-    std::vector<CTropa*> caballeria = Disponibles(ROL_CABALLERIA);
-    const std::vector<CTropa*> propias = Vivas(ROL_CABALLERIA);
+    std::vector<CTropa*> caballeria = Disponibles(DEFENSA_CABALLERIA);
+    const std::vector<CTropa*> propias = Vivas(DEFENSA_CABALLERIA);
     // A threat someone else already fights is theirs.
     const auto combatidaPorOtros = [&](int32_t id) {
         const CTropa* amenaza = BuscarTropaViva(mundo, id);

@@ -37,16 +37,16 @@ struct TGrupoRol {
     int32_t rol;
 };
 constexpr TGrupoRol kGruposRol[] = {
-    {"FORT_MELEE", ROL_MELEE},
-    {"FORT_PIQUEROS", ROL_PIQUEROS},
-    {"FORT_DISTANCIA", ROL_ARQUEROS},
-    {"FORT_CABALLERIA", ROL_CABALLERIA},
+    {"FORT_MELEE", DEFENSA_MELEE},
+    {"FORT_PIQUEROS", DEFENSA_PIQUEROS},
+    {"FORT_DISTANCIA", DEFENSA_ARQUEROS},
+    {"FORT_CABALLERIA", DEFENSA_CABALLERIA},
 };
 // The order QuitarTropa searches and the order the save record holds the lists in.
-constexpr int32_t kOrdenBusquedaRoles[] = {ROL_MELEE, ROL_PIQUEROS, ROL_CABALLERIA, ROL_ARQUEROS,
-                                           ROL_OTRAS};
-constexpr int32_t kOrdenGuardadoRoles[] = {ROL_ARQUEROS, ROL_CABALLERIA, ROL_MELEE, ROL_PIQUEROS,
-                                           ROL_OTRAS};
+constexpr int32_t kOrdenBusquedaRoles[] = {DEFENSA_MELEE, DEFENSA_PIQUEROS, DEFENSA_CABALLERIA, DEFENSA_ARQUEROS,
+                                           DEFENSA_OTRAS};
+constexpr int32_t kOrdenGuardadoRoles[] = {DEFENSA_ARQUEROS, DEFENSA_CABALLERIA, DEFENSA_MELEE, DEFENSA_PIQUEROS,
+                                           DEFENSA_OTRAS};
 
 // Unit bases that count as siege machines.
 constexpr const char* kBasesMaquina[] = {"TORRE_ASALTO", "ARIETE", "ESCALA"};
@@ -230,7 +230,7 @@ void CTacticaDefensaFortaleza::AddTropa(int32_t idTropa, void* /*datos*/) {
         return;
     }
     const CDefTipoTropa* tipos = cerebro ? cerebro->DarDefTipoTropa() : nullptr;
-    int32_t rol = ROL_OTRAS;
+    int32_t rol = DEFENSA_OTRAS;
     for (const TGrupoRol& grupo : kGruposRol) {
         if (tipos && tipos->TropaEnGrupo(tropa, grupo.grupo)) {
             rol = grupo.rol;
@@ -361,13 +361,13 @@ void CTacticaDefensaFortaleza::PasoDistribuyendo() {
 }
 
 void CTacticaDefensaFortaleza::Distribuir() {
-    std::vector<CTropa*> puertas = Vivas(ROL_PIQUEROS);
-    const std::vector<CTropa*> melee = Vivas(ROL_MELEE);
+    std::vector<CTropa*> puertas = Vivas(DEFENSA_PIQUEROS);
+    const std::vector<CTropa*> melee = Vivas(DEFENSA_MELEE);
     puertas.insert(puertas.end(), melee.begin(), melee.end());
     ColocarEnPuertas(&puertas, 0);
-    std::vector<CTropa*> arqueros = Vivas(ROL_ARQUEROS);
+    std::vector<CTropa*> arqueros = Vivas(DEFENSA_ARQUEROS);
     ColocarEnMurallas(&arqueros, 0);
-    std::vector<CTropa*> caballeria = Vivas(ROL_CABALLERIA);
+    std::vector<CTropa*> caballeria = Vivas(DEFENSA_CABALLERIA);
     ColocarCaballeria(&caballeria, 0);
 }
 
@@ -458,7 +458,7 @@ void CTacticaDefensaFortaleza::AnyadirEnemigosEnZona(TEscaneoDefensa* escaneo) c
 
 void CTacticaDefensaFortaleza::AnyadirAmenazasEstructuras(TEscaneoDefensa* escaneo) const {
     const CFortaleza* fortaleza = DarFortaleza();
-    for (int32_t rol : {ROL_ARQUEROS, ROL_CABALLERIA, ROL_MELEE, ROL_PIQUEROS}) {
+    for (int32_t rol : {DEFENSA_ARQUEROS, DEFENSA_CABALLERIA, DEFENSA_MELEE, DEFENSA_PIQUEROS}) {
         for (const CTropa* tropa : Vivas(rol)) {
             if (!fortaleza->ContienePunto(tropa->DarPosicion2D())) {
                 continue;

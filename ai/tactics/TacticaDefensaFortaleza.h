@@ -40,11 +40,11 @@ constexpr int32_t kRatioDefensaPorDefecto = 3;
 // "FORT_PIQUEROS", "FORT_DISTANCIA" and "FORT_CABALLERIA" in that order; the save record holds
 // the archers, cavalry, melee, pikemen and others.
 enum TRolDefensa : int32_t {
-    ROL_MELEE = 0,
-    ROL_PIQUEROS = 1,
-    ROL_CABALLERIA = 2,
-    ROL_ARQUEROS = 3,
-    ROL_OTRAS = 4,
+    DEFENSA_MELEE = 0,
+    DEFENSA_PIQUEROS = 1,
+    DEFENSA_CABALLERIA = 2,
+    DEFENSA_ARQUEROS = 3,
+    DEFENSA_OTRAS = 4,
     kNumRolesDefensa = 5,
 };
 

@@ -57,14 +57,14 @@ TEST_F(TacticaDefensaFortalezaTest, TroopsJoinTheRoleOfTheirFirstGroupAndLeaveBy
         const char* tipo;
         int32_t rol;
         const char* formacion;
-    } kCasos[] = {{"LEGIONARIO", ROL_MELEE, nullptr},
-                  {"VELITE", ROL_PIQUEROS, nullptr},
-                  {"SAGITARIO", ROL_ARQUEROS, nullptr},
-                  {"EQUITE", ROL_CABALLERIA, "EQUITE_CUNYA"},
-                  {"CENTURION_ROMANO", ROL_OTRAS, nullptr}};
+    } kCasos[] = {{"LEGIONARIO", DEFENSA_MELEE, nullptr},
+                  {"VELITE", DEFENSA_PIQUEROS, nullptr},
+                  {"SAGITARIO", DEFENSA_ARQUEROS, nullptr},
+                  {"EQUITE", DEFENSA_CABALLERIA, "EQUITE_CUNYA"},
+                  {"CENTURION_ROMANO", DEFENSA_OTRAS, nullptr}};
     std::vector<int32_t> ids;
     for (const auto& caso : kCasos) {
-        CTropa* tropa = Defensor(caso.tipo, 30.0f, 30.0f, caso.rol == ROL_OTRAS ? 1 : 8,
+        CTropa* tropa = Defensor(caso.tipo, 30.0f, 30.0f, caso.rol == DEFENSA_OTRAS ? 1 : 8,
                                  caso.formacion);
         ASSERT_NE(tropa, nullptr) << caso.tipo;
         ASSERT_EQ(tactica->DarLista(caso.rol).size(), 1u) << caso.tipo;
@@ -79,7 +79,7 @@ TEST_F(TacticaDefensaFortalezaTest, TroopsJoinTheRoleOfTheirFirstGroupAndLeaveBy
     }
     EXPECT_EQ(total, 5u) << "a dead handle joins no list";
     EXPECT_TRUE(tactica->QuitarTropa(ids.back())) << "the other troops";
-    EXPECT_TRUE(tactica->DarLista(ROL_OTRAS).empty());
+    EXPECT_TRUE(tactica->DarLista(DEFENSA_OTRAS).empty());
     EXPECT_FALSE(tactica->QuitarTropa(ids.back()));
     EXPECT_FALSE(tactica->TieneTropas()) << "the base answer: owners delete it when done";
 }
@@ -269,7 +269,7 @@ TEST_F(TacticaDefensaFortalezaTest, ArchersGoToFiringSpotsOnlyWithAPositiveRatio
         ASSERT_TRUE(tactica->Start());
         ASSERT_TRUE(HastaFase(E_COMBATE, 2));
         tactica->Update();
-        const TTropaDefensa& registro = tactica->DarLista(ROL_ARQUEROS)[0];
+        const TTropaDefensa& registro = tactica->DarLista(DEFENSA_ARQUEROS)[0];
         if (ratio == 0) {
             EXPECT_EQ(registro.idMuralla, -1) << "no firing spot";
         } else {
