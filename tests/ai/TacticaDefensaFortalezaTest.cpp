@@ -259,21 +259,32 @@ TEST_F(TacticaDefensaFortalezaTest, DangerPointsMergeIntoTheirMeanAndGo201TicksA
 
 // --- Responses ---
 
-TEST_F(TacticaDefensaFortalezaTest, ArchersGoToFiringSpotsOnlyWithAPositiveRatio) {
-    for (int32_t ratio : {0, 3}) {
+TEST_F(TacticaDefensaFortalezaTest, ArchersGoToFiringSpotsWithAPositiveRatioAwayFromDanger) {
+    const struct {
+        const char* caso;
+        int32_t ratio;
+        bool peligro;
+        int32_t idMuralla;
+    } kCasos[] = {
+        {"the wall point nearest the ram", 3, false, 1},
+        {"a ratio of 0 sends nobody", 0, false, -1},
+        {"no spot within 5 of a danger point", 3, true, -1},
+    };
+    for (const auto& caso : kCasos) {
         ASSERT_EQ(tactica->Init(cerebro, 0), 0);
-        tactica->PonerRatioArqueros(ratio);
+        tactica->PonerRatioArqueros(caso.ratio);
         CTropa* arqueros = Defensor("SAGITARIO", 27.0f, 30.0f);
         CTropa* ariete = Ariete(27.0f, 14.0f);
         ASSERT_TRUE(arqueros && ariete);
         ASSERT_TRUE(tactica->Start());
         ASSERT_TRUE(HastaFase(E_COMBATE, 2));
+        if (caso.peligro) {
+            tactica->AnyadirPeligro(CrearVector2D(26.0f, 16.0f));
+        }
         tactica->Update();
         const TTropaDefensa& registro = tactica->DarLista(DEFENSA_ARQUEROS)[0];
-        if (ratio == 0) {
-            EXPECT_EQ(registro.idMuralla, -1) << "no firing spot";
-        } else {
-            EXPECT_EQ(registro.idMuralla, 1) << "the wall point nearest the ram";
+        EXPECT_EQ(registro.idMuralla, caso.idMuralla) << caso.caso;
+        if (caso.idMuralla >= 0) {
             EXPECT_EQ(registro.puesto.x, 27.0f);
             EXPECT_EQ(registro.puesto.z, 20.5f);
         }
