@@ -154,8 +154,8 @@ bool MereceDisparo(const CTropa* arquero, const CTropa* objetivo, const TFuegoOb
     return objetivo && civilizacion && objetivo->EsVisiblePara(civilizacion->DarJugador()) &&
            2 * HombresTropa(objetivo) >= fuego.hombres &&
            !ObjetivoExcluido(objetivo, civilizacion) &&
-           (DanyoEstimadoTropa(arquero, objetivo) >= kEfectoMinimoDisparo ||
-            fuego.tropas < kTropasSinEfectoMinimo);
+           (fuego.tropas < kTropasSinEfectoMinimo ||
+            DanyoEstimadoTropa(arquero, objetivo) >= kEfectoMinimoDisparo);
 }
 
 void RepartirObjetivosPiqueros(std::vector<TObjetivoPiquero>* objetivos,
@@ -178,14 +178,13 @@ void RepartirObjetivosPiqueros(std::vector<TObjetivoPiquero>* objetivos,
 void CTacticaDefensaFortaleza::RepartirDisparos() {
     std::vector<TFuegoObjetivo> fuegos;
     for (int32_t id : objetivos) {
-        fuegos.push_back(TFuegoObjetivo{id, 0, 0});
+        fuegos.push_back(TFuegoObjetivo{id, BuscarTropaViva(mundo, id), 0, 0});
     }
     const CCivilizacion* civilizacion = DarCivilizacion();
     for (CTropa* arquero : Vivas(DEFENSA_ARQUEROS)) {
         const auto vale = [&](const TFuegoObjetivo& fuego) {
-            const CTropa* objetivo = BuscarTropaViva(mundo, fuego.idObjetivo);
-            return objetivo && MereceDisparo(arquero, objetivo, fuego, civilizacion) &&
-                   ObjetivoEnRangoArquero(arquero, objetivo);
+            return fuego.tropa && ObjetivoEnRangoArquero(arquero, fuego.tropa) &&
+                   MereceDisparo(arquero, fuego.tropa, fuego, civilizacion);
         };
         const int32_t actual = DarObjetivoAtaqueTropa(arquero);
         auto elegido = std::find_if(fuegos.begin(), fuegos.end(), [&](const TFuegoObjetivo& f) {
@@ -197,7 +196,7 @@ void CTacticaDefensaFortaleza::RepartirDisparos() {
                 continue;
             }
             if (elegido->idObjetivo != actual) {
-                (void)arquero->OrdenAtacar(BuscarTropaViva(mundo, elegido->idObjetivo), 0, 0);
+                (void)arquero->OrdenAtacar(elegido->tropa, 0, 0);
             }
         }
         elegido->hombres += HombresTropa(arquero);

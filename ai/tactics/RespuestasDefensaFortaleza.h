@@ -17,6 +17,7 @@ class CTropa;
 // Archers' fire: the archers and their men already on one target.
 struct TFuegoObjetivo {
     int32_t idObjetivo = -1;
+    const CTropa* tropa = nullptr;  // null once it is gone
     int32_t hombres = 0;
     int32_t tropas = 0;
 };
