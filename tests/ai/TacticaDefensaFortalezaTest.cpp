@@ -10,6 +10,7 @@
 #include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaScript.h"
 #include "combat/ComportamientoTropa.h"
+#include "movement/MovimientoTropa.h"
 #include "script/ValorScript.h"
 #include "tests/ai/DefensaFortalezaPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
@@ -429,6 +430,26 @@ TEST_F(TacticaDefensaFortalezaTest, TheCavalryRidesOutByItsRatioUnlessAStructure
             mundo.DestruirTropa(tropa);
         }
     }
+}
+
+TEST_F(TacticaDefensaFortalezaTest, WithAStructureDownTheCavalryOnlyMeetsIntrudersOffTheWalls) {
+    puerta->PonerVida(0);
+    CTropa* enMuralla = Germana(30.0f, 39.5f);
+    CTropa* enSuelo = Germana(30.0f, 33.0f);
+    CTropa* cerca = Defensor("EQUITE", 34.0f, 30.0f, 8, "EQUITE_CUNYA");
+    CTropa* lejos = Defensor("EQUITE", 24.0f, 30.0f, 8, "EQUITE_CUNYA");
+    ASSERT_TRUE(enMuralla && enSuelo && cerca && lejos);
+    enMuralla->DarMovimiento()->PonerMuralla(fortaleza->murallas[3]);
+    ASSERT_TRUE(enMuralla->EstaEnMuralla());
+    ASSERT_TRUE(tactica->Start());
+    ASSERT_TRUE(HastaFase(E_COMBATE, 2));
+    tactica->Update();
+    ASSERT_EQ(tactica->ContarDestruidos(), 1);
+    for (const CTropa* jinetes : {cerca, lejos}) {
+        EXPECT_LT(DistanciaPlano2(DarDestinoTropa(jinetes), enSuelo->DarPosicion2D()), 1.0f)
+            << "every pass sends the cavalry left to the one intruder on the ground";
+    }
+    enMuralla->DarMovimiento()->PonerMuralla(nullptr);
 }
 
 // --- save ---
