@@ -6,11 +6,13 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaAtaqueFrontalFort.h"
 #include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaBerserk.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "ai/tactics/TacticaDefenderPosicion.h"
+#include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
@@ -60,8 +62,8 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaReclutarTropas>,  // 17
     Crear<CTacticaDefenderPosicion>,  // 18
     Crear<CTacticaMantenerPosicion>,  // 19
-    nullptr,  // 20 CTacticaDefensaFortaleza
-    nullptr,  // 21 CTacticaAtaqueFrontalFort
+    Crear<CTacticaDefensaFortaleza>,  // 20
+    Crear<CTacticaAtaqueFrontalFort>,  // 21
     Crear<CTacticaMoverExploracion>,  // 22
     Crear<CTacticaOcultarse>,  // 23
     Crear<CTacticaAtaqueDirectoTramposo>,  // 24
