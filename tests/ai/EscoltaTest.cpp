@@ -18,6 +18,7 @@
 #include "movement/FilaFormacion.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
+#include "tests/map/ContextoGrabador.h"
 #include "troops/CerebroTropa.h"
 
 namespace {
@@ -182,6 +183,7 @@ TEST_F(EscoltaTest, RecruitsTheNearestFourArcherAndFourPikemenTroopsAndHandsTheE
     }
     EXPECT_TRUE(gestor->EstaAsignada(escoltado->DarHandle()));
     EXPECT_EQ(gestor->DarObjetivoDeTropa(escoltado->DarHandle()), nullptr);
+    EXPECT_EQ(escoltado->DarReceptor(), &Grupo());
     EXPECT_TRUE(escoltado->DarCerebro()->EstaDetenido());
     EXPECT_TRUE(escoltado->DarCerebro()->DarAproximando());
 
@@ -535,6 +537,32 @@ TEST_F(EscoltaDefensaTest, ALostEscortedTroopReleasesTheGuardsForGood) {
     EXPECT_EQ(escolta->DarEstado(), ST_ESCOLTA_DESTRUIDO);
     EXPECT_EQ(escolta->DarNumAmenazas(), amenazas);
     EXPECT_EQ(Guardar(escolta.get()), antes);
+}
+
+TEST_F(EscoltaDefensaTest, TheDebugViewCirclesEachLiveThreatAndTheTroopListEndsWithTheEscorted) {
+    CContextoGrabador grabador;
+    escolta->DibujarDebug(&grabador);
+    const std::vector<CContextoGrabador::TTrazo> circulos = grabador.DeTipo(1);
+    ASSERT_EQ(int32_t(circulos.size()), escolta->DarNumAmenazas());
+    EXPECT_EQ(circulos[0].a.x, enemiga->DarPosicion3D().x);
+    EXPECT_EQ(circulos[0].a.z, enemiga->DarPosicion3D().z);
+    EXPECT_EQ(circulos[0].b.x, std::max(enemiga->DarAnchoFormacion(), enemiga->DarFondoFormacion()));
+    EXPECT_EQ(circulos[0].color, 0xff00ff7fu);
+
+    CLista<int32_t> tropas;
+    tropas.Anyadir(-7);
+    EXPECT_EQ(escolta->DarTropas(&tropas), 1 + Grupo().DarNumGuardias() + 1);
+    EXPECT_EQ(tropas.DarCabeza()->siguiente->elemento, Grupo().DarGuardia(0)->idTropa);
+    EXPECT_EQ(tropas.DarCola()->elemento, escoltado->DarHandle());
+}
+
+TEST_F(EscoltaDefensaTest, AReplacedEscortedTroopEndsTheEscortAndItsSuccessorListensToTheGroup) {
+    CTropa* sucesora = Tropa(roma, "VELITE", 50.0f, 50.0f, 12);
+    ASSERT_EQ(escoltado->DarReceptor(), &Grupo());
+    escoltado->DarReceptor()->TropaDerivada(escoltado->DarHandle(), sucesora->DarHandle());
+    EXPECT_EQ(sucesora->DarReceptor(), &Grupo());
+    escolta->Actualizar();
+    EXPECT_EQ(escolta->DarEstado(), ST_ESCOLTA_DESTRUIDO);
 }
 
 // --- saving ---
