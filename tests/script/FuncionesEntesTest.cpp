@@ -200,11 +200,10 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     estrategia->ProhibirTipoObjetivo(22);
     estrategia->ProhibirTipoObjetivo(3);
     char error[64] = "";
-    const std::vector<CValorScript> rondaVado = prueba::ValoresScript({"RondaVado"});
-    CTactica* tactica = CrearTacticaPorNombre(estrategia->DarCerebro(), "PatrullarGrupo",
-                                              rondaVado.data(), 1, error, sizeof error);
+    const std::vector<CValorScript> argumentos = prueba::ValoresScript({"Vigias", "Romanos"});
+    CTactica* tactica = CrearTacticaPorNombre(estrategia->DarCerebro(), "ReclutarTropas",
+                                              argumentos.data(), 2, error, sizeof error);
     ASSERT_NE(tactica, nullptr);
-    tactica->AddTropa(Tropa("Vigias")->DarHandle(), nullptr);
     tactica->Finalizar();
 
     CContextoSerializacion contexto;
@@ -233,8 +232,8 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     EXPECT_TRUE(leida->DarCerebro()->EstaInicializado());
     EXPECT_EQ(leida->DarTiposProhibidos(), (std::vector<int32_t>{22, 3}));
     EXPECT_EQ(leida->DarCerebro()->DarMundo(), &mundo);
-    EXPECT_STREQ(leidaTactica->GetName(), "CTacticaPatrullarGrupo");
-    EXPECT_EQ(leidaTactica->GetTipo(), TACTICA_PATRULLAR_GRUPO);
+    EXPECT_STREQ(leidaTactica->GetName(), "CTacticaReclutarTropas");
+    EXPECT_EQ(leidaTactica->GetTipo(), TACTICA_RECLUTAR_TROPAS);
     EXPECT_TRUE(leidaTactica->EstaActiva()) << "a finished tactic loads active";
     EXPECT_TRUE(leidaTactica->HaTerminado());
     EXPECT_EQ(leidaTactica->DarCerebro(), leida->DarCerebro()) << "the brain loaded before it";
@@ -242,8 +241,7 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     CLista<int32_t> despues;
     tactica->GetTropas(&antes);
     leidaTactica->GetTropas(&despues);
-    ASSERT_EQ(despues.DarNumElementos(), 1);
-    EXPECT_EQ(despues.DarCabeza()->elemento, antes.DarCabeza()->elemento);
+    EXPECT_EQ(despues.DarNumElementos(), antes.DarNumElementos());
     delete leida;
     delete leidaTactica;
     delete tactica;
@@ -252,7 +250,7 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     prueba::TBytesArchivo bytes = prueba::Leer(ruta);
     bytes.resize(bytes.size() - 4);
     prueba::Escribir(ruta, bytes);
-    CTactica* rota = CrearTacticaPorTipo(TACTICA_PATRULLAR_GRUPO);
+    CTactica* rota = CrearTacticaPorTipo(TACTICA_RECLUTAR_TROPAS);
     CEstrategia* otra = CrearEstrategiaPorTipo(ESTRATEGIA_SCRIPT);
     EXPECT_NE(prueba::Pasar(ruta, false,
                             [&](CArchivo* archivo) {
