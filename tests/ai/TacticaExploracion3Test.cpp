@@ -1,0 +1,316 @@
+// The walking explorers: their plan countdowns, the barred cells, planning below and patrolling
+// above the explored share, the falcon's mana wait, the movement permission, the save record
+// with its damaged loads, and a run over an empty map that spreads two explorers, survives a
+// save at mid-run and steps to the same bytes whatever the process generator holds.
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/strategies/ActitudIA.h"
+#include "ai/tactics/TacticaExploracion3.h"
+#include "base/AleatorioProceso.h"
+#include "defs/Definiciones.h"
+#include "tests/ai/BatallonPrueba.h"
+#include "world/NombresInternos.h"
+
+class TacticaExploracion3Test : public BatallonPrueba {
+protected:
+    void SetUp() override {
+        BatallonPrueba::SetUp();
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLadoAmplio, kLadoAmplio), 0);
+        ASSERT_EQ(mundo.PrepararCaminos(), 0);
+        halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
+        ASSERT_NE(halcon, nullptr);
+    }
+    void TearDown() override {
+        tactica.reset();
+        BatallonPrueba::TearDown();
+    }
+
+    CTacticaExploracion3* Nueva(std::initializer_list<CTropa*> tropas) {
+        tactica = std::make_unique<CTacticaExploracion3>();
+        EXPECT_EQ(tactica->Init(cerebro), 0);
+        for (CTropa* tropa : tropas) {
+            tactica->AddTropa(tropa->DarHandle(), nullptr);
+        }
+        return tactica.get();
+    }
+    CTropa* Explorador(float x, float z) {
+        CTropa* tropa = Tropa(roma, "EXPLORADOR_ROMANO", x, z, 1);
+        if (tropa) {
+            tropa->LlenarMana();
+        }
+        return tropa;
+    }
+    std::vector<int32_t> CuentasPlan() const {
+        std::vector<int32_t> cuentas;
+        for (const auto& e : tactica->DarExploradores()) {
+            cuentas.push_back(e->cuentaPlan);
+        }
+        return cuentas;
+    }
+    const TExploradorTactica& Primero() const { return *tactica->DarExploradores().front(); }
+    // Every cell of the grid seen just now.
+    void VerTodo() {
+        CRejillaExploracion& rejilla = tactica->DarRejilla();
+        for (int32_t cx = 0; cx < rejilla.DarColumnas(); cx++) {
+            for (int32_t cz = 0; cz < rejilla.DarFilas(); cz++) {
+                rejilla.MarcarVisto(rejilla.DarCentroCasilla(uint8_t(cx), uint8_t(cz)));
+            }
+        }
+    }
+
+    static constexpr int kLadoAmplio = 128;
+    const TDefHabilidad* halcon = nullptr;
+    std::unique_ptr<CTacticaExploracion3> tactica;
+};
+
+TEST_F(TacticaExploracion3Test, ExplorersStartedTogetherPlanSixCallsApart) {
+    CTropa* ida = Explorador(20.0f, 20.0f);
+    CTacticaExploracion3* t = Nueva({Explorador(10.0f, 10.0f), ida, Explorador(30.0f, 10.0f),
+                                     Explorador(40.0f, 10.0f)});
+    t->AddTropa(ida->DarHandle(), nullptr);
+    EXPECT_EQ(t->DarExploradores().size(), 4u) << "no troop twice";
+    EXPECT_FALSE(t->QuitarTropa(Romana(50.0f, 50.0f)->DarHandle())) << "not an explorer";
+    mundo.DestruirTropa(ida);
+    EXPECT_TRUE(t->Start());
+    EXPECT_TRUE(t->EstaIniciada());
+    EXPECT_EQ(CuentasPlan(), (std::vector<int32_t>{1, 7, 13}));
+    EXPECT_EQ(t->GetTipo(), TACTICA_EXPLORACION);
+    EXPECT_STREQ(t->GetName(), "CTacticaExploracion3");
+}
+
+TEST_F(TacticaExploracion3Test, ATroopOnABarredCellIsRefused) {
+    CTropa* tropa = Explorador(20.5f, 20.5f);
+    mundo.DarMapa().DarCasilla(20, 20).palabra[EsTropaGrande(tropa) ? 1 : 0] |=
+        kCasillaVetadaExplorador;
+    CTacticaExploracion3* t = Nueva({tropa});
+    EXPECT_FALSE(t->ContieneTropa(tropa->DarHandle()));
+}
+
+TEST_F(TacticaExploracion3Test, AQuietExplorerPlansBelowTheExploredShareAndPatrolsFromIt) {
+    for (const bool todoVisto : {false, true}) {
+        SCOPED_TRACE(todoVisto);
+        CTropa* tropa = Explorador(60.0f, 60.0f);
+        CTacticaExploracion3* t = Nueva({tropa});
+        ASSERT_TRUE(t->Start());
+        if (todoVisto) {
+            VerTodo();
+            ASSERT_GE(t->DarRejilla().DarFraccionExplorada(), kFraccionPatrulla);
+        }
+        // The first call ranks the cells, the next one walks to the best.
+        Pasos(t, 2);
+        EXPECT_EQ(Primero().patrullando != 0, todoVisto);
+        EXPECT_EQ(EstaTropaQuieta(tropa), todoVisto) << "no village to patrol on this map";
+        if (todoVisto) {
+            EXPECT_EQ(Primero().cuentaPatrulla, kEsperaPatrullaFallida - 1)
+                << "chosen on the first call, counted down on the second";
+            const TExploradorSeguido* seguido = t->DarRejilla().BuscarExplorador(
+                tropa->DarHandle());
+            ASSERT_NE(seguido, nullptr);
+            EXPECT_EQ(seguido->destino.x, tropa->DarPosicion2D().x);
+        } else {
+            EXPECT_TRUE(Primero().tieneDestino);
+            EXPECT_EQ(Primero().esperaRuta, kEsperaRutaExplorador);
+        }
+        tactica.reset();
+        mundo.DestruirTropa(tropa);
+    }
+}
+
+TEST_F(TacticaExploracion3Test, BelowNinetyPercentOfItsManaAFalconExplorerWaitsThirtyToSixty) {
+    CTropa* tropa = Explorador(20.0f, 20.0f);
+    tropa->PonerMana(tropa->DarManaMaximo() * 85 / 100);
+    CTacticaExploracion3* t = Nueva({tropa});
+    ASSERT_TRUE(Primero().tieneHalcon);
+    ASSERT_NE(Primero().idHalcon, -1);
+    ASSERT_TRUE(t->Start());
+    Pasos(t, 1);
+    EXPECT_GE(Primero().cuentaHalcon, kEsperaHalcon);
+    EXPECT_LT(Primero().cuentaHalcon, 2 * kEsperaHalcon);
+    EXPECT_FALSE(tropa->TieneHabilidadActivaDef(halcon));
+}
+
+TEST_F(TacticaExploracion3Test, AFalconExplorerWithManaSendsItsFalconWithinReach) {
+    CTropa* tropa = Explorador(20.0f, 20.0f);
+    CTacticaExploracion3* t = Nueva({tropa});
+    ASSERT_TRUE(t->Start());
+    Pasos(t, 1);
+    EXPECT_TRUE(tropa->TieneHabilidadActivaDef(halcon));
+    const TExploradorSeguido* seguido = t->DarRejilla().BuscarExplorador(Primero().idHalcon);
+    ASSERT_NE(seguido, nullptr) << "the falcon's flight is tracked under its soldier";
+    const float alcance = DarAlcanceFamiliar(tropa);
+    EXPECT_GT(alcance, 0.0f);
+    EXPECT_LE(seguido->destino.Diferencia(tropa->DarPosicion2D()).ModuloCuadrado(),
+              alcance * alcance);
+}
+
+TEST_F(TacticaExploracion3Test, WithoutLeaveToMoveExplorersOnlyRunFromThreats) {
+    struct TCaso {
+        bool enemigo;
+        int32_t cuentaAmenaza;
+    };
+    for (const TCaso caso : {TCaso{false, kEsperaSinAmenaza}, TCaso{true, kEsperaTrasHuida}}) {
+        SCOPED_TRACE(caso.enemigo);
+        CTropa* tropa = Explorador(40.0f, 40.0f);
+        CTropa* enemigo = caso.enemigo ? Germana(45.0f, 40.0f) : nullptr;
+        CTacticaExploracion3* t = Nueva({tropa});
+        t->PonerPuedeMoverse(false);
+        ASSERT_TRUE(t->Start());
+        Pasos(t, 3);
+        EXPECT_EQ(Primero().cuentaAmenaza, caso.cuentaAmenaza - 2);
+        EXPECT_EQ(EstaTropaQuieta(tropa), !caso.enemigo);
+        EXPECT_TRUE(Primero().casillas.empty()) << "no planning";
+        EXPECT_FALSE(tropa->TieneHabilidadActivaDef(halcon)) << "no falcon";
+        tactica.reset();
+        mundo.DestruirTropa(tropa);
+        if (enemigo) {
+            mundo.DestruirTropa(enemigo);
+        }
+    }
+}
+
+TEST_F(TacticaExploracion3Test, AGoneTroopIsDroppedAndForgottenOnTheNextUpdate) {
+    CTropa* tropa = Explorador(20.0f, 20.0f);
+    CTacticaExploracion3* t = Nueva({tropa, Explorador(40.0f, 40.0f)});
+    ASSERT_TRUE(t->Start());
+    Pasos(t, 2);
+    const int32_t id = tropa->DarHandle();
+    const int32_t idHalcon = Primero().idHalcon;
+    ASSERT_NE(t->DarRejilla().BuscarExplorador(id), nullptr);
+    mundo.DestruirTropa(tropa);
+    t->Update();
+    EXPECT_FALSE(t->ContieneTropa(id));
+    EXPECT_EQ(t->DarExploradores().size(), 1u);
+    EXPECT_EQ(t->DarRejilla().BuscarExplorador(id), nullptr);
+    EXPECT_EQ(t->DarRejilla().BuscarExplorador(idHalcon), nullptr);
+    EXPECT_FALSE(t->HaTerminado()) << "it never finishes by itself";
+}
+
+TEST_F(TacticaExploracion3Test, SaveLoadSaveGivesTheSameBytes) {
+    CTacticaExploracion3* t = Nueva({Explorador(10.0f, 10.0f), Explorador(30.0f, 30.0f)});
+    ASSERT_TRUE(t->Start());
+    Pasos(t, 1);
+    ASSERT_FALSE(Primero().casillas.empty()) << "ranked cells in the record";
+    ComprobarIdaYVueltaTactica(t, prueba::RutaTemporal("exploracion3", "ida"));
+}
+
+TEST_F(TacticaExploracion3Test, DamagedRecordsFailToLoadWithoutACrash) {
+    CTacticaExploracion3* t = Nueva({Explorador(10.0f, 10.0f)});
+    ASSERT_TRUE(t->Start());
+    const std::string ruta = prueba::RutaTemporal("exploracion3", "danyada");
+    const prueba::TBytesArchivo bytes = GuardarRegistro(t, ruta);
+    // From the end: the two flags (2), one explorer without ranked cells (31), its count (4).
+    const size_t cuenta = bytes.size() - 2 - 31 - 4;
+    const size_t casillas = bytes.size() - 2 - 4;
+    const auto Cambiado = [&bytes](size_t indice, uint8_t valor) {
+        prueba::TBytesArchivo cambiado = bytes;
+        cambiado[indice] = valor;
+        return cambiado;
+    };
+    for (const auto& [nombre, danyados] :
+         {std::pair{"cut short", prueba::TBytesArchivo(bytes.begin(), bytes.end() - 4)},
+          std::pair{"an explorer count beyond the bytes left", Cambiado(cuenta + 3, 0x7F)},
+          std::pair{"a negative explorer count", Cambiado(cuenta + 3, 0x80)},
+          std::pair{"a ranked cell count beyond the bytes left", Cambiado(casillas + 2, 0x01)},
+          std::pair{"cut in the grid", prueba::TBytesArchivo(bytes.begin(), bytes.begin() + 40)}}) {
+        CTacticaExploracion3 leida;
+        EXPECT_NE(CargarRegistro(&leida, ruta, danyados), 0) << nombre;
+    }
+    std::remove(ruta.c_str());
+}
+
+// Two explorers in neighbouring grid cells of the empty 128 x 128 map, the sides' vision on.
+class ExploracionEscenarioTest : public TacticaExploracion3Test {
+protected:
+    // About 1,400 ticks with the sides' vision as the game computes it.
+    static constexpr int kTicksMaximos = 2400;
+
+    CTacticaExploracion3* Escenario(float factorRandom) {
+        cerebro->DarActitud()->explorarFactorRandom = factorRandom;
+        mundo.CrearMapasVisibilidad(true, 2);
+        CTacticaExploracion3* t = Nueva({Explorador(15.0f, 15.0f), Explorador(35.0f, 15.0f)});
+        EXPECT_TRUE(t->Start());
+        return t;
+    }
+    // The grid cells the two explorers' tracked routes lead to differ.
+    bool DestinosSeparados(const CTacticaExploracion3* t) const {
+        std::vector<std::pair<int32_t, int32_t>> celdas;
+        for (const auto& e : t->DarExploradores()) {
+            const TExploradorSeguido* seguido = t->DarRejilla().BuscarExplorador(e->idTropa);
+            if (seguido && seguido->ruta.DarNumElementos() > 0) {
+                int32_t cx = 0;
+                int32_t cz = 0;
+                t->DarRejilla().DarCasillaDePunto(seguido->destino, &cx, &cz);
+                celdas.emplace_back(cx, cz);
+            }
+        }
+        return celdas.size() < 2 || celdas[0] != celdas[1];
+    }
+    std::vector<uint8_t> Huella(CTactica* t) {
+        return BatallonPrueba::Huella(ruta, [t](CArchivo* archivo, CContextoSerializacion* c) {
+            return t->Serialize(archivo, c);
+        });
+    }
+    // Steps, then the tactic saved and a new one loaded in its place.
+    void Recargar(int ticks) {
+        Pasos(tactica.get(), ticks);
+        const std::string registro = prueba::RutaTemporal("exploracion3", "recarga");
+        const prueba::TBytesArchivo bytes = GuardarRegistro(tactica.get(), registro);
+        auto leida = std::make_unique<CTacticaExploracion3>();
+        ASSERT_EQ(CargarRegistro(leida.get(), registro, bytes), 0);
+        tactica = std::move(leida);
+        std::remove(registro.c_str());
+    }
+    void Reiniciar() {
+        TearDown();
+        SetUp();
+    }
+
+    std::string ruta =
+        ::testing::TempDir() + "exploracion3_" + std::to_string(getpid()) + ".sav";
+};
+
+TEST_F(ExploracionEscenarioTest, TwoExplorersSpreadAndSeeMostOfAnEmptyMap) {
+    CTacticaExploracion3* t = Escenario(0.0f);
+    int tick = 0;
+    bool separados = true;
+    for (; tick < kTicksMaximos && t->DarRejilla().DarFraccionExplorada() < 0.8f; ++tick) {
+        Pasos(t, 1);
+        separados = separados && DestinosSeparados(t);
+    }
+    EXPECT_LT(tick, kTicksMaximos) << "explored " << t->DarRejilla().DarFraccionExplorada();
+    EXPECT_TRUE(separados);
+}
+
+TEST_F(ExploracionEscenarioTest, ASaveAtMidRunContinuesAsTheUnbrokenRun) {
+    constexpr int kMitad = 400;
+    Escenario(0.0f);
+    Pasos(tactica.get(), 2 * kMitad);
+    const std::vector<uint8_t> seguida = Huella(tactica.get());
+    Reiniciar();
+    Escenario(0.0f);
+    Recargar(kMitad);
+    Pasos(tactica.get(), kMitad);
+    EXPECT_EQ(Huella(tactica.get()), seguida);
+}
+
+TEST_F(ExploracionEscenarioTest, WithTheRandomWeightRunsStepToTheSameBytes) {
+    constexpr int kTicks = 600;
+    std::vector<std::vector<uint8_t>> huellas;
+    for (const uint32_t semillaProceso : {1u, 1u, 987654u}) {
+        Reiniciar();
+        PonerSemillaAleatorioProceso(semillaProceso);
+        Escenario(10.0f);
+        Pasos(tactica.get(), kTicks);
+        huellas.push_back(Huella(tactica.get()));
+    }
+    ASSERT_GT(huellas[0].size(), 100u);
+    EXPECT_EQ(huellas[0], huellas[1]);
+    EXPECT_EQ(huellas[0], huellas[2]);
+}
