@@ -4,6 +4,7 @@
 // save at mid-run and steps to the same bytes whatever the process generator holds.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,46 @@ TEST_F(TacticaExploracion3Test, AQuietExplorerPlansBelowTheExploredShareAndPatro
         tactica.reset();
         mundo.DestruirTropa(tropa);
     }
+}
+
+TEST_F(TacticaExploracion3Test, AnExplorerEnteringAClaimedCellTurnsToAFreeNeighbourCell) {
+    CTropa* tropa = Explorador(15.0f, 15.0f);
+    // No falcon flight to claim cells of its own.
+    tropa->PonerMana(0);
+    CTacticaExploracion3* t = Nueva({tropa});
+    ASSERT_TRUE(t->Start());
+    Pasos(t, 1);
+    CRejillaExploracion& rejilla = t->DarRejilla();
+    ASSERT_NE(rejilla.BuscarExplorador(tropa->DarHandle()), nullptr);
+    // Walking east along the row, into the cell another explorer's route claims.
+    const TVector2D meta = CrearVector2D(45.0f, 15.0f);
+    ASSERT_TRUE(tropa->Mover(meta, 0x9, -1));
+    auto otro = std::make_unique<TExploradorSeguido>();
+    otro->id = 9999;
+    otro->posicion = CrearVector2D(25.0f, 5.0f);
+    otro->destino = CrearVector2D(25.0f, 18.0f);
+    (void)otro->ruta.Anyadir(otro->destino);
+    rejilla.SeguirExplorador(std::move(otro));
+    ASSERT_TRUE(rejilla.DarCasilla(2, 1).flags & kCasillaReclamada);
+    const auto Celda = [&rejilla](const TVector2D& punto) {
+        int32_t cx = 0;
+        int32_t cz = 0;
+        rejilla.DarCasillaDePunto(punto, &cx, &cz);
+        return std::pair{cx, cz};
+    };
+    ASSERT_TRUE(PasosHasta(t, [&] { return Celda(tropa->DarPosicion2D()).first == 2; }, 2000));
+    EXPECT_EQ(Primero().esperaRuta, kEsperaRutaExplorador - 1) << "renewed, then counted down";
+    CLista<TVector2D> puntos;
+    CopiarPuntosCerebroTropa(tropa, &puntos);
+    ASSERT_GE(puntos.DarNumElementos(), 1);
+    const auto [qx, qz] = Celda(puntos.DarCabeza()->elemento);
+    EXPECT_LE(std::abs(qx - 2), 1);
+    EXPECT_LE(std::abs(qz - 1), 1);
+    EXPECT_NE(std::pair(qx, qz), std::pair(2, 1)) << "a neighbour";
+    EXPECT_EQ(rejilla.DarCasilla(qx, qz).frescura, rejilla.DarMaxFrescura()) << "marked seen";
+    TVector2D final;
+    ASSERT_TRUE(DarUltimoPuntoCerebro(tropa, &final));
+    EXPECT_LT(final.Diferencia(meta).ModuloCuadrado(), 1.0f) << "then on to where it went";
 }
 
 TEST_F(TacticaExploracion3Test, BelowNinetyPercentOfItsManaAFalconExplorerWaitsThirtyToSixty) {
