@@ -485,10 +485,13 @@ bool CTacticaExploracion3::ElegirPuntoPatrulla(const CTropa* tropa, TVector2D* p
         }
         for (const TPuntoCasilla& casilla : pueblo->puntos[PUNTOS_AREA_PUEBLO]) {
             const TVector2D candidato = PuntoDeCasilla(casilla);
-            float valor = 0.0f;
-            if (ocupado(candidato) ||
-                (influencia && !influencia->DarValorEnPunto(candidato, &valor))) {
+            if (ocupado(candidato)) {
                 continue;
+            }
+            // A point the influence map does not cover counts as uncontested.
+            float valor = 0.0f;
+            if (influencia) {
+                (void)influencia->DarValorEnPunto(candidato, &valor);
             }
             if (!hay || std::fabs(valor) < mejor) {
                 hay = true;
