@@ -16,38 +16,11 @@
 #include "ai/tactics/TacticaExploracion3.h"
 #include "base/AleatorioProceso.h"
 #include "defs/Definiciones.h"
-#include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/ExploradoresPrueba.h"
 #include "world/NombresInternos.h"
 
-class TacticaExploracion3Test : public BatallonPrueba {
+class TacticaExploracion3Test : public ExploradoresPrueba<CTacticaExploracion3> {
 protected:
-    void SetUp() override {
-        BatallonPrueba::SetUp();
-        ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLadoAmplio, kLadoAmplio), 0);
-        ASSERT_EQ(mundo.PrepararCaminos(), 0);
-        halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
-        ASSERT_NE(halcon, nullptr);
-    }
-    void TearDown() override {
-        tactica.reset();
-        BatallonPrueba::TearDown();
-    }
-
-    CTacticaExploracion3* Nueva(std::initializer_list<CTropa*> tropas) {
-        tactica = std::make_unique<CTacticaExploracion3>();
-        EXPECT_EQ(tactica->Init(cerebro), 0);
-        for (CTropa* tropa : tropas) {
-            tactica->AddTropa(tropa->DarHandle(), nullptr);
-        }
-        return tactica.get();
-    }
-    CTropa* Explorador(float x, float z) {
-        CTropa* tropa = Tropa(roma, "EXPLORADOR_ROMANO", x, z, 1);
-        if (tropa) {
-            tropa->LlenarMana();
-        }
-        return tropa;
-    }
     std::vector<int32_t> CuentasPlan() const {
         std::vector<int32_t> cuentas;
         for (const auto& e : tactica->DarExploradores()) {
@@ -65,10 +38,6 @@ protected:
             }
         }
     }
-
-    static constexpr int kLadoAmplio = 128;
-    const TDefHabilidad* halcon = nullptr;
-    std::unique_ptr<CTacticaExploracion3> tactica;
 };
 
 TEST_F(TacticaExploracion3Test, ExplorersStartedTogetherPlanSixCallsApart) {
