@@ -4,6 +4,8 @@
 // save at mid-run and steps to the same bytes whatever the process generator holds.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,13 +13,24 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/AnalisisPueblo.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/DatosIAMapa.h"
+#include "ai/analysis/DatosIAMision.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/tactics/TacticaExploracion3.h"
 #include "base/AleatorioProceso.h"
 #include "defs/Definiciones.h"
 #include "tests/ai/ExploradoresPrueba.h"
+#include "tests/ai/MundoPueblosPrueba.h"
 #include "world/NombresInternos.h"
+
+// A village its civilization owns whatever stands inside.
+class CPuebloDe : public CPueblo {
+public:
+    CCivilizacion* DarCivilizacion() const override { return duenya; }
+    CCivilizacion* duenya = nullptr;
+};
 
 class TacticaExploracion3Test : public ExploradoresPrueba<CTacticaExploracion3> {
 protected:
@@ -131,6 +144,56 @@ TEST_F(TacticaExploracion3Test, AnExplorerEnteringAClaimedCellTurnsToAFreeNeighb
     TVector2D final;
     ASSERT_TRUE(DarUltimoPuntoCerebro(tropa, &final));
     EXPECT_LT(final.Diferencia(meta).ModuloCuadrado(), 1.0f) << "then on to where it went";
+}
+
+TEST_F(TacticaExploracion3Test, APatrolTakesTheFirstAlliedVillagePointNoAllyHeadsFor) {
+    auto* pueblo = prueba::AnyadirPueblo<CPuebloDe>(&mundo, CrearVector2D(80.0f, 80.0f));
+    ASSERT_NE(pueblo, nullptr);
+    pueblo->duenya = roma;
+    // Among the world's structures, as a loaded mission lists its villages.
+    CVectorDinamico<int32_t>& estructuras = mundo.DarIdsEstructuras();
+    ASSERT_EQ(estructuras.Insertar(pueblo->DarHandle(), estructuras.DarNumElementos()), 0);
+    CDatosIAMapa* datosMapa = mundo.DarDatosIA()->DarDatosMapa();
+    datosMapa->CompletarPueblos("");
+    const TDatosIAPueblo* datos = datosMapa->DarDatosPueblo(pueblo->DarHandle());
+    ASSERT_NE(datos, nullptr);
+    const std::vector<TPuntoCasilla>& area = datos->puntos[PUNTOS_AREA_PUEBLO];
+    ASSERT_FALSE(area.empty());
+    const auto Punto = [](const TPuntoCasilla& c) {
+        return CrearVector2D(float(c.x) + 0.5f, float(c.y) + 0.5f);
+    };
+    // Without an influence every point is worth the same: the first free one wins.
+    const TVector2D primero = Punto(area.front());
+    // An ally heading there holds the points within 10 cells of its destination's cell.
+    const TVector2D celdaAliada = CrearVector2D(std::trunc(primero.x), std::trunc(primero.z));
+    const auto libre = std::find_if(area.begin(), area.end(), [&](const TPuntoCasilla& c) {
+        return Punto(c).Diferencia(celdaAliada).ModuloCuadrado() >= 100.0f;
+    });
+    ASSERT_NE(libre, area.end());
+    for (const bool aliado : {false, true}) {
+        SCOPED_TRACE(aliado);
+        CTropa* tropa = Explorador(20.0f, 20.0f);
+        CTropa* otra = aliado ? Romana(100.0f, 100.0f) : nullptr;
+        if (otra) {
+            ASSERT_TRUE(otra->Mover(primero, 0, -1));
+        }
+        CTacticaExploracion3* t = Nueva({tropa});
+        ASSERT_TRUE(t->Start());
+        VerTodo();
+        Pasos(t, 1);
+        EXPECT_TRUE(Primero().patrullando);
+        EXPECT_EQ(Primero().cuentaPatrulla, kEsperaPatrullaExplorador);
+        const TExploradorSeguido* seguido = t->DarRejilla().BuscarExplorador(tropa->DarHandle());
+        ASSERT_NE(seguido, nullptr);
+        const TVector2D esperado = aliado ? Punto(*libre) : primero;
+        EXPECT_EQ(seguido->destino.x, esperado.x);
+        EXPECT_EQ(seguido->destino.z, esperado.z);
+        tactica.reset();
+        mundo.DestruirTropa(tropa);
+        if (otra) {
+            mundo.DestruirTropa(otra);
+        }
+    }
 }
 
 TEST_F(TacticaExploracion3Test, BelowNinetyPercentOfItsManaAFalconExplorerWaitsThirtyToSixty) {
