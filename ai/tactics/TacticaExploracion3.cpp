@@ -120,7 +120,7 @@ bool CaminoRegiones(CPlanificadorRegiones* planificador, CCerebroIA* cerebro,
                     const TVector2D& inicio, const TVector2D& meta, TConjuntoRegiones* evitar,
                     CListaPuntos* ruta) {
     CListaRegiones regiones;
-    if (!planificador->BuscarCamino(CasillaDeMapa(inicio), CasillaDeMapa(meta), &regiones,
+    if (!planificador || !planificador->BuscarCamino(CasillaDeMapa(inicio), CasillaDeMapa(meta), &regiones,
                                     cerebro, evitar, nullptr)) {
         return false;
     }
@@ -308,11 +308,13 @@ bool CTacticaExploracion3::Ir(TExploradorTactica* e, CTropa* tropa, const TVecto
     if (!amenazas) {
         // The first point is where the troop stands.
         ruta.QuitarNodo(ruta.DarCabeza());
-        e->tieneDestino = 1;
     }
     const auto* nodo = ruta.DarCabeza();
     if (!nodo) {
         return false;
+    }
+    if (!amenazas) {
+        e->tieneDestino = 1;
     }
     e->esperaRuta = kEsperaRutaExplorador;
     (void)tropa->Mover(nodo->elemento, kOpcionesMovimiento, -1);

@@ -106,6 +106,37 @@ TEST_F(TacticaExploracion3Test, AQuietExplorerPlansBelowTheExploredShareAndPatro
     }
 }
 
+TEST_F(TacticaExploracion3Test, ARouteKeepsClearOfTheRegionsAroundASeenEnemy) {
+    // The farthest cell lies across the map, past the middle where the enemy may stand.
+    SoloDistancia(1.0f);
+    const TVector2D medio = CrearVector2D(64.0f, 64.0f);
+    for (const bool enemigo : {false, true}) {
+        SCOPED_TRACE(enemigo);
+        CTropa* tropa = Explorador(5.0f, 5.0f);
+        tropa->PonerMana(0);
+        CTropa* otra = enemigo ? Germana(medio.x, medio.z) : nullptr;
+        CTacticaExploracion3* t = Nueva({tropa});
+        ASSERT_TRUE(t->Start());
+        Pasos(t, 2);
+        ASSERT_TRUE(Primero().tieneDestino);
+        CLista<TVector2D> puntos;
+        CopiarPuntosCerebroTropa(tropa, &puntos);
+        ASSERT_GT(puntos.DarNumElementos(), 1);
+        float cercania = 1e9f;
+        for (const auto* n = puntos.DarCabeza(); n; n = n->siguiente) {
+            const TVector2D d = n->elemento.Diferencia(medio);
+            cercania = std::min(cercania, std::max(std::fabs(d.x), std::fabs(d.z)));
+        }
+        // Regions within 25 cells of the enemy's region are left out of the way.
+        EXPECT_EQ(cercania > 25.0f, enemigo) << cercania;
+        tactica.reset();
+        mundo.DestruirTropa(tropa);
+        if (otra) {
+            mundo.DestruirTropa(otra);
+        }
+    }
+}
+
 TEST_F(TacticaExploracion3Test, AnExplorerEnteringAClaimedCellTurnsToAFreeNeighbourCell) {
     CTropa* tropa = Explorador(15.0f, 15.0f);
     // No falcon flight to claim cells of its own.

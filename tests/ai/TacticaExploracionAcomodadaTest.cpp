@@ -15,20 +15,6 @@
 
 class TacticaExploracionAcomodadaTest : public ExploradoresPrueba<CTacticaExploracionAcomodada> {
 protected:
-    // The attitude's weights: only the distance one, so that the farthest cells rank first.
-    void SoloDistancia(float valor) {
-        TActitudIA* actitud = cerebro->DarActitud();
-        actitud->explorarResolucion = 10;
-        actitud->explorarFactorDistancia = valor;
-        for (float* factor :
-             {&actitud->explorarFactorDistOtros, &actitud->explorarFactorCuadrosLibres,
-              &actitud->explorarFactorEstructuras, &actitud->explorarFactorPueblos,
-              &actitud->explorarFactorVisibilidad, &actitud->explorarFactorRandom,
-              &actitud->explorarFactorPosInicio, &actitud->explorarFactorEnemigos,
-              &actitud->explorarFactorVistaYa}) {
-            *factor = 0.0f;
-        }
-    }
     std::vector<int32_t> CuentasHalcon() const {
         std::vector<int32_t> cuentas;
         for (const auto* n = tactica->DarExploradores().DarCabeza(); n; n = n->siguiente) {
