@@ -120,7 +120,8 @@ bool CaminoRegiones(CPlanificadorRegiones* planificador, CCerebroIA* cerebro,
                     const TVector2D& inicio, const TVector2D& meta, TConjuntoRegiones* evitar,
                     CListaPuntos* ruta) {
     CListaRegiones regiones;
-    if (!planificador || !planificador->BuscarCamino(CasillaDeMapa(inicio), CasillaDeMapa(meta), &regiones,
+    if (!planificador ||
+        !planificador->BuscarCamino(CasillaDeMapa(inicio), CasillaDeMapa(meta), &regiones,
                                     cerebro, evitar, nullptr)) {
         return false;
     }
