@@ -13,9 +13,6 @@ struct TDefHabilidad;
 constexpr int32_t kEsperaHalcon = 30;
 // Below this share of its maximum mana an explorer waits longer for its falcon.
 constexpr float kManaHalcon = 0.9f;
-// Updates to the next threat check after a flight, and after a quiet check.
-constexpr int32_t kEsperaTrasHuida = 30;
-constexpr int32_t kEsperaSinAmenaza = 5;
 
 class CTacticaExploracion : public CTactica {
 public:

@@ -3,6 +3,7 @@
 // cells of the grid within a fixed range, moving only to run from enemies that see them.
 #include <cstdint>
 
+#include "ai/tactics/HuidaExplorador.h"
 #include "ai/tactics/TacticaExploracion.h"
 #include "base/Lista.h"
 

@@ -18,6 +18,7 @@
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/strategies/ActitudIA.h"
+#include "ai/tactics/HuidaExplorador.h"
 #include "ai/tactics/TacticaExploracion3.h"
 #include "base/AleatorioProceso.h"
 #include "defs/Definiciones.h"

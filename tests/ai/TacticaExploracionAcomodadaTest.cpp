@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/strategies/ActitudIA.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "defs/Definiciones.h"
 #include "tests/ai/ExploradoresPrueba.h"
