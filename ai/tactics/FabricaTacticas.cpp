@@ -16,6 +16,7 @@
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
+#include "ai/tactics/TacticaExploracion3.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaExploracionSelectiva.h"
@@ -46,7 +47,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaConquistaPueblo2>,  // 1
     nullptr,  // 2 CTacticaGestionPueblo2
     Crear<CTacticaVigiaPueblo>,  // 3
-    nullptr,  // 4 CTacticaExploracion3
+    Crear<CTacticaExploracion3>,  // 4
     Crear<CTacticaMostrarRuta>,  // 5
     nullptr,  // 6 CTacticaMostrarRutaCarros
     Crear<CTacticaEmboscadaYPatrulla>,  // 7
