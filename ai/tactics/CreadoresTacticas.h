@@ -62,3 +62,7 @@ CTactica* CrearTacticaHuir(CCerebroIA* cerebro, const CValorScript* argumentos, 
 // message.
 CTactica* CrearTacticaMostrarRuta(CCerebroIA* cerebro, const CValorScript* argumentos,
                                   int cuenta, char* error, size_t tamError);
+// The name of one of the strategy's own troops and an escort composition ("NINGUNO" ...
+// "CABALLERIA", compared with case): the escort tactic around that troop.
+CTactica* CrearTacticaEscoltar(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                               char* error, size_t tamError);

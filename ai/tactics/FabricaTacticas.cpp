@@ -15,6 +15,7 @@
 #include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
+#include "ai/tactics/TacticaEscoltar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
 #include "ai/tactics/TacticaExploracion3.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
@@ -52,7 +53,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     nullptr,  // 6 CTacticaMostrarRutaCarros
     Crear<CTacticaEmboscadaYPatrulla>,  // 7
     Crear<CTacticaPatrullarGrupo>,  // 8
-    nullptr,  // 9 CTacticaEscoltar
+    Crear<CTacticaEscoltar>,  // 9
     Crear<CTacticaHuir>,  // 10
     Crear<CTacticaAtacarPorPuente>,  // 11
     Crear<CTacticaAtacarPunto>,  // 12

@@ -32,7 +32,7 @@ const TTipoTacticaScript kTiposTacticaScript[] = {
     {"AtacarPunto", "CTacticaAtacarPunto", TACTICA_ATACAR_PUNTO, false, CrearTacticaAtacarPunto},
     {"AtacarTropas", "CTacticaAtacarTropas", TACTICA_ATACAR_TROPAS, false,
      CrearTacticaAtacarTropas},
-    {"TacticaEscoltar", "CTacticaEscoltar", TACTICA_ESCOLTAR, false},
+    {"TacticaEscoltar", "CTacticaEscoltar", TACTICA_ESCOLTAR, false, CrearTacticaEscoltar},
     {"TacticaEmboscadaYPatrulla", "CTacticaEmboscadaYPatrulla", TACTICA_EMBOSCADA_Y_PATRULLA,
      false, CrearTacticaEmboscadaYPatrulla},
     {"TacticaEmboscar", "CTacticaEmboscar", TACTICA_EMBOSCAR, false, CrearTacticaEmboscar},

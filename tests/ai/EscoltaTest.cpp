@@ -11,6 +11,9 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/ListasTropas.h"
 #include "ai/groups/Escolta.h"
+#include "ai/tactics/CreadoresTacticas.h"
+#include "ai/tactics/TacticaEscoltar.h"
+#include "ai/tactics/TacticaScript.h"
 #include "base/Geometria.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "combat/ComportamientoTropa.h"
@@ -18,6 +21,7 @@
 #include "movement/FilaFormacion.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
+#include "tests/ai/ValoresScriptPrueba.h"
 #include "tests/map/ContextoGrabador.h"
 #include "troops/CerebroTropa.h"
 
@@ -619,3 +623,75 @@ TEST_F(EscoltaDefensaTest, DamagedRecordsAreRefused) {
     EXPECT_EQ(Cargar(&corta, prueba::TBytesArchivo(bytes.begin(), bytes.begin() + 30)), 1);
 }
 
+// --- the escort tactic ---
+
+TEST_F(EscoltaTest, TheEscortTacticRecruitsStepsAndSavesItsEscort) {
+    CTropa* escoltado = Escoltado();
+    Arqueros(4);
+    Piqueros(4);
+    CTacticaEscoltar tactica;
+    EXPECT_EQ(tactica.Init(&mundo, escoltado, kComposicionPiquerosYArqueros, cerebro), 0);
+    ASSERT_NE(tactica.DarEscolta(), nullptr);
+    EXPECT_EQ(tactica.DarEscolta()->DarIdEscoltado(), escoltado->DarHandle());
+    CLista<int32_t> tropas;
+    tactica.GetTropas(&tropas);
+    ASSERT_EQ(tropas.DarNumElementos(), 9) << "eight guards, then the escorted troop";
+    for (int i = 0; i < 30; i++) {
+        mundo.Actualizar();
+        tactica.Update();
+    }
+    EXPECT_EQ(tactica.DarEscolta()->DarEstado(), ST_ESCOLTA_CUSTODIANDO);
+    ComprobarIdaYVueltaTactica(&tactica, ruta);
+    EXPECT_EQ(tactica.PonerCerebro(nullptr), 1);
+}
+
+TEST_F(EscoltaTest, AnEscortTacticOfAnotherKindHasNoEscortAndStepsNothing) {
+    CTropa* escoltado = Escoltado();
+    Arqueros(4);
+    for (int32_t kind : {0, 2, 7, 8}) {
+        CTacticaEscoltar tactica;
+        EXPECT_EQ(tactica.Init(&mundo, escoltado, kind, cerebro), 0) << kind;
+        EXPECT_EQ(tactica.DarEscolta(), nullptr) << kind;
+        EXPECT_EQ(tactica.EstaActiva(), kind < 8) << kind;
+        tactica.Update();
+        CLista<int32_t> tropas;
+        tactica.GetTropas(&tropas);
+        EXPECT_EQ(tropas.DarNumElementos(), 0) << kind;
+        EXPECT_EQ(tactica.PonerCerebro(cerebro), 1) << kind;
+    }
+}
+
+TEST_F(EscoltaTest, ScriptsNameTheEscortedTroopAndTheComposition) {
+    mundo.RegistrarNombreEnte(Escoltado(), "Carro");
+    mundo.RegistrarNombreEnte(Germana(40.0f, 40.0f), "Ajeno");
+    struct TCaso {
+        std::vector<CValorScript> argumentos;
+        const char* mensaje;  // null: made
+        bool conEscolta;
+    };
+    const char* invalidos = "Parámetro(s) inválido(s) En la creación de la táctica de escolta";
+    const std::vector<TCaso> casos = {
+        {{}, invalidos, false},
+        {prueba::ValoresScript({"Carro"}), invalidos, false},
+        {prueba::ValoresScript({"Nadie", "PIQUEROS_Y_ARQUEROS"}), invalidos, false},
+        {prueba::ValoresScript({"Carro", "caballeria"}), invalidos, false},
+        {prueba::ValoresScript({"Ajeno", "PIQUEROS_Y_ARQUEROS"}),
+         "La tropa a escoltar no pertenece a la civilización de la estrategia", false},
+        {prueba::ValoresScript({"Carro", "CABALLERIA"}), nullptr, false},
+        {prueba::ValoresScript({"Carro", "PIQUEROS_Y_ARQUEROS"}), nullptr, true},
+    };
+    for (const TCaso& caso : casos) {
+        char error[256] = "";
+        std::unique_ptr<CTactica> hecha(
+            CrearTacticaPorNombre(cerebro, "tacticaescoltar", caso.argumentos.data(),
+                                  int(caso.argumentos.size()), error, sizeof error));
+        if (caso.mensaje) {
+            EXPECT_EQ(hecha, nullptr);
+            EXPECT_STREQ(error, caso.mensaje);
+            continue;
+        }
+        const auto* escoltar = dynamic_cast<const CTacticaEscoltar*>(hecha.get());
+        ASSERT_NE(escoltar, nullptr);
+        EXPECT_EQ(escoltar->DarEscolta() != nullptr, caso.conEscolta);
+    }
+}
