@@ -9,6 +9,9 @@ class CTropa;
 constexpr int kVentanaHuidaExplorador = 11;
 // What the troop's run order asks: running, defensive.
 constexpr unsigned kOpcionesHuidaExplorador = 0x9;
+// Updates to an explorer's next threat check after a flight, and after a quiet check.
+constexpr int kEsperaTrasHuida = 30;
+constexpr int kEsperaSinAmenaza = 5;
 
 // The troops within the explorer's vision radius that threaten it: not marked 0x200000, with
 // power, of an enemy civilization, seen by the explorer's side or attacking an ally of it, and

@@ -3,6 +3,7 @@
 // cells of the grid within a fixed range, moving only to run from enemies that see them.
 #include <cstdint>
 
+#include "ai/tactics/HuidaExplorador.h"
 #include "ai/tactics/TacticaExploracion.h"
 #include "base/Lista.h"
 
@@ -16,9 +17,6 @@ constexpr int32_t kEsperaHalconAcomodado = 30;
 constexpr int32_t kDesfaseHalconAcomodado = 10;
 // Below this share of its maximum mana a troop waits longer for its falcon.
 constexpr float kManaHalconAcomodado = 0.9f;
-// Updates to the next threat check after a flight, and after a quiet check.
-constexpr int32_t kEsperaTrasHuida = 30;
-constexpr int32_t kEsperaSinAmenaza = 5;
 
 struct TExploradorAcomodado {
     int32_t idTropa = -1;

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/strategies/ActitudIA.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "defs/Definiciones.h"
+#include "tests/ai/ActitudExploracionPrueba.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "world/NombresInternos.h"
 
@@ -29,19 +29,7 @@ protected:
     }
 
     // The attitude's weights: only the distance one, so that the farthest cells rank first.
-    void SoloDistancia(float valor) {
-        TActitudIA* actitud = cerebro->DarActitud();
-        actitud->explorarResolucion = 10;
-        actitud->explorarFactorDistancia = valor;
-        for (float* factor :
-             {&actitud->explorarFactorDistOtros, &actitud->explorarFactorCuadrosLibres,
-              &actitud->explorarFactorEstructuras, &actitud->explorarFactorPueblos,
-              &actitud->explorarFactorVisibilidad, &actitud->explorarFactorRandom,
-              &actitud->explorarFactorPosInicio, &actitud->explorarFactorEnemigos,
-              &actitud->explorarFactorVistaYa}) {
-            *factor = 0.0f;
-        }
-    }
+    void SoloDistancia(float valor) { SoloFactorDistancia(cerebro->DarActitud(), valor); }
     CTacticaExploracionAcomodada* Nueva(std::initializer_list<CTropa*> tropas) {
         tactica = std::make_unique<CTacticaExploracionAcomodada>();
         EXPECT_EQ(tactica->Init(cerebro), 0);
