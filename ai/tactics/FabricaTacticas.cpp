@@ -22,6 +22,7 @@
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "ai/tactics/TacticaMostrarRuta.h"
+#include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "ai/tactics/TacticaMoverExploracion.h"
 #include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
@@ -46,7 +47,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaVigiaPueblo>,  // 3
     nullptr,  // 4 CTacticaExploracion3
     Crear<CTacticaMostrarRuta>,  // 5
-    nullptr,  // 6 CTacticaMostrarRutaCarros
+    Crear<CTacticaMostrarRutaCarros>,  // 6
     Crear<CTacticaEmboscadaYPatrulla>,  // 7
     Crear<CTacticaPatrullarGrupo>,  // 8
     nullptr,  // 9 CTacticaEscoltar
