@@ -44,8 +44,10 @@ const CDefFormacion* FormacionConFlag(const CTropa& tropa, uint32_t flag) {
     return tipo ? tipo->BuscarFormacionConFlags(flag) : nullptr;
 }
 
+// Only a change: ordering the formation a troop stands in would have it form up again.
 void PonerFormacion(CTropa* tropa, uint32_t flag) {
-    if (const CDefFormacion* formacion = FormacionConFlag(*tropa, flag)) {
+    const CDefFormacion* formacion = FormacionConFlag(*tropa, flag);
+    if (formacion && formacion != tropa->DarFormacion()) {
         (void)tropa->OrdenFormacion(formacion);
     }
 }

@@ -179,6 +179,8 @@ int CGrupoEscolta::Reclutar(CCerebroIA* cerebro) {
         resultado = ReclutarRol(cerebro, ROL_ESCOLTA_PIQUEROS, composicion->piqueros,
                                 composicion->soldadosPiquero);
     }
+    // Handing the escorted troop back made the manager its listener again.
+    escoltado->PonerReceptor(this);
     return resultado;
 }
 
