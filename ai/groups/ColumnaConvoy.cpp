@@ -245,7 +245,8 @@ float CColumnaConvoy::DarLongitudVanguardia() {
             return longitud;
         }
     }
-    return longitudVanguardia;
+    // Nothing marches ahead of the cart.
+    return 0.0f;
 }
 
 float CColumnaConvoy::DarRadioCarro() {

@@ -72,7 +72,8 @@ public:
     bool DarPuntoDelantero(TVector2D* punto) const;
     // Just behind the column: behind the rear guard, or the cart without one.
     bool DarPuntoTrasero(TVector2D* punto) const;
-    // The gap and the whole length of the first guard ahead that gives one; 0 without the cart.
+    // The gap and the whole length of the first guard ahead that gives one, kept once known; 0
+    // without the cart or a guard ahead.
     float DarLongitudVanguardia();
     // The cart's radius, kept once known.
     float DarRadioCarro();

@@ -5,6 +5,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "base/Geometria.h"
+#include "movement/Direccion.h"
 #include "movement/FilaFormacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
@@ -17,6 +18,18 @@ bool EsGiro(const TNodoTramo* nodo) {
 
 bool EsParada(const TNodoTramo* nodo) {
     return nodo->elemento->nTipo == TRAMO_PARADA;
+}
+
+// Flank sides of the escort placement.
+constexpr int32_t kLadoIzquierdo = 2;
+constexpr int32_t kLadoDerecho = 3;
+// Below this the half angle of a turn is a U-turn: no lane corner to round.
+constexpr float kSenoMinimo = 1e-6f;
+
+// The left normal of a direction, turned to the inner side of the turn.
+TVector2D NormalInterior(const TVector2D& direccion, float cruce) {
+    const float signo = cruce >= 0.0f ? 1.0f : -1.0f;
+    return CrearVector2D(-direccion.z * signo, direccion.x * signo);
 }
 
 }  // namespace
@@ -157,4 +170,32 @@ void QuitarFlagsMovimiento(CMovimientoTropa* movimiento, uint32_t flags) {
     if (movimiento) {
         movimiento->PonerFlags(movimiento->DarFlags() & ~flags);
     }
+}
+
+int32_t LadoInteriorGiro(float cruce) {
+    return cruce >= 0.0f ? kLadoIzquierdo : kLadoDerecho;
+}
+
+int32_t LadoExteriorGiro(float cruce) {
+    return cruce >= 0.0f ? kLadoDerecho : kLadoIzquierdo;
+}
+
+bool PivoteCarrilInterior(const TVector2D& antes, const TVector2D& finAntes,
+                          const TVector2D& despues, const TVector2D& inicioDespues, float carril,
+                          float radio, TVector2D* pivote) {
+    const float cruce = antes.ProductoCruzado(despues);
+    const TVector2D a = finAntes.Sumar(NormalInterior(antes, cruce).Escalar(carril));
+    const TVector2D b = inicioDespues.Sumar(NormalInterior(despues, cruce).Escalar(carril));
+    TVector2D esquina;
+    if (!IntersectarRectas2D(a, antes, b, despues, &esquina)) {
+        return false;
+    }
+    const TVector2D atras = antes.Escalar(-1.0f);
+    const float seno = std::sin(AnguloEntreVectores2D(atras, despues) * 0.5f);
+    if (seno < kSenoMinimo) {
+        return false;
+    }
+    const TVector2D bisectriz = Unitario(atras.Sumar(despues));
+    *pivote = esquina.Sumar(bisectriz.Escalar(radio / seno));
+    return true;
 }

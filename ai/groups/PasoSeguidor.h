@@ -55,6 +55,18 @@ void ArrancarGuardia(CTropa* tropa, float velocidad);
 TVector2D PuntoAlcanzableGuardia(const CTropa& guardia, const TVector2D& desde,
                                  const TVector2D& hasta);
 
+// The escort's flank on the inside of a turn (2 for a left turn, cross >= 0, else 3) and the
+// one on its outside.
+int32_t LadoInteriorGiro(float cruce);
+int32_t LadoExteriorGiro(float cruce);
+// The pivot of a turn between two straights (unit directions, the end of the one before and the
+// start of the one after) that a guard marching carril cells inside the lane sweeps with the
+// radius: the corner of the shifted lanes moved along the bisector by radio / sin(v / 2). False
+// for parallel lanes or a U-turn (sin(v / 2) below 1e-6).
+bool PivoteCarrilInterior(const TVector2D& antes, const TVector2D& finAntes,
+                          const TVector2D& despues, const TVector2D& inicioDespues, float carril,
+                          float radio, TVector2D* pivote);
+
 // The lead's route to re-plan from: its formation row's (or its own) current section and those
 // after it while a section or the next one is more than a waypoint. Owned copies; empty when the
 // troop has no route. The troop's own node the copy starts from, null when none.

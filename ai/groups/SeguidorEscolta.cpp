@@ -31,10 +31,6 @@ namespace {
 // Placement sides: ahead, behind, then the two flanks.
 constexpr int32_t kLadoDelante = 0;
 constexpr int32_t kLadoDetras = 1;
-constexpr int32_t kLadoIzquierdo = 2;
-constexpr int32_t kLadoDerecho = 3;
-// Below this the half angle of a turn is a U-turn: no lane corner to round.
-constexpr float kSenoMinimo = 1e-6f;
 
 TVector2D Destino(const TGuardiaEscolta& guardia) {
     return CrearVector2D(guardia.destino[0], guardia.destino[1]);
@@ -68,12 +64,6 @@ bool DarVecinos(const TNodoTramo* giro, TGiroVecinos* vecinos) {
 // direction.
 TVector2D Pie(const TVector2D& punto, const TVector2D& origen, const TVector2D& direccion) {
     return origen.Sumar(direccion.Escalar(punto.Diferencia(origen).ProductoEscalar(direccion)));
-}
-
-// The left normal of a direction, turned to the inner side of the turn.
-TVector2D NormalInterior(const TVector2D& direccion, float cruce) {
-    const float signo = cruce >= 0.0f ? 1.0f : -1.0f;
-    return CrearVector2D(-direccion.z * signo, direccion.x * signo);
 }
 
 float VelocidadMaxima(const CTropa& tropa) {
@@ -319,38 +309,24 @@ void CSeguidorEscolta::Replanificar(CTropa* escoltado) {
             continue;
         }
         TGiroVecinos vecinos;
-        const bool izquierda = !DarVecinos(nodo, &vecinos) || vecinos.cruce >= 0.0f;
-        FijarVelocidadGiro(indice, izquierda ? kLadoDerecho : kLadoIzquierdo, real->elemento);
+        const float cruce = DarVecinos(nodo, &vecinos) ? vecinos.cruce : 0.0f;
+        FijarVelocidadGiro(indice, LadoExteriorGiro(cruce), real->elemento);
         indice++;
     }
     LiberarCopiaCamino(&copia);
 }
 
 bool CSeguidorEscolta::PivoteInterior(const TGiroVecinos& vecinos, TVector2D* pivote) const {
-    const int32_t lado = vecinos.cruce >= 0.0f ? kLadoIzquierdo : kLadoDerecho;
+    const int32_t lado = LadoInteriorGiro(vecinos.cruce);
     const TPuestoEscolta* puesto = colocacion->DarPuestoExterior(lado);
     const TGuardiaEscolta* guardia = colocacion->DarGuardiaExterior(lado);
     const CTropa* tropa = guardia ? grupo->DarTropa(*guardia) : nullptr;
     if (!puesto || !tropa || !tropa->DarMovimiento()) {
         return false;
     }
-    const TVector2D finAntes = vecinos.finAntes.Sumar(
-        NormalInterior(vecinos.antes, vecinos.cruce).Escalar(puesto->distancia));
-    const TVector2D inicioDespues = vecinos.inicioDespues.Sumar(
-        NormalInterior(vecinos.despues, vecinos.cruce).Escalar(puesto->distancia));
-    TVector2D esquina;
-    if (!IntersectarRectas2D(finAntes, vecinos.antes, inicioDespues, vecinos.despues, &esquina)) {
-        return false;
-    }
-    const TVector2D atras = vecinos.antes.Escalar(-1.0f);
-    const float seno = std::sin(AnguloEntreVectores2D(atras, vecinos.despues) * 0.5f);
-    if (seno < kSenoMinimo) {
-        return false;
-    }
-    const TVector2D bisectriz = Unitario(atras.Sumar(vecinos.despues));
-    const float radio = tropa->DarMovimiento()->DarRadioGiro();
-    *pivote = esquina.Sumar(bisectriz.Escalar(radio / seno));
-    return true;
+    return PivoteCarrilInterior(vecinos.antes, vecinos.finAntes, vecinos.despues,
+                                vecinos.inicioDespues, puesto->distancia,
+                                tropa->DarMovimiento()->DarRadioGiro(), pivote);
 }
 
 // The outer flank's guard sweeps the longest arc: its speed over its own arc's radius sets the
