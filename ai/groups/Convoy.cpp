@@ -13,6 +13,7 @@
 #include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "map/BusquedaCamino.h"
+#include "movement/MovimientoTropa.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
@@ -389,30 +390,7 @@ void CConvoy::BuscarAmenazas() {
 // Threats that neither fight nor attack an ally count down, and go once out of sight at 0.
 void CConvoy::Purgar(const CTropa& carro) {
     const float radio = static_cast<float>(carro.DarRadioVision());
-    const TVector2D centro = carro.DarPosicion2D();
-    std::vector<int32_t> quitar;
-    for (int32_t i = 0; i < amenazas.DarNumVivas(); i++) {
-        TAmenaza* amenaza = amenazas.DarAmenaza(i);
-        const CTropa* tropa = BuscarTropaViva(mundo, amenaza->idTropa);
-        if (!tropa) {
-            quitar.push_back(amenaza->idTropa);
-            continue;
-        }
-        if (TieneObjetivoVivoTropa(tropa, mundo) ||
-            EsObjetivoAtaqueAliado(tropa, carro.DarCivilizacion())) {
-            amenaza->cuenta = kCuentaAmenaza;
-            continue;
-        }
-        if (amenaza->cuenta > 0) {
-            amenaza->cuenta--;
-        }
-        if (amenaza->cuenta == 0 && DistanciaPlano2(tropa->DarPosicion2D(), centro) > radio * radio) {
-            quitar.push_back(amenaza->idTropa);
-        }
-    }
-    for (const int32_t id : quitar) {
-        amenazas.Quitar(id);
-    }
+    amenazas.Purgar(mundo, carro.DarPosicion2D(), radio * radio, carro.DarCivilizacion());
 }
 
 void CConvoy::AnyadirEnemigosGuardias() {
@@ -447,13 +425,9 @@ void CConvoy::AnyadirEnemigosVision(const CTropa& carro) {
 
 // Every 22 ticks, archers go after the engaged enemies they cannot see or reach.
 void CConvoy::Perseguir(const CTropa& carro) {
-    if (cuentaPersecucion > 0) {
-        cuentaPersecucion--;
-    }
-    if (cuentaPersecucion != 0) {
+    if (!TocaPerseguir(&cuentaPersecucion)) {
         return;
     }
-    cuentaPersecucion = kEsperaPersecucion;
     CBusquedaCamino busqueda;
     const CMapaLogico* mapa = carro.DarMapa();
     if (!mapa || busqueda.Init(mapa) != 0) {

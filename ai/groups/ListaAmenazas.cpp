@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
@@ -74,6 +75,34 @@ bool CListaAmenazas::Contiene(int32_t idTropa) const {
            });
 }
 
+void CListaAmenazas::Purgar(CMundo* mundo, const TVector2D& centro, float radio2,
+                            const CCivilizacion* aliada) {
+    std::vector<int32_t> quitar;
+    for (uint32_t i = 0; i < numVivas; i++) {
+        TAmenaza& amenaza = entradas[i];
+        const CTropa* tropa = BuscarTropaViva(mundo, amenaza.idTropa);
+        if (!tropa) {
+            quitar.push_back(amenaza.idTropa);
+            continue;
+        }
+        if (TieneObjetivoVivoTropa(tropa, mundo) ||
+            (aliada && EsObjetivoAtaqueAliado(tropa, aliada))) {
+            amenaza.cuenta = kCuentaAmenaza;
+            continue;
+        }
+        if (amenaza.cuenta > 0) {
+            amenaza.cuenta--;
+        }
+        if (amenaza.cuenta == 0 && DistanciaPlano2(tropa->DarPosicion2D(), centro) > radio2) {
+            quitar.push_back(amenaza.idTropa);
+        }
+    }
+    // Removal reorders the live entries: it waits until the walk is done.
+    for (const int32_t id : quitar) {
+        Quitar(id);
+    }
+}
+
 int CListaAmenazas::SerializarNumVivas(CArchivo* archivo) {
     return archivo->SerializarEntero32(&numVivas);
 }
@@ -104,6 +133,17 @@ int CListaAmenazas::SerializarEntradas(CArchivo* archivo) {
         }
     }
     return 0;
+}
+
+bool TocaPerseguir(int32_t* cuenta) {
+    if (*cuenta > 0) {
+        (*cuenta)--;
+    }
+    if (*cuenta != 0) {
+        return false;
+    }
+    *cuenta = kEsperaPersecucion;
+    return true;
 }
 
 CTropa* EnemigoPerseguible(const CTropa& guardia, CMundo* mundo, CBusquedaCamino* busqueda) {

@@ -5,12 +5,25 @@
 #include <cstdint>
 #include <vector>
 
-#include "ai/groups/Escolta.h"
+#include "base/Vector2D.h"
 
 class CArchivo;
 class CBusquedaCamino;
+class CCivilizacion;
 class CMundo;
 class CTropa;
+
+// Ticks an enemy stays listed after it stopped fighting and left the guarded troop's vision.
+constexpr int32_t kCuentaAmenaza = 30;
+// Ticks between two pursuits of unseen or unreachable enemies.
+constexpr int32_t kEsperaPersecucion = 22;
+// Room the threat array makes each time it grows.
+constexpr int32_t kPasoAmenazas = 32;
+
+struct TAmenaza {
+    int32_t idTropa = -1;
+    int32_t cuenta = 0;
+};
 
 class CListaAmenazas {
 public:
@@ -21,6 +34,10 @@ public:
     void Anyadir(int32_t idTropa, int32_t cuenta);
     void Quitar(int32_t idTropa);
     bool Contiene(int32_t idTropa) const;
+    // Lost troops leave; a threat fighting a live target (or, with aliada, attacking a troop
+    // allied with that civilization) is kept for 30 ticks more; the others count down and leave
+    // at 0 once farther from the centre than the squared radius.
+    void Purgar(CMundo* mundo, const TVector2D& centro, float radio2, const CCivilizacion* aliada);
     int32_t DarNumVivas() const { return static_cast<int32_t>(numVivas); }
     TAmenaza* DarAmenaza(int32_t i) { return &entradas[static_cast<size_t>(i)]; }
     const TAmenaza* DarAmenaza(int32_t i) const { return &entradas[static_cast<size_t>(i)]; }
@@ -36,6 +53,8 @@ private:
     std::vector<TAmenaza> entradas;
 };
 
+// Counts the pursuit countdown down; at 0 it starts again at 22 and the pursuit runs now.
+bool TocaPerseguir(int32_t* cuenta);
 // The engaged enemy a guard should go after: the nearest live one it cannot both see and walk
 // to; null when none.
 CTropa* EnemigoPerseguible(const CTropa& guardia, CMundo* mundo, CBusquedaCamino* busqueda);
