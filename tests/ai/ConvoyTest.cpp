@@ -64,6 +64,13 @@ protected:
             convoy->Actualizar();
         }
     }
+    template <class Condicion>
+    bool TicksHasta(Condicion condicion, int maxTicks) {
+        for (int i = 0; i < maxTicks && !condicion(); i++) {
+            Ticks(1);
+        }
+        return condicion();
+    }
     const TGuardiaConvoy* Guardia(int32_t i) const { return convoy->DarColumna().DarGuardia(i); }
 
     // A cart tactic guiding Etruria with carts at the xs, each without guards, started.
@@ -232,6 +239,24 @@ TEST_F(ConvoyTest, AThreatAttackingAnotherCartOfTheSideStaysListedOutOfSight) {
         convoy->Actualizar();
         EXPECT_EQ(convoy->DarAmenazas().DarNumVivas(), 0);
     }
+}
+
+TEST_F(ConvoyTest, AnEnemyInSightStopsTheColumnWhichFacesItAndTakesItsRouteAgainAfterwards) {
+    ASSERT_EQ(NuevoConvoy(20.0f), 0);
+    ASSERT_TRUE(convoy->IniciarRuta());
+    CTropa* enemiga = Germana(20.0f, kFila + 8.0f);
+    convoy->Actualizar();
+    ASSERT_EQ(convoy->DarEstado(), ST_CONVOY_DEFENDIENDO);
+    EXPECT_EQ(convoy->DarSeguidor().DarEstado(), ST_SEGUIDOR_CONVOY_INACTIVO);
+    EXPECT_TRUE(convoy->DarColumna().HayGuardiaSinColocar()) << "positions saved, places cleared";
+    for (int32_t i = 0; i < 2; i++) {
+        const CTropa* guardia = i == 0 ? delante : detras;
+        EXPECT_FLOAT_EQ(Guardia(i)->posicionGuardada[0], guardia->DarPosicion2D().x) << i;
+        EXPECT_NE(guardia->DarCerebro()->DarFlags() & CEREBRO_DEFENSIVO, 0u) << i;
+    }
+    mundo.DestruirTropa(enemiga);
+    ASSERT_TRUE(TicksHasta([&] { return convoy->DarEstado() != ST_CONVOY_DEFENDIENDO; }, 200));
+    EXPECT_EQ(convoy->DarEstado(), ST_CONVOY_COLOCACION);
 }
 
 TEST_F(ConvoyTest, ArrancarSendsTheCartToItsRoutePointWhenTheFrontGuardFacesAway) {
