@@ -1,5 +1,6 @@
 #include "map/TramoRuta.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "base/Archivo.h"
@@ -139,4 +140,24 @@ int SerializarContadoresCamino(TContadoresCamino* contadores, CArchivo* archivo,
     Pasar32(archivo, &resultado, &contadores->abiertos);
     PasarSaltoBloque(archivo, &resultado);
     return resultado;
+}
+
+void HacerGiroTramo(TTramoRuta* giro, const TVector2D& centro, const TVector2D& inicio,
+                    const TVector2D& fin) {
+    giro->nTipo = TRAMO_GIRO;
+    giro->vInicio = inicio;
+    giro->vFin = fin;
+    giro->vCentro = centro;
+    const TVector2D desdeA = inicio.Diferencia(centro);
+    const TVector2D desdeB = fin.Diferencia(centro);
+    giro->fRadio = desdeA.Modulo();
+    giro->fAnguloInicio = std::atan2(desdeA.z, desdeA.x);
+    // The end angle is kept on the turning side of the start, so their order tells the side.
+    float barrido = std::atan2(desdeB.z, desdeB.x) - giro->fAnguloInicio;
+    NormalizarAnguloPi(&barrido);
+    giro->fAnguloFin = giro->fAnguloInicio + barrido;
+    const TVector2D cuerda = fin.Diferencia(inicio);
+    const float longitud = cuerda.Modulo();
+    giro->vDireccion = longitud < 1e-6f ? TVector2D{} : cuerda.Escalar(1.0f / longitud);
+    giro->fAngulo = std::atan2(giro->vDireccion.z, giro->vDireccion.x);
 }

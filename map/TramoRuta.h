@@ -57,6 +57,11 @@ bool DarTramosRectosVecinos(const TNodoTramo* nodo, TVector2D* direccionAntes, T
                             TVector2D* inicioDespues, const TNodoTramo** nodoDespues,
                             TVector2D* cruce);
 
+// The record becomes the arc about the pivot from inicio to fin (both on the circle of radius
+// |inicio - centro|), turning the short way round.
+void HacerGiroTramo(TTramoRuta* giro, const TVector2D& centro, const TVector2D& inicio,
+                    const TVector2D& fin);
+
 // The three path-search counters of a movement object: paths visited, most still to visit,
 // total opened.
 struct TContadoresCamino {

@@ -79,20 +79,8 @@ bool SobreTramo(const TTramoRuta& tramo, const TVector2D& punto) {
 
 // The record becomes the turn of the fillet.
 void HacerGiro(TTramoRuta* giro, const TEmpalme& empalme, float radio) {
-    giro->nTipo = TRAMO_GIRO;
-    giro->vInicio = empalme.tangenteA;
-    giro->vFin = empalme.tangenteB;
-    giro->vCentro = empalme.centro;
+    HacerGiroTramo(giro, empalme.centro, empalme.tangenteA, empalme.tangenteB);
     giro->fRadio = radio;
-    const TVector2D desdeA = empalme.tangenteA.Diferencia(empalme.centro);
-    const TVector2D desdeB = empalme.tangenteB.Diferencia(empalme.centro);
-    giro->fAnguloInicio = std::atan2(desdeA.z, desdeA.x);
-    // The end angle is kept on the turning side of the start, so their order tells the side.
-    float barrido = std::atan2(desdeB.z, desdeB.x) - giro->fAnguloInicio;
-    NormalizarAnguloPi(&barrido);
-    giro->fAnguloFin = giro->fAnguloInicio + barrido;
-    giro->vDireccion = Unitario(empalme.tangenteB.Diferencia(empalme.tangenteA));
-    giro->fAngulo = std::atan2(giro->vDireccion.z, giro->vDireccion.x);
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ public:
     void PonerLimiteDistancia(float nuevo);
     float DarLimiteDistancia() const { return limite; }
     bool LimiteAlcanzado() const { return limiteAlcanzado != 0; }
+    // The run stopped at its limit has been dealt with.
+    void OlvidarLimiteAlcanzado() { limiteAlcanzado = 0; }
+    // A limited run is under way.
+    bool HayLimiteActivo() const { return limiteActivo != 0; }
     // Stops the troop and holds the route until Reanudar; the previous stop flag.
     bool Detener();
     bool EstaDetenido() const { return detenido != 0; }

@@ -284,6 +284,25 @@ void BuscarEnemigosAlAlcance(int32_t idTropa, CMundo* mundo, std::vector<CTropa*
     }
 }
 
+void TropasDeCivilizacionCerca(const CCivilizacion* civilizacion, const CTropa* tropa,
+                               CLista<int32_t>* salida, float radio) {
+    if (!salida) {
+        return;
+    }
+    salida->Vaciar();
+    CMapaLogico* mapa = tropa ? tropa->DarMapa() : nullptr;
+    if (!civilizacion || !mapa) {
+        return;
+    }
+    const TVector2D centro = tropa->DarPosicion2D();
+    RecorrerTropasEnSectores(*mapa, centro, radio, [&](CTropa* otra) {
+        if (otra->DarCivilizacion() == civilizacion &&
+            DistanciaPlano2(otra->DarPosicion2D(), centro) <= radio * radio) {
+            salida->Anyadir(otra->DarHandle());
+        }
+    });
+}
+
 void BuscarAliadosEnRadio(const CCivilizacion* civilizacion, const TVector2D& punto, float radio,
                           std::vector<CTropa*>* salida) {
     CMundo* mundo = civilizacion ? civilizacion->DarMundo() : nullptr;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Lista.h"
 #include "base/Vector2D.h"
 
 class CCerebroIA;
@@ -73,6 +74,10 @@ void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
 // The same around the troop of that id for its own civilization, within its weapon's maximum
 // range (DarRangoMaxTropa).
 void BuscarEnemigosAlAlcance(int32_t idTropa, CMundo* mundo, std::vector<CTropa*>* salida);
+// Empties the list, then lists the ids of the civilization's own troops whose squared distance
+// to the troop is not above the radius squared, as the map's sectors around the troop give them.
+void TropasDeCivilizacionCerca(const CCivilizacion* civilizacion, const CTropa* tropa,
+                               CLista<int32_t>* salida, float radio);
 // Empties the list, then lists the troops of other civilizations allied with the given one
 // within the radius (the edge included).
 void BuscarAliadosEnRadio(const CCivilizacion* civilizacion, const TVector2D& punto, float radio,

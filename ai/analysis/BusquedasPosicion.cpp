@@ -805,7 +805,6 @@ bool DistanciaRutaHastaRadio(const CTropa* tropa, float distancia, const CLista<
     }
     const TVector2D centro = tropa->DarPosicion2D();
     const TVector2D& final = puntos.DarCola()->elemento;
-    const TVector2D& penultimo = puntos.DarCola()->anterior->elemento;
     float recorrido = 0.0f;
     for (const auto* nodo = puntos.DarCabeza(); nodo->siguiente; nodo = nodo->siguiente) {
         const TVector2D& p = nodo->elemento;
@@ -814,7 +813,7 @@ bool DistanciaRutaHastaRadio(const CTropa* tropa, float distancia, const CLista<
         if (SegmentoCercaDePunto2D(centro, p, q, distancia * distancia, &cercano)) {
             *longitud = recorrido + cercano.Diferencia(p).Modulo();
             if (ultimo) {
-                *ultimo = MismoPunto(q, final) || MismoPunto(q, penultimo);
+                *ultimo = MismoPunto(q, final);
             }
             return true;
         }

@@ -141,7 +141,7 @@ bool PuntosRutaPorDelante(const CTropa* tropa, float distancia, CLista<TVector2D
 
 // Along the polyline, from its start to the first segment that passes within the distance of
 // the troop, up to the point of that segment nearest to it. ultimo (may be null) tells whether
-// that segment ends at the last or the last but one point. False when none passes that close.
+// that segment ends at the polyline's last point. False when none passes that close.
 bool DistanciaRutaHastaRadio(const CTropa* tropa, float distancia, const CLista<TVector2D>& puntos,
                              float* longitud, bool* ultimo);
 // The route's length before and after the point of it nearest to the given one. Both 0 for an

@@ -23,8 +23,6 @@
 
 namespace {
 
-// Saved bytes of a threat.
-constexpr int64_t kBytesAmenaza = 8;
 // How far ahead of the escorted troop, in escort radii, its way back to the route is looked for.
 constexpr float kAlcanceRetorno = 1.5f;
 constexpr uint32_t kColorAmenaza = 0xff00ff7f;
@@ -69,19 +67,6 @@ void PonerOfensiva(CTropa* tropa, bool ofensiva) {
     }
 }
 
-// The guard can walk to where the enemy stands.
-bool EsAlcanzable(const CTropa& guardia, const CTropa& enemigo, CBusquedaCamino* busqueda) {
-    const CMapaLogico* mapa = guardia.DarMapa();
-    TClaseMovimiento clase;
-    (void)DarClaseMovimientoTropa(&guardia, &clase);
-    const TVector2D punto = enemigo.DarPosicion2D();
-    return mapa &&
-           mapa->EsPuntoTransitable(punto, clase.mascaraCasilla, clase.mascaraTerreno,
-                                    clase.variante != 0) &&
-           busqueda->ExisteCamino(guardia.DarPosicion2D(), punto, clase.mascaraCasilla,
-                                  clase.mascaraTerreno, clase.variante, UINT32_MAX, nullptr, 0);
-}
-
 }  // namespace
 
 // --- the base ---
@@ -92,15 +77,13 @@ int CEscoltaBase::Init(CMundo* nuevoMundo) {
     estado = ST_ESCOLTA_UNDEFINED;
     idEscoltado = -1;
     mundo = nullptr;
-    numAmenazas = 0;
-    amenazas.clear();
     grupo.End();
     colocacion.End();
     seguidor.End();
     if (!nuevoMundo) {
         return 1;
     }
-    amenazas.reserve(kPasoAmenazas);
+    amenazas.Iniciar();
     if (seguidor.Init(&grupo, &colocacion) != 0) {
         return 1;
     }
@@ -113,9 +96,7 @@ void CEscoltaBase::End() {
     if (!activo) {
         return;
     }
-    amenazas.clear();
-    amenazas.shrink_to_fit();
-    numAmenazas = 0;
+    amenazas.Liberar();
     grupo.End();
     colocacion.End();
     seguidor.End();
@@ -124,47 +105,6 @@ void CEscoltaBase::End() {
 
 int CEscoltaBase::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     return archivo && contexto ? 0 : 1;
-}
-
-void CEscoltaBase::AnyadirAmenaza(int32_t idTropa, int32_t cuenta) {
-    const TAmenaza amenaza{idTropa, cuenta};
-    if (amenazas.size() > numAmenazas) {
-        amenazas[numAmenazas] = amenaza;
-    } else {
-        if (amenazas.size() == amenazas.capacity()) {
-            amenazas.reserve(amenazas.size() + kPasoAmenazas);
-        }
-        amenazas.push_back(amenaza);
-    }
-    numAmenazas++;
-}
-
-void CEscoltaBase::QuitarAmenaza(int32_t idTropa) {
-    if (idTropa == -1) {
-        return;
-    }
-    for (uint32_t i = 0; i < numAmenazas; i++) {
-        if (amenazas[i].idTropa == idTropa) {
-            // The last live entry fills the gap; the list's order is not kept.
-            if (numAmenazas > 1) {
-                amenazas[i] = amenazas[numAmenazas - 1];
-            }
-            numAmenazas--;
-            return;
-        }
-    }
-}
-
-bool CEscoltaBase::EsAmenaza(int32_t idTropa) const {
-    if (idTropa == -1) {
-        return false;
-    }
-    for (uint32_t i = 0; i < numAmenazas; i++) {
-        if (amenazas[i].idTropa == idTropa) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // --- the escort ---
@@ -292,7 +232,7 @@ void CEscolta::DecidirCustodia() {
     if (cerebro && cerebro->DarEstadoRuta() != 0 && cerebro->EstaDetenido() &&
         EstaOcioso(*escoltado) && grupo.HayGuardiaSinColocar()) {
         Desplegar(escoltado->DarPosicion2D(), escoltado->DarAngulo());
-    } else if (numAmenazas > 0) {
+    } else if (DarNumAmenazas() > 0) {
         seguidor.Parar();
         grupo.GuardarPosiciones();
         estado = ST_ESCOLTA_DEFENDIENDO_DE_LEJOS;
@@ -301,7 +241,7 @@ void CEscolta::DecidirCustodia() {
 }
 
 void CEscolta::DecidirDefensa() {
-    bool aceptan = numAmenazas == 0;
+    bool aceptan = DarNumAmenazas() == 0;
     for (int32_t i = 0; aceptan && i < grupo.DarNumGuardias(); i++) {
         const CTropa* tropa = grupo.DarTropa(*grupo.DarGuardia(i));
         aceptan = !tropa || tropa->DarControl().AceptaOrdenes();
@@ -316,7 +256,7 @@ void CEscolta::DecidirDefensa() {
 
 // Every guard faces the first threat in its defence formation.
 void CEscolta::Defender() {
-    const CTropa* amenaza = numAmenazas > 0 ? Tropa(amenazas[0].idTropa) : nullptr;
+    const CTropa* amenaza = DarNumAmenazas() > 0 ? Tropa(DarAmenaza(0).idTropa) : nullptr;
     if (!amenaza) {
         return;
     }
@@ -404,29 +344,7 @@ void CEscolta::BuscarAmenazas() {
 
 // Threats that stopped fighting count down, and go once out of sight at 0.
 void CEscolta::Purgar(float radio2) {
-    const TVector2D centro = grupo.DarEscoltado()->DarPosicion2D();
-    std::vector<int32_t> quitar;
-    for (int32_t i = 0; i < DarNumAmenazas(); i++) {
-        TAmenaza* amenaza = DarAmenazaViva(i);
-        const CTropa* tropa = Tropa(amenaza->idTropa);
-        if (!tropa) {
-            quitar.push_back(amenaza->idTropa);
-            continue;
-        }
-        if (TieneObjetivoVivoTropa(tropa, mundo)) {
-            amenaza->cuenta = kCuentaAmenaza;
-            continue;
-        }
-        if (amenaza->cuenta > 0) {
-            amenaza->cuenta--;
-        }
-        if (amenaza->cuenta == 0 && DistanciaPlano2(tropa->DarPosicion2D(), centro) > radio2) {
-            quitar.push_back(amenaza->idTropa);
-        }
-    }
-    for (const int32_t id : quitar) {
-        QuitarAmenaza(id);
-    }
+    amenazas.Purgar(mundo, grupo.DarEscoltado()->DarPosicion2D(), radio2, nullptr);
 }
 
 void CEscolta::AnyadirEnemigosContacto() {
@@ -455,13 +373,9 @@ void CEscolta::AnyadirEnemigosVision() {
 
 // Every 22 ticks, archers go after the engaged enemies they cannot see or reach.
 void CEscolta::Perseguir() {
-    if (cuentaPersecucion > 0) {
-        cuentaPersecucion--;
-    }
-    if (cuentaPersecucion != 0) {
+    if (!TocaPerseguir(&cuentaPersecucion)) {
         return;
     }
-    cuentaPersecucion = kEsperaPersecucion;
     CBusquedaCamino busqueda;
     const CMapaLogico* mapa = grupo.DarEscoltado()->DarMapa();
     if (!mapa || busqueda.Init(mapa) != 0) {
@@ -473,7 +387,7 @@ void CEscolta::Perseguir() {
         if (!tropa || NumEnemigosContactoTropa(tropa) == 0) {
             continue;
         }
-        const CTropa* enemigo = EnemigoPerseguible(*tropa, &busqueda);
+        const CTropa* enemigo = EnemigoPerseguible(*tropa, mundo, &busqueda);
         if (!enemigo || guardia->rol != ROL_ESCOLTA_ARQUEROS) {
             continue;
         }
@@ -487,33 +401,12 @@ void CEscolta::Perseguir() {
     busqueda.End();
 }
 
-CTropa* CEscolta::EnemigoPerseguible(const CTropa& guardia, CBusquedaCamino* busqueda) const {
-    const CCivilizacion* civilizacion = guardia.DarCivilizacion();
-    const int jugador = civilizacion ? civilizacion->DarJugador() : -1;
-    CTropa* elegido = nullptr;
-    float mejor = 0.0f;
-    for (int32_t e = 0; e < NumEnemigosContactoTropa(&guardia); e++) {
-        CTropa* enemigo = Tropa(DarEnemigoContactoTropa(&guardia, e));
-        if (!enemigo ||
-            (enemigo->EsVisiblePara(jugador) && EsAlcanzable(guardia, *enemigo, busqueda))) {
-            continue;
-        }
-        const float distancia =
-            DistanciaPlano2(enemigo->DarPosicion2D(), guardia.DarPosicion2D());
-        if (!elegido || distancia < mejor) {
-            elegido = enemigo;
-            mejor = distancia;
-        }
-    }
-    return elegido;
-}
-
 void CEscolta::DibujarDebug(IRenderContext* contexto) {
     if (!contexto || !grupo.DarEscoltado()) {
         return;
     }
     for (int32_t i = 0; i < DarNumAmenazas(); i++) {
-        const CTropa* tropa = Tropa(amenazas[static_cast<size_t>(i)].idTropa);
+        const CTropa* tropa = Tropa(DarAmenaza(i).idTropa);
         if (tropa) {
             const float radio = std::max(tropa->DarAnchoFormacion(), tropa->DarFondoFormacion());
             contexto->DibujarCirculo3D(tropa->DarPosicion3D(), radio, TCuaternion{},
@@ -537,13 +430,15 @@ int CEscolta::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     SerializarSiOk32(archivo, contexto, &resultado, &tipo);
     SerializarSiOk32(archivo, contexto, &resultado, &estado);
     SerializarSiOk32(archivo, contexto, &resultado, &idEscoltado);
-    SerializarSiOk32(archivo, contexto, &resultado, &numAmenazas);
+    if (resultado == 0) {
+        resultado = amenazas.SerializarNumVivas(archivo);
+    }
     // Only the pikemen-and-archers escort exists.
     if (resultado == 0 && cargando && tipo != kTipoEscolta) {
         resultado = 1;
     }
     if (resultado == 0) {
-        resultado = SerializarAmenazas(archivo);
+        resultado = amenazas.SerializarEntradas(archivo);
     }
     if (resultado == 0) {
         resultado = grupo.Serializar(archivo, contexto);
@@ -569,32 +464,4 @@ int CEscolta::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
         activo = resultado == 0 && mundo;
     }
     return resultado;
-}
-
-int CEscolta::SerializarAmenazas(CArchivo* archivo) {
-    int32_t elementos = static_cast<int32_t>(amenazas.size());
-    if (archivo->SerializarEntero32(&elementos) != 0) {
-        return 1;
-    }
-    if (!archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, elementos, kBytesAmenaza) ||
-            numAmenazas > static_cast<uint32_t>(elementos)) {
-            return 1;
-        }
-        amenazas.clear();
-        amenazas.reserve(std::max<size_t>(kPasoAmenazas, static_cast<size_t>(elementos)));
-        amenazas.resize(static_cast<size_t>(elementos));
-    }
-    for (TAmenaza& amenaza : amenazas) {
-        int resultado = SaltarBloqueArchivo(archivo);
-        SerializarSiOk32(archivo, nullptr, &resultado, &amenaza.idTropa);
-        SerializarSiOk32(archivo, nullptr, &resultado, &amenaza.cuenta);
-        if (resultado == 0) {
-            resultado = SaltarBloqueArchivo(archivo);
-        }
-        if (resultado != 0) {
-            return resultado;
-        }
-    }
-    return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "ai/groups/ColocacionEscolta.h"
 #include "ai/groups/GrupoEscolta.h"
+#include "ai/groups/ListaAmenazas.h"
 #include "ai/groups/SeguidorEscolta.h"
 #include "base/Lista.h"
 
@@ -32,18 +33,6 @@ enum : int32_t {
 // Type numbers of the escort family.
 constexpr int32_t kTipoEscolta = 1;
 constexpr int32_t kTipoEscoltaSinIniciar = 8;
-// Ticks an enemy stays listed after it stopped fighting and left the escorted troop's vision.
-constexpr int32_t kCuentaAmenaza = 30;
-// Ticks between two pursuits of unseen or unreachable enemies.
-constexpr int32_t kEsperaPersecucion = 22;
-// Room the threat array makes each time it grows.
-constexpr int32_t kPasoAmenazas = 32;
-
-struct TAmenaza {
-    int32_t idTropa = -1;
-    int32_t cuenta = 0;
-};
-
 class CEscoltaBase {
 public:
     CEscoltaBase() = default;
@@ -73,29 +62,27 @@ public:
     int32_t DarEstado() const { return estado; }
     bool EstaActiva() const { return activo; }
     // The live threats, in list order.
-    int32_t DarNumAmenazas() const { return static_cast<int32_t>(numAmenazas); }
-    const TAmenaza& DarAmenaza(int32_t i) const { return amenazas[static_cast<size_t>(i)]; }
+    int32_t DarNumAmenazas() const { return amenazas.DarNumVivas(); }
+    const TAmenaza& DarAmenaza(int32_t i) const { return *amenazas.DarAmenaza(i); }
     const CGrupoEscolta& DarGrupo() const { return grupo; }
     const CColocacionEscolta& DarColocacion() const { return colocacion; }
     const CSeguidorEscolta& DarSeguidor() const { return seguidor; }
 
     // The threat list: an enemy joins at the end of the live entries with the countdown; a
     // removed one is replaced by the last live entry.
-    void AnyadirAmenaza(int32_t idTropa, int32_t cuenta);
-    void QuitarAmenaza(int32_t idTropa);
-    bool EsAmenaza(int32_t idTropa) const;
+    void AnyadirAmenaza(int32_t idTropa, int32_t cuenta) { amenazas.Anyadir(idTropa, cuenta); }
+    void QuitarAmenaza(int32_t idTropa) { amenazas.Quitar(idTropa); }
+    bool EsAmenaza(int32_t idTropa) const { return amenazas.Contiene(idTropa); }
 
 protected:
-    TAmenaza* DarAmenazaViva(int32_t i) { return &amenazas[static_cast<size_t>(i)]; }
+    TAmenaza* DarAmenazaViva(int32_t i) { return amenazas.DarAmenaza(i); }
 
     bool activo = false;
     int32_t tipo = kTipoEscoltaSinIniciar;
     int32_t estado = ST_ESCOLTA_UNDEFINED;
     int32_t idEscoltado = -1;
     CMundo* mundo = nullptr;
-    uint32_t numAmenazas = 0;
-    // The live threats first; dead entries may follow them.
-    std::vector<TAmenaza> amenazas;
+    CListaAmenazas amenazas;
     CGrupoEscolta grupo;
     CColocacionEscolta colocacion;
     CSeguidorEscolta seguidor;
@@ -141,12 +128,8 @@ private:
     void AnyadirEnemigosContacto();
     void AnyadirEnemigosVision();
     void Perseguir();
-    // The engaged enemy the guard should go after: the nearest live one it cannot both see and
-    // reach; null when none.
-    CTropa* EnemigoPerseguible(const CTropa& guardia, CBusquedaCamino* busqueda) const;
     // The live troop of the id; null otherwise.
     CTropa* Tropa(int32_t id) const;
-    [[nodiscard]] int SerializarAmenazas(CArchivo* archivo);
 
     int32_t cuentaPersecucion = 0;
 };

@@ -1,40 +1,88 @@
 #include "ai/groups/SeguidorEscolta.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/ColocacionEscolta.h"
 #include "ai/groups/GrupoEscolta.h"
+#include "ai/groups/PasoSeguidor.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
-#include "movement/MovimientoTropa.h"
+#include "movement/Direccion.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 
+// The straight sections around a turn, as unit directions, and which way it turns (cross of
+// the two, >= 0 to the left). False when either side has no straight.
+struct TGiroVecinos {
+    TVector2D antes;
+    TVector2D finAntes;
+    const TNodoTramo* nodoAntes = nullptr;
+    TVector2D despues;
+    TVector2D inicioDespues;
+    const TNodoTramo* nodoDespues = nullptr;
+    float cruce = 0.0f;
+};
+
 namespace {
 
-// A guard this close (squared) to its destination stands on it.
-constexpr float kLlegada2 = 0.0001f;
-
-bool EstaOciosa(const CTropa& tropa) {
-    const CControlTropa& control = tropa.DarControl();
-    return control.DarEstado() == ESTADO_QUIETO && control.DarSubestado() == SUBESTADO_QUIETO &&
-           !control.DarAccion();
-}
+// Placement sides: ahead, behind, then the two flanks.
+constexpr int32_t kLadoDelante = 0;
+constexpr int32_t kLadoDetras = 1;
 
 TVector2D Destino(const TGuardiaEscolta& guardia) {
     return CrearVector2D(guardia.destino[0], guardia.destino[1]);
 }
 
 bool EnDestino(const CTropa& tropa, const TGuardiaEscolta& guardia) {
-    return DistanciaPlano2(tropa.DarPosicion2D(), Destino(guardia)) <= kLlegada2;
+    return DistanciaPlano2(tropa.DarPosicion2D(), Destino(guardia)) <= kLlegadaGuardia2;
 }
 
-void QuitarFlags(CMovimientoTropa* movimiento, uint32_t flags) {
-    if (movimiento) {
-        movimiento->PonerFlags(movimiento->DarFlags() & ~flags);
+TLadoGuardia LadoDeGuardia(int32_t lado) {
+    if (lado == kLadoDelante) {
+        return TLadoGuardia::DELANTE;
     }
+    return lado == kLadoDetras ? TLadoGuardia::DETRAS : TLadoGuardia::FLANCO;
+}
+
+bool DarVecinos(const TNodoTramo* giro, TGiroVecinos* vecinos) {
+    if (!DarTramosRectosVecinos(giro, &vecinos->antes, &vecinos->finAntes, nullptr,
+                                &vecinos->nodoAntes, &vecinos->despues, nullptr,
+                                &vecinos->inicioDespues, &vecinos->nodoDespues, nullptr) ||
+        !vecinos->nodoAntes || !vecinos->nodoDespues) {
+        return false;
+    }
+    vecinos->antes = Unitario(vecinos->antes);
+    vecinos->despues = Unitario(vecinos->despues);
+    vecinos->cruce = vecinos->antes.ProductoCruzado(vecinos->despues);
+    return true;
+}
+
+// The foot of the perpendicular from the point on the line through origen along the unit
+// direction.
+TVector2D Pie(const TVector2D& punto, const TVector2D& origen, const TVector2D& direccion) {
+    return origen.Sumar(direccion.Escalar(punto.Diferencia(origen).ProductoEscalar(direccion)));
+}
+
+float VelocidadMaxima(const CTropa& tropa) {
+    const CMovimientoTropa* movimiento = tropa.DarMovimiento();
+    const float unidades = movimiento ? movimiento->DarVelocidadMaximaUnidades() : 0.0f;
+    return std::max(tropa.DarVelocidad(), unidades);
+}
+
+void FijarPaso(TTramoRuta* giro, float paso) {
+    if (giro) {
+        giro->bVelocidadPropia = 1;
+        giro->fVelocidadTramo = paso;
+    }
+}
+
+TTramoRuta* GiroDeTropa(const CTropa* tropa, int32_t indice) {
+    const CMovimientoTropa* movimiento = tropa ? tropa->DarMovimiento() : nullptr;
+    const TNodoTramo* nodo = movimiento ? movimiento->DarTramoCurvo(indice) : nullptr;
+    return nodo ? nodo->elemento : nullptr;
 }
 
 }  // namespace
@@ -100,13 +148,17 @@ void CSeguidorEscolta::Parar() {
 }
 
 void CSeguidorEscolta::Actualizar() {
-    if (!activo || estado != ST_SEGUIDOR_POSICIONANDOSE) {
+    if (!activo) {
         return;
     }
-    if (HanLlegado()) {
-        Arrancar();
-    } else {
-        Reintentar();
+    if (estado == ST_SEGUIDOR_POSICIONANDOSE) {
+        if (HanLlegado()) {
+            Arrancar();
+        } else {
+            Reintentar();
+        }
+    } else if (estado == ST_SEGUIDOR_SIGUIENDO_ESCOLTA) {
+        Seguir();
     }
 }
 
@@ -114,7 +166,7 @@ bool CSeguidorEscolta::HanLlegado() const {
     for (int32_t i = 0; i < grupo->DarNumGuardias(); i++) {
         const TGuardiaEscolta* guardia = grupo->DarGuardia(i);
         const CTropa* tropa = grupo->DarTropa(*guardia);
-        if (!tropa || !EstaOciosa(*tropa) || !EnDestino(*tropa, *guardia)) {
+        if (!tropa || !EstaTropaOciosa(*tropa) || !EnDestino(*tropa, *guardia)) {
             return false;
         }
     }
@@ -132,8 +184,7 @@ void CSeguidorEscolta::Arrancar() {
     if (CCerebroTropa* cerebro = escoltado->DarCerebro()) {
         (void)cerebro->Reanudar();
     }
-    QuitarFlags(movimiento, FLAG_MOVIMIENTO_CAMINO_PLANIFICADO);
-    const float velocidad = movimiento->DarVelocidad();
+    const float velocidad = ArrancarLider(movimiento);
     float ancho = escoltado->DarAnchoFormacion();
     for (int32_t i = 0; i < grupo->DarNumGuardias(); i++) {
         TGuardiaEscolta* guardia = grupo->DarGuardia(i);
@@ -141,13 +192,11 @@ void CSeguidorEscolta::Arrancar() {
         if (!tropa || !tropa->DarMovimiento()) {
             continue;
         }
-        tropa->DarControl().ForzarVelocidad(true, velocidad);
-        QuitarFlags(tropa->DarMovimiento(), FLAG_MOVIMIENTO_PODAR);
+        ArrancarGuardia(tropa, velocidad);
         guardia->velocidadBase = velocidad;
         guardia->velocidadActual = velocidad;
         ancho = std::max(ancho, tropa->DarAnchoFormacion());
     }
-    QuitarFlags(movimiento, FLAG_MOVIMIENTO_PODAR);
     movimiento->PonerAnchoGiro(ancho);
     movimiento->PonerValorEscolta(colocacion->DarRadio());
 }
@@ -160,13 +209,147 @@ void CSeguidorEscolta::Reintentar() {
         if (!guardia->colocado || !tropa || EnDestino(*tropa, *guardia)) {
             continue;
         }
-        if (!EstaOciosa(*tropa)) {
-            guardia->cuentaReintento = kEsperaReintentoGuardia;
-        } else if (guardia->cuentaReintento > 0) {
-            guardia->cuentaReintento--;
-        } else {
+        if (TocaReintentar(*tropa, &guardia->cuentaReintento)) {
             Enviar(guardia, tropa);
         }
+    }
+}
+
+void CSeguidorEscolta::Seguir() {
+    CTropa* escoltado = grupo->DarEscoltado();
+    const CMovimientoTropa* movimiento = escoltado ? escoltado->DarMovimiento() : nullptr;
+    if (!movimiento) {
+        return;
+    }
+    if ((movimiento->DarFlags() & FLAG_MOVIMIENTO_CAMINO_PLANIFICADO) != 0) {
+        Replanificar(escoltado);
+    } else {
+        RegularVelocidades(*escoltado);
+    }
+}
+
+bool CSeguidorEscolta::DarObjetivo(const TGuardiaEscolta& guardia, const CTropa& escoltado,
+                                   TVector2D* objetivo, float* distancia) const {
+    const TPuestoEscolta* puesto = colocacion->DarPuesto(guardia.lado, guardia.anillo);
+    if (!puesto || puesto->idGuardia != guardia.idTropa) {
+        return false;
+    }
+    const TVector2D local = puesto->direccionLocal.Escalar(puesto->distancia);
+    *objetivo = escoltado.DarPosicion2D().Sumar(local.Rotar(escoltado.DarAngulo()));
+    *distancia = puesto->distancia;
+    return true;
+}
+
+void CSeguidorEscolta::RegularVelocidades(const CTropa& escoltado) {
+    const CMovimientoTropa* movimiento = escoltado.DarMovimiento();
+    if (!DarPrimerTramo(*movimiento)) {
+        return;
+    }
+    const bool liderGira = EstaEnGiro(*movimiento);
+    for (int32_t i = 0; i < grupo->DarNumGuardias(); i++) {
+        TGuardiaEscolta* guardia = grupo->DarGuardia(i);
+        CTropa* tropa = grupo->DarTropa(*guardia);
+        if (!tropa) {
+            continue;
+        }
+        TVector2D objetivo;
+        float distancia = 0.0f;
+        bool fuera = false;
+        bool acelerar = false;
+        if (MantienePuesto(*tropa, liderGira) &&
+            DarObjetivo(*guardia, escoltado, &objetivo, &distancia)) {
+            const TVector2D posicion = tropa->DarPosicion2D();
+            fuera = DistanciaPlano2(posicion, objetivo) > kLlegadaGuardia2;
+            acelerar = DebeAcelerar(LadoDeGuardia(guardia->lado), escoltado.DarPosicion2D(),
+                                    escoltado.DarAngulo(), posicion, objetivo, distancia);
+        }
+        RegularVelocidadGuardia(tropa, fuera, acelerar, guardia->velocidadBase,
+                                &guardia->velocidadActual);
+    }
+}
+
+// The escorted troop took a new path: its turns are bent round pivots the inner guards can
+// sweep, and every troop of the escort turns at the same angular speed.
+void CSeguidorEscolta::Replanificar(CTropa* escoltado) {
+    QuitarFlagsMovimiento(escoltado->DarMovimiento(), FLAG_MOVIMIENTO_CAMINO_PLANIFICADO);
+    CListaTramos copia;
+    TNodoTramo* inicio = CopiarCaminoTropa(*escoltado, &copia);
+    // The copy keeps the path as it was while the troop's own sections change.
+    TNodoTramo* real = inicio;
+    for (const TNodoTramo* nodo = copia.DarCabeza(); nodo && real;
+         nodo = nodo->siguiente, real = real->siguiente) {
+        TGiroVecinos vecinos;
+        if (nodo->elemento->nTipo != TRAMO_GIRO || !DarVecinos(nodo, &vecinos)) {
+            continue;
+        }
+        TVector2D pivote;
+        if (!PivoteInterior(vecinos, &pivote)) {
+            continue;
+        }
+        TGiroVecinos vecinosReales;
+        if (DarVecinos(real, &vecinosReales)) {
+            const TVector2D pieAntes = Pie(pivote, vecinos.finAntes, vecinos.antes);
+            const TVector2D pieDespues = Pie(pivote, vecinos.inicioDespues, vecinos.despues);
+            HacerGiroTramo(real->elemento, pivote, pieAntes, pieDespues);
+            vecinosReales.nodoAntes->elemento->vFin = pieAntes;
+            vecinosReales.nodoDespues->elemento->vInicio = pieDespues;
+        }
+    }
+    RecalcularCaminoTropa(escoltado);
+    for (int32_t i = 0; i < grupo->DarNumGuardias(); i++) {
+        if (CTropa* tropa = grupo->DarTropa(*grupo->DarGuardia(i))) {
+            RecalcularCaminoTropa(tropa);
+        }
+    }
+    int32_t indice = 0;
+    real = inicio;
+    for (const TNodoTramo* nodo = copia.DarCabeza(); nodo && real;
+         nodo = nodo->siguiente, real = real->siguiente) {
+        if (nodo->elemento->nTipo != TRAMO_GIRO) {
+            continue;
+        }
+        TGiroVecinos vecinos;
+        const float cruce = DarVecinos(nodo, &vecinos) ? vecinos.cruce : 0.0f;
+        FijarVelocidadGiro(indice, LadoExteriorGiro(cruce), real->elemento);
+        indice++;
+    }
+    LiberarCopiaCamino(&copia);
+}
+
+bool CSeguidorEscolta::PivoteInterior(const TGiroVecinos& vecinos, TVector2D* pivote) const {
+    const int32_t lado = LadoInteriorGiro(vecinos.cruce);
+    const TPuestoEscolta* puesto = colocacion->DarPuestoExterior(lado);
+    const TGuardiaEscolta* guardia = colocacion->DarGuardiaExterior(lado);
+    const CTropa* tropa = guardia ? grupo->DarTropa(*guardia) : nullptr;
+    if (!puesto || !tropa || !tropa->DarMovimiento()) {
+        return false;
+    }
+    return PivoteCarrilInterior(vecinos.antes, vecinos.finAntes, vecinos.despues,
+                                vecinos.inicioDespues, puesto->distancia,
+                                tropa->DarMovimiento()->DarRadioGiro(), pivote);
+}
+
+// The outer flank's guard sweeps the longest arc: its speed over its own arc's radius sets the
+// turn rate of all.
+void CSeguidorEscolta::FijarVelocidadGiro(int32_t indice, int32_t ladoExterior,
+                                          TTramoRuta* giroEscoltado) {
+    const TGuardiaEscolta* exterior = colocacion->DarGuardiaExterior(ladoExterior);
+    const CTropa* tropaExterior = exterior ? grupo->DarTropa(*exterior) : nullptr;
+    const CTropa* fuente = tropaExterior ? tropaExterior : grupo->DarEscoltado();
+    const TTramoRuta* giro = tropaExterior ? GiroDeTropa(tropaExterior, indice) : giroEscoltado;
+    if (!fuente || !giro) {
+        return;
+    }
+    const float radio = giro->vInicio.Diferencia(giro->vCentro).Modulo();
+    // A turn that starts on its pivot has no arc to time.
+    if (radio <= 0.0f) {
+        return;
+    }
+    const float paso = VelocidadMaxima(*fuente) / radio;
+    FijarPaso(giroEscoltado, paso);
+    for (int32_t i = 0; i < grupo->DarNumGuardias(); i++) {
+        const CTropa* tropa = grupo->DarTropa(*grupo->DarGuardia(i));
+        FijarPaso(GiroDeTropa(tropa, indice), paso);
     }
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 // The follower of an escort: it sends the guards to the slots of the placement, and once every
-// guard stands on its slot lets the escorted troop march again with the guards at its speed.
-// Keeping them in step on the march (small speed changes, turns swept like one body) is not
-// done yet: once on their slots the guards only keep the escorted troop's speed.
+// guard stands on its slot lets the escorted troop march again. On the march it keeps each guard
+// on its slot by small speed changes, and bends the escorted troop's turns round a pivot that
+// the inner flank's guard can follow, all troops sweeping each turn at one angular speed.
 #include <cstdint>
+
+#include "ai/groups/PasoSeguidor.h"
+#include "movement/MovimientoTropa.h"
 
 class CArchivo;
 class CColocacionEscolta;
 class CContextoSerializacion;
 class CGrupoEscolta;
 class CTropa;
+struct TGiroVecinos;
 struct TGuardiaEscolta;
 
 enum : int32_t {
@@ -17,9 +21,6 @@ enum : int32_t {
     ST_SEGUIDOR_POSICIONANDOSE = 1,
     ST_SEGUIDOR_SIGUIENDO_ESCOLTA = 2,
 };
-
-// Ticks an idle guard off its slot waits before it is sent there again.
-constexpr int32_t kEsperaReintentoGuardia = 30;
 
 class CSeguidorEscolta {
 public:
@@ -31,7 +32,8 @@ public:
     // The escorted troop and every placed live guard stop; the escorted troop's brain halts.
     void Parar();
     // Once per tick: while positioning, guards are sent again after waiting idle off their slot,
-    // and when all stand on it the march starts.
+    // and when all stand on it the march starts; while following, the guards' speeds are kept
+    // in step, or the turns re-planned when the escorted troop took a new path.
     void Actualizar();
     // Between block steps: state and heading. Active after a load.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
@@ -46,6 +48,17 @@ private:
     void Reintentar();
     // The guard is sent to its slot.
     void Enviar(TGuardiaEscolta* guardia, CTropa* tropa);
+    void Seguir();
+    void RegularVelocidades(const CTropa& escoltado);
+    // Where the guard's slot lies now around the escorted troop; false when it has none.
+    bool DarObjetivo(const TGuardiaEscolta& guardia, const CTropa& escoltado,
+                     TVector2D* objetivo, float* distancia) const;
+    void Replanificar(CTropa* escoltado);
+    // The pivot swept round by the inner flank's outermost guard; false keeps the turn's own
+    // (no such guard, parallel lanes or a U-turn).
+    bool PivoteInterior(const TGiroVecinos& vecinos, TVector2D* pivote) const;
+    // The i-th turn's rate, the same for the escorted troop and every guard.
+    void FijarVelocidadGiro(int32_t indice, int32_t ladoExterior, TTramoRuta* giroEscoltado);
 
     bool activo = false;
     int32_t estado = ST_SEGUIDOR_INACTIVO;

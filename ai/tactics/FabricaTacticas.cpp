@@ -26,6 +26,7 @@
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "ai/tactics/TacticaMostrarRuta.h"
+#include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "ai/tactics/TacticaMoverExploracion.h"
 #include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
@@ -50,7 +51,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaVigiaPueblo>,  // 3
     Crear<CTacticaExploracion3>,  // 4
     Crear<CTacticaMostrarRuta>,  // 5
-    nullptr,  // 6 CTacticaMostrarRutaCarros
+    Crear<CTacticaMostrarRutaCarros>,  // 6
     Crear<CTacticaEmboscadaYPatrulla>,  // 7
     Crear<CTacticaPatrullarGrupo>,  // 8
     Crear<CTacticaEscoltar>,  // 9

@@ -367,6 +367,25 @@ TEST_F(EscoltaTest, OnceEveryGuardStandsOnItsSlotTheEscortedTroopMarchesAtTheGua
     }
 }
 
+TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndTheGuardsSpeedsStayInTheBand) {
+    Piqueros(4);
+    CTropa* escoltado = Escoltado();
+    Escoltar(escoltado);
+    ASSERT_TRUE(TicksHasta(
+        [&] { return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA; }, 600));
+    for (int tick = 0; tick < 120; tick++) {
+        Ticks(1);
+        EXPECT_EQ(escoltado->DarMovimiento()->DarFlags() & FLAG_MOVIMIENTO_CAMINO_PLANIFICADO, 0u)
+            << "tick " << tick;
+        for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+            const TGuardiaEscolta* guardia = Grupo().DarGuardia(i);
+            EXPECT_LE(std::fabs(guardia->velocidadActual - guardia->velocidadBase),
+                      kDesvioVelocidadGuardia + 1e-6f)
+                << "tick " << tick << " guard " << i;
+        }
+    }
+}
+
 // --- the escort's states ---
 
 TEST_F(EscoltaTest, TheStatesAreNamedAsTheDebugViewShowsThem) {

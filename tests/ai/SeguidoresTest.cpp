@@ -1,0 +1,150 @@
+// What the escort's and the convoy's followers share: the speed steps that keep a guard on its
+// place, the wait before a blocked guard is sent again, the turns in which no speed is forced,
+// and the pivot a turn is bent round so that the inner guard's lane can sweep it.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/PasoSeguidor.h"
+#include "tests/ai/BatallonPrueba.h"
+
+namespace {
+
+constexpr float kBase = 0.1f;
+
+TEST(PasoSeguidorTest, ALaggingGuardSpeedsUpByFourThousandthsATickUpToItsCapAndNoFurther) {
+    float actual = kBase;
+    const std::vector<float> esperadas = {0.104f, 0.108f, 0.112f, 0.116f, 0.12f, 0.124f, 0.124f};
+    for (size_t i = 0; i < esperadas.size(); i++) {
+        actual = CambiarVelocidad(actual, kBase, true);
+        EXPECT_NEAR(actual, esperadas[i], 1e-6f) << "tick " << i;
+    }
+    EXPECT_NEAR(actual - kBase, kDesvioVelocidadGuardia, 1e-6f);
+    struct TCaso {
+        float actual;
+        bool acelerar;
+        float esperada;
+    };
+    const std::vector<TCaso> casos = {
+        {0.110f, false, 0.106f},
+        // Slowing down stops at 0, never below.
+        {0.002f, false, 0.0f},
+        // A speed far under the base comes back within the band at once when speeding up.
+        {0.050f, true, kBase - kDesvioVelocidadGuardia},
+    };
+    for (const TCaso& caso : casos) {
+        EXPECT_NEAR(CambiarVelocidad(caso.actual, kBase, caso.acelerar), caso.esperada, 1e-6f)
+            << caso.actual << " " << caso.acelerar;
+    }
+}
+
+TEST(PasoSeguidorTest, WhichWayAGuardOffItsPlaceChangesItsSpeed) {
+    const TVector2D lider = CrearVector2D(0.0f, 0.0f);
+    struct TCaso {
+        TLadoGuardia lado;
+        TVector2D guardia;
+        TVector2D objetivo;
+        bool acelerar;
+    };
+    // Heading east, places 5 cells out.
+    const std::vector<TCaso> casos = {
+        {TLadoGuardia::DELANTE, {4.0f, 0.0f}, {5.0f, 0.0f}, true},    // the lead caught up
+        {TLadoGuardia::DELANTE, {6.0f, 0.0f}, {5.0f, 0.0f}, false},   // ran ahead
+        {TLadoGuardia::DETRAS, {-4.0f, 0.0f}, {-5.0f, 0.0f}, false},  // too close behind
+        {TLadoGuardia::DETRAS, {-6.0f, 0.0f}, {-5.0f, 0.0f}, true},   // fell behind
+        {TLadoGuardia::FLANCO, {-1.0f, 5.0f}, {0.0f, 5.0f}, true},    // place ahead of it
+        {TLadoGuardia::FLANCO, {1.0f, -5.0f}, {0.0f, -5.0f}, false},  // place behind it
+    };
+    for (const TCaso& caso : casos) {
+        EXPECT_EQ(DebeAcelerar(caso.lado, lider, 0.0f, caso.guardia, caso.objetivo, 5.0f),
+                  caso.acelerar)
+            << int(caso.lado) << " " << caso.guardia.x << "," << caso.guardia.z;
+    }
+}
+
+TEST(PasoSeguidorTest, ATurnIsBentRoundThePivotTheInnerLaneSweepsAndAUTurnKeepsItsOwn) {
+    struct TCaso {
+        const char* nombre;
+        TVector2D despues;
+        TVector2D inicioDespues;
+        bool hay;
+        TVector2D pivote;
+        int32_t interior;
+        int32_t exterior;
+    };
+    // Eastwards to (10, 0), then a quarter turn; lane 2 cells in, radius 3: the circle touching
+    // the shifted lanes z = +-2 and x = 8.
+    const std::vector<TCaso> casos = {
+        {"left", {0.0f, 1.0f}, {10.0f, 0.0f}, true, {5.0f, 5.0f}, 2, 3},
+        {"right", {0.0f, -1.0f}, {10.0f, 0.0f}, true, {5.0f, -5.0f}, 3, 2},
+        {"u-turn", {-1.0f, 0.0f}, {10.0f, 1.0f}, false, {}, 2, 3},
+    };
+    const TVector2D antes = CrearVector2D(1.0f, 0.0f);
+    for (const TCaso& caso : casos) {
+        TVector2D pivote = CrearVector2D(-99.0f, -99.0f);
+        EXPECT_EQ(PivoteCarrilInterior(antes, CrearVector2D(10.0f, 0.0f), caso.despues,
+                                       caso.inicioDespues, 2.0f, 3.0f, &pivote),
+                  caso.hay)
+            << caso.nombre;
+        if (caso.hay) {
+            EXPECT_NEAR(pivote.x, caso.pivote.x, 1e-4f) << caso.nombre;
+            EXPECT_NEAR(pivote.z, caso.pivote.z, 1e-4f) << caso.nombre;
+        } else {
+            EXPECT_FLOAT_EQ(pivote.x, -99.0f) << caso.nombre;
+        }
+        const float cruce = antes.ProductoCruzado(caso.despues);
+        EXPECT_EQ(LadoInteriorGiro(cruce), caso.interior) << caso.nombre;
+        EXPECT_EQ(LadoExteriorGiro(cruce), caso.exterior) << caso.nombre;
+    }
+}
+
+class SeguidorGuardiaTest : public BatallonPrueba {};
+
+TEST_F(SeguidorGuardiaTest, ABlockedGuardIsSentAgainOnlyAfterThirtyIdleTicks) {
+    CTropa* guardia = Romana(20.0f, 20.0f);
+    ASSERT_NE(guardia, nullptr);
+    int32_t cuenta = 0;
+    ASSERT_TRUE(OrdenarMoverTropa(guardia, CrearVector2D(40.0f, 20.0f), 0.0f, true));
+    EXPECT_FALSE(TocaReintentar(*guardia, &cuenta)) << "busy";
+    EXPECT_EQ(cuenta, kEsperaReintentoGuardia);
+    ResetearOrdenesTropa(guardia, true);
+    ASSERT_TRUE(AvanzarHasta([&] { return EstaTropaOciosa(*guardia); }, 100));
+    for (int i = 0; i < kEsperaReintentoGuardia; i++) {
+        EXPECT_FALSE(TocaReintentar(*guardia, &cuenta)) << "idle tick " << i;
+    }
+    EXPECT_TRUE(TocaReintentar(*guardia, &cuenta));
+}
+
+TEST_F(SeguidorGuardiaTest, OnItsPlaceAGuardIsBackAtTheBaseSpeedAndInATurnNoSpeedIsForced) {
+    CTropa* guardia = Romana(20.0f, 20.0f);
+    ASSERT_NE(guardia, nullptr);
+    CMovimientoTropa* movimiento = guardia->DarMovimiento();
+    ASSERT_NE(movimiento, nullptr);
+    // Only a marching troop takes a forced speed.
+    ASSERT_TRUE(OrdenarMoverTropa(guardia, CrearVector2D(50.0f, 20.0f), 0.0f, true));
+    Avanzar(3);
+    float actual = kBase + 0.012f;
+    RegularVelocidadGuardia(guardia, false, true, kBase, &actual);
+    EXPECT_FLOAT_EQ(actual, kBase);
+    EXPECT_FLOAT_EQ(movimiento->DarVelocidadFija(), kBase);
+    RegularVelocidadGuardia(guardia, true, true, kBase, &actual);
+    EXPECT_NEAR(movimiento->DarVelocidadFija(), kBase + kPasoVelocidadGuardia, 1e-6f);
+
+    // On a turn section the movement's own turn rate rules.
+    auto* giro = CMovimientoTropa::CrearTramo(TRAMO_GIRO, guardia->DarPosicion2D(),
+                                             CrearVector2D(40.0f, 22.0f));
+    ASSERT_NE(giro, nullptr);
+    movimiento->PonerTramoActual(movimiento->DarTramos().Anyadir(giro));
+    ASSERT_TRUE(EstaEnGiro(*movimiento));
+    EXPECT_FALSE(MantienePuesto(*guardia, false));
+    RegularVelocidadGuardia(guardia, false, false, 0.3f, &actual);
+    EXPECT_FLOAT_EQ(actual, 0.3f);
+    EXPECT_NEAR(movimiento->DarVelocidadFija(), kBase + kPasoVelocidadGuardia, 1e-6f);
+    ResetearOrdenesTropa(guardia, true);
+    movimiento->VaciarRuta();
+    EXPECT_FALSE(MantienePuesto(*guardia, false)) << "no path to keep a place on";
+}
+
+}  // namespace
