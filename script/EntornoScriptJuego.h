@@ -92,6 +92,7 @@ private:
 
     bool vinculado = false;
     CMundoScriptJuego mundoScript;
-    // Kept only for the saved game's layout: loading a handle's tactic does not count it.
+    // Carried by saved games as read; nothing counts into it, as it is read after the handles
+    // whose tactics it once counted.
     int32_t numTacticasCargadas = 0;
 };
