@@ -32,7 +32,6 @@
 #include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
-#include "ai/tactics/TacticaScript.h"
 #include "ai/tactics/TacticaVigiaPueblo.h"
 
 namespace {
@@ -88,6 +87,5 @@ CTactica* CrearTacticaPorTipo(int32_t tipo) {
         return nullptr;
     }
     const TCrearTactica crear = kCreadoresTactica[tipo - 1];
-    // Kinds scripts still make as stand-ins keep loading until their class lands.
-    return crear ? crear() : CrearTacticaScriptPorTipo(tipo);
+    return crear ? crear() : nullptr;
 }

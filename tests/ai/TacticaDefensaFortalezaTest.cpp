@@ -6,9 +6,9 @@
 
 #include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/tactics/CreacionTacticas.h"
 #include "ai/tactics/RespuestasDefensaFortaleza.h"
 #include "ai/tactics/TacticaDefensaFortaleza.h"
-#include "ai/tactics/TacticaScript.h"
 #include "combat/ComportamientoTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "script/ValorScript.h"
