@@ -182,7 +182,7 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfTheClassOfEachType) {
         "CTacticaVigiaPueblo",
         "CTacticaExploracion3",
         "CTacticaMostrarRuta",
-        nullptr,  // CTacticaMostrarRutaCarros
+        "CTacticaMostrarRutaCarros",
         "CTacticaEmboscadaYPatrulla",
         "CTacticaPatrullarGrupo",
         "CTacticaEscoltar",
