@@ -1,7 +1,9 @@
 // The fortress assault: its roles, listeners and assault points, and the frontal assault's
 // target, entry point, phases, builders, rams, wall points and saved record, on the fortress of
 // FortalezaPrueba.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -414,4 +416,92 @@ TEST_F(AsaltoFortalezaTest, LaddersTakeFreeWallPointsAwayFromStructuresAndEachOt
     ASSERT_EQ(usados.size(), 2u);
     EXPECT_FLOAT_EQ(usados[0].x, 24.0f);
     EXPECT_FLOAT_EQ(usados[1].x, 26.0f);
+}
+
+// --- the saved record ---
+
+class AsaltoGuardadoTest : public AsaltoFortalezaTest {
+protected:
+    // An assault in its assault phase with a builder's record, ladders at the wall and a
+    // pending troop.
+    CTacticaAtaqueFrontalFort* AsaltoEnCurso() {
+        CTacticaAtaqueFrontalFort* asalto = Asalto();
+        escaleros = Escaleros(25.0f, 24.0f);
+        asalto->AddTropa(escaleros->DarHandle(), nullptr);
+        asalto->AddTropa(Legionarios(30, 5)->DarHandle(), nullptr);
+        const int32_t ids[2] = {escaleros->DarHandle(), Legionarios(40, 5)->DarHandle()};
+        asalto->TropasDerivadas(ids[0], 2, ids);
+        asalto->CalcularPuntosAsalto();
+        EXPECT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 10));
+        // Builders only work before the assault: this record waits.
+        TTiposConstruccion tipos{BuscarDefUnidad("ARIETE_BARBARO"),
+                                 BuscarDefUnidad("ESCORPION_EGIPCIO")};
+        asalto->AddTropa(Legionarios(36, 5)->DarHandle(), &tipos);
+        Pasos(asalto, 3);
+        EXPECT_GT(asalto->DarPuntosUsados().DarNumElementos(), 0);
+        return asalto;
+    }
+    // The record with one 32-bit value replaced at the byte offset.
+    static prueba::TBytesArchivo Cambiar32(prueba::TBytesArchivo bytes, size_t desplazamiento,
+                                           uint32_t valor) {
+        std::memcpy(bytes.data() + desplazamiento, &valor, sizeof valor);
+        return bytes;
+    }
+
+    CTropa* escaleros = nullptr;
+    const std::string ruta = ::testing::TempDir() + "asalto_fortaleza.sav";
+};
+
+TEST_F(AsaltoGuardadoTest, AnAssaultUnderWaySavesLoadsAndSavesTheSameBytes) {
+    CTacticaAtaqueFrontalFort* asalto = AsaltoEnCurso();
+    ComprobarIdaYVueltaTactica(asalto, ruta);
+}
+
+TEST_F(AsaltoGuardadoTest, ALoadedAssaultListensToItsTroopsAgain) {
+    CTacticaAtaqueFrontalFort* asalto = AsaltoEnCurso();
+    const prueba::TBytesArchivo bytes = GuardarRegistro(asalto, ruta);
+    escaleros->PonerReceptor(nullptr);
+    escaleros->PonerReceptorAccion(nullptr);
+    CTacticaAtaqueFrontalFort leida;
+    ASSERT_EQ(CargarRegistro(&leida, ruta, bytes), 0);
+    EXPECT_EQ(escaleros->DarReceptor(), static_cast<CReceptorTropa*>(&leida));
+    EXPECT_EQ(escaleros->DarReceptorAccion(), static_cast<CReceptorAccionTropa*>(&leida));
+    EXPECT_EQ(leida.DarFase(), FASE_FRONTAL_ASALTO);
+    EXPECT_EQ(leida.DarDatosTropas().DarNumElementos(), 1);
+    EXPECT_EQ(leida.DarPendientes().DarNumElementos(), 1);
+    std::remove(ruta.c_str());
+}
+
+TEST_F(AsaltoGuardadoTest, DamagedRecordsFailToLoadWithoutACrash) {
+    CTacticaAtaqueFrontalFort* asalto = AsaltoEnCurso();
+    const prueba::TBytesArchivo bytes = GuardarRegistro(asalto, ruta);
+    // The base tactic's four values come first, then the fortress index and the ram count.
+    constexpr size_t kFortaleza = 16;
+    constexpr size_t kCuentaArietes = 20;
+    ASSERT_GT(bytes.size(), kCuentaArietes + 4);
+    uint32_t indice = 1;
+    std::memcpy(&indice, bytes.data() + kFortaleza, sizeof indice);
+    ASSERT_EQ(indice, 0u);
+    const std::string nombre = "ARIETE_BARBARO";
+    const auto posicion = std::search(bytes.begin(), bytes.end(), nombre.begin(), nombre.end());
+    ASSERT_NE(posicion, bytes.end());
+    prueba::TBytesArchivo desconocido = bytes;
+    desconocido[static_cast<size_t>(posicion - bytes.begin()) + nombre.size() - 1] = 'X';
+    struct Caso {
+        const char* nombre;
+        prueba::TBytesArchivo bytes;
+    };
+    const Caso casos[] = {
+        {"a fortress index the map lacks", Cambiar32(bytes, kFortaleza, 7)},
+        {"a negative fortress index", Cambiar32(bytes, kFortaleza, 0xFFFFFFFFu)},
+        {"more rams than bytes left", Cambiar32(bytes, kCuentaArietes, 0x10000000u)},
+        {"a negative ram count", Cambiar32(bytes, kCuentaArietes, 0x80000000u)},
+        {"an unknown unit type", desconocido},
+        {"a cut record", prueba::TBytesArchivo(bytes.begin(), bytes.end() - 6)},
+    };
+    for (const Caso& caso : casos) {
+        CTacticaAtaqueFrontalFort leida;
+        EXPECT_EQ(CargarRegistro(&leida, ruta, caso.bytes), 1) << caso.nombre;
+    }
+    std::remove(ruta.c_str());
 }
