@@ -17,6 +17,7 @@
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/TacticaAtaqueFrontalFort.h"
+#include "ai/tactics/TacticaScript.h"
 #include "defs/DefUnidad.h"
 #include "defs/LecturaDefiniciones.h"
 #include "defs/TiposTropa.h"
@@ -504,4 +505,20 @@ TEST_F(AsaltoGuardadoTest, DamagedRecordsFailToLoadWithoutACrash) {
         EXPECT_EQ(CargarRegistro(&leida, ruta, caso.bytes), 1) << caso.nombre;
     }
     std::remove(ruta.c_str());
+}
+
+TEST_F(AsaltoFortalezaTest, ScriptsCreateTheAssaultOnTheMapsFirstFortress) {
+    char error[256] = {};
+    std::unique_ptr<CTactica> creada(
+        CrearTacticaPorNombre(cerebro, "AtaqueFrontalFort", nullptr, 0, error, sizeof error));
+    ASSERT_NE(creada, nullptr) << error;
+    EXPECT_STREQ(creada->GetName(), "CTacticaAtaqueFrontalFort");
+    EXPECT_TRUE(creada->EstaActiva());
+    EXPECT_EQ(static_cast<CTacticaAtaqueFrontalFort*>(creada.get())->DarIdObjetivo(),
+              puerta->DarHandle());
+
+    fortaleza->duenyo = IndiceCivilizacion(roma);
+    EXPECT_EQ(CrearTacticaPorNombre(cerebro, "AtaqueFrontalFort", nullptr, 0, error, sizeof error),
+              nullptr);
+    EXPECT_STREQ(error, "No se pudo crear TacticaAtaqueFrontalFort");
 }
