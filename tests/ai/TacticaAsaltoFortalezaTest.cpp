@@ -22,6 +22,7 @@
 #include "defs/LecturaDefiniciones.h"
 #include "defs/TiposTropa.h"
 #include "tests/ai/FortalezaPrueba.h"
+#include "tests/map/ContextoGrabador.h"
 
 namespace {
 
@@ -521,4 +522,34 @@ TEST_F(AsaltoFortalezaTest, ScriptsCreateTheAssaultOnTheMapsFirstFortress) {
     EXPECT_EQ(CrearTacticaPorNombre(cerebro, "AtaqueFrontalFort", nullptr, 0, error, sizeof error),
               nullptr);
     EXPECT_STREQ(error, "No se pudo crear TacticaAtaqueFrontalFort");
+}
+
+TEST_F(AsaltoFortalezaTest, AWallReportOfThisFortressMarksTheFootTroopsToFollowUp) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    CTropa* legionarios = Legionarios(10, 10);
+    CTropa* arqueros = Tropa(roma, "SAGITARIO", 14, 10);
+    CTropa* escaleros = Escaleros(18, 10);
+    for (CTropa* tropa : {legionarios, arqueros, escaleros}) {
+        asalto->AddTropa(tropa->DarHandle(), nullptr);
+        tropa->DarControl().PonerBanderasControl(0);
+    }
+    auto marcada = [](const CTropa* tropa) {
+        return (tropa->DarControl().DarBanderasControl() & CONTROL_REEMITIR_RUTA) != 0;
+    };
+    // A section of no fortress of this assault is ignored.
+    asalto->TorreAcoplada(escaleros->DarHandle(), 99);
+    EXPECT_FALSE(marcada(legionarios));
+    escaleros->DarReceptorAccion()->EscalaColocada(escaleros->DarHandle(), kIdMuroEste);
+    EXPECT_TRUE(marcada(legionarios));
+    EXPECT_TRUE(marcada(arqueros));
+    EXPECT_FALSE(marcada(escaleros));
+}
+
+TEST_F(AsaltoFortalezaTest, TheDebugDrawingShowsTowerAndLadderPoints) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    asalto->CalcularPuntosAsalto();
+    CContextoGrabador contexto;
+    asalto->DebugDraw(&contexto);
+    EXPECT_EQ(contexto.Contar(1, 0xFF0000FFu), asalto->DarPuntosTorres().DarNumElementos());
+    EXPECT_EQ(contexto.Contar(1, 0xFFFF0000u), asalto->DarPuntosEscalas().DarNumElementos());
 }
