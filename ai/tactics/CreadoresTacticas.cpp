@@ -16,6 +16,7 @@
 #include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaAtaqueFrontalFort.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
+#include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
@@ -315,4 +316,18 @@ CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argum
         return nullptr;
     }
     return tactica.release();
+}
+
+CTactica* CrearTacticaDefensaFortaleza(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                       int cuenta, char* error, size_t tamError) {
+    CMundo* mundo = MundoDe(cerebro);
+    if (!mundo || !mundo->DarMapa().DarFortaleza(0)) {
+        return Fallo(error, tamError, "CrearTacticaDefensaFortaleza: La fortaleza %s no existe",
+                     cuenta > 0 && EsTextoScript(argumentos[0]) ? argumentos[0].DarTexto() : "");
+    }
+    auto* tactica = new (std::nothrow) CTacticaDefensaFortaleza();
+    if (tactica) {
+        (void)tactica->Init(cerebro, 0);
+    }
+    return tactica;
 }

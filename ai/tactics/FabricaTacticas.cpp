@@ -12,6 +12,7 @@
 #include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "ai/tactics/TacticaDefenderPosicion.h"
+#include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
@@ -58,7 +59,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaReclutarTropas>,  // 17
     Crear<CTacticaDefenderPosicion>,  // 18
     Crear<CTacticaMantenerPosicion>,  // 19
-    nullptr,  // 20 CTacticaDefensaFortaleza
+    Crear<CTacticaDefensaFortaleza>,  // 20
     Crear<CTacticaAtaqueFrontalFort>,  // 21
     Crear<CTacticaMoverExploracion>,  // 22
     Crear<CTacticaOcultarse>,  // 23

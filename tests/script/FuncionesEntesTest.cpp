@@ -200,7 +200,7 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     estrategia->ProhibirTipoObjetivo(3);
     char error[64] = "";
     auto* tactica = static_cast<CTacticaScript*>(CrearTacticaPorNombre(
-        estrategia->DarCerebro(), "DefensaFortaleza", nullptr, 0, error, sizeof error));
+        estrategia->DarCerebro(), "Huir", nullptr, 0, error, sizeof error));
     ASSERT_NE(tactica, nullptr);
     int32_t rol = 2;
     tactica->AddTropa(Tropa("Vigias")->DarHandle(), &rol);
@@ -232,9 +232,9 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     EXPECT_TRUE(leida->DarCerebro()->EstaInicializado());
     EXPECT_EQ(leida->DarTiposProhibidos(), (std::vector<int32_t>{22, 3}));
     EXPECT_EQ(leida->DarCerebro()->DarMundo(), &mundo);
-    EXPECT_STREQ(leidaTactica->GetName(), "CTacticaDefensaFortaleza");
+    EXPECT_STREQ(leidaTactica->GetName(), "CTacticaHuir");
     EXPECT_EQ(leidaTactica->DarId(), tactica->DarId());
-    EXPECT_EQ(leidaTactica->GetTipo(), TACTICA_DEFENSA_FORTALEZA);
+    EXPECT_EQ(leidaTactica->GetTipo(), TACTICA_HUIR);
     EXPECT_TRUE(leidaTactica->EstaActiva()) << "a finished tactic loads active";
     EXPECT_TRUE(leidaTactica->HaTerminado());
     EXPECT_EQ(leidaTactica->DarCerebro(), leida->DarCerebro()) << "the brain loaded before it";
@@ -248,7 +248,7 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     prueba::TBytesArchivo bytes = prueba::Leer(ruta);
     bytes.resize(bytes.size() - 4);
     prueba::Escribir(ruta, bytes);
-    CTactica* rota = CrearTacticaPorTipo(TACTICA_DEFENSA_FORTALEZA);
+    CTactica* rota = CrearTacticaPorTipo(TACTICA_HUIR);
     CEstrategia* otra = CrearEstrategiaPorTipo(ESTRATEGIA_SCRIPT);
     EXPECT_NE(prueba::Pasar(ruta, false,
                             [&](CArchivo* archivo) {
