@@ -714,6 +714,9 @@ int CTacticaAtaqueFrontalFort::Serialize(CArchivo* archivo, CContextoSerializaci
         resultado = SerializarBatallon(archivo, contexto);
     }
     SerializarSiOk32(archivo, contexto, &resultado, &fase);
+    if (resultado == 0 && (fase < FASE_FRONTAL_DESPLIEGUE || fase > FASE_FRONTAL_ASALTO)) {
+        resultado = 1;
+    }
     if (resultado == 0) {
         resultado = SerializarPuntos(archivo, &puntosUsados);
     }

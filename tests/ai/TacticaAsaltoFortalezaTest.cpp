@@ -484,6 +484,12 @@ TEST_F(AsaltoGuardadoTest, DamagedRecordsFailToLoadWithoutACrash) {
     uint32_t indice = 1;
     std::memcpy(&indice, bytes.data() + kFortaleza, sizeof indice);
     ASSERT_EQ(indice, 0u);
+    // The phase comes before the used points and the boarded troops, the record's tail.
+    const size_t kFase = bytes.size() - 4 - (4 + 8 * asalto->DarPuntosUsados().DarNumElementos()) -
+                         (4 + 4 * asalto->DarEmbarcadas().DarNumElementos());
+    uint32_t fase = 0;
+    std::memcpy(&fase, bytes.data() + kFase, sizeof fase);
+    ASSERT_EQ(fase, static_cast<uint32_t>(FASE_FRONTAL_ASALTO));
     const std::string nombre = "ARIETE_BARBARO";
     const auto posicion = std::search(bytes.begin(), bytes.end(), nombre.begin(), nombre.end());
     ASSERT_NE(posicion, bytes.end());
@@ -499,6 +505,7 @@ TEST_F(AsaltoGuardadoTest, DamagedRecordsFailToLoadWithoutACrash) {
         {"more rams than bytes left", Cambiar32(bytes, kCuentaArietes, 0x10000000u)},
         {"a negative ram count", Cambiar32(bytes, kCuentaArietes, 0x80000000u)},
         {"an unknown unit type", desconocido},
+        {"a phase the assault never has", Cambiar32(bytes, kFase, 3)},
         {"a cut record", prueba::TBytesArchivo(bytes.begin(), bytes.end() - 6)},
     };
     for (const Caso& caso : casos) {
