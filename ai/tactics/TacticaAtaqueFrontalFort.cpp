@@ -525,7 +525,8 @@ void CTacticaAtaqueFrontalFort::RecogerDesembarcados() {
         const CTropa* tropa = TropaViva(nodo->elemento);
         if (!tropa) {
             embarcadas.QuitarNodo(nodo);
-        } else if (!tropa->DarContenedorObjetivo()) {
+        } else if (!VaEnTorreAsaltoTropa(tropa)) {
+            // Neither inside a tower nor on its way into one.
             batallon->AnyadirTropa(nodo->elemento);
             embarcadas.QuitarNodo(nodo);
         }

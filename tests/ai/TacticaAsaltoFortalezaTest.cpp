@@ -560,3 +560,31 @@ TEST_F(AsaltoFortalezaTest, TheDebugDrawingShowsTowerAndLadderPoints) {
     EXPECT_EQ(contexto.Contar(1, 0xFF0000FFu), asalto->DarPuntosTorres().DarNumElementos());
     EXPECT_EQ(contexto.Contar(1, 0xFFFF0000u), asalto->DarPuntosEscalas().DarNumElementos());
 }
+
+TEST_F(AsaltoFortalezaTest, SettledRolesFillTheSiegeTowersWithFootTroops) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    CTropa* torre = Tropa(roma, "TORRE_ASALTO_ROMANA", 31, 8, 6, "DOTACION_CATAPULTA");
+    ASSERT_NE(torre->DarOcupacion(), nullptr);
+    CTropa* primera = Legionarios(27, 8);
+    CTropa* segunda = Legionarios(35, 8);
+    for (CTropa* tropa : {torre, primera, segunda}) {
+        asalto->AddTropa(tropa->DarHandle(), nullptr);
+    }
+    Pasos(asalto, 1);
+    EXPECT_EQ(asalto->DarFase(), FASE_FRONTAL_CONSTRUCCION);
+    const CLista<int32_t>& embarcadas = asalto->DarEmbarcadas();
+    ASSERT_EQ(embarcadas.DarNumElementos(), 2);
+    for (const CTropa* tropa : {primera, segunda}) {
+        EXPECT_TRUE(EnRol(embarcadas, tropa->DarHandle()));
+        EXPECT_FALSE(asalto->DarBatallon()->ContieneTropa(tropa->DarHandle()));
+        EXPECT_TRUE(EnRol(asalto->DarRol(ROL_MELEE), tropa->DarHandle()));
+    }
+    // In the assault a troop that no longer heads into its tower is back in the group.
+    ASSERT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 5));
+    Pasos(asalto, 1);
+    EXPECT_TRUE(EnRol(embarcadas, segunda->DarHandle()));
+    (void)primera->MantenerPosicion();
+    Pasos(asalto, 1);
+    EXPECT_FALSE(EnRol(embarcadas, primera->DarHandle()));
+    EXPECT_TRUE(asalto->DarBatallon()->ContieneTropa(primera->DarHandle()));
+}
