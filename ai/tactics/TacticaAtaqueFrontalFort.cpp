@@ -443,9 +443,11 @@ bool CTacticaAtaqueFrontalFort::ConstruirConDatos(TDatosTropaAsalto* datos) {
         return true;
     }
     if (tropa->PuedeConstruir()) {
+        // The build just finished is crossed off.
         if (datos->actual && datos->actual == datos->primero) {
             datos->primero = nullptr;
-        } else if (datos->actual && datos->actual == datos->segundo) {
+        }
+        if (datos->actual && datos->actual == datos->segundo) {
             datos->segundo = nullptr;
         }
         // A record whose types all failed goes the tick after the last failure.
