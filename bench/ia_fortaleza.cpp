@@ -3,20 +3,33 @@
 // The assault points of a fortress of 12 wall sections, each 16 cells long along its first
 // joint: every wall point is tested for assault and, in front of it, for a tower's and a
 // ladder's standing point.
+//
+// The defence, on the sample definitions: its area scan with three enemy sides of 40 troops
+// each around and inside a fortress held by 8 archers, and its archers' fire with 8 archers and
+// 20 targets.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "Banco.h"
+#include "MisionMuestraBanco.h"
 #include "TropaBanco.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/TacticaAsaltoFortaleza.h"
+#include "ai/tactics/TacticaDefensaFortaleza.h"
+#include "base/GestorMemoria.h"
+#include "defs/DefFormacion.h"
+#include "defs/LecturaDefiniciones.h"
+#include "defs/TiposTropa.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
 #include "troops/Civilizacion.h"
+#include "troops/Unidad.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -142,5 +155,157 @@ void BM_CalcularPuntosAsalto(benchmark::State& state) {
         static_cast<double>(escenario.asalto.DarPuntosTorres().DarNumElementos());
 }
 BENCHMARK(BM_CalcularPuntosAsalto);
+
+// The defence's world: a fortress from (44, 44) to (84, 84) on open ground (its watch area
+// reaches from 34 to 94), 8 Roman archers inside along its north side, and the enemy sides'
+// Gallic troops on a lattice 5 apart from (36, 36), the first side's first, every troop seen by
+// every side. The defence has taken up the fight: its targets are the troops in the area.
+class EscenarioDefensa {
+public:
+    EscenarioDefensa(int numEnemigos, int tropasPorEnemigo) {
+        listo = DarGestorMemoria().Init(true) == 0 && banco::CargarDefinicionesMuestra() &&
+                tipos->Init() == 0 && Arqueros() && mundo->Reiniciar() == 0 &&
+                mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 && Fortificar() &&
+                Poblar(numEnemigos, tropasPorEnemigo);
+        if (!listo) {
+            return;
+        }
+        cerebro.PonerMundo(mundo.get());
+        cerebro.PonerCivilizacion(mundo->DarCivilizaciones()[0]);
+        cerebro.PonerDefTipoTropa(tipos.get());
+        listo = defensa.Init(&cerebro, 0) == 0;
+        for (CTropa* arquero : arqueros) {
+            defensa.AddTropa(arquero->DarHandle(), nullptr);
+        }
+        listo = listo && defensa.Start();
+        defensa.Update();
+        defensa.Update();
+        listo = listo && defensa.DarFase() == E_COMBATE &&
+                defensa.DarLista(DEFENSA_ARQUEROS).size() == kArqueros;
+    }
+    ~EscenarioDefensa() {
+        defensa.End();
+        cerebro.PonerDefTipoTropa(nullptr);
+        mundo.reset();
+        tipos.reset();
+        LiberarDefiniciones();
+        LiberarFormaciones();
+        DarGestorMemoria().End();
+    }
+    EscenarioDefensa(const EscenarioDefensa&) = delete;
+    EscenarioDefensa& operator=(const EscenarioDefensa&) = delete;
+
+    static constexpr size_t kArqueros = 8;
+    bool listo = false;
+    std::unique_ptr<CMundo> mundo = std::make_unique<CMundo>();
+    std::unique_ptr<CDefTipoTropa> tipos = std::make_unique<CDefTipoTropa>();
+    CCerebroIA cerebro;
+    CTacticaDefensaFortaleza defensa;
+
+private:
+    // The archers' troop group of the defence.
+    bool Arqueros() {
+        auto* grupo = CrearDefinicion<CGrupoTipoTropa>();
+        auto* unidad = CrearDefinicion<TUnidadTipoTropa>();
+        if (!grupo || !unidad || !(unidad->unidad = BuscarDefUnidad("SAGITARIO"))) {
+            DestruirDefinicion(grupo);
+            DestruirDefinicion(unidad);
+            return false;
+        }
+        std::snprintf(grupo->nombre, sizeof grupo->nombre, "FORT_DISTANCIA");
+        unidad->cantidad = 100;
+        unidad->grupo = grupo;
+        grupo->unidades.AnyadirAlFinal(unidad);
+        return tipos->AnyadirGrupo(grupo) == 0;
+    }
+    bool Fortificar() {
+        CMapaLogico& mapa = mundo->DarMapa();
+        for (int z = 44; z < 84; z++) {
+            for (int x = 44; x < 84; x++) {
+                mapa.PonerCasilla(z, x, TCasillaLogica{{FLAG_INTERIOR_FORTALEZA, 0}});
+            }
+        }
+        auto* fortaleza = new CFortaleza;
+        fortaleza->Init(&mapa, 0, CrearVector2D(44, 44), CrearVector2D(84, 84));
+        if (mapa.DarFortalezas().Insertar(fortaleza, -1) != 0) {
+            delete fortaleza;
+            return false;
+        }
+        return true;
+    }
+    CTropa* Tropa(CCivilizacion* civilizacion, const char* tipo, const char* formacion, float x,
+                  float z) {
+        CTropa* tropa =
+            mundo->CrearTropa(civilizacion, 0.0f, CrearVector3(x, 0.0f, z), 8, tipo, formacion, false);
+        if (tropa) {
+            tropa->PonerMascaraVisibilidad(0xFFFF);
+            for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+                nodo->elemento->PonerMascaraVisibilidad(0xFFFF);
+            }
+        }
+        return tropa;
+    }
+    bool Poblar(int numEnemigos, int tropasPorEnemigo) {
+        for (int c = 0; c <= numEnemigos; c++) {
+            CCivilizacion* civilizacion =
+                mundo->CrearCivilizacion("Lado", c == 0 ? "Romanos" : "Barbaros", c, "HUMANA");
+            if (!civilizacion) {
+                return false;
+            }
+            civilizacion->PonerJugador(c);
+        }
+        for (size_t i = 0; i < kArqueros; i++) {
+            CTropa* arquero = Tropa(mundo->DarCivilizaciones()[0], "SAGITARIO", "SAGITARIO_DEFAULT",
+                                    50.0f + 4.0f * static_cast<float>(i), 80.0f);
+            if (!arquero) {
+                return false;
+            }
+            arqueros.push_back(arquero);
+        }
+        for (int i = 0; i < numEnemigos * tropasPorEnemigo; i++) {
+            const float x = 36.0f + 5.0f * static_cast<float>(i % 11);
+            const float z = 36.0f + 5.0f * static_cast<float>(i / 11);
+            if (!Tropa(mundo->DarCivilizaciones()[1 + i / tropasPorEnemigo], "GUERRERO_GALO",
+                       "GUERRERO_GALO_LINEA", x, z)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<CTropa*> arqueros;
+};
+
+// The counters are what one scan finds: "atacantes", "amenazas" (enemies within reach of a
+// defender inside).
+void BM_BuscarAmenazasDefensa(benchmark::State& state) {
+    EscenarioDefensa escenario(3, 40);
+    if (!ListoBanco(state, escenario.listo, "the defence could not be set up")) {
+        return;
+    }
+    TEscaneoDefensa escaneo;
+    for (auto _ : state) {
+        escaneo = TEscaneoDefensa{};
+        escenario.defensa.BuscarAmenazas(&escaneo, true);
+        benchmark::DoNotOptimize(escaneo.atacantes.data());
+    }
+    state.counters["atacantes"] = static_cast<double>(escaneo.atacantes.size());
+    state.counters["amenazas"] = static_cast<double>(escaneo.amenazas.size());
+}
+BENCHMARK(BM_BuscarAmenazasDefensa)->Unit(benchmark::kMicrosecond);
+
+// The counter "objetivos" is the targets the archers share.
+void BM_RepartirDisparos(benchmark::State& state) {
+    EscenarioDefensa escenario(1, 20);
+    if (!ListoBanco(state, escenario.listo, "the defence could not be set up")) {
+        return;
+    }
+    for (auto _ : state) {
+        escenario.defensa.RepartirDisparos();
+        benchmark::ClobberMemory();
+    }
+    state.counters["objetivos"] = static_cast<double>(escenario.defensa.DarObjetivos().size());
+}
+BENCHMARK(BM_RepartirDisparos)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -71,9 +71,7 @@ bool PuntoJuntoAPuerta(const CFortaleza* fortaleza, const TVector2D& puerta, TVe
             muralla->segmentos.DarNumElementos() == 0) {
             continue;
         }
-        if (muralla->ContienePunto(puerta) ||
-            muralla->ContienePunto(CrearVector2D(puerta.x, puerta.z + 1.0f)) ||
-            muralla->ContienePunto(CrearVector2D(puerta.x, puerta.z - 1.0f))) {
+        if (MurallaJuntoAPunto(muralla, puerta)) {
             *salida = muralla->segmentos[0]->DarPuntoCercano(puerta);
             *idMuralla = muralla->id;
             return true;
@@ -83,6 +81,12 @@ bool PuntoJuntoAPuerta(const CFortaleza* fortaleza, const TVector2D& puerta, TVe
 }
 
 }  // namespace
+
+bool MurallaJuntoAPunto(const CMuralla* muralla, const TVector2D& punto) {
+    return muralla->ContienePunto(punto) ||
+           muralla->ContienePunto(CrearVector2D(punto.x, punto.z + 1.0f)) ||
+           muralla->ContienePunto(CrearVector2D(punto.x, punto.z - 1.0f));
+}
 
 int32_t HombresTropa(const CTropa* tropa) { return tropa->DarUnidades().DarNumElementos(); }
 
@@ -150,29 +154,23 @@ bool MereceDisparo(const CTropa* arquero, const CTropa* objetivo, const TFuegoOb
     return objetivo && civilizacion && objetivo->EsVisiblePara(civilizacion->DarJugador()) &&
            2 * HombresTropa(objetivo) >= fuego.hombres &&
            !ObjetivoExcluido(objetivo, civilizacion) &&
-           (DanyoEstimadoTropa(arquero, objetivo) >= kEfectoMinimoDisparo ||
-            fuego.tropas < kTropasSinEfectoMinimo);
+           (fuego.tropas < kTropasSinEfectoMinimo ||
+            DanyoEstimadoTropa(arquero, objetivo) >= kEfectoMinimoDisparo);
 }
 
 void RepartirObjetivosPiqueros(std::vector<TObjetivoPiquero>* objetivos,
                                std::vector<CTropa*>* piqueros, CMundo* mundo,
                                std::vector<TEnvioPiquero>* envios) {
-    bool alguno = true;
-    while (alguno && !piqueros->empty()) {
-        alguno = false;
-        for (size_t j = 0; j < objetivos->size() && !piqueros->empty(); j++) {
-            TObjetivoPiquero& objetivo = (*objetivos)[j];
-            if (objetivo.enviados >= kMaxPiquerosPorObjetivo) {
-                continue;
-            }
-            const int32_t i = IndiceDefensorCercano(
-                *piqueros, objetivo.punto, mundo->DarTablaEntes().BuscarHandle(objetivo.idObjetivo));
-            envios->push_back(TEnvioPiquero{(*piqueros)[size_t(i)], j});
-            piqueros->erase(piqueros->begin() + i);
-            objetivo.enviados++;
-            alguno = true;
-        }
-    }
+    RepartirEnPasadas(
+        objetivos, piqueros,
+        [mundo](const TObjetivoPiquero& objetivo) {
+            return TDestinoPasada{objetivo.enviados < kMaxPiquerosPorObjetivo, objetivo.punto,
+                                  mundo->DarTablaEntes().BuscarHandle(objetivo.idObjetivo)};
+        },
+        [&](size_t j, CTropa* piquero) {
+            envios->push_back(TEnvioPiquero{piquero, j});
+            (*objetivos)[j].enviados++;
+        });
 }
 
 // --- archers' fire ---
@@ -180,14 +178,13 @@ void RepartirObjetivosPiqueros(std::vector<TObjetivoPiquero>* objetivos,
 void CTacticaDefensaFortaleza::RepartirDisparos() {
     std::vector<TFuegoObjetivo> fuegos;
     for (int32_t id : objetivos) {
-        fuegos.push_back(TFuegoObjetivo{id, 0, 0});
+        fuegos.push_back(TFuegoObjetivo{id, BuscarTropaViva(mundo, id), 0, 0});
     }
     const CCivilizacion* civilizacion = DarCivilizacion();
     for (CTropa* arquero : Vivas(DEFENSA_ARQUEROS)) {
         const auto vale = [&](const TFuegoObjetivo& fuego) {
-            const CTropa* objetivo = BuscarTropaViva(mundo, fuego.idObjetivo);
-            return objetivo && MereceDisparo(arquero, objetivo, fuego, civilizacion) &&
-                   ObjetivoEnRangoArquero(arquero, objetivo);
+            return fuego.tropa && ObjetivoEnRangoArquero(arquero, fuego.tropa) &&
+                   MereceDisparo(arquero, fuego.tropa, fuego, civilizacion);
         };
         const int32_t actual = DarObjetivoAtaqueTropa(arquero);
         auto elegido = std::find_if(fuegos.begin(), fuegos.end(), [&](const TFuegoObjetivo& f) {
@@ -199,7 +196,7 @@ void CTacticaDefensaFortaleza::RepartirDisparos() {
                 continue;
             }
             if (elegido->idObjetivo != actual) {
-                (void)arquero->OrdenAtacar(BuscarTropaViva(mundo, elegido->idObjetivo), 0, 0);
+                (void)arquero->OrdenAtacar(elegido->tropa, 0, 0);
             }
         }
         elegido->hombres += HombresTropa(arquero);
@@ -242,28 +239,21 @@ void CTacticaDefensaFortaleza::ColocarArqueros(const TEscaneoDefensa& escaneo) {
         }
     }
     std::vector<CTropa*> arqueros = Disponibles(DEFENSA_ARQUEROS);
-    bool alguno = true;
-    while (alguno && !arqueros.empty()) {
-        alguno = false;
-        for (TPuntoDisparo& punto : puntos) {
-            if (arqueros.empty()) {
-                break;
-            }
-            if (punto.asignados >= punto.peso * ratioArqueros) {
-                continue;
-            }
-            const int32_t i = IndiceDefensorCercano(arqueros, punto.punto, nullptr);
-            CTropa* arquero = arqueros[size_t(i)];
-            arqueros.erase(arqueros.begin() + i);
+    RepartirEnPasadas(
+        &puntos, &arqueros,
+        [this](const TPuntoDisparo& punto) {
+            return TDestinoPasada{punto.asignados < punto.peso * ratioArqueros, punto.punto,
+                                  nullptr};
+        },
+        [&](size_t j, CTropa* arquero) {
+            TPuntoDisparo& punto = puntos[j];
             MoverSiLibre(arquero, punto.punto, kOpcionesPuntoDisparo, punto.idMuralla);
             if (TTropaDefensa* registro = BuscarRegistro(DEFENSA_ARQUEROS, arquero->DarHandle())) {
                 registro->puesto = punto.punto;
                 registro->idMuralla = punto.idMuralla;
             }
             punto.asignados++;
-            alguno = true;
-        }
-    }
+        });
     std::erase_if(arqueros, [](const CTropa* arquero) { return EstaTropaCombatiendo(arquero); });
     ColocarEnMurallas(&arqueros, kOpcionesVueltaPuesto);
 }
@@ -331,21 +321,15 @@ void CTacticaDefensaFortaleza::AtacarIntrusos(const TEscaneoDefensa& escaneo,
             intrusos.push_back(atacante);
         }
     }
-    bool alguno = true;
-    while (alguno && !defensores->empty() && !intrusos.empty()) {
-        alguno = false;
-        for (const CTropa* intruso : intrusos) {
-            if (defensores->empty()) {
-                break;
-            }
-            const int32_t i = IndiceDefensorCercano(*defensores, intruso->DarPosicion2D(), intruso);
-            CTropa* defensor = (*defensores)[size_t(i)];
-            defensores->erase(defensores->begin() + i);
-            MoverSiLibre(defensor, intruso->DarPosicion2D(), kOpcionesIntrusos,
-                         IdMurallaTropa(intruso));
-            alguno = true;
-        }
-    }
+    RepartirEnPasadas(
+        &intrusos, defensores,
+        [](const CTropa* intruso) {
+            return TDestinoPasada{true, intruso->DarPosicion2D(), intruso};
+        },
+        [&intrusos](size_t j, CTropa* defensor) {
+            MoverSiLibre(defensor, intrusos[j]->DarPosicion2D(), kOpcionesIntrusos,
+                         IdMurallaTropa(intrusos[j]));
+        });
 }
 
 // --- cavalry sortie ---
@@ -376,12 +360,20 @@ bool CTacticaDefensaFortaleza::PuedeSalir(const CTropa* tropa,
         });
 }
 
-void CTacticaDefensaFortaleza::SalidaCaballeria(const TEscaneoDefensa& escaneoOriginal) {
-    if (!memoria) {
-        return;
+void CTacticaDefensaFortaleza::LanzarJinete(CTropa* jinete, const CTropa* candidato,
+                                            bool visto) {
+    const float rango = DarRangoMaxTropa(jinete);
+    const float d2 = DistanciaPlano2(jinete->DarPosicion2D(), candidato->DarPosicion2D());
+    if (!visto || d2 > rango * rango) {
+        if (d2 > kDistancia2Movido) {
+            (void)jinete->Mover(candidato->DarPosicion2D(), kOpcionesSalida, -1);
+        }
+    } else if (DarEnemigoContactoTropa(jinete, 0) != candidato->DarHandle()) {
+        (void)jinete->OrdenAtacarPorId(candidato->DarHandle(), 0, 0);
     }
-    TEscaneoDefensa escaneo = escaneoOriginal;
-    std::vector<CTropa*> caballeria = Disponibles(DEFENSA_CABALLERIA);
+}
+
+void CTacticaDefensaFortaleza::RecordarAmenazas(TEscaneoDefensa* escaneo) {
     const std::vector<CTropa*> propias = Vivas(DEFENSA_CABALLERIA);
     // A threat someone else already fights is theirs.
     const auto combatidaPorOtros = [&](int32_t id) {
@@ -395,10 +387,10 @@ void CTacticaDefensaFortaleza::SalidaCaballeria(const TEscaneoDefensa& escaneoOr
         }
         return false;
     };
-    std::erase_if(escaneo.amenazas, combatidaPorOtros);
+    std::erase_if(escaneo->amenazas, combatidaPorOtros);
     std::erase_if(memoria->tropas, combatidaPorOtros);
-    if (!escaneo.amenazas.empty()) {
-        for (int32_t id : escaneo.amenazas) {
+    if (!escaneo->amenazas.empty()) {
+        for (int32_t id : escaneo->amenazas) {
             if (std::find(memoria->tropas.begin(), memoria->tropas.end(), id) ==
                 memoria->tropas.end()) {
                 memoria->tropas.push_back(id);
@@ -408,69 +400,63 @@ void CTacticaDefensaFortaleza::SalidaCaballeria(const TEscaneoDefensa& escaneoOr
     } else if (ticks - memoria->tick > kVidaPeligroDefensa) {
         memoria->tropas.clear();
     }
-    struct TCandidato {
-        CTropa* tropa;
-        int32_t enviados;
-    };
-    std::vector<TCandidato> candidatos;
+}
+
+std::vector<TCandidatoSalida> CTacticaDefensaFortaleza::CandidatosSalida(const CTropa* referencia) {
+    std::vector<TCandidatoSalida> candidatos;
     CBusquedaCamino busqueda;
-    const bool conBusqueda = !caballeria.empty() && busqueda.Init(&mundo->DarMapa()) == 0;
+    if (!referencia || busqueda.Init(&mundo->DarMapa()) != 0) {
+        return candidatos;
+    }
     for (int32_t id : memoria->tropas) {
         CTropa* candidato = BuscarTropaViva(mundo, id);
-        if (!candidato || !conBusqueda) {
+        if (!candidato) {
             continue;
         }
-        if (busqueda.ExisteCamino(caballeria.front()->DarPosicion2D(), candidato->DarPosicion2D(),
+        if (busqueda.ExisteCamino(referencia->DarPosicion2D(), candidato->DarPosicion2D(),
                                   kMascaraCasillaSalida, kMascaraTerrenoSalida, 1, UINT32_MAX,
                                   nullptr, 0)) {
-            candidatos.push_back(TCandidato{candidato, 0});
+            candidatos.push_back(TCandidatoSalida{candidato, 0});
         } else if (const CEnte* blanco = mundo->DarTablaEntes().BuscarHandle(
                        DarObjetivoAtaqueTropa(candidato))) {
+            // Out of reach: what it attacks is a place to keep away from.
             AnyadirPeligro(blanco->DarPosicion2D());
         }
     }
-    if (conBusqueda) {
-        busqueda.End();
+    busqueda.End();
+    return candidatos;
+}
+
+void CTacticaDefensaFortaleza::SalidaCaballeria(const TEscaneoDefensa& escaneoOriginal) {
+    if (!memoria) {
+        return;
     }
+    TEscaneoDefensa escaneo = escaneoOriginal;
+    RecordarAmenazas(&escaneo);
+    std::vector<CTropa*> caballeria = Disponibles(DEFENSA_CABALLERIA);
+    std::vector<TCandidatoSalida> candidatos =
+        CandidatosSalida(caballeria.empty() ? nullptr : caballeria.front());
     if (ContarDestruidos() > 0) {
         AtacarIntrusos(escaneo, &caballeria, true);
         return;
     }
     const int jugador = DarCivilizacion() ? DarCivilizacion()->DarJugador() : -1;
-    bool alguno = true;
-    while (alguno && !caballeria.empty()) {
-        alguno = false;
-        for (TCandidato& candidato : candidatos) {
-            if (caballeria.empty()) {
-                break;
-            }
-            if (candidato.enviados >= ratioCaballerias) {
-                continue;
-            }
-            const int32_t i =
-                IndiceDefensorCercano(caballeria, candidato.tropa->DarPosicion2D(), candidato.tropa);
-            CTropa* jinete = caballeria[size_t(i)];
-            caballeria.erase(caballeria.begin() + i);
+    RepartirEnPasadas(
+        &candidatos, &caballeria,
+        [this](const TCandidatoSalida& candidato) {
+            return TDestinoPasada{candidato.enviados < ratioCaballerias,
+                                  candidato.tropa->DarPosicion2D(), candidato.tropa};
+        },
+        [&](size_t j, CTropa* jinete) {
+            TCandidatoSalida& candidato = candidatos[j];
             candidato.enviados++;
-            alguno = true;
             const bool vista = candidato.tropa->EsVisiblePara(jugador);
             if (vista) {
                 memoria->tick = ticks;
             }
-            if (!PuedeSalir(jinete, escaneo) || EstaTropaCombatiendo(jinete)) {
-                continue;
+            if (PuedeSalir(jinete, escaneo) && !EstaTropaCombatiendo(jinete)) {
+                LanzarJinete(jinete, candidato.tropa, vista);
             }
-            const float rango = DarRangoMaxTropa(jinete);
-            const float d2 =
-                DistanciaPlano2(jinete->DarPosicion2D(), candidato.tropa->DarPosicion2D());
-            if (!vista || d2 > rango * rango) {
-                if (d2 > kDistancia2Movido) {
-                    (void)jinete->Mover(candidato.tropa->DarPosicion2D(), kOpcionesSalida, -1);
-                }
-            } else if (DarEnemigoContactoTropa(jinete, 0) != candidato.tropa->DarHandle()) {
-                (void)jinete->OrdenAtacarPorId(candidato.tropa->DarHandle(), 0, 0);
-            }
-        }
-    }
+        });
     ColocarCaballeria(&caballeria, kOpcionesVueltaCaballeria);
 }

@@ -10,12 +10,14 @@
 
 class CCivilizacion;
 class CFortaleza;
+class CMuralla;
 class CMundo;
 class CTropa;
 
 // Archers' fire: the archers and their men already on one target.
 struct TFuegoObjetivo {
     int32_t idObjetivo = -1;
+    const CTropa* tropa = nullptr;  // null once it is gone
     int32_t hombres = 0;
     int32_t tropas = 0;
 };
@@ -65,6 +67,8 @@ void RepartirObjetivosPiqueros(std::vector<TObjetivoPiquero>* objetivos,
                                std::vector<CTropa*>* piqueros, CMundo* mundo,
                                std::vector<TEnvioPiquero>* envios);
 
+// The wall section holds the point or the point 1 from it along z either way.
+bool MurallaJuntoAPunto(const CMuralla* muralla, const TVector2D& punto);
 // Of the fortress's ordinary wall sections without exactly three joints whose first joint is
 // unflagged and longer than 1, the joint's point nearest the given one; the nearest of these
 // with its section's id. False when no section qualifies.

@@ -9,6 +9,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/tactics/RespuestasDefensaFortaleza.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "combat/ComportamientoTropa.h"
@@ -43,10 +44,10 @@ constexpr TGrupoRol kGruposRol[] = {
     {"FORT_CABALLERIA", DEFENSA_CABALLERIA},
 };
 // The order QuitarTropa searches and the order the save record holds the lists in.
-constexpr int32_t kOrdenBusquedaRoles[] = {DEFENSA_MELEE, DEFENSA_PIQUEROS, DEFENSA_CABALLERIA, DEFENSA_ARQUEROS,
-                                           DEFENSA_OTRAS};
-constexpr int32_t kOrdenGuardadoRoles[] = {DEFENSA_ARQUEROS, DEFENSA_CABALLERIA, DEFENSA_MELEE, DEFENSA_PIQUEROS,
-                                           DEFENSA_OTRAS};
+constexpr int32_t kOrdenBusquedaRoles[] = {DEFENSA_MELEE, DEFENSA_PIQUEROS, DEFENSA_CABALLERIA,
+                                           DEFENSA_ARQUEROS, DEFENSA_OTRAS};
+constexpr int32_t kOrdenGuardadoRoles[] = {DEFENSA_ARQUEROS, DEFENSA_CABALLERIA, DEFENSA_MELEE,
+                                           DEFENSA_PIQUEROS, DEFENSA_OTRAS};
 
 // Unit bases that count as siege machines.
 constexpr const char* kBasesMaquina[] = {"TORRE_ASALTO", "ARIETE", "ESCALA"};
@@ -88,14 +89,6 @@ void AnyadirSiFalta(std::vector<int32_t>* lista, int32_t id) {
     if (std::find(lista->begin(), lista->end(), id) == lista->end()) {
         lista->push_back(id);
     }
-}
-
-// The structure touches the wall section: the section holds its position or the point 1 from it
-// along z either way.
-bool TocaMuralla(const CMuralla* muralla, const CEstructura* estructura) {
-    const TVector2D p = estructura->DarPosicion2D();
-    return muralla->ContienePunto(p) || muralla->ContienePunto(CrearVector2D(p.x, p.z + 1.0f)) ||
-           muralla->ContienePunto(CrearVector2D(p.x, p.z - 1.0f));
 }
 
 float LargoUnion(const CSegmentoMuralla* union_) {
@@ -563,26 +556,19 @@ int32_t CTacticaDefensaFortaleza::ContarDestruidos() const {
 // --- posts ---
 
 void AsignarPuestos(std::vector<TPuestoDefensa>* puestos, std::vector<CTropa*>* tropas) {
-    bool alguno = true;
-    while (alguno && !tropas->empty()) {
-        alguno = false;
-        for (TPuestoDefensa& puesto : *puestos) {
-            if (tropas->empty()) {
-                break;
-            }
-            if (puesto.largo >= 0.0f && puesto.usado > puesto.largo) {
-                continue;
-            }
-            const int32_t i = IndiceDefensorCercano(*tropas, puesto.punto, nullptr);
-            CTropa* tropa = (*tropas)[size_t(i)];
-            tropas->erase(tropas->begin() + i);
+    RepartirEnPasadas(
+        puestos, tropas,
+        [](const TPuestoDefensa& puesto) {
+            return TDestinoPasada{puesto.largo < 0.0f || puesto.usado <= puesto.largo,
+                                  puesto.punto, nullptr};
+        },
+        [puestos](size_t j, CTropa* tropa) {
+            TPuestoDefensa& puesto = (*puestos)[j];
             puesto.tropas.push_back(tropa);
             if (puesto.largo >= 0.0f) {
                 puesto.usado += CPlanificadorGrupos::DarAnchoMuralla(tropa);
             }
-            alguno = true;
-        }
-    }
+        });
 }
 
 void CTacticaDefensaFortaleza::RepartirPuestos(std::vector<TPuestoDefensa>* puestos,
@@ -672,7 +658,7 @@ std::vector<TPuestoDefensa> CTacticaDefensaFortaleza::PuestosMurallas(
         }
         const bool toca = std::any_of(estructuras.begin(), estructuras.end(),
                                       [muralla](const CEstructura* e) {
-                                          return TocaMuralla(muralla, e);
+                                          return MurallaJuntoAPunto(muralla, e->DarPosicion2D());
                                       });
         for (int32_t j = 0; j < muralla->segmentos.DarNumElementos(); j++) {
             const CSegmentoMuralla* union_ = muralla->segmentos[j];
@@ -738,19 +724,25 @@ void CTacticaDefensaFortaleza::ColocarCaballeria(std::vector<CTropa*>* tropas, u
 
 namespace {
 
-void SerializarLista(CArchivo* archivo, int* resultado, std::vector<int32_t>* lista) {
+// A count, then (when reading) the list re-made with that many entries; a count the bytes left
+// cannot hold fails.
+template <class T>
+void SerializarCuenta(CArchivo* archivo, int* resultado, std::vector<T>* lista,
+                      int64_t bytesPorElemento) {
     int32_t cuenta = int32_t(lista->size());
     SerializarSiOk32(archivo, nullptr, resultado, &cuenta);
-    if (*resultado != 0) {
+    if (*resultado != 0 || archivo->Escribiendo()) {
         return;
     }
-    if (!archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, 4)) {
-            *resultado = 1;
-            return;
-        }
-        lista->assign(size_t(cuenta), -1);
+    if (!CuentaLegible(archivo, cuenta, bytesPorElemento)) {
+        *resultado = 1;
+        return;
     }
+    lista->assign(size_t(cuenta), T{});
+}
+
+void SerializarLista(CArchivo* archivo, int* resultado, std::vector<int32_t>* lista) {
+    SerializarCuenta(archivo, resultado, lista, 4);
     for (int32_t& id : *lista) {
         SerializarSiOk32(archivo, nullptr, resultado, &id);
     }
@@ -762,14 +754,7 @@ int CTacticaDefensaFortaleza::SerializarListas(CArchivo* archivo) {
     int resultado = 0;
     for (int32_t rol : kOrdenGuardadoRoles) {
         std::vector<TTropaDefensa>& lista = listas[rol];
-        int32_t cuenta = int32_t(lista.size());
-        SerializarSiOk32(archivo, nullptr, &resultado, &cuenta);
-        if (resultado == 0 && !archivo->Escribiendo()) {
-            if (!CuentaLegible(archivo, cuenta, 20)) {
-                return 1;
-            }
-            lista.assign(size_t(cuenta), TTropaDefensa{});
-        }
+        SerializarCuenta(archivo, &resultado, &lista, 20);
         for (TTropaDefensa& registro : lista) {
             SerializarSiOk32(archivo, nullptr, &resultado, &registro.idTropa);
             SerializarSiOk32(archivo, nullptr, &resultado, &registro.reservado);
@@ -806,14 +791,7 @@ int CTacticaDefensaFortaleza::SerializarCampos(CArchivo* archivo) {
 
 int CTacticaDefensaFortaleza::SerializarPeligros(CArchivo* archivo) {
     int resultado = 0;
-    int32_t cuenta = int32_t(peligros.size());
-    SerializarSiOk32(archivo, nullptr, &resultado, &cuenta);
-    if (resultado == 0 && !archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, 12)) {
-            return 1;
-        }
-        peligros.assign(size_t(cuenta), TPeligroDefensa{});
-    }
+    SerializarCuenta(archivo, &resultado, &peligros, 12);
     for (TPeligroDefensa& peligro : peligros) {
         SerializarSiOk32(archivo, nullptr, &resultado, &peligro.tick);
         SerializarFinitosSiOk(archivo, &resultado, {&peligro.punto.x, &peligro.punto.z});

@@ -89,6 +89,12 @@ struct TEscaneoDefensa {
     }
 };
 
+// A remembered threat the cavalry may ride out against, and how many go.
+struct TCandidatoSalida {
+    CTropa* tropa = nullptr;
+    int32_t enviados = 0;
+};
+
 // A post handed out to defenders: troops join it in passes, nearest first; a wall post takes
 // troops while the wall length they use does not exceed its own (largo < 0: no limit).
 struct TPuestoDefensa {
@@ -207,6 +213,15 @@ private:
     void Distribuir();
     void RehacerObjetivos(const TEscaneoDefensa& escaneo);
     void QuitarPeligrosViejos();
+    // The scan's threats that nobody else fights join the memory (its tick refreshed); a memory
+    // without new threats for more than kVidaPeligroDefensa ticks is emptied.
+    void RecordarAmenazas(TEscaneoDefensa* escaneo);
+    // The remembered threats a large troop can reach from the reference troop; one that cannot
+    // be reached leaves a danger point where its own target stands.
+    std::vector<TCandidatoSalida> CandidatosSalida(const CTropa* referencia);
+    // A cavalry troop let out goes for the candidate: it rides towards one hidden from its side
+    // or out of its reach, else attacks it unless already engaged with it.
+    void LanzarJinete(CTropa* jinete, const CTropa* candidato, bool visto);
     void AnyadirAmenazasEstructuras(TEscaneoDefensa* escaneo) const;
     void AnyadirConstrucciones(TEscaneoDefensa* escaneo) const;
     // The other civilizations' free, seen troops in the watch area: machines and attackers.
@@ -240,11 +255,43 @@ private:
     int32_t ratioArqueros = kRatioDefensaPorDefecto;
 };
 
-// In passes, each post with room takes the nearest troop left (it leaves the list); a wall post
-// adds the wall length the troop's formation needs.
-void AsignarPuestos(std::vector<TPuestoDefensa>* puestos, std::vector<CTropa*>* tropas);
 // The nearest troop of the list to the point, by the end of its way (DarDestinoTropa); with a
 // target, only troops whose behaviour may engage it count, and when none may, the first of the
 // list. Ties keep the first. -1 for an empty list.
 int32_t IndiceDefensorCercano(const std::vector<CTropa*>& tropas, const TVector2D& punto,
                               const CEnte* objetivo);
+
+// What one destination of RepartirEnPasadas asks for now: whether it still takes a troop, the
+// point the nearest troop is measured to, and the target that troop must be able to engage.
+struct TDestinoPasada {
+    bool admite = false;
+    TVector2D punto{};
+    const CEnte* objetivo = nullptr;
+};
+
+// In passes over the destinations in order, each one that still takes a troop takes the nearest
+// troop left (IndiceDefensorCercano), which leaves the list and is handed to tomar with the
+// destination's index; the passes end when no troop is left or a pass took none.
+template <class TDestino, class FDestino, class FTomar>
+void RepartirEnPasadas(std::vector<TDestino>* destinos, std::vector<CTropa*>* tropas,
+                       FDestino destino, FTomar tomar) {
+    bool alguno = true;
+    while (alguno && !tropas->empty()) {
+        alguno = false;
+        for (size_t j = 0; j < destinos->size() && !tropas->empty(); j++) {
+            const TDestinoPasada pasada = destino((*destinos)[j]);
+            if (!pasada.admite) {
+                continue;
+            }
+            const int32_t i = IndiceDefensorCercano(*tropas, pasada.punto, pasada.objetivo);
+            CTropa* tropa = (*tropas)[size_t(i)];
+            tropas->erase(tropas->begin() + i);
+            tomar(j, tropa);
+            alguno = true;
+        }
+    }
+}
+
+// In passes, each post with room takes the nearest troop left (it leaves the list); a wall post
+// adds the wall length the troop's formation needs.
+void AsignarPuestos(std::vector<TPuestoDefensa>* puestos, std::vector<CTropa*>* tropas);

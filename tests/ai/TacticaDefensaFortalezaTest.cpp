@@ -10,6 +10,7 @@
 #include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaScript.h"
 #include "combat/ComportamientoTropa.h"
+#include "movement/MovimientoTropa.h"
 #include "script/ValorScript.h"
 #include "tests/ai/DefensaFortalezaPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
@@ -259,21 +260,32 @@ TEST_F(TacticaDefensaFortalezaTest, DangerPointsMergeIntoTheirMeanAndGo201TicksA
 
 // --- Responses ---
 
-TEST_F(TacticaDefensaFortalezaTest, ArchersGoToFiringSpotsOnlyWithAPositiveRatio) {
-    for (int32_t ratio : {0, 3}) {
+TEST_F(TacticaDefensaFortalezaTest, ArchersGoToFiringSpotsWithAPositiveRatioAwayFromDanger) {
+    const struct {
+        const char* caso;
+        int32_t ratio;
+        bool peligro;
+        int32_t idMuralla;
+    } kCasos[] = {
+        {"the wall point nearest the ram", 3, false, 1},
+        {"a ratio of 0 sends nobody", 0, false, -1},
+        {"no spot within 5 of a danger point", 3, true, -1},
+    };
+    for (const auto& caso : kCasos) {
         ASSERT_EQ(tactica->Init(cerebro, 0), 0);
-        tactica->PonerRatioArqueros(ratio);
+        tactica->PonerRatioArqueros(caso.ratio);
         CTropa* arqueros = Defensor("SAGITARIO", 27.0f, 30.0f);
         CTropa* ariete = Ariete(27.0f, 14.0f);
         ASSERT_TRUE(arqueros && ariete);
         ASSERT_TRUE(tactica->Start());
         ASSERT_TRUE(HastaFase(E_COMBATE, 2));
+        if (caso.peligro) {
+            tactica->AnyadirPeligro(CrearVector2D(26.0f, 16.0f));
+        }
         tactica->Update();
         const TTropaDefensa& registro = tactica->DarLista(DEFENSA_ARQUEROS)[0];
-        if (ratio == 0) {
-            EXPECT_EQ(registro.idMuralla, -1) << "no firing spot";
-        } else {
-            EXPECT_EQ(registro.idMuralla, 1) << "the wall point nearest the ram";
+        EXPECT_EQ(registro.idMuralla, caso.idMuralla) << caso.caso;
+        if (caso.idMuralla >= 0) {
             EXPECT_EQ(registro.puesto.x, 27.0f);
             EXPECT_EQ(registro.puesto.z, 20.5f);
         }
@@ -418,6 +430,26 @@ TEST_F(TacticaDefensaFortalezaTest, TheCavalryRidesOutByItsRatioUnlessAStructure
             mundo.DestruirTropa(tropa);
         }
     }
+}
+
+TEST_F(TacticaDefensaFortalezaTest, WithAStructureDownTheCavalryOnlyMeetsIntrudersOffTheWalls) {
+    puerta->PonerVida(0);
+    CTropa* enMuralla = Germana(30.0f, 39.5f);
+    CTropa* enSuelo = Germana(30.0f, 33.0f);
+    CTropa* cerca = Defensor("EQUITE", 34.0f, 30.0f, 8, "EQUITE_CUNYA");
+    CTropa* lejos = Defensor("EQUITE", 24.0f, 30.0f, 8, "EQUITE_CUNYA");
+    ASSERT_TRUE(enMuralla && enSuelo && cerca && lejos);
+    enMuralla->DarMovimiento()->PonerMuralla(fortaleza->murallas[3]);
+    ASSERT_TRUE(enMuralla->EstaEnMuralla());
+    ASSERT_TRUE(tactica->Start());
+    ASSERT_TRUE(HastaFase(E_COMBATE, 2));
+    tactica->Update();
+    ASSERT_EQ(tactica->ContarDestruidos(), 1);
+    for (const CTropa* jinetes : {cerca, lejos}) {
+        EXPECT_LT(DistanciaPlano2(DarDestinoTropa(jinetes), enSuelo->DarPosicion2D()), 1.0f)
+            << "every pass sends the cavalry left to the one intruder on the ground";
+    }
+    enMuralla->DarMovimiento()->PonerMuralla(nullptr);
 }
 
 // --- save ---
