@@ -35,7 +35,7 @@ namespace {
 
 const char kNombreAtaqueFrontalFort[] = "CTacticaAtaqueFrontalFort";
 
-// The offset search around the target: the entry's distance and how far it may turn.
+// How far (radians) the search for the entry may turn the offset around the target.
 constexpr float kGiroMaximoEntrada = 30.0f;
 // A large troop's blocking masks for the entry point.
 constexpr TClaseMovimiento kClaseEntrada{0xC1, 0x9CC, 1};
