@@ -1,5 +1,6 @@
 #include "ai/tactics/CreadoresTacticas.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -19,8 +20,11 @@
 #include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
+#include "ai/tactics/TacticaEscoltar.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
@@ -29,6 +33,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Ente.h"
+#include "world/ListaZonas.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -318,6 +323,54 @@ CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argum
     return tactica.release();
 }
 
+CTactica* CrearTacticaHuir(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                           char* error, size_t tamError) {
+    if (cuenta < 1) {
+        return Fallo(error, tamError,
+                     "La tactica 'Huir' necesita la zona por donde se va a escapar");
+    }
+    CMundo* mundo = MundoDe(cerebro);
+    CZona* zona = nullptr;
+    if (EsTextoScript(argumentos[0])) {
+        const TEntradaZona* entrada =
+            mundo ? mundo->DarListaZonas().BuscarPorNombre(argumentos[0].DarTexto()) : nullptr;
+        if (!entrada) {
+            return Fallo(error, tamError, "No existe la Zona [%s]", argumentos[0].DarTexto());
+        }
+        zona = entrada->zona;
+    }
+    std::unique_ptr<CTacticaHuir> tactica(new (std::nothrow) CTacticaHuir());
+    if (!tactica ||
+        tactica->Init(mundo, cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro, zona) != 0) {
+        return Fallo(error, tamError, "Error al crear la táctica Huir");
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaMostrarRuta(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                  int cuenta, char* error, size_t tamError) {
+    if (cuenta < 1) {
+        return nullptr;
+    }
+    CMundo* mundo = MundoDe(cerebro);
+    CRuta* ruta = RutaDeArgumento(mundo, argumentos, cuenta, error, tamError);
+    if (cuenta < 2 || !EsTextoScript(argumentos[1])) {
+        return Fallo(error, tamError, "El parámetro [1] no es de tipo cadena");
+    }
+    CCivilizacion* guiada = mundo ? mundo->BuscarObjetoPorNombre(argumentos[1].DarTexto()) : nullptr;
+    if (!guiada) {
+        return Fallo(error, tamError, "La civilizacion [%s] no existe", argumentos[1].DarTexto());
+    }
+    std::unique_ptr<CTacticaMostrarRuta> tactica(ruta ? new (std::nothrow) CTacticaMostrarRuta()
+                                                      : nullptr);
+    if (!tactica ||
+        tactica->Init(mundo, cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro, ruta,
+                      guiada) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
 CTactica* CrearTacticaDefensaFortaleza(CCerebroIA* cerebro, const CValorScript* argumentos,
                                        int cuenta, char* error, size_t tamError) {
     CMundo* mundo = MundoDe(cerebro);
@@ -328,6 +381,55 @@ CTactica* CrearTacticaDefensaFortaleza(CCerebroIA* cerebro, const CValorScript* 
     auto* tactica = new (std::nothrow) CTacticaDefensaFortaleza();
     if (tactica) {
         (void)tactica->Init(cerebro, 0);
+    }
+    return tactica;
+}
+
+namespace {
+
+// The escort compositions scripts name, by index.
+constexpr const char* kComposicionesEscolta[kNumComposicionesEscolta] = {
+    "NINGUNO",           "PIQUEROS_Y_ARQUEROS",        "PESADA_Y_ARQUEROS",
+    "PIQUEROS_Y_PESADA", "CABALLERIA_ESPECIAL_GERMANA", "LIGERA_Y_ARQUEROS",
+    "ARQUEROS_PROFESIONALES", "CABALLERIA",
+};
+
+// The composition's index, or -1 for a value that names none.
+int32_t ComposicionEscolta(const CValorScript& valor) {
+    if (!EsTextoScript(valor)) {
+        return -1;
+    }
+    for (int32_t i = 0; i < kNumComposicionesEscolta; i++) {
+        if (std::strcmp(kComposicionesEscolta[i], valor.DarTexto()) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+CTactica* CrearTacticaEscoltar(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                               char* error, size_t tamError) {
+    CMundo* mundo = MundoDe(cerebro);
+    CEnte* ente = cuenta >= 1 && EsTextoScript(argumentos[0])
+                      ? BuscarEntePorNombre(mundo, argumentos[0].DarTexto())
+                      : nullptr;
+    CTropa* tropa = ente && ente->DarTipo() == TIPO_TROPA ? static_cast<CTropa*>(ente) : nullptr;
+    const int32_t composicion = cuenta >= 2 ? ComposicionEscolta(argumentos[1]) : -1;
+    if (!tropa || composicion < 0) {
+        return Fallo(error, tamError,
+                     "Parámetro(s) inválido(s) En la creación de la táctica de escolta");
+    }
+    const CCivilizacion* propia = cerebro ? cerebro->DarCivilizacion() : nullptr;
+    if (!propia || !tropa->DarCivilizacion() ||
+        tropa->DarCivilizacion()->DarIndice() != propia->DarIndice()) {
+        return Fallo(error, tamError,
+                     "La tropa a escoltar no pertenece a la civilización de la estrategia");
+    }
+    auto* tactica = new (std::nothrow) CTacticaEscoltar();
+    if (tactica) {
+        (void)tactica->Init(mundo, tropa, composicion, cerebro);
     }
     return tactica;
 }

@@ -58,3 +58,15 @@ CTactica* CrearTacticaDefensaFortaleza(CCerebroIA* cerebro, const CValorScript* 
 // One text naming the troop to shadow; the shadow is given later.
 CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
                                   char* error, size_t tamError);
+// The script zone, by name, the group runs to with the brain's civilization.
+CTactica* CrearTacticaHuir(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                           char* error, size_t tamError);
+// A route of the mission's bank and the civilization whose troops the group guides along it;
+// both names are checked, the civilization's message left last. No argument: null without a
+// message.
+CTactica* CrearTacticaMostrarRuta(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                  int cuenta, char* error, size_t tamError);
+// The name of one of the strategy's own troops and an escort composition ("NINGUNO" ...
+// "CABALLERIA", compared with case): the escort tactic around that troop.
+CTactica* CrearTacticaEscoltar(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                               char* error, size_t tamError);

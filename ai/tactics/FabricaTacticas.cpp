@@ -15,12 +15,17 @@
 #include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
+#include "ai/tactics/TacticaEscoltar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
+#include "ai/tactics/TacticaExploracion3.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaExploracionSelectiva.h"
 #include "ai/tactics/TacticaHuidaLista.h"
+#include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 #include "ai/tactics/TacticaMoverExploracion.h"
 #include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
@@ -43,13 +48,13 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaConquistaPueblo2>,  // 1
     nullptr,  // 2 CTacticaGestionPueblo2
     Crear<CTacticaVigiaPueblo>,  // 3
-    nullptr,  // 4 CTacticaExploracion3
-    nullptr,  // 5 CTacticaMostrarRuta
+    Crear<CTacticaExploracion3>,  // 4
+    Crear<CTacticaMostrarRuta>,  // 5
     nullptr,  // 6 CTacticaMostrarRutaCarros
     Crear<CTacticaEmboscadaYPatrulla>,  // 7
     Crear<CTacticaPatrullarGrupo>,  // 8
-    nullptr,  // 9 CTacticaEscoltar
-    nullptr,  // 10 CTacticaHuir
+    Crear<CTacticaEscoltar>,  // 9
+    Crear<CTacticaHuir>,  // 10
     Crear<CTacticaAtacarPorPuente>,  // 11
     Crear<CTacticaAtacarPunto>,  // 12
     Crear<CTacticaAtacarTropas>,  // 13
@@ -68,7 +73,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaExploracionSeguir>,  // 26
     Crear<CTacticaEmboscar>,  // 27
     Crear<CTacticaProtegerse>,  // 28
-    nullptr,  // 29 CTacticaExploracionSelectiva
+    Crear<CTacticaExploracionSelectiva>,  // 29
     Crear<CTacticaExploracionAcomodada>,  // 30
     Crear<CTacticaBerserk>,  // 31
     Crear<CTacticaHuidaLista>,  // 32

@@ -191,9 +191,9 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfEachTypeItKnows) {
     std::unique_ptr<CTactica> punto(CrearTacticaPorTipo(TACTICA_ATACAR_PUNTO));
     ASSERT_NE(punto, nullptr);
     EXPECT_STREQ(punto->GetName(), "CTacticaAtacarPunto");
-    std::unique_ptr<CTactica> mostrarRuta(CrearTacticaPorTipo(TACTICA_MOSTRAR_RUTA));
-    ASSERT_NE(mostrarRuta, nullptr);
-    EXPECT_STREQ(mostrarRuta->GetName(), "CTacticaMostrarRuta") << "the script's stand-in";
+    std::unique_ptr<CTactica> escoltar(CrearTacticaPorTipo(TACTICA_ATAQUE_FRONTAL_FORT));
+    ASSERT_NE(escoltar, nullptr);
+    EXPECT_STREQ(escoltar->GetName(), "CTacticaAtaqueFrontalFort") << "the script's stand-in";
     EXPECT_EQ(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO), nullptr) << "not landed, not scripted";
 }
 
@@ -248,9 +248,9 @@ TEST_F(TacticaTest, AScriptTacticKeepsItsTroopsWithTheirRolesOnceEach) {
 TEST_F(TacticaTest, AScriptTacticSavesUnderItsKindsTypeAndLoadsBackTheSame) {
     char error[64] = "";
     std::unique_ptr<CTactica> hecha(
-        CrearTacticaPorNombre(&cerebro, "tacticamostrarruta", nullptr, 0, error, sizeof error));
+        CrearTacticaPorNombre(&cerebro, "AtaqueFrontalFort", nullptr, 0, error, sizeof error));
     ASSERT_NE(hecha, nullptr);
-    EXPECT_EQ(hecha->GetTipo(), TACTICA_MOSTRAR_RUTA);
+    EXPECT_EQ(hecha->GetTipo(), TACTICA_ATAQUE_FRONTAL_FORT);
     EXPECT_TRUE(hecha->EstaActiva());
     int32_t rol = 5;
     hecha->AddTropa(70, &rol);
