@@ -191,9 +191,9 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfEachTypeItKnows) {
     std::unique_ptr<CTactica> punto(CrearTacticaPorTipo(TACTICA_ATACAR_PUNTO));
     ASSERT_NE(punto, nullptr);
     EXPECT_STREQ(punto->GetName(), "CTacticaAtacarPunto");
-    std::unique_ptr<CTactica> escoltar(CrearTacticaPorTipo(TACTICA_ATAQUE_FRONTAL_FORT));
-    ASSERT_NE(escoltar, nullptr);
-    EXPECT_STREQ(escoltar->GetName(), "CTacticaAtaqueFrontalFort") << "the script's stand-in";
+    std::unique_ptr<CTactica> asalto(CrearTacticaPorTipo(TACTICA_ATAQUE_FRONTAL_FORT));
+    ASSERT_NE(asalto, nullptr);
+    EXPECT_STREQ(asalto->GetName(), "CTacticaAtaqueFrontalFort");
     EXPECT_EQ(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO), nullptr) << "not landed, not scripted";
 }
 
@@ -245,31 +245,30 @@ TEST_F(TacticaTest, AScriptTacticKeepsItsTroopsWithTheirRolesOnceEach) {
     EXPECT_EQ(tactica.DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
 }
 
-TEST_F(TacticaTest, AScriptTacticSavesUnderItsKindsTypeAndLoadsBackTheSame) {
-    char error[64] = "";
-    std::unique_ptr<CTactica> hecha(
-        CrearTacticaPorNombre(&cerebro, "AtaqueFrontalFort", nullptr, 0, error, sizeof error));
-    ASSERT_NE(hecha, nullptr);
-    EXPECT_EQ(hecha->GetTipo(), TACTICA_ATAQUE_FRONTAL_FORT);
-    EXPECT_TRUE(hecha->EstaActiva());
+TEST_F(TacticaTest, AStandInTacticSavesUnderItsKindsTypeAndLoadsBackTheSame) {
+    // Every kind scripts name has its class now: none loads as a stand-in any more.
+    for (int32_t tipo = 1; tipo <= kNumTiposTactica; tipo++) {
+        EXPECT_EQ(std::unique_ptr<CTactica>(CrearTacticaScriptPorTipo(tipo)), nullptr) << tipo;
+    }
+    CTacticaScript hecha(7, "CTacticaAtaqueFrontalFort", TACTICA_ATAQUE_FRONTAL_FORT);
+    ASSERT_EQ(hecha.Init(&cerebro), 0);
+    EXPECT_EQ(hecha.GetTipo(), TACTICA_ATAQUE_FRONTAL_FORT);
     int32_t rol = 5;
-    hecha->AddTropa(70, &rol);
-    hecha->AddTropa(71, nullptr);
-    const prueba::TBytesArchivo bytes = Guardar(hecha.get());
+    hecha.AddTropa(70, &rol);
+    hecha.AddTropa(71, nullptr);
+    const prueba::TBytesArchivo bytes = Guardar(&hecha);
 
-    std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(hecha->GetTipo()));
-    ASSERT_NE(leida, nullptr);
-    ASSERT_EQ(Cargar(leida.get(), bytes), 0);
-    auto* script = static_cast<CTacticaScript*>(leida.get());
-    EXPECT_EQ(script->DarId(), static_cast<CTacticaScript*>(hecha.get())->DarId());
-    EXPECT_EQ(script->DarOpciones(), (std::vector<int32_t>{5, kSinRolTactica}));
-    EXPECT_EQ(Guardar(leida.get()), bytes);
+    CTacticaScript leida(-1, "CTacticaAtaqueFrontalFort", TACTICA_ATAQUE_FRONTAL_FORT);
+    ASSERT_EQ(Cargar(&leida, bytes), 0);
+    EXPECT_EQ(leida.DarId(), hecha.DarId());
+    EXPECT_EQ(leida.DarOpciones(), (std::vector<int32_t>{5, kSinRolTactica}));
+    EXPECT_EQ(Guardar(&leida), bytes);
 
     // A troop count beyond the bytes left is refused.
     prueba::TBytesArchivo dannado = bytes;
     dannado.resize(dannado.size() - 4);
-    std::unique_ptr<CTactica> rota(CrearTacticaPorTipo(hecha->GetTipo()));
-    EXPECT_EQ(Cargar(rota.get(), dannado), 1);
+    CTacticaScript rota(-1, "CTacticaAtaqueFrontalFort", TACTICA_ATAQUE_FRONTAL_FORT);
+    EXPECT_EQ(Cargar(&rota, dannado), 1);
 }
 
 }  // namespace

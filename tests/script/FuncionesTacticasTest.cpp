@@ -2,6 +2,7 @@
 // over the sample mission in play and through the registration table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,18 @@ protected:
     CHandle* CrearTactica(const char* tipo) {
         return LlamarHandle("CrearTactica", {Handle(estrategia), Texto(tipo)});
     }
-    // The script still makes its tactics as stand-ins.
-    static CTacticaScript* Tactica(CHandle* handle) {
-        return static_cast<CTacticaScript*>(static_cast<CHandleTrgTactica*>(handle)->DarTactica());
+    static CTactica* Tactica(CHandle* handle) {
+        return static_cast<CHandleTrgTactica*>(handle)->DarTactica();
+    }
+    // The tactic's troops, as it lists them.
+    static std::vector<int32_t> Tropas(CHandle* handle) {
+        CLista<int32_t> lista;
+        Tactica(handle)->GetTropas(&lista);
+        std::vector<int32_t> ids;
+        for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            ids.push_back(nodo->elemento);
+        }
+        return ids;
     }
     bool Ofensiva(const char* tropa) {
         return (Tropa(tropa)->DarCerebro()->DarFlags() & CEREBRO_DEFENSIVO) == 0;
@@ -65,39 +75,43 @@ protected:
     CHandle* estrategia = nullptr;
 };
 
-TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
-    CHandle* mostrar = CrearTactica("AtaqueFrontalFort");
-    CHandle* escolta = CrearTactica("AtaqueFrontalFort");
+TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroops) {
+    // Groups that hold where they stand: every script kind is a real tactic now.
+    CHandle* mostrar = CrearTactica("MantenerPosicion");
+    CHandle* escolta = CrearTactica("MantenerPosicion");
     ASSERT_NE(mostrar, nullptr);
     ASSERT_NE(escolta, nullptr);
-    EXPECT_STREQ(Tactica(mostrar)->GetName(), "CTacticaAtaqueFrontalFort");
+    EXPECT_STREQ(Tactica(mostrar)->GetName(), "CTacticaMantenerPosicion");
     EXPECT_EQ(Tactica(mostrar)->DarCivilizacion(), barbaros);
 
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigia"), Real(2.7f)}));
-    EXPECT_TRUE(Tactica(mostrar)->DarTropas().empty()) << "a misspelt troop adds nothing";
+    EXPECT_TRUE(Tropas(mostrar).empty()) << "a misspelt troop adds nothing";
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigias"), Real(2.7f)}));
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica",
                            {Handle(escolta), Texto("JefeCastro"), Real(2.7f)}));
-    EXPECT_EQ(Tactica(mostrar)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
-    EXPECT_EQ(Tactica(escolta)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
+    EXPECT_EQ(Tropas(mostrar).size(), 1u);
+    EXPECT_EQ(Tropas(escolta).size(), 1u);
     EXPECT_FALSE(LlamarBool("AnyadirTropaATactica", {Handle(estrategia), Texto("Vigias")}));
 
     EXPECT_FALSE(LlamarBool("AnyadirGrupoATactica", {Handle(escolta), Texto("NadieLoLleva")}));
     EXPECT_TRUE(LlamarBool("AnyadirGrupoATactica", {Handle(escolta), Texto("Defensores")}));
-    EXPECT_EQ(Tactica(escolta)->DarTropas().size(), 3u);
+    EXPECT_EQ(Tropas(escolta).size(), 3u);
 
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionATactica",
                            {Handle(mostrar), Handle(HandleCiv("Barbaros"))}));
-    EXPECT_EQ(Tactica(mostrar)->DarTropas().size(), barbaros->DarTropas().DarNumElementos() + 0u);
+    const std::vector<int32_t> todas = Tropas(mostrar);
+    for (const auto* nodo = barbaros->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        EXPECT_NE(std::find(todas.begin(), todas.end(), nodo->elemento->DarHandle()), todas.end());
+    }
     EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(mostrar), Texto("Barbaros")}));
 
     EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(mostrar)}));
     EXPECT_EQ(DarEstrategiaConTacticas(Estrategia(estrategia))->DarTacticas(),
               (std::vector<CTactica*>{Tactica(mostrar)}));
     EXPECT_TRUE(Tactica(mostrar)->EstaActiva());
+    // A keyword that is not the class's own is passed over; its flag answers for itself.
     Llamar("SetParamTactica", {Handle(mostrar), Texto("Acechar"), Logico(true)});
-    EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(mostrar), Texto("Acechar")}));
-    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(escolta), Texto("Acechar")}));
+    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(mostrar), Texto("Alertado")}));
     EXPECT_TRUE(Diagnosticos().empty());
 
     EXPECT_EQ(LlamarHandle("CrearTactica", {Handle(estrategia)}), nullptr);
@@ -244,7 +258,7 @@ TEST_F(TacticasTest, AHuntTakesTheRoleAsTheTroopsSquad) {
 }
 
 TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
-    CHandle* mostrar = CrearTactica("AtaqueFrontalFort");
+    CHandle* mostrar = CrearTactica("MantenerPosicion");
     ASSERT_NE(mostrar, nullptr);
     ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigias"), Real(2.0f)}));
     Tactica(mostrar)->Finalizar();
@@ -260,16 +274,17 @@ TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
     // The handle's number, the civilization (presence, id), then presence and type.
     constexpr size_t kPosicionTipo = 10;
     ASSERT_GT(bytes.size(), kPosicionTipo + 4);
-    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_ATAQUE_FRONTAL_FORT);
+    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_MANTENER_POSICION);
 
     CHandleTrgTactica leido(entorno.DarMundoScript());
     ASSERT_EQ(Pasar(&leido, false), 0);
-    CTacticaScript* tactica = Tactica(&leido);
+    CTactica* tactica = Tactica(&leido);
     ASSERT_NE(tactica, nullptr);
+    EXPECT_STREQ(tactica->GetName(), "CTacticaMantenerPosicion");
     EXPECT_TRUE(tactica->EstaActiva());
     EXPECT_TRUE(tactica->HaTerminado());
     EXPECT_EQ(tactica->DarCivilizacion(), barbaros) << "bound to its side's brain";
-    EXPECT_EQ(tactica->DarTropas(), Tactica(mostrar)->DarTropas());
+    EXPECT_EQ(Tropas(&leido), Tropas(mostrar));
     ASSERT_EQ(Pasar(&leido, true), 0);
     EXPECT_EQ(prueba::Leer(ruta), bytes);
 
