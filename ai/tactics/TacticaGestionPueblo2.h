@@ -4,7 +4,8 @@
 // converts allied or enemy garrisons when told to, pulls builders and repairers into a fight
 // that needs them, and hands the defence of the surroundings to its distribution (posts around
 // the village) and its towers (the village's tower sites). The distribution and the towers are
-// parts of this class kept in their own files: they read and write its fields directly.
+// parts of this tactic kept in their own files, which ask it what they need through their owner
+// interfaces.
 #include <cstdint>
 
 #include "ai/groups/Batallon.h"
@@ -48,9 +49,9 @@ constexpr float kValorCesionTorre = 0.6f;
 // Enemies remembered within this distance of the weakest post count as close.
 constexpr float kDistanciaEnemigaCercana = 50.0f;
 
-class CTacticaGestionPueblo2 : public CTactica {
+class CTacticaGestionPueblo2 : public CTactica, public CDuenyoTorres, public IGestorDistribucion {
 public:
-    CTacticaGestionPueblo2();
+    CTacticaGestionPueblo2() = default;
     ~CTacticaGestionPueblo2() override;
 
     // When active: the village zone deleted, the lists and the distribution emptied, the
@@ -68,7 +69,8 @@ public:
     void AddTropa(int32_t idTropa, void* datos) override;
     bool QuitarTropa(int32_t idTropa) override;
     bool EstaCombatiendo() const override;
-    // 1 without archive or context; else the first error.
+    // 1 without archive or context, or for a tower state the village's record cannot have;
+    // else the first error.
     [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
     void DebugDraw(IRenderContext* contexto) override;
 
@@ -85,6 +87,7 @@ public:
     void PonerGestionDefensoresTorres(bool valor) { gestionDefensoresTorres = valor; }
     void PonerCenturionAyuda(bool valor) { centurionAyuda = valor; }
     void PonerCenturionProhibido(bool valor) { centurionProhibido = valor; }
+    void PonerConstructoresLigeros(bool valor) { constructoresLigeros = valor; }
     // In milliseconds.
     void PonerTiempoTrasCombate(int32_t milisegundos);
 
@@ -99,32 +102,56 @@ public:
     // Tower defenders, builders and group together.
     int32_t PotenciaTotal() const;
 
-    // --- shared with the distribution and the towers ---
-    // Every entry of the troop dropped from the distribution's records.
-    void QuitarDeDistribucion(int32_t idTropa);
-    // The village, or else its known garrison, when 1,000 or more hit points are missing; null
-    // otherwise or when the village is not worth holding.
-    CEstructura* ElegirReparacion() const;
+    // --- what the towers ask ---
+    CMundo* DarMundo() const override { return mundo; }
+    CCerebroIA* DarCerebro() const override { return cerebro; }
+    CBatallon* DarGrupo() override { return &batallon; }
+    CLista<int32_t>* DarConstructores() override { return &constructores; }
+    int32_t DarPueblo() const override { return pueblo; }
+    const TDatosIAPueblo* DarDatosPueblo() const override;
+    int32_t DarEstadoPueblo() const override { return estadoPueblo; }
+    int32_t DarFaseDistribucion() const override { return distribucion.estado.fase; }
+    int32_t DarValorDuenyo() const override { return valorDuenyo; }
+    bool PermiteLigeras() const override { return constructoresLigeros; }
     // Whether builders or repairers may be taken now.
-    bool PuedeTrabajar() const;
+    bool PuedeTrabajar() override;
     // The men of the builders at work reach the smaller of the attitude's builder amount and the
     // definition's *MAX_CONSTRUIR; dead builders are dropped on the way. The garrison's
     // definition when null.
-    bool ConstructoresSuficientes(const TDefEstructura* definicion);
-    // The builders (repairers) back into the group, the distribution redone. True when the list
-    // held troops.
-    bool SoltarConstructores();
-    bool SoltarReparadores();
-    // The first builder's structure under construction; null for none.
-    CEstructura* DarConstruccionDeConstructores() const;
-    // The member pairs' protect sides.
+    bool ConstructoresSuficientes(const TDefEstructura* definicion) override;
+    // The builders back into the group, the distribution redone at once.
+    void SoltarConstructores() override;
+    // The handle of the village, or else of its known garrison, when 1,000 or more hit points
+    // are missing; -1 otherwise or when the village is not worth holding.
+    int32_t ElegirReparacion() override;
+    // Every entry of the troop dropped from the distribution's records.
+    void QuitarDeDistribucion(int32_t idTropa) override;
+    // The member pairs set again around the builders.
+    void ActualizarListas() override;
+    void PonerConstructoresCortos(bool cortos) override { constructoresCortos = cortos; }
+    void Redistribuir(bool pronto) override;
+
+    // --- what the distribution asks ---
+    bool HayTropasGestionadas() override;
+    bool EstaEnMarcha() override { return estado == E_BASE_RUN; }
+    void Reanudar() override { (void)CTactica::Reanudar(); }
+    void Abortar() override { CTactica::Abortar(); }
+    // Never with the centurion kept out; always when told to help or outside state 3; in state
+    // 3 while the village trains nobody.
+    bool DebeAyudarCenturion() override;
+    // The centurion leaves the village (or stops) and joins the group.
+    void CenturionAlCombate() override;
+    void SoltarReparadores() override;
+    // The centurion joins the group, kept out of fights, while the village does not need it.
+    void CenturionProtegido() override;
+    void ListarTorres(CLista<CEstructura*>* torres) override;
+
+    // --- member pairs ---
     void VaciarProteccion();
     void ProtegerCenturionYConstructores();
     void ProtegerConstructores();
     void ProtegerGuarnicion();
     void ProtegerBosqueDistancia();
-    // The distribution must be redone; once it has begun, at the next tick.
-    void MarcarRedistribucion();
 
     // --- centurion ---
     CTropa* AsegurarCenturion();
@@ -132,34 +159,25 @@ public:
     void PonerCenturion(int32_t idTropa);
     void AcercarCenturion();
     void MeterCenturion();
-    bool DebeAyudarCenturion() const;
-    void CenturionAlCombate();
-    void CenturionProtegido();
 
     // --- reading ---
-    CBatallon& DarBatallon() { return batallon; }
     const CBatallon& DarBatallon() const { return batallon; }
-    int32_t DarPueblo() const { return pueblo; }
-    int32_t DarEstadoPueblo() const { return estadoPueblo; }
     int32_t DarCenturion() const { return centurion; }
     int32_t DarCandidatoCenturion() const { return candidatoCenturion; }
-    int32_t DarValorDuenyo() const { return valorDuenyo; }
-    const CLista<int32_t>& DarConstructores() const { return constructores; }
+    const CLista<int32_t>& DarListaConstructores() const { return constructores; }
     const CLista<int32_t>& DarReparadores() const { return reparadores; }
-    const CLista<int32_t>& DarDefensoresTorres() const { return defensoresTorres; }
-    const TDatosIAPueblo* DarDatosPueblo() const { return datosPueblo; }
     CDistribucionPueblo& DarDistribucion() { return distribucion; }
     CTorresPueblo& DarTorres() { return torres; }
     bool EstaDefendiendo() const { return defendiendo; }
     bool FaltanConstructores() const { return constructoresCortos; }
     bool SinCenturion() const { return sinCenturion; }
+    bool PuebloPropioOcupado() const { return puebloPropioOcupado; }
+    bool PuebloAbandonado() const { return puebloAbandonado; }
+    int32_t DarEsperaTrasCombate() const { return esperaTrasCombate; }
     int32_t DarEsperaCombateRestante() const { return esperaCombateRestante; }
     int32_t DarZonaPueblo() const { return zonaPueblo; }
 
 private:
-    friend class CDistribucionPueblo;
-    friend class CTorresPueblo;
-
     // Steps of Update.
     void ActualizarCandidato();
     void ActualizarEstado();
@@ -171,10 +189,13 @@ private:
     void EvaluarPueblo();
     // The evaluation's answer for a known garrison and the troop stationed in the village.
     int32_t EstadoPorGuarnicion(const CEstructura* guarnicion, const CTropa* estacionada) const;
+    // State 2, 4 or 6 for a garrison that turned up or changed hands.
+    int32_t EstadoPorDuenya(const CEstructura* guarnicion) const;
     bool PuebloInviable() const;
     CPueblo* DarPuebloVivo() const;
     CEstructura* DarGuarnicionConocida() const;
     CTropa* DarTropaEstacionada() const;
+    CEstructura* DarObjetivoReparacion() const;
     void CrearZonaPueblo();
     void CambiarBandoGuarnicion();
     // The definition of the race's garrison; null when the side has none.
@@ -185,38 +206,27 @@ private:
     // entries dropped.
     int32_t HombresTrabajando(CLista<int32_t>* lista, bool reparando);
     void Reparar(CEstructura* objetivo);
+    // Group members of the troop-type group CONSTRUCTOR taken one by one while need is left:
+    // those that can repair are ordered to and become repairers, the others go back.
+    void ReclutarReparadores(CEstructura* objetivo, int32_t* necesidad);
     void ConstruirGuarnicion();
-    // Group members of the troop-type group CONSTRUCTOR taken one by one while need is left;
-    // those the test accepts are given the order and listed, the others go back to the group.
-    void ReclutarConstructores(int32_t* necesidad, bool (*acepta)(CTropa*, int32_t),
-                               void (*ordenar)(CTropa*, int32_t), int32_t objetivo,
-                               CLista<int32_t>* lista, bool quitarDeDistribucion);
-    void ConvertirEnLigeros(int32_t* necesidad);
-    // The troop taken out of the group (and out of the distribution) to a list.
+    bool SoltarLista(CLista<int32_t>* lista);
+    // The troop taken out of the group and out of the distribution.
     void SacarDelGrupo(int32_t idTropa);
     bool HayLuchadorComun();
     void VerEnemigosTrabajadores(CLista<int32_t>* enemigos) const;
     bool EsMiembroVivo(int32_t idTropa) const;
-    // The member pair's protect side of every group member.
+    // Every group member's pair protects the troops of the list with the weight.
     void ProtegerConLista(const CLista<int32_t>& ids, float peso);
     [[nodiscard]] int SerializarListas(CArchivo* archivo, CContextoSerializacion* contexto);
     void RestablecerCampos();
+    void EnlazarDistribucion();
 
-    // AI ticks before the distribution restarts.
-    int32_t cuentaDistribucion = 0;
     int32_t pueblo = -1;
     int32_t estadoPueblo = E_PUEBLO_SIN_EVALUAR;
-    // The distribution's phase (4: the group is engaged) and planning step.
-    int32_t faseDistribucion = 0;
-    int32_t pasoDistribucion = 0;
-    // The towers' sub-state.
-    int32_t estadoTorres = 0;
     bool sinCenturion = false;
     // The last garrison or tower construction found too few builder men.
     bool constructoresCortos = false;
-    // The towers' defender request: the part asked for now, and the whole shortfall.
-    int32_t potenciaPedidaTorres = -1;
-    int32_t potenciaFaltaTorres = -1;
     bool convertirAliada = true;
     bool convertirEnemiga = false;
     // Builders and repairers were sent to fight.
@@ -232,24 +242,18 @@ private:
     bool constructoresLigeros = true;
     CBatallon batallon;
     int32_t centurion = -1;
-    // Builders, repairers and tower defenders are out of the group while listed.
+    // Builders and repairers are out of the group while listed.
     CLista<int32_t> constructores;
     CLista<int32_t> reparadores;
-    CLista<int32_t> defensoresTorres;
     int32_t candidatoCenturion = -1;
-    // 0 until the towers sized their defenders; they then store 1818.
-    int32_t marcadorDefensores = 0;
+    // Its countdown, phase, step and towers unfilled are saved among this class's fields.
     CDistribucionPueblo distribucion;
-    // Ticks before the next tower decision.
-    int32_t cuentaTorres = 0;
-    int32_t torresSinLlenar = 0;
+    // Its state, request, defenders and countdown likewise.
+    CTorresPueblo torres;
     int32_t zonaPueblo = -1;
-    // Not saved: looked up again after a load.
-    const TDatosIAPueblo* datosPueblo = nullptr;
     bool puebloPropioOcupado = false;
     bool puebloAbandonado = false;
     // In ticks.
     int32_t esperaTrasCombate = kEsperaTrasCombatePorDefecto;
     int32_t esperaCombateRestante = 0;
-    CTorresPueblo torres;
 };
