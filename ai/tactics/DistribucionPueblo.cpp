@@ -85,16 +85,6 @@ float InfluenciaEn(const CMapaInfluencia* mapa, int32_t x, int32_t y) {
     return valor;
 }
 
-float FactorDistancia(float d) {
-    if (d <= kDistanciaCerca) {
-        return 0.07f * d;
-    }
-    if (d <= kDistanciaLejos) {
-        return (d - kDistanciaCerca) * 0.015f + 0.7f;
-    }
-    return 1.0f;
-}
-
 bool PuedeTomarPuesto(const TPuestoDefensa& puesto, const CTropa* tropa) {
     return !(puesto.marcaA && !PuedeEntrarBosqueCerrado(tropa)) &&
            !(puesto.marcaB && !PuedeEntrarOrilla(tropa));
@@ -132,6 +122,18 @@ void Planificar(CMundo* mundo, const CLista<int32_t>& handles, TVector2D punto,
     }
 }
 
+// Drops every entry of the troop.
+template <class T>
+void QuitarEntradasDe(CLista<T>* lista, int32_t idTropa) {
+    for (auto* nodo = lista->DarCabeza(); nodo;) {
+        auto* siguiente = nodo->siguiente;
+        if (nodo->elemento.idTropa == idTropa) {
+            lista->QuitarNodo(nodo);
+        }
+        nodo = siguiente;
+    }
+}
+
 // The troops of the list that are still troops, in order.
 void HandlesVivos(CMundo* mundo, const CLista<int32_t>& tropas, CLista<int32_t>* vivos) {
     for (const auto* nodo = tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
@@ -142,6 +144,73 @@ void HandlesVivos(CMundo* mundo, const CLista<int32_t>& tropas, CLista<int32_t>*
 }
 
 }  // namespace
+
+void RepartirPorcentajesPuestos(CLista<TPuestoDefensa*>* puestos) {
+    if (!puestos->DarCabeza()) {
+        return;
+    }
+    OrdenarListaIA(puestos, [](const TPuestoDefensa* p) { return p->valor; });
+    const float minimo = puestos->DarCabeza()->elemento->valor;
+    float maximo = -FLT_MAX;
+    float sumaPesos = 0.0f;
+    for (auto* nodo = puestos->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TPuestoDefensa* puesto = nodo->elemento;
+        puesto->porcentaje = 0;
+        puesto->marcaC = puesto->valor - minimo > kMargenDescarte;
+        if (!puesto->marcaC) {
+            maximo = std::max(maximo, puesto->valor);
+            sumaPesos += static_cast<float>(puesto->area.valor) + kPesoBasePuesto;
+        }
+    }
+    if (sumaPesos <= 0.0f) {
+        return;  // weights that cancel out leave no share to give
+    }
+    std::vector<float> partes;
+    float total = 0.0f;
+    for (auto* nodo = puestos->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TPuestoDefensa* puesto = nodo->elemento;
+        const float parte =
+            puesto->marcaC ? 0.0f
+                           : (static_cast<float>(puesto->area.valor) + kPesoBasePuesto) /
+                                 sumaPesos * (puesto->valor - maximo - kMargenNecesidad);
+        partes.push_back(parte);
+        total += parte;
+    }
+    if (total == 0.0f) {
+        return;
+    }
+    size_t i = 0;
+    for (auto* nodo = puestos->DarCabeza(); nodo; nodo = nodo->siguiente, ++i) {
+        if (!nodo->elemento->marcaC) {
+            nodo->elemento->porcentaje = static_cast<int32_t>(partes[i] * 100.0f / total);
+        }
+    }
+}
+
+void FijarPotenciasDeseadas(CLista<TPuestoDefensa*>* puestos, int32_t potenciaGrupo) {
+    for (auto* nodo = puestos->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TPuestoDefensa* puesto = nodo->elemento;
+        puesto->potenciaDeseada = puesto->marcaC ? 0 : potenciaGrupo / 100 * puesto->porcentaje;
+    }
+}
+
+float FactorDistanciaPuesto(float distancia) {
+    if (distancia <= kDistanciaCerca) {
+        return 0.07f * distancia;
+    }
+    if (distancia <= kDistanciaLejos) {
+        return (distancia - kDistanciaCerca) * 0.015f + 0.7f;
+    }
+    return 1.0f;
+}
+
+float PuntuarCandidato(const TPuestoDefensa& puesto, float velocidad, float distancia,
+                       int32_t potenciaGrupo) {
+    const float necesidad = static_cast<float>(puesto.potenciaDeseada - puesto.potenciaEnviada) /
+                            static_cast<float>(potenciaGrupo) * 2.0f;
+    const float lentitud = 1.0f - (velocidad - kVelocidadBase) * kFactorVelocidad;
+    return necesidad + lentitud * (1.0f - FactorDistanciaPuesto(distancia));
+}
 
 // --- references and lifecycle ---
 
@@ -201,21 +270,9 @@ void CDistribucionPueblo::MarcarRehacer() {
 }
 
 void CDistribucionPueblo::QuitarTropa(int32_t idTropa) {
-    for (auto* nodo = tropasPuestos.DarCabeza(); nodo;) {
-        auto* siguiente = nodo->siguiente;
-        if (nodo->elemento.idTropa == idTropa) tropasPuestos.QuitarNodo(nodo);
-        nodo = siguiente;
-    }
-    for (auto* nodo = plazas.DarCabeza(); nodo;) {
-        auto* siguiente = nodo->siguiente;
-        if (nodo->elemento.idTropa == idTropa) plazas.QuitarNodo(nodo);
-        nodo = siguiente;
-    }
-    for (auto* nodo = defensoresTorres.DarCabeza(); nodo;) {
-        auto* siguiente = nodo->siguiente;
-        if (nodo->elemento.idTropa == idTropa) defensoresTorres.QuitarNodo(nodo);
-        nodo = siguiente;
-    }
+    QuitarEntradasDe(&tropasPuestos, idTropa);
+    QuitarEntradasDe(&plazas, idTropa);
+    QuitarEntradasDe(&defensoresTorres, idTropa);
 }
 
 // --- the phase machine ---
@@ -355,45 +412,7 @@ void CDistribucionPueblo::CrearPuestos() {
 // --- step 2: shares ---
 
 void CDistribucionPueblo::RepartirPorcentajes() {
-    if (!puestos.DarCabeza()) {
-        return;
-    }
-    OrdenarListaIA(&puestos, [](const TPuestoDefensa* p) { return p->valor; });
-    const float minimo = puestos.DarCabeza()->elemento->valor;
-    float maximo = -FLT_MAX;
-    float sumaPesos = 0.0f;
-    for (auto* nodo = puestos.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        TPuestoDefensa* puesto = nodo->elemento;
-        puesto->porcentaje = 0;
-        puesto->marcaC = puesto->valor - minimo > kMargenDescarte;
-        if (!puesto->marcaC) {
-            maximo = std::max(maximo, puesto->valor);
-            sumaPesos += static_cast<float>(puesto->area.valor) + kPesoBasePuesto;
-        }
-    }
-    if (sumaPesos <= 0.0f) {
-        return;  // weights that cancel out leave no share to give
-    }
-    std::vector<float> partes;
-    float total = 0.0f;
-    for (auto* nodo = puestos.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        const TPuestoDefensa* puesto = nodo->elemento;
-        const float parte =
-            puesto->marcaC ? 0.0f
-                           : (static_cast<float>(puesto->area.valor) + kPesoBasePuesto) /
-                                 sumaPesos * (puesto->valor - maximo - kMargenNecesidad);
-        partes.push_back(parte);
-        total += parte;
-    }
-    if (total == 0.0f) {
-        return;
-    }
-    size_t i = 0;
-    for (auto* nodo = puestos.DarCabeza(); nodo; nodo = nodo->siguiente, ++i) {
-        if (!nodo->elemento->marcaC) {
-            nodo->elemento->porcentaje = static_cast<int32_t>(partes[i] * 100.0f / total);
-        }
-    }
+    RepartirPorcentajesPuestos(&puestos);
 }
 
 // --- step 3: assignment ---
@@ -483,10 +502,7 @@ void CDistribucionPueblo::AsignarTropas() {
         return;
     }
     const int32_t potenciaGrupo = batallon->DarPotencia();
-    for (auto* nodo = puestos.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        TPuestoDefensa* puesto = nodo->elemento;
-        puesto->potenciaDeseada = puesto->marcaC ? 0 : potenciaGrupo / 100 * puesto->porcentaje;
-    }
+    FijarPotenciasDeseadas(&puestos, potenciaGrupo);
     const int32_t desajuste = DesajusteActual();
     distribuyendo = rehacer || !tropasPuestos.DarCabeza() ||
                     std::abs(desajuste - ultimoDesajuste) >= kCambioDesajuste;
@@ -643,7 +659,8 @@ void CDistribucionPueblo::RepartirCandidatos(const std::vector<CTropa*>& candida
                 if (asignado[i] || d < 0.0f) {
                     continue;
                 }
-                const float puntos = PuntuarCandidato(*puesto, candidatos[i], d, potenciaGrupo);
+                const float puntos = PuntuarCandidato(*puesto, DarVelocidadTropa(candidatos[i]), d,
+                                                      potenciaGrupo);
                 if (puntos > mejorPuntos) {
                     mejorPuntos = puntos;
                     mejorPuesto = puesto;
@@ -662,14 +679,6 @@ void CDistribucionPueblo::RepartirCandidatos(const std::vector<CTropa*>& candida
             (void)sobrantes.Anyadir(candidatos[i]->DarHandle());
         }
     }
-}
-
-float CDistribucionPueblo::PuntuarCandidato(const TPuestoDefensa& puesto, const CTropa* tropa,
-                                            float distancia, int32_t potenciaGrupo) {
-    const float necesidad = static_cast<float>(puesto.potenciaDeseada - puesto.potenciaEnviada) /
-                            static_cast<float>(potenciaGrupo) * 2.0f;
-    const float lentitud = 1.0f - (DarVelocidadTropa(tropa) - kVelocidadBase) * kFactorVelocidad;
-    return necesidad + lentitud * (1.0f - FactorDistancia(distancia));
 }
 
 void CDistribucionPueblo::AsignarAPuesto(TPuestoDefensa* puesto, CTropa* tropa,

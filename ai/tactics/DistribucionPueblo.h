@@ -79,6 +79,20 @@ struct TEstadoDistribucion {
     int32_t torresSinLlenar = 0;
 };
 
+// The shares of posts sorted by influence, lowest first: a post more than 10,000 above the first
+// is discarded (mark C, share 0); the others split 100 percent in proportion to
+// (weight + 15) x (influence - strongest kept - 1000), so weaker and heavier posts get more.
+void RepartirPorcentajesPuestos(CLista<TPuestoDefensa*>* puestos);
+// Each post's wanted power: 0 when discarded, else (group power / 100) x its share.
+void FijarPotenciasDeseadas(CLista<TPuestoDefensa*>* puestos, int32_t potenciaGrupo);
+// How much a troop's distance to a post weighs against taking it: 0.07 per cell up to 10, then
+// 0.015 per cell from 0.7 up to 30, then 1.
+float FactorDistanciaPuesto(float distancia);
+// A candidate's score for the post: the post's unmet need against the group's power, plus the
+// slowness of the troop's standard formation, the less the farther away it stands.
+float PuntuarCandidato(const TPuestoDefensa& puesto, float velocidad, float distancia,
+                       int32_t potenciaGrupo);
+
 class CDistribucionPueblo {
 public:
     CDistribucionPueblo() = default;
@@ -148,8 +162,6 @@ private:
                            const CLista<TTropaEnEstructura>& anteriores) const;
     void SumarDefensoresTorres();
     void RepartirCandidatos(const std::vector<CTropa*>& candidatos, int32_t potenciaGrupo);
-    static float PuntuarCandidato(const TPuestoDefensa& puesto, const CTropa* tropa,
-                                  float distancia, int32_t potenciaGrupo);
     void AsignarAPuesto(TPuestoDefensa* puesto, CTropa* tropa,
                         std::vector<TPuntoCasilla>* puntosDistancia);
     // CalcularPlazas's parts.
