@@ -6,6 +6,7 @@
 // answers what it asks through CDuenyoTorres; the site queries are free functions, so the
 // defence distribution finds the same towers.
 #include <cstdint>
+#include <functional>
 
 #include "base/Lista.h"
 #include "base/Vector2D.h"
@@ -102,6 +103,12 @@ CEstructura* BuscarAndamioEnSitios(CMundo* mundo, const TDatosIAPueblo* datos);
 void SepararTropasMarcadas(CMundo* mundo, const CLista<int32_t>* tropas,
                            CLista<int32_t>* marcadas, CLista<int32_t>* otras);
 
+// A building job the builder steps give troops: whether a troop can take it, and the order.
+struct TTrabajoConstructores {
+    std::function<bool(const CTropa*)> puede;
+    std::function<void(CTropa*)> ordenar;
+};
+
 class CTorresPueblo {
 public:
     CTorresPueblo() = default;
@@ -110,7 +117,7 @@ public:
 
     // Back to the start: deciding, the countdown from the attitude's SEGS_HASTA_CONSTRUIR_TORRES
     // (x 15 ticks, 0 when negative), no request, both values -1, no defenders.
-    void Reiniciar(const CCerebroIA* cerebro);
+    void Reiniciar(CCerebroIA* cerebro);
     // Empties the defenders list (the troops are not handed anywhere).
     void Vaciar();
 
@@ -134,8 +141,24 @@ public:
     // construction.
     CEstructura* DarConstruccionPueblo(CDuenyoTorres& duenyo) const;
     static CEstructura* DarConstruccionDeConstructores(CDuenyoTorres& duenyo);
+    // The three builder steps, shared with the garrison work. Each subtracts the men it counts
+    // or takes from *necesarios and, when given, from *cantidad.
+    // Listed builders at work count; idle ones that can take the job are ordered and count;
+    // dead ones are skipped.
+    static void OrdenarConstructores(CDuenyoTorres& duenyo, const TTrabajoConstructores& trabajo,
+                                     int32_t* necesarios, int32_t* cantidad);
+    // While *cantidad (else *necesarios) is above 0, the group's next "CONSTRUCTOR" member
+    // leaves it; one that can take the job leaves the distribution, is ordered and listed; the
+    // others go back to the group at the end.
+    static void ReclutarConstructores(CDuenyoTorres& duenyo, const TTrabajoConstructores& trabajo,
+                                      int32_t* necesarios, int32_t* cantidad);
+    // While *necesarios is above 0, the group's troops, weakest first by `potencia`, that may
+    // turn into light infantry do: split to max(need, 5) men when more than 4 above that and
+    // allowed, else whole (leaving the group and the distribution). Listed as builders.
+    static void ConvertirEnConstructores(CDuenyoTorres& duenyo, int32_t* necesarios,
+                                         int32_t (*potencia)(const CTropa*));
     // Builders for the tower: idle ones ordered, group builders recruited, ordinary troops
-    // turned. Whether the need was met.
+    // turned (not while fighting). Whether the need was met.
     [[nodiscard]] static bool AsignarConstructores(CDuenyoTorres& duenyo, int32_t necesarios,
                                                    int32_t cantidadTorre,
                                                    const TDefEstructura* definicion,
@@ -187,7 +210,9 @@ private:
     // Troops of the group's tower-defender class that may go into a tower now, strongest first.
     static void BuscarCandidatosDefensores(CDuenyoTorres& duenyo, CLista<CTropa*>* salida,
                                            const TDefEstructura* definicion);
-    static void FiltrarTorresSinDefensa(CMundo* mundo, CLista<int32_t>* torres,
+    // Drops the towers that are full, fallen as the player knows them, or full counting the
+    // listed troops on their way.
+    static void FiltrarTorresSinDefensa(CMundo* mundo, int jugador, CLista<int32_t>* torres,
                                         const TDefEstructura* definicion,
                                         const CLista<int32_t>* defensores);
     void CalcularNecesidadDefensores(CDuenyoTorres& duenyo, const CLista<int32_t>* torres,
