@@ -160,23 +160,11 @@ protected:
         ASSERT_NE(pueblo, nullptr);
         // The village came after the mission's AI data: its record is made as for a village the
         // data file lacks.
-        CDatosIAMapa* datosMapa = mundo.DarDatosIA()->DarDatosMapa();
-        datosMapa->CompletarPueblos("");
-        for (const auto* nodo = datosMapa->DarPueblos().DarCabeza(); nodo; nodo = nodo->siguiente) {
-            if (nodo->elemento->idPueblo == pueblo->DarHandle()) {
-                datos = nodo->elemento;
-            }
-        }
+        datos = prueba::RegistroIAVacio(&mundo, pueblo);
         ASSERT_NE(datos, nullptr);
-        for (auto& ternas : datos->ternas) {
-            ternas.clear();
-        }
         datos->ternas[0] = {{22, 40, 28, 42, 24, 44, 1},
                             {40, 22, 42, 28, 44, 24, 1},
                             {18, 18, 22, 20, 20, 22, 5}};
-        for (auto& puntos : datos->puntos) {
-            puntos.clear();
-        }
         datos->valor1 = 32;
         datos->valor2 = 20;
         ruta = prueba::RutaTemporal("distribucion_pueblo",

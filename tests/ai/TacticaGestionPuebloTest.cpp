@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/AnalisisPueblo.h"
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/groups/Batallon.h"
@@ -26,7 +27,9 @@
 #include "defs/Definiciones.h"
 #include "structures/Guarnicion.h"
 #include "structures/Pueblo.h"
+#include "structures/TorreDefensa.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/MundoPueblosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "world/ContextoSerializacion.h"
 #include "world/ListaZonas.h"
@@ -355,23 +358,22 @@ TEST_F(TacticaGestionPuebloTest, ManagementFollowsTheVillageAsEachTickSeesIt) {
          }},
         {"after a fight, 1000 ms (15 ticks) pass without building",
          [this] {
-             CTropa* legion = Romana(38.0f, 30.0f);
-             CTacticaGestionPueblo2* tactica = Gestion({legion, Velites(36.0f, 30.0f, 8)});
+             // Ordinary troops stay fighters: only the group's builders build.
+             CTacticaGestionPueblo2* tactica =
+                 Gestion({Romana(38.0f, 30.0f), Velites(36.0f, 30.0f, 8)});
+             tactica->PonerConstructoresLigeros(false);
              tactica->PonerTiempoTrasCombate(1000);
              EXPECT_EQ(tactica->DarEsperaTrasCombate(), 15);
              CTropa* enemiga = Germana(40.0f, 26.0f, 8);
              ASSERT_TRUE(PasosHasta(tactica, [&] { return tactica->EstaCombatiendo(); }, 300));
-             mundo.DestruirTropa(enemiga);
-             ASSERT_TRUE(PasosHasta(tactica, [&] { return !tactica->EstaCombatiendo(); }, 300));
              EXPECT_EQ(tactica->DarEsperaCombateRestante(), 15);
-             for (int i = 14; i >= 1; --i) {
+             mundo.DestruirTropa(enemiga);
+             int tras = 0;
+             while (tras < 100 && tactica->DarListaConstructores().DarNumElementos() == 0) {
                  PasosViendo(tactica, 1);
-                 EXPECT_EQ(tactica->DarEsperaCombateRestante(), i);
-                 EXPECT_EQ(tactica->DarListaConstructores().DarNumElementos(), 0) << i;
+                 tras = tactica->EstaCombatiendo() ? 0 : tras + 1;
              }
-             PasosViendo(tactica, 1);
-             EXPECT_EQ(tactica->DarEsperaCombateRestante(), 0);
-             EXPECT_GT(tactica->DarListaConstructores().DarNumElementos(), 0) << "builds again";
+             EXPECT_EQ(tras, 15) << "ticks after the fight until builders go again";
          }},
     };
     for (const Caso& caso : casos) {
@@ -461,6 +463,56 @@ TEST_F(TacticaGestionPuebloTest, AListCountBeyondTheBytesLeftFailsTheLoad) {
     EXPECT_NE(Cargar(leida.get(), "cuenta", enorme), 0);
 }
 
+TEST_F(TacticaGestionPuebloTest, SavedMidPlanningWithFixedPlacesAndTowerPairsItComesBackTheSame) {
+    // The village's AI record: three normal posts, a raised ranged point by the north post, a
+    // tower site east of the village with its tower, and the gathering point south.
+    TDatosIAPueblo* datos = prueba::RegistroIAVacio(&mundo, pueblo);
+    ASSERT_NE(datos, nullptr);
+    datos->ternas[0] = {{30, 48, 36, 50, 32, 52, 1},
+                        {48, 30, 50, 36, 52, 32, 1},
+                        {26, 26, 30, 28, 28, 30, 5}};
+    ASSERT_EQ(mundo.DarAlturasTerreno().Init(kLado, kLado), 0);
+    mundo.DarAlturasTerreno().PonerAlturaCasilla(34, 54, 3.0f);
+    datos->puntos[PUNTOS_ALTURAS_CERCANAS] = {{34, 54}};
+    datos->puntos[PUNTOS_TORRES] = {{50, 44}};
+    datos->valor1 = 40;
+    datos->valor2 = 28;
+    auto* torre = new CTorreDefensa;
+    ASSERT_EQ(torre->Init(CrearVector3(50.5f, 0.0f, 44.5f), 0.0f, "TORRE_DEFENSA", "", &mundo,
+                          false),
+              0);
+    ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+    Guarnicion(roma);
+
+    CTacticaGestionPueblo2* tactica =
+        Gestion({Tropa(roma, "SAGITARIO", 48.0f, 42.0f, 8), Tropa(roma, "SAGITARIO", 32.0f, 50.0f, 8),
+                 Romana(30.0f, 30.0f), Romana(44.0f, 30.0f)});
+    const TEstadoDistribucion& estado = tactica->DarDistribucion().estado;
+    ASSERT_TRUE(PasosHasta(tactica, [&] {
+        return estado.fase == FASE_DISTRIBUCION_PLANIFICANDO && estado.paso == PASO_CALCULAR_PLAZAS;
+    }, 200));
+    int32_t fijas = 0;
+    for (const auto* nodo = tactica->DarDistribucion().DarPuestos().DarCabeza(); nodo;
+         nodo = nodo->siguiente) {
+        fijas += nodo->elemento->tropasEnPunto.DarNumElementos();
+    }
+    EXPECT_EQ(fijas, 1);
+    EXPECT_EQ(tactica->DarDistribucion().DarDefensoresTorres().DarNumElementos(), 1);
+
+    const prueba::TBytesArchivo bytes = Guardar(tactica, "planificando");
+    std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO));
+    ASSERT_EQ(Cargar(leida.get(), "planificando", bytes), 0);
+    EXPECT_EQ(Guardar(leida.get(), "planificando"), bytes);
+    auto* copia = static_cast<CTacticaGestionPueblo2*>(leida.get());
+    EXPECT_EQ(copia->DarDatosPueblo(), datos) << "the AI record is found again";
+    // Both finish the planning alike: the next tick places the same troops.
+    tactica->DarDistribucion().CalcularPlazas();
+    copia->DarDistribucion().CalcularPlazas();
+    EXPECT_EQ(copia->DarDistribucion().DarPlazas().DarNumElementos(),
+              tactica->DarDistribucion().DarPlazas().DarNumElementos());
+    EXPECT_GT(copia->DarDistribucion().DarPlazas().DarNumElementos(), 0);
+}
+
 // --- lock-step ---
 
 class DeterminismoGestionPuebloTest : public TacticaGestionPuebloTest {
@@ -479,7 +531,12 @@ public:
             CTropa* enemiga = Germana(60.0f + 3.0f * float(i), 8.0f + 4.0f * float(i), 8);
             (void)enemiga->Mover(CrearVector2D(kXPueblo, kZPueblo), 0, -1);
         }
-        PasosViendo(tactica, kTicks);
+        bool combatio = false;
+        for (int i = 0; i < kTicks; ++i) {
+            PasosViendo(tactica, 1);
+            combatio = combatio || tactica->EstaCombatiendo();
+        }
+        EXPECT_TRUE(combatio) << "the war band reached the village";
         return BatallonPrueba::Huella(ruta, [&](CArchivo* archivo, CContextoSerializacion* c) {
             return tactica->Serialize(archivo, c);
         });
