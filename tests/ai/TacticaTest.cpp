@@ -194,7 +194,9 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfEachTypeItKnows) {
     std::unique_ptr<CTactica> mostrarRuta(CrearTacticaPorTipo(TACTICA_MOSTRAR_RUTA));
     ASSERT_NE(mostrarRuta, nullptr);
     EXPECT_STREQ(mostrarRuta->GetName(), "CTacticaMostrarRuta") << "the script's stand-in";
-    EXPECT_EQ(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO), nullptr) << "not landed, not scripted";
+    std::unique_ptr<CTactica> gestion(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO));
+    ASSERT_NE(gestion, nullptr);
+    EXPECT_STREQ(gestion->GetName(), "CTacticaGestionPueblo2");
 }
 
 TEST_F(TacticaTest, TheBaseRecordComesBackActiveAndAsSavedAndSavesTheSameBytes) {
