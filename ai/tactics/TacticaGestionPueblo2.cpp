@@ -426,21 +426,23 @@ bool CTacticaGestionPueblo2::PuebloInviable() const {
 
 int32_t CTacticaGestionPueblo2::EstadoPorGuarnicion(const CEstructura* guarnicion,
                                                     const CTropa* estacionada) const {
-    const CCivilizacion* propia = DarCivilizacion();
-    const CCivilizacion* duenya = guarnicion->DarCivilizacion();
-    const CCivilizacion* ocupante = estacionada ? estacionada->DarCivilizacion() : nullptr;
-    if (duenya == propia) {
-        return !estacionada ? E_PUEBLO_PROPIO
-                            : (ocupante == propia ? E_PUEBLO_PROPIO_OCUPADO : E_PUEBLO_MIXTO);
-    }
-    const bool aliada = CivilizacionesAliadas(duenya, propia);
+    const int32_t porDuenya = EstadoPorDuenya(guarnicion);
     if (!estacionada) {
-        return aliada ? E_PUEBLO_ALIADO : E_PUEBLO_ENEMIGO;
+        return porDuenya;
     }
-    if (ocupante != duenya) {
+    if (estacionada->DarCivilizacion() != guarnicion->DarCivilizacion()) {
         return E_PUEBLO_MIXTO;
     }
-    return aliada ? E_PUEBLO_ALIADO_OCUPADO : E_PUEBLO_ENEMIGO_OCUPADO;
+    // Each relation's occupied state follows it: 2 -> 3, 4 -> 5, 6 -> 7.
+    return porDuenya + 1;
+}
+
+int32_t CTacticaGestionPueblo2::EstadoPorDuenya(const CEstructura* guarnicion) const {
+    const CCivilizacion* duenya = guarnicion->DarCivilizacion();
+    if (duenya == DarCivilizacion()) {
+        return E_PUEBLO_PROPIO;
+    }
+    return CivilizacionesAliadas(duenya, DarCivilizacion()) ? E_PUEBLO_ALIADO : E_PUEBLO_ENEMIGO;
 }
 
 void CTacticaGestionPueblo2::EvaluarPueblo() {
@@ -546,13 +548,9 @@ void CTacticaGestionPueblo2::ActualizarEstado() {
 
 void CTacticaGestionPueblo2::PasoSinGuarnicion() {
     if (const CEstructura* guarnicion = DarGuarnicionConocida()) {
-        const CCivilizacion* duenya = guarnicion->DarCivilizacion();
-        if (duenya == DarCivilizacion()) {
-            (void)SoltarConstructores();
-            estadoPueblo = E_PUEBLO_PROPIO;
-        } else {
-            estadoPueblo = CivilizacionesAliadas(duenya, DarCivilizacion()) ? E_PUEBLO_ALIADO
-                                                                            : E_PUEBLO_ENEMIGO;
+        estadoPueblo = EstadoPorDuenya(guarnicion);
+        if (estadoPueblo == E_PUEBLO_PROPIO) {
+            SoltarConstructores();
         }
         return;
     }
@@ -579,10 +577,8 @@ void CTacticaGestionPueblo2::PasoPropio() {
         estadoPueblo = E_PUEBLO_SIN_GUARNICION;
         return;
     }
-    const CCivilizacion* duenya = guarnicion->DarCivilizacion();
-    if (duenya != DarCivilizacion()) {
-        estadoPueblo = CivilizacionesAliadas(duenya, DarCivilizacion()) ? E_PUEBLO_ALIADO
-                                                                        : E_PUEBLO_ENEMIGO;
+    estadoPueblo = EstadoPorDuenya(guarnicion);
+    if (estadoPueblo != E_PUEBLO_PROPIO) {
         return;
     }
     if (CEstructura* objetivo = DarObjetivoReparacion()) {

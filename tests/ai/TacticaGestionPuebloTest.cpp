@@ -383,6 +383,39 @@ TEST_F(TacticaGestionPuebloTest, ManagementFollowsTheVillageAsEachTickSeesIt) {
     }
 }
 
+// --- what the owner asks ---
+
+TEST_F(TacticaGestionPuebloTest, TheOwnerMayTakeGroupMembersButNotTheCenturionOrTheBuilders) {
+    BuscarDefEstructura("GUARNICION")->maxConstruir = 5;
+    CTropa* centurion = Centurion(30.0f, 30.0f);
+    CTropa* velites = Velites(32.0f, 30.0f, 5);
+    CTropa* legion = Romana(28.0f, 28.0f);
+    CTropa* ajena = Romana(10.0f, 10.0f);
+    CTacticaGestionPueblo2* tactica = Gestion({centurion, velites, legion});
+    tactica->PonerConstructoresLigeros(false);
+    PasosViendo(tactica, 1);
+    ASSERT_TRUE(tactica->DarListaConstructores().Buscar(velites->DarHandle()));
+    struct Caso {
+        const CTropa* tropa;
+        bool puede;
+        bool propia;
+    };
+    for (const Caso& caso : {Caso{centurion, false, true}, Caso{velites, false, true},
+                             Caso{legion, true, true}, Caso{ajena, false, false}}) {
+        bool propia = false;
+        float valor = -1.0f;
+        EXPECT_EQ(tactica->PuedeCederTropa(caso.tropa->DarHandle(), &propia, &valor), caso.puede)
+            << caso.tropa->DarHandle();
+        EXPECT_EQ(propia, caso.propia) << caso.tropa->DarHandle();
+        EXPECT_EQ(valor, caso.puede ? 0.0f : -1.0f) << caso.tropa->DarHandle();
+    }
+    EXPECT_FALSE(tactica->PuedeCederTropa(legion->DarHandle(), nullptr, nullptr));
+    EXPECT_EQ(tactica->PotenciaTotal(), PotenciaTropa(velites) + PotenciaTropa(legion));
+    tactica->End();
+    bool propia = false;
+    EXPECT_FALSE(tactica->PuedeCederTropa(legion->DarHandle(), &propia, nullptr)) << "ended";
+}
+
 // --- save ---
 
 TEST_F(TacticaGestionPuebloTest, ARecordLoadsAndSavesTheSameBytes) {
@@ -423,20 +456,10 @@ TEST_F(TacticaGestionPuebloTest, DamagedRecordsFailToLoadWithoutACrash) {
     const prueba::TBytesArchivo bytes = Guardar(tactica, "danyado");
     ASSERT_GT(bytes.size(), 64u);
     EXPECT_NE(tactica->Serialize(nullptr, nullptr), 0);
-    struct Danyo {
-        const char* nombre;
-        std::function<prueba::TBytesArchivo()> bytes;
-    };
-    const Danyo danyos[] = {
-        {"the record cut before its end",
-         [&] { return prueba::TBytesArchivo(bytes.begin(), bytes.end() - 5); }},
-        {"only the base record", [&] { return prueba::TBytesArchivo(bytes.begin(), bytes.begin() + 24); }},
-        {"nothing", [] { return prueba::TBytesArchivo{}; }},
-    };
-    for (const Danyo& danyo : danyos) {
-        std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO));
-        EXPECT_NE(Cargar(leida.get(), "danyado", danyo.bytes()), 0) << danyo.nombre;
-    }
+    // Towers reported built around a village whose AI record lists no tower site.
+    tactica->DarTorres().PonerEstado(TORRES_CONSTRUIDAS);
+    std::unique_ptr<CTactica> sinSitios(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO));
+    EXPECT_NE(Cargar(sinSitios.get(), "danyado", Guardar(tactica, "danyado")), 0);
     // Every cut of the record fails.
     for (size_t corte = 0; corte + 1 < bytes.size(); corte += 7) {
         std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO));
