@@ -11,7 +11,7 @@
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/analysis/OrdenarListaIA.h"
 #include "ai/groups/Batallon.h"
-#include "ai/groups/ListaEnBloques.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
@@ -825,11 +825,11 @@ int CDistribucionPueblo::Serializar(CArchivo* archivo, CContextoSerializacion* c
         return 1;
     }
     int resultado = SerializarPuestos(archivo, contexto);
-    SerializarListaEnBloques(archivo, &resultado, &plazas, kBytesTropaEnPosicion,
+    SerializarListaRegistros(archivo, &resultado, &plazas, kBytesTropaEnPosicion,
                              [&](TTropaEnPosicion* plaza) {
                                  return SerializarTropaEnPosicion(plaza, archivo, contexto);
                              });
-    SerializarListaEnBloques(archivo, &resultado, &defensoresTorres, kBytesParEnBloque,
+    SerializarListaRegistros(archivo, &resultado, &defensoresTorres, kBytesParEnBloque,
                              [archivo](TTropaEnEstructura* par) {
                                  return SerializarParEnBloque(archivo, &par->idTropa,
                                                               &par->idEstructura);
@@ -847,7 +847,7 @@ int CDistribucionPueblo::Serializar(CArchivo* archivo, CContextoSerializacion* c
     if (resultado == 0) {
         resultado = SerializarPunto(archivo, &puntoMinimo);
     }
-    SerializarListaEnBloques(archivo, &resultado, &tropasPuestos, kBytesParEnBloque,
+    SerializarListaRegistros(archivo, &resultado, &tropasPuestos, kBytesParEnBloque,
                              [archivo](TTropaEnPuesto* par) {
                                  return SerializarParEnBloque(archivo, &par->idTropa,
                                                               &par->indicePuesto);

@@ -210,6 +210,13 @@ protected:
         distribucion.CalcularPlazas();
     }
 
+    // A defence tower of the sample definition, on the map's lists.
+    CTorreDefensa* Torre(float x, float z) {
+        CTorreDefensa* torre = prueba::AnyadirTorre(&mundo, CrearVector2D(x, z));
+        EXPECT_NE(torre, nullptr);
+        return torre;
+    }
+
     int Pasar(CDistribucionPueblo* objeto, bool escribir) {
         CContextoSerializacion contexto;
         contexto.PonerMundo(&mundo);
@@ -360,11 +367,7 @@ TEST_F(DistribucionPuebloTest, LittleChangeKeepsThePlacementsAndARedoReplans) {
 }
 
 TEST_F(DistribucionPuebloTest, ARangedTroopDefendsTheTowerAndKeepsItNextPass) {
-    auto* torre = new CTorreDefensa;
-    ASSERT_EQ(torre->Init(CrearVector3(36.0f, 0.0f, 36.0f), 0.0f, "TORRE_DEFENSA", "", &mundo,
-                          false),
-              0);
-    ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+    CTorreDefensa* torre = Torre(36.0f, 36.0f);
     gestor.torres = {torre};
     CTropa* lejano = Tropa(roma, "SAGITARIO", 10, 10);
     CTropa* cercano = Tropa(roma, "SAGITARIO", 40, 40);
@@ -397,11 +400,7 @@ TEST_F(DistribucionPuebloTest, TheRecordComesBackMidPlanning) {
     ASSERT_EQ(mundo.DarAlturasTerreno().Init(kLado, kLado), 0);
     mundo.DarAlturasTerreno().PonerAlturaCasilla(26, 46, 3.0f);
     datos->puntos[PUNTOS_ALTURAS_CERCANAS] = {{26, 46}};
-    auto* torre = new CTorreDefensa;
-    ASSERT_EQ(torre->Init(CrearVector3(36.0f, 0.0f, 36.0f), 0.0f, "TORRE_DEFENSA", "", &mundo,
-                          false),
-              0);
-    ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+    CTorreDefensa* torre = Torre(36.0f, 36.0f);
     gestor.torres = {torre};
     Enlazar({Tropa(roma, "SAGITARIO", 40, 40), Tropa(roma, "SAGITARIO", 24, 42), Romana(30, 30),
              Romana(20, 24)});
