@@ -179,8 +179,8 @@ protected:
         }
         datos->valor1 = 32;
         datos->valor2 = 20;
-        ruta = prueba::RutaTemporal("distribucion_pueblo",
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const auto* caso = ::testing::UnitTest::GetInstance()->current_test_info();
+        ruta = prueba::RutaTemporal("distribucion_pueblo", caso->name());
     }
     void TearDown() override {
         distribucion.End();
@@ -221,8 +221,9 @@ protected:
         CContextoSerializacion contexto;
         contexto.PonerMundo(&mundo);
         contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, escribir,
-                             [&](CArchivo* archivo) { return objeto->Serializar(archivo, &contexto); });
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            return objeto->Serializar(archivo, &contexto);
+        });
     }
     prueba::TBytesArchivo Guardar(CDistribucionPueblo* objeto) {
         EXPECT_EQ(Pasar(objeto, true), 0);

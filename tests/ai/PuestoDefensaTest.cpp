@@ -63,12 +63,12 @@ TEST(ElegirPuestoTest, TheLeastServedAcceptablePostWinsAndTheFirstOnTies) {
          false, false, false, 3},
         {"no unmarked post: none", {{true, false, false, 0, 0}, {false, false, true, 0, 0}},
          false, false, false, -1},
-        {"allowing A admits forest posts", {{true, false, false, 0, 900}, {false, false, false, 0, 100}},
-         true, false, false, 0},
-        {"a post marked A and B needs both", {{true, true, false, 0, 900}, {false, false, false, 0, 1}},
-         true, false, false, 1},
-        {"the smallest sent minus wanted", {{false, false, false, 500, 600}, {false, false, false, 0, 300}},
-         false, false, false, 1},
+        {"allowing A admits forest posts",
+         {{true, false, false, 0, 900}, {false, false, false, 0, 100}}, true, false, false, 0},
+        {"a post marked A and B needs both",
+         {{true, true, false, 0, 900}, {false, false, false, 0, 1}}, true, false, false, 1},
+        {"the smallest sent minus wanted",
+         {{false, false, false, 500, 600}, {false, false, false, 0, 300}}, false, false, false, 1},
         {"ties keep the first", {{false, false, false, 100, 200}, {false, false, false, 0, 100}},
          false, false, false, 0},
         {"an over-served post can still be the least over-served",
@@ -227,8 +227,8 @@ int Pasar(TPuestoDefensa* puesto, const std::string& ruta, bool escribir) {
 class PuestoDefensaGuardadoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ruta = prueba::RutaTemporal("puesto_defensa",
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const auto* caso = ::testing::UnitTest::GetInstance()->current_test_info();
+        ruta = prueba::RutaTemporal("puesto_defensa", caso->name());
     }
     void TearDown() override { std::remove(ruta.c_str()); }
     prueba::TBytesArchivo Guardar(TPuestoDefensa* puesto) {
