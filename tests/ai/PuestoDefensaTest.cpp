@@ -135,28 +135,29 @@ TEST_F(PuntoElevadoTest, ACandidateMustBeRaisedAboveCAndCloserThanFifteen) {
 class PuestoDefensaMundoTest : public BatallonPrueba {};
 
 TEST_F(PuestoDefensaMundoTest, EachTroopGoesToTheFirstClassThatHoldsIt) {
-    // Velites are in both BOSQUE_MELEE and BOSQUE_DISTANCIA; archers are in no class.
+    // Velites are in both BOSQUE_MELEE and BOSQUE_DISTANCIA, equites in CABALLERIA_NOBOSQUE and
+    // EX_CAMPO_ABIERTO; the scout is in no class.
     CTropa* velite = Tropa(roma, "VELITE", 10, 10);
     CTropa* equite = Tropa(roma, "EQUITE", 12, 10, 4, "EQUITE_LINEA");
     CTropa* legionario = Romana(14, 10);
     CTropa* sagitario = Tropa(roma, "SAGITARIO", 16, 10);
-    CBatallon* grupo = Grupo({velite, equite, legionario, sagitario});
+    CTropa* explorador = Tropa(roma, "EXPLORADOR_ROMANO", 18, 10, 1);
+    CBatallon* grupo = Grupo({velite, equite, legionario, sagitario, explorador});
     TTropasPorClase clases;
     PrepararTropasPorClase(&clases);
     const int32_t total = ClasificarTropas(*grupo, cerebro->DarDefTipoTropa(), &clases);
     EXPECT_EQ(total, PotenciaTropa(velite) + PotenciaTropa(equite) + PotenciaTropa(legionario) +
-                         PotenciaTropa(sagitario));
+                         PotenciaTropa(sagitario) + PotenciaTropa(explorador));
     const std::vector<std::pair<int, CTropa*>> esperadas = {
-        {CLASE_CABALLERIA_NOBOSQUE, equite},
-        {CLASE_EX_CAMPO_ABIERTO, legionario},
-        {CLASE_BOSQUE_MELEE, velite},
-        {CLASE_OTRAS, sagitario},
+        {CLASE_CABALLERIA_NOBOSQUE, equite}, {CLASE_EX_CAMPO_ABIERTO, sagitario},
+        {CLASE_BOSQUE_MELEE, velite},        {CLASE_BOSQUE_MELEE_BLINDADA, legionario},
+        {CLASE_OTRAS, explorador},
     };
     int32_t listadas = 0;
     for (const CLista<CTropa*>& lista : clases.listas) {
         listadas += lista.DarNumElementos();
     }
-    EXPECT_EQ(listadas, 4);
+    EXPECT_EQ(listadas, 5);
     for (const auto& [clase, tropa] : esperadas) {
         ASSERT_EQ(clases.listas[clase].DarNumElementos(), 1) << clase;
         EXPECT_EQ(clases.listas[clase].DarCabeza()->elemento, tropa) << clase;
