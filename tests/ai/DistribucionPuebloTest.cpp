@@ -295,6 +295,26 @@ TEST_F(DistribucionPuebloTest, TheFiveStepsRunOnConsecutiveTicksThenTheGroupTake
     EXPECT_EQ(Tropas(accion->DarDestinos()), Tropas(distribucion.DarPlazas()));
 }
 
+TEST_F(DistribucionPuebloTest, PlacedTroopsWaitAndTheCountdownPlansAgain) {
+    CBatallon* grupo = Enlazar({Romana(30, 30), Romana(34, 30)});
+    Pasos(5);
+    ASSERT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_COLOCANDO);
+    // The troops walk to their places (the countdown held off); once there the group waits.
+    distribucion.estado.cuentaAtras = 1000;
+    int ticks = 0;
+    for (; ticks < 600 && distribucion.estado.fase == FASE_DISTRIBUCION_COLOCANDO; ++ticks) {
+        mundo.Actualizar();
+        distribucion.Paso();
+    }
+    ASSERT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_COLOCADA) << ticks;
+    EXPECT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_ESPERAR);
+    // Nobody comes: the countdown runs out and the planning starts over.
+    distribucion.estado.cuentaAtras = 1;
+    Pasos(1);
+    EXPECT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_PLANIFICANDO);
+    EXPECT_EQ(distribucion.estado.paso, PASO_REPARTIR_PORCENTAJES);
+}
+
 TEST_F(DistribucionPuebloTest, TheFirstPlanningWaitsForTheCountdown) {
     Enlazar({Romana(30, 30)});
     distribucion.Reiniciar(15);
