@@ -131,12 +131,12 @@ public:
         abortadas++;
         enMarcha = false;
     }
-    bool DebeAyudarCenturion() override { return false; }
-    void CenturionAlCombate() override {}
-    bool PuedeTrabajar() override { return true; }
-    void SoltarConstructores() override {}
-    void SoltarReparadores() override {}
-    void CenturionProtegido() override {}
+    bool DebeAyudarCenturion() override { return ayudaCenturion; }
+    void CenturionAlCombate() override { alCombate++; }
+    bool PuedeTrabajar() override { return puedeTrabajar; }
+    void SoltarConstructores() override { soltados++; }
+    void SoltarReparadores() override { soltados++; }
+    void CenturionProtegido() override { protegido++; }
     void ListarTorres(CLista<CEstructura*>* lista) override {
         for (CEstructura* torre : torres) {
             (void)lista->Anyadir(torre);
@@ -145,8 +145,13 @@ public:
 
     bool hayTropas = true;
     bool enMarcha = true;
+    bool ayudaCenturion = false;
+    bool puedeTrabajar = true;
     int reanudadas = 0;
     int abortadas = 0;
+    int alCombate = 0;
+    int soltados = 0;
+    int protegido = 0;
     std::vector<CEstructura*> torres;
 };
 
@@ -313,6 +318,29 @@ TEST_F(DistribucionPuebloTest, PlacedTroopsWaitAndTheCountdownPlansAgain) {
     Pasos(1);
     EXPECT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_PLANIFICANDO);
     EXPECT_EQ(distribucion.estado.paso, PASO_REPARTIR_PORCENTAJES);
+}
+
+TEST_F(DistribucionPuebloTest, AFightBringsTheCenturionAndSendsIdleWorkersBack) {
+    Enlazar({Romana(30, 30), Romana(34, 30)});
+    Pasos(5);
+    distribucion.estado.cuentaAtras = 1000;
+    gestor.ayudaCenturion = true;
+    gestor.puedeTrabajar = false;
+    Germana(32, 29);
+    int ticks = 0;
+    for (; ticks < 300 && distribucion.estado.fase != FASE_DISTRIBUCION_VIGILANDO; ++ticks) {
+        mundo.Actualizar();
+        distribucion.Paso();
+    }
+    ASSERT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_VIGILANDO) << ticks;
+    EXPECT_EQ(gestor.alCombate, 1);
+    // While the fight goes on: the centurion again, the workers back, the centurion protected.
+    mundo.Actualizar();
+    distribucion.Paso();
+    ASSERT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_VIGILANDO);
+    EXPECT_EQ(gestor.alCombate, 2);
+    EXPECT_EQ(gestor.soltados, 2);
+    EXPECT_EQ(gestor.protegido, 1);
 }
 
 TEST_F(DistribucionPuebloTest, TheFirstPlanningWaitsForTheCountdown) {
