@@ -22,6 +22,13 @@
 
 namespace {
 
+// Overwrites a 32-bit value of a saved record, little-endian.
+void Poner32(prueba::TBytesArchivo* bytes, size_t posicion, uint32_t valor) {
+    for (size_t i = 0; i < 4; ++i) {
+        (*bytes)[posicion + i] = static_cast<uint8_t>(valor >> (8 * i));
+    }
+}
+
 // --- the shares and the score ---
 
 struct TPuestosPrueba {
@@ -415,6 +422,34 @@ TEST_F(DistribucionPuebloTest, LittleChangeKeepsThePlacementsAndARedoReplans) {
     EXPECT_FALSE(distribucion.DebeRehacer());
 }
 
+TEST_F(DistribucionPuebloTest, AMismatchChangeBelowThreeThousandKeepsThePlacements) {
+    Enlazar({Romana(30, 30), Romana(34, 30), Romana(30, 34)});
+    Planificar();
+    const int32_t tropasPuestos = distribucion.DarTropasPuestos().DarNumElementos();
+    const prueba::TBytesArchivo bytes = Guardar(&distribucion);
+    // From the end: redo byte, troop posts, weakest point and influence, then the last mismatch.
+    const size_t posicion = bytes.size() - (21 + 8 * static_cast<size_t>(tropasPuestos));
+    const struct {
+        int32_t cambio;
+        bool distribuye;
+    } casos[] = {{2999, false}, {3000, true}, {-2999, false}, {-3000, true}};
+    for (const auto& caso : casos) {
+        prueba::TBytesArchivo cambiados = bytes;
+        const uint32_t desajuste =
+            static_cast<uint32_t>(distribucion.DarUltimoDesajuste() + caso.cambio);
+        Poner32(&cambiados, posicion, desajuste);
+        CDistribucionPueblo leida;
+        leida.Enlazar(&gestor, grupos.back().get(), cerebro, pueblo->DarHandle(), -1);
+        ASSERT_EQ(Cargar(&leida, cambiados), 0) << caso.cambio;
+        ASSERT_EQ(leida.DarUltimoDesajuste(), static_cast<int32_t>(desajuste)) << caso.cambio;
+        leida.CrearPuestos();
+        leida.RepartirPorcentajes();
+        leida.AsignarTropas();
+        EXPECT_EQ(leida.EstaDistribuyendo(), caso.distribuye) << caso.cambio;
+        EXPECT_EQ(leida.DarPlazas().DarNumElementos(), caso.distribuye ? 0 : 3) << caso.cambio;
+    }
+}
+
 TEST_F(DistribucionPuebloTest, ARangedTroopDefendsTheTowerAndKeepsItNextPass) {
     CTorreDefensa* torre = Torre(36.0f, 36.0f);
     gestor.torres = {torre};
@@ -499,10 +534,7 @@ TEST_F(DistribucionPuebloTest, DamagedRecordsFailWithoutACrash) {
     };
     for (const TCaso& caso : casos) {
         prueba::TBytesArchivo danyados = bytes;
-        for (int i = 0; i < 4; ++i) {
-            danyados[caso.posicion + static_cast<size_t>(i)] =
-                static_cast<uint8_t>(caso.valor >> (8 * i));
-        }
+        Poner32(&danyados, caso.posicion, caso.valor);
         CDistribucionPueblo leida;
         leida.Enlazar(&gestor, grupos.back().get(), cerebro, pueblo->DarHandle(), -1);
         EXPECT_EQ(Cargar(&leida, danyados), 1) << caso.nombre;
