@@ -17,6 +17,7 @@
 #include "base/Geometria.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/MundoPueblosPrueba.h"
+#include "tests/ai/PuestosPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "structures/TorreDefensa.h"
 
@@ -31,37 +32,33 @@ void Poner32(prueba::TBytesArchivo* bytes, size_t posicion, uint32_t valor) {
 
 // --- the shares and the score ---
 
-struct TPuestosPrueba {
-    // Posts of those weights and influences, in that order.
-    TPuestosPrueba(const std::vector<int32_t>& pesos, const std::vector<float>& influencias) {
-        for (size_t i = 0; i < pesos.size(); ++i) {
-            auto puesto = std::make_unique<TPuestoDefensa>();
-            puesto->clave = static_cast<int32_t>(i);
-            puesto->area.valor = pesos[i];
-            puesto->valor = influencias[i];
-            (void)lista.Anyadir(puesto.get());
-            propios.push_back(std::move(puesto));
-        }
+// Posts of those weights and influences, in that order.
+void Llenar(TPuestosPrueba* puestos, const std::vector<int32_t>& pesos,
+            const std::vector<float>& influencias) {
+    for (size_t i = 0; i < pesos.size(); ++i) {
+        TPuestoDefensa* puesto = puestos->Anyadir();
+        puesto->area.valor = pesos[i];
+        puesto->valor = influencias[i];
     }
-    // A field of each post, by key.
-    template <class F>
-    std::vector<int32_t> PorClave(F campo) const {
-        std::vector<int32_t> valores(propios.size());
-        for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
-            valores[static_cast<size_t>(nodo->elemento->clave)] = campo(*nodo->elemento);
-        }
-        return valores;
+}
+
+// A field of each post, by key.
+template <class F>
+std::vector<int32_t> PorClave(const TPuestosPrueba& puestos, F campo) {
+    std::vector<int32_t> valores(puestos.propios.size());
+    for (const auto* nodo = puestos.lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        valores[static_cast<size_t>(nodo->elemento->clave)] = campo(*nodo->elemento);
     }
-    std::vector<int32_t> Orden() const {
-        std::vector<int32_t> claves;
-        for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
-            claves.push_back(nodo->elemento->clave);
-        }
-        return claves;
+    return valores;
+}
+
+std::vector<int32_t> Orden(const TPuestosPrueba& puestos) {
+    std::vector<int32_t> claves;
+    for (const auto* nodo = puestos.lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        claves.push_back(nodo->elemento->clave);
     }
-    std::vector<std::unique_ptr<TPuestoDefensa>> propios;
-    CLista<TPuestoDefensa*> lista;
-};
+    return claves;
+}
 
 TEST(RepartoPuestosTest, WeakerAndHeavierPostsGetTheLargerShares) {
     struct TCaso {
@@ -86,20 +83,22 @@ TEST(RepartoPuestosTest, WeakerAndHeavierPostsGetTheLargerShares) {
          {0, 1}},
     };
     for (const TCaso& caso : casos) {
-        TPuestosPrueba puestos(caso.pesos, caso.influencias);
+        TPuestosPrueba puestos;
+        Llenar(&puestos, caso.pesos, caso.influencias);
         RepartirPorcentajesPuestos(&puestos.lista);
         FijarPotenciasDeseadas(&puestos.lista, caso.potenciaGrupo);
-        EXPECT_EQ(puestos.PorClave([](const TPuestoDefensa& p) { return p.porcentaje; }),
+        EXPECT_EQ(PorClave(puestos, [](const TPuestoDefensa& p) { return p.porcentaje; }),
                   caso.porcentajes)
             << caso.nombre;
-        EXPECT_EQ(puestos.PorClave([](const TPuestoDefensa& p) { return p.potenciaDeseada; }),
+        EXPECT_EQ(PorClave(puestos, [](const TPuestoDefensa& p) { return p.potenciaDeseada; }),
                   caso.deseadas)
             << caso.nombre;
-        EXPECT_EQ(puestos.Orden(), caso.orden) << caso.nombre;
+        EXPECT_EQ(Orden(puestos), caso.orden) << caso.nombre;
     }
-    TPuestosPrueba descartados({0, 0}, {0.0f, 20000.0f});
+    TPuestosPrueba descartados;
+    Llenar(&descartados, {0, 0}, {0.0f, 20000.0f});
     RepartirPorcentajesPuestos(&descartados.lista);
-    EXPECT_EQ(descartados.PorClave([](const TPuestoDefensa& p) { return int32_t{p.marcaC}; }),
+    EXPECT_EQ(PorClave(descartados, [](const TPuestoDefensa& p) { return int32_t{p.marcaC}; }),
               (std::vector<int32_t>{0, 1}));
 }
 

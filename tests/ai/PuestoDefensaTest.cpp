@@ -3,7 +3,6 @@
 // post, the walk to a free cell, and the post's saved form.
 #include "ai/tactics/PuestoDefensa.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/PuestosPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "world/AlturasTerreno.h"
@@ -26,29 +26,20 @@ struct TPuestoCaso {
     int32_t deseada;
 };
 
-// Owns the posts of a case and lists them as the tactic does.
-struct TPuestos {
-    explicit TPuestos(const std::vector<TPuestoCaso>& casos) {
-        int32_t clave = 0;
-        for (const TPuestoCaso& caso : casos) {
-            auto puesto = std::make_unique<TPuestoDefensa>();
-            puesto->clave = clave++;
-            puesto->marcaA = caso.marcaA;
-            puesto->marcaB = caso.marcaB;
-            puesto->marcaC = caso.marcaC;
-            puesto->potenciaEnviada = caso.enviada;
-            puesto->potenciaDeseada = caso.deseada;
-            (void)lista.Anyadir(puesto.get());
-            propios.push_back(std::move(puesto));
-        }
+// The key of the post chosen among the case's posts; -1 for none.
+int32_t Elegir(const std::vector<TPuestoCaso>& casos, bool a, bool b, bool c) {
+    TPuestosPrueba puestos;
+    for (const TPuestoCaso& caso : casos) {
+        TPuestoDefensa* puesto = puestos.Anyadir();
+        puesto->marcaA = caso.marcaA;
+        puesto->marcaB = caso.marcaB;
+        puesto->marcaC = caso.marcaC;
+        puesto->potenciaEnviada = caso.enviada;
+        puesto->potenciaDeseada = caso.deseada;
     }
-    int32_t Elegir(bool a, bool b, bool c) const {
-        const TPuestoDefensa* elegido = ElegirPuesto(lista, a, b, c);
-        return elegido ? elegido->clave : -1;
-    }
-    std::vector<std::unique_ptr<TPuestoDefensa>> propios;
-    CLista<TPuestoDefensa*> lista;
-};
+    const TPuestoDefensa* elegido = ElegirPuesto(puestos.lista, a, b, c);
+    return elegido ? elegido->clave : -1;
+}
 
 TEST(ElegirPuestoTest, TheLeastServedAcceptablePostWinsAndTheFirstOnTies) {
     struct TCaso {
@@ -76,8 +67,7 @@ TEST(ElegirPuestoTest, TheLeastServedAcceptablePostWinsAndTheFirstOnTies) {
         {"no posts: none", {}, true, true, true, -1},
     };
     for (const TCaso& caso : casos) {
-        const TPuestos puestos(caso.puestos);
-        EXPECT_EQ(puestos.Elegir(caso.a, caso.b, caso.c), caso.esperado) << caso.nombre;
+        EXPECT_EQ(Elegir(caso.puestos, caso.a, caso.b, caso.c), caso.esperado) << caso.nombre;
     }
 }
 
