@@ -201,8 +201,9 @@ int SerializarPuntosCasilla(CArchivo* archivo, std::vector<TPuntoCasilla>* punto
 }
 
 int SerializarTernasCasillas(CArchivo* archivo, std::vector<TTernaCasillas>* ternas) {
-    return SerializarVector(archivo, ternas, kBytesTerna,
-                            [archivo](TTernaCasillas& t) { return SerializarCamposTerna(archivo, &t); });
+    return SerializarVector(archivo, ternas, kBytesTerna, [archivo](TTernaCasillas& t) {
+        return SerializarCamposTerna(archivo, &t);
+    });
 }
 
 int SerializarAreaIA(TTernaCasillas* area, CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -3,7 +3,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/Batallon.h"
-#include "ai/groups/ListaEnBloques.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "base/Trigonometria.h"
@@ -221,12 +221,12 @@ int CAccionBatallonDestinosTropas::Serializar(CArchivo* archivo,
                                               CContextoSerializacion* contexto) {
     int resultado = CAccionBatallon::Serializar(archivo, contexto);
     for (CLista<TTropaEnPosicion>* lista : {&destinos, &segundos}) {
-        SerializarListaEnBloques(archivo, &resultado, lista, kBytesTropaEnPosicion,
+        SerializarListaRegistros(archivo, &resultado, lista, kBytesTropaEnPosicion,
                                  [&](TTropaEnPosicion* entrada) {
                                      return SerializarTropaEnPosicion(entrada, archivo, contexto);
                                  });
     }
-    SerializarListaEnBloques(archivo, &resultado, &pares, kBytesParEnBloque,
+    SerializarListaRegistros(archivo, &resultado, &pares, kBytesParEnBloque,
                              [archivo](TTropaEnEstructura* par) {
                                  return SerializarParEnBloque(archivo, &par->idTropa,
                                                               &par->idEstructura);

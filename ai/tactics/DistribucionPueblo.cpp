@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "ai/analysis/AnalisisPueblo.h"
 #include "ai/analysis/BusquedasPosicion.h"
@@ -11,7 +12,7 @@
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/analysis/OrdenarListaIA.h"
 #include "ai/groups/Batallon.h"
-#include "ai/groups/ListaEnBloques.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
@@ -58,12 +59,11 @@ struct TLineaTipo {
     int32_t linea;
 };
 constexpr TLineaTipo kLineasTipos[] = {
-    {"PIQUERO", 0},       {"INFANTERIA_PESADA", 0}, {"CABALLERIA_PESADA", 0},
-    {"INFANTERIA_LIGERA", 0}, {"GLADIADOR", 0},     {"CABALLERIA_ARQUERA", 1},
-    {"ARQUERO", 1},       {"HONDERO", 1},           {"ARIETE", 2},
-    {"TORRE_ASALTO", 2},  {"CATAPULTA", 2},         {"BALLESTA_MOVIL", 2},
-    {"ESCALA", 2},        {"CENTURION", 2},         {"CENTURION_A_PIE", 2},
-    {"MEDICO", 2},
+    {"PIQUERO", 0}, {"INFANTERIA_PESADA", 0}, {"CABALLERIA_PESADA", 0},
+    {"INFANTERIA_LIGERA", 0}, {"GLADIADOR", 0},
+    {"CABALLERIA_ARQUERA", 1}, {"ARQUERO", 1}, {"HONDERO", 1},
+    {"ARIETE", 2}, {"TORRE_ASALTO", 2}, {"CATAPULTA", 2}, {"BALLESTA_MOVIL", 2},
+    {"ESCALA", 2}, {"CENTURION", 2}, {"CENTURION_A_PIE", 2}, {"MEDICO", 2},
 };
 
 TVector2D PosicionPuesto(const TPuestoDefensa& puesto) {
@@ -395,7 +395,10 @@ void CDistribucionPueblo::CrearPuestos() {
                 puntoMinimo = CrearVector2D(static_cast<float>(terna.x3),
                                             static_cast<float>(terna.y3));
             }
-            auto* puesto = new TPuestoDefensa;
+            auto* puesto = new (std::nothrow) TPuestoDefensa;
+            if (!puesto) {
+                return;
+            }
             puesto->clave = indice++;
             puesto->area = terna;
             puesto->marcaA = kListaBosque[lista];
@@ -793,8 +796,9 @@ int CDistribucionPueblo::SerializarPuestos(CArchivo* archivo, CContextoSerializa
         return 1;
     }
     for (int32_t i = 0; i < cuenta; ++i) {
-        auto* puesto = new TPuestoDefensa;
-        if (SerializarPuestoDefensa(puesto, archivo, contexto) != 0 || !puestos.Anyadir(puesto)) {
+        auto* puesto = new (std::nothrow) TPuestoDefensa;
+        if (!puesto || SerializarPuestoDefensa(puesto, archivo, contexto) != 0 ||
+            !puestos.Anyadir(puesto)) {
             delete puesto;
             return 1;
         }
@@ -825,11 +829,11 @@ int CDistribucionPueblo::Serializar(CArchivo* archivo, CContextoSerializacion* c
         return 1;
     }
     int resultado = SerializarPuestos(archivo, contexto);
-    SerializarListaEnBloques(archivo, &resultado, &plazas, kBytesTropaEnPosicion,
+    SerializarListaRegistros(archivo, &resultado, &plazas, kBytesTropaEnPosicion,
                              [&](TTropaEnPosicion* plaza) {
                                  return SerializarTropaEnPosicion(plaza, archivo, contexto);
                              });
-    SerializarListaEnBloques(archivo, &resultado, &defensoresTorres, kBytesParEnBloque,
+    SerializarListaRegistros(archivo, &resultado, &defensoresTorres, kBytesParEnBloque,
                              [archivo](TTropaEnEstructura* par) {
                                  return SerializarParEnBloque(archivo, &par->idTropa,
                                                               &par->idEstructura);
@@ -847,7 +851,7 @@ int CDistribucionPueblo::Serializar(CArchivo* archivo, CContextoSerializacion* c
     if (resultado == 0) {
         resultado = SerializarPunto(archivo, &puntoMinimo);
     }
-    SerializarListaEnBloques(archivo, &resultado, &tropasPuestos, kBytesParEnBloque,
+    SerializarListaRegistros(archivo, &resultado, &tropasPuestos, kBytesParEnBloque,
                              [archivo](TTropaEnPuesto* par) {
                                  return SerializarParEnBloque(archivo, &par->idTropa,
                                                               &par->indicePuesto);

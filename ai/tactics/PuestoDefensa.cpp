@@ -4,7 +4,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
-#include "ai/groups/ListaEnBloques.h"
+#include "ai/groups/ListaRegistros.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "base/IteradorLinea.h"
@@ -225,7 +225,7 @@ int SerializarTropasEnPunto(CLista<TTropaEnPosicion>* lista, CArchivo* archivo,
         return 1;
     }
     int resultado = 0;
-    SerializarListaEnBloques(archivo, &resultado, lista, kBytesTropaEnPosicion,
+    SerializarListaRegistros(archivo, &resultado, lista, kBytesTropaEnPosicion,
                              [&](TTropaEnPosicion* entrada) {
                                  return SerializarTropaEnPosicion(entrada, archivo, contexto);
                              });

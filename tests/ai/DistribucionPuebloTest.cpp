@@ -17,44 +17,48 @@
 #include "base/Geometria.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/MundoPueblosPrueba.h"
+#include "tests/ai/PuestosPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "structures/TorreDefensa.h"
 
 namespace {
 
+// Overwrites a 32-bit value of a saved record, little-endian.
+void Poner32(prueba::TBytesArchivo* bytes, size_t posicion, uint32_t valor) {
+    for (size_t i = 0; i < 4; ++i) {
+        (*bytes)[posicion + i] = static_cast<uint8_t>(valor >> (8 * i));
+    }
+}
+
 // --- the shares and the score ---
 
-struct TPuestosPrueba {
-    // Posts of those weights and influences, in that order.
-    TPuestosPrueba(const std::vector<int32_t>& pesos, const std::vector<float>& influencias) {
-        for (size_t i = 0; i < pesos.size(); ++i) {
-            auto puesto = std::make_unique<TPuestoDefensa>();
-            puesto->clave = static_cast<int32_t>(i);
-            puesto->area.valor = pesos[i];
-            puesto->valor = influencias[i];
-            (void)lista.Anyadir(puesto.get());
-            propios.push_back(std::move(puesto));
-        }
+// Posts of those weights and influences, in that order.
+void Llenar(TPuestosPrueba* puestos, const std::vector<int32_t>& pesos,
+            const std::vector<float>& influencias) {
+    for (size_t i = 0; i < pesos.size(); ++i) {
+        TPuestoDefensa* puesto = puestos->Anyadir();
+        puesto->area.valor = pesos[i];
+        puesto->valor = influencias[i];
     }
-    // A field of each post, by key.
-    template <class F>
-    std::vector<int32_t> PorClave(F campo) const {
-        std::vector<int32_t> valores(propios.size());
-        for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
-            valores[static_cast<size_t>(nodo->elemento->clave)] = campo(*nodo->elemento);
-        }
-        return valores;
+}
+
+// A field of each post, by key.
+template <class F>
+std::vector<int32_t> PorClave(const TPuestosPrueba& puestos, F campo) {
+    std::vector<int32_t> valores(puestos.propios.size());
+    for (const auto* nodo = puestos.lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        valores[static_cast<size_t>(nodo->elemento->clave)] = campo(*nodo->elemento);
     }
-    std::vector<int32_t> Orden() const {
-        std::vector<int32_t> claves;
-        for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
-            claves.push_back(nodo->elemento->clave);
-        }
-        return claves;
+    return valores;
+}
+
+std::vector<int32_t> Orden(const TPuestosPrueba& puestos) {
+    std::vector<int32_t> claves;
+    for (const auto* nodo = puestos.lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        claves.push_back(nodo->elemento->clave);
     }
-    std::vector<std::unique_ptr<TPuestoDefensa>> propios;
-    CLista<TPuestoDefensa*> lista;
-};
+    return claves;
+}
 
 TEST(RepartoPuestosTest, WeakerAndHeavierPostsGetTheLargerShares) {
     struct TCaso {
@@ -79,20 +83,22 @@ TEST(RepartoPuestosTest, WeakerAndHeavierPostsGetTheLargerShares) {
          {0, 1}},
     };
     for (const TCaso& caso : casos) {
-        TPuestosPrueba puestos(caso.pesos, caso.influencias);
+        TPuestosPrueba puestos;
+        Llenar(&puestos, caso.pesos, caso.influencias);
         RepartirPorcentajesPuestos(&puestos.lista);
         FijarPotenciasDeseadas(&puestos.lista, caso.potenciaGrupo);
-        EXPECT_EQ(puestos.PorClave([](const TPuestoDefensa& p) { return p.porcentaje; }),
+        EXPECT_EQ(PorClave(puestos, [](const TPuestoDefensa& p) { return p.porcentaje; }),
                   caso.porcentajes)
             << caso.nombre;
-        EXPECT_EQ(puestos.PorClave([](const TPuestoDefensa& p) { return p.potenciaDeseada; }),
+        EXPECT_EQ(PorClave(puestos, [](const TPuestoDefensa& p) { return p.potenciaDeseada; }),
                   caso.deseadas)
             << caso.nombre;
-        EXPECT_EQ(puestos.Orden(), caso.orden) << caso.nombre;
+        EXPECT_EQ(Orden(puestos), caso.orden) << caso.nombre;
     }
-    TPuestosPrueba descartados({0, 0}, {0.0f, 20000.0f});
+    TPuestosPrueba descartados;
+    Llenar(&descartados, {0, 0}, {0.0f, 20000.0f});
     RepartirPorcentajesPuestos(&descartados.lista);
-    EXPECT_EQ(descartados.PorClave([](const TPuestoDefensa& p) { return int32_t{p.marcaC}; }),
+    EXPECT_EQ(PorClave(descartados, [](const TPuestoDefensa& p) { return int32_t{p.marcaC}; }),
               (std::vector<int32_t>{0, 1}));
 }
 
@@ -131,12 +137,12 @@ public:
         abortadas++;
         enMarcha = false;
     }
-    bool DebeAyudarCenturion() override { return false; }
-    void CenturionAlCombate() override {}
-    bool PuedeTrabajar() override { return true; }
-    void SoltarConstructores() override {}
-    void SoltarReparadores() override {}
-    void CenturionProtegido() override {}
+    bool DebeAyudarCenturion() override { return ayudaCenturion; }
+    void CenturionAlCombate() override { alCombate++; }
+    bool PuedeTrabajar() override { return puedeTrabajar; }
+    void SoltarConstructores() override { soltados++; }
+    void SoltarReparadores() override { soltados++; }
+    void CenturionProtegido() override { protegido++; }
     void ListarTorres(CLista<CEstructura*>* lista) override {
         for (CEstructura* torre : torres) {
             (void)lista->Anyadir(torre);
@@ -145,8 +151,13 @@ public:
 
     bool hayTropas = true;
     bool enMarcha = true;
+    bool ayudaCenturion = false;
+    bool puedeTrabajar = true;
     int reanudadas = 0;
     int abortadas = 0;
+    int alCombate = 0;
+    int soltados = 0;
+    int protegido = 0;
     std::vector<CEstructura*> torres;
 };
 
@@ -167,8 +178,8 @@ protected:
                             {18, 18, 22, 20, 20, 22, 5}};
         datos->valor1 = 32;
         datos->valor2 = 20;
-        ruta = prueba::RutaTemporal("distribucion_pueblo",
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const auto* caso = ::testing::UnitTest::GetInstance()->current_test_info();
+        ruta = prueba::RutaTemporal("distribucion_pueblo", caso->name());
     }
     void TearDown() override {
         distribucion.End();
@@ -198,12 +209,20 @@ protected:
         distribucion.CalcularPlazas();
     }
 
+    // A defence tower of the sample definition, on the map's lists.
+    CTorreDefensa* Torre(float x, float z) {
+        CTorreDefensa* torre = prueba::AnyadirTorre(&mundo, CrearVector2D(x, z));
+        EXPECT_NE(torre, nullptr);
+        return torre;
+    }
+
     int Pasar(CDistribucionPueblo* objeto, bool escribir) {
         CContextoSerializacion contexto;
         contexto.PonerMundo(&mundo);
         contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(ruta, escribir,
-                             [&](CArchivo* archivo) { return objeto->Serializar(archivo, &contexto); });
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            return objeto->Serializar(archivo, &contexto);
+        });
     }
     prueba::TBytesArchivo Guardar(CDistribucionPueblo* objeto) {
         EXPECT_EQ(Pasar(objeto, true), 0);
@@ -273,6 +292,49 @@ TEST_F(DistribucionPuebloTest, TheFiveStepsRunOnConsecutiveTicksThenTheGroupTake
     ASSERT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_DESTINOS_TROPAS);
     const auto* accion = static_cast<const CAccionBatallonDestinosTropas*>(grupo->DarAccion());
     EXPECT_EQ(Tropas(accion->DarDestinos()), Tropas(distribucion.DarPlazas()));
+}
+
+TEST_F(DistribucionPuebloTest, PlacedTroopsWaitAndTheCountdownPlansAgain) {
+    CBatallon* grupo = Enlazar({Romana(30, 30), Romana(34, 30)});
+    Pasos(5);
+    ASSERT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_COLOCANDO);
+    // The troops walk to their places (the countdown held off); once there the group waits.
+    distribucion.estado.cuentaAtras = 1000;
+    int ticks = 0;
+    for (; ticks < 600 && distribucion.estado.fase == FASE_DISTRIBUCION_COLOCANDO; ++ticks) {
+        mundo.Actualizar();
+        distribucion.Paso();
+    }
+    ASSERT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_COLOCADA) << ticks;
+    EXPECT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_ESPERAR);
+    // Nobody comes: the countdown runs out and the planning starts over.
+    distribucion.estado.cuentaAtras = 1;
+    Pasos(1);
+    EXPECT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_PLANIFICANDO);
+    EXPECT_EQ(distribucion.estado.paso, PASO_REPARTIR_PORCENTAJES);
+}
+
+TEST_F(DistribucionPuebloTest, AFightBringsTheCenturionAndSendsIdleWorkersBack) {
+    Enlazar({Romana(30, 30), Romana(34, 30)});
+    Pasos(5);
+    distribucion.estado.cuentaAtras = 1000;
+    gestor.ayudaCenturion = true;
+    gestor.puedeTrabajar = false;
+    Germana(32, 29);
+    int ticks = 0;
+    for (; ticks < 300 && distribucion.estado.fase != FASE_DISTRIBUCION_VIGILANDO; ++ticks) {
+        mundo.Actualizar();
+        distribucion.Paso();
+    }
+    ASSERT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_VIGILANDO) << ticks;
+    EXPECT_EQ(gestor.alCombate, 1);
+    // While the fight goes on: the centurion again, the workers back, the centurion protected.
+    mundo.Actualizar();
+    distribucion.Paso();
+    ASSERT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_VIGILANDO);
+    EXPECT_EQ(gestor.alCombate, 2);
+    EXPECT_EQ(gestor.soltados, 2);
+    EXPECT_EQ(gestor.protegido, 1);
 }
 
 TEST_F(DistribucionPuebloTest, TheFirstPlanningWaitsForTheCountdown) {
@@ -347,12 +409,36 @@ TEST_F(DistribucionPuebloTest, LittleChangeKeepsThePlacementsAndARedoReplans) {
     EXPECT_FALSE(distribucion.DebeRehacer());
 }
 
+TEST_F(DistribucionPuebloTest, AMismatchChangeBelowThreeThousandKeepsThePlacements) {
+    Enlazar({Romana(30, 30), Romana(34, 30), Romana(30, 34)});
+    Planificar();
+    const int32_t tropasPuestos = distribucion.DarTropasPuestos().DarNumElementos();
+    const prueba::TBytesArchivo bytes = Guardar(&distribucion);
+    // From the end: redo byte, troop posts, weakest point and influence, then the last mismatch.
+    const size_t posicion = bytes.size() - (21 + 8 * static_cast<size_t>(tropasPuestos));
+    const struct {
+        int32_t cambio;
+        bool distribuye;
+    } casos[] = {{2999, false}, {3000, true}, {-2999, false}, {-3000, true}};
+    for (const auto& caso : casos) {
+        prueba::TBytesArchivo cambiados = bytes;
+        const uint32_t desajuste =
+            static_cast<uint32_t>(distribucion.DarUltimoDesajuste() + caso.cambio);
+        Poner32(&cambiados, posicion, desajuste);
+        CDistribucionPueblo leida;
+        leida.Enlazar(&gestor, grupos.back().get(), cerebro, pueblo->DarHandle(), -1);
+        ASSERT_EQ(Cargar(&leida, cambiados), 0) << caso.cambio;
+        ASSERT_EQ(leida.DarUltimoDesajuste(), static_cast<int32_t>(desajuste)) << caso.cambio;
+        leida.CrearPuestos();
+        leida.RepartirPorcentajes();
+        leida.AsignarTropas();
+        EXPECT_EQ(leida.EstaDistribuyendo(), caso.distribuye) << caso.cambio;
+        EXPECT_EQ(leida.DarPlazas().DarNumElementos(), caso.distribuye ? 0 : 3) << caso.cambio;
+    }
+}
+
 TEST_F(DistribucionPuebloTest, ARangedTroopDefendsTheTowerAndKeepsItNextPass) {
-    auto* torre = new CTorreDefensa;
-    ASSERT_EQ(torre->Init(CrearVector3(36.0f, 0.0f, 36.0f), 0.0f, "TORRE_DEFENSA", "", &mundo,
-                          false),
-              0);
-    ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+    CTorreDefensa* torre = Torre(36.0f, 36.0f);
     gestor.torres = {torre};
     CTropa* lejano = Tropa(roma, "SAGITARIO", 10, 10);
     CTropa* cercano = Tropa(roma, "SAGITARIO", 40, 40);
@@ -385,11 +471,7 @@ TEST_F(DistribucionPuebloTest, TheRecordComesBackMidPlanning) {
     ASSERT_EQ(mundo.DarAlturasTerreno().Init(kLado, kLado), 0);
     mundo.DarAlturasTerreno().PonerAlturaCasilla(26, 46, 3.0f);
     datos->puntos[PUNTOS_ALTURAS_CERCANAS] = {{26, 46}};
-    auto* torre = new CTorreDefensa;
-    ASSERT_EQ(torre->Init(CrearVector3(36.0f, 0.0f, 36.0f), 0.0f, "TORRE_DEFENSA", "", &mundo,
-                          false),
-              0);
-    ASSERT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+    CTorreDefensa* torre = Torre(36.0f, 36.0f);
     gestor.torres = {torre};
     Enlazar({Tropa(roma, "SAGITARIO", 40, 40), Tropa(roma, "SAGITARIO", 24, 42), Romana(30, 30),
              Romana(20, 24)});
@@ -439,10 +521,7 @@ TEST_F(DistribucionPuebloTest, DamagedRecordsFailWithoutACrash) {
     };
     for (const TCaso& caso : casos) {
         prueba::TBytesArchivo danyados = bytes;
-        for (int i = 0; i < 4; ++i) {
-            danyados[caso.posicion + static_cast<size_t>(i)] =
-                static_cast<uint8_t>(caso.valor >> (8 * i));
-        }
+        Poner32(&danyados, caso.posicion, caso.valor);
         CDistribucionPueblo leida;
         leida.Enlazar(&gestor, grupos.back().get(), cerebro, pueblo->DarHandle(), -1);
         EXPECT_EQ(Cargar(&leida, danyados), 1) << caso.nombre;

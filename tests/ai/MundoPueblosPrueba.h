@@ -9,6 +9,7 @@
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "structures/Pueblo.h"
+#include "structures/TorreDefensa.h"
 #include "world/Mundo.h"
 
 namespace prueba {
@@ -34,6 +35,22 @@ inline CPueblo* AnyadirPueblo(CMundo* mundo, const TVector2D& punto) {
         return nullptr;
     }
     return pueblo;
+}
+
+// A defence tower of the sample definition at the point, on the map's lists; null when it
+// cannot be made.
+inline CTorreDefensa* AnyadirTorre(CMundo* mundo, const TVector2D& punto) {
+    auto* torre = new CTorreDefensa;
+    if (torre->Init(CrearVector3(punto.x, 0.0f, punto.z), 0.0f, "TORRE_DEFENSA", "", mundo,
+                    false) != 0) {
+        delete torre;
+        return nullptr;
+    }
+    if (mundo->DarMapa().AnyadirTorreDefensa(torre) <= 0) {
+        delete torre;
+        return nullptr;
+    }
+    return torre;
 }
 
 // Resets the world onto the map with its villages and planners. 0, or 1 when a step fails.

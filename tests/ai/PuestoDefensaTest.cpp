@@ -3,7 +3,6 @@
 // post, the walk to a free cell, and the post's saved form.
 #include "ai/tactics/PuestoDefensa.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/PuestosPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/map/MapaAscii.h"
 #include "world/AlturasTerreno.h"
@@ -26,29 +26,20 @@ struct TPuestoCaso {
     int32_t deseada;
 };
 
-// Owns the posts of a case and lists them as the tactic does.
-struct TPuestos {
-    explicit TPuestos(const std::vector<TPuestoCaso>& casos) {
-        int32_t clave = 0;
-        for (const TPuestoCaso& caso : casos) {
-            auto puesto = std::make_unique<TPuestoDefensa>();
-            puesto->clave = clave++;
-            puesto->marcaA = caso.marcaA;
-            puesto->marcaB = caso.marcaB;
-            puesto->marcaC = caso.marcaC;
-            puesto->potenciaEnviada = caso.enviada;
-            puesto->potenciaDeseada = caso.deseada;
-            (void)lista.Anyadir(puesto.get());
-            propios.push_back(std::move(puesto));
-        }
+// The key of the post chosen among the case's posts; -1 for none.
+int32_t Elegir(const std::vector<TPuestoCaso>& casos, bool a, bool b, bool c) {
+    TPuestosPrueba puestos;
+    for (const TPuestoCaso& caso : casos) {
+        TPuestoDefensa* puesto = puestos.Anyadir();
+        puesto->marcaA = caso.marcaA;
+        puesto->marcaB = caso.marcaB;
+        puesto->marcaC = caso.marcaC;
+        puesto->potenciaEnviada = caso.enviada;
+        puesto->potenciaDeseada = caso.deseada;
     }
-    int32_t Elegir(bool a, bool b, bool c) const {
-        const TPuestoDefensa* elegido = ElegirPuesto(lista, a, b, c);
-        return elegido ? elegido->clave : -1;
-    }
-    std::vector<std::unique_ptr<TPuestoDefensa>> propios;
-    CLista<TPuestoDefensa*> lista;
-};
+    const TPuestoDefensa* elegido = ElegirPuesto(puestos.lista, a, b, c);
+    return elegido ? elegido->clave : -1;
+}
 
 TEST(ElegirPuestoTest, TheLeastServedAcceptablePostWinsAndTheFirstOnTies) {
     struct TCaso {
@@ -63,12 +54,12 @@ TEST(ElegirPuestoTest, TheLeastServedAcceptablePostWinsAndTheFirstOnTies) {
          false, false, false, 3},
         {"no unmarked post: none", {{true, false, false, 0, 0}, {false, false, true, 0, 0}},
          false, false, false, -1},
-        {"allowing A admits forest posts", {{true, false, false, 0, 900}, {false, false, false, 0, 100}},
-         true, false, false, 0},
-        {"a post marked A and B needs both", {{true, true, false, 0, 900}, {false, false, false, 0, 1}},
-         true, false, false, 1},
-        {"the smallest sent minus wanted", {{false, false, false, 500, 600}, {false, false, false, 0, 300}},
-         false, false, false, 1},
+        {"allowing A admits forest posts",
+         {{true, false, false, 0, 900}, {false, false, false, 0, 100}}, true, false, false, 0},
+        {"a post marked A and B needs both",
+         {{true, true, false, 0, 900}, {false, false, false, 0, 1}}, true, false, false, 1},
+        {"the smallest sent minus wanted",
+         {{false, false, false, 500, 600}, {false, false, false, 0, 300}}, false, false, false, 1},
         {"ties keep the first", {{false, false, false, 100, 200}, {false, false, false, 0, 100}},
          false, false, false, 0},
         {"an over-served post can still be the least over-served",
@@ -76,8 +67,7 @@ TEST(ElegirPuestoTest, TheLeastServedAcceptablePostWinsAndTheFirstOnTies) {
         {"no posts: none", {}, true, true, true, -1},
     };
     for (const TCaso& caso : casos) {
-        const TPuestos puestos(caso.puestos);
-        EXPECT_EQ(puestos.Elegir(caso.a, caso.b, caso.c), caso.esperado) << caso.nombre;
+        EXPECT_EQ(Elegir(caso.puestos, caso.a, caso.b, caso.c), caso.esperado) << caso.nombre;
     }
 }
 
@@ -135,28 +125,29 @@ TEST_F(PuntoElevadoTest, ACandidateMustBeRaisedAboveCAndCloserThanFifteen) {
 class PuestoDefensaMundoTest : public BatallonPrueba {};
 
 TEST_F(PuestoDefensaMundoTest, EachTroopGoesToTheFirstClassThatHoldsIt) {
-    // Velites are in both BOSQUE_MELEE and BOSQUE_DISTANCIA; archers are in no class.
+    // Velites are in both BOSQUE_MELEE and BOSQUE_DISTANCIA, equites in CABALLERIA_NOBOSQUE and
+    // EX_CAMPO_ABIERTO; the scout is in no class.
     CTropa* velite = Tropa(roma, "VELITE", 10, 10);
     CTropa* equite = Tropa(roma, "EQUITE", 12, 10, 4, "EQUITE_LINEA");
     CTropa* legionario = Romana(14, 10);
     CTropa* sagitario = Tropa(roma, "SAGITARIO", 16, 10);
-    CBatallon* grupo = Grupo({velite, equite, legionario, sagitario});
+    CTropa* explorador = Tropa(roma, "EXPLORADOR_ROMANO", 18, 10, 1);
+    CBatallon* grupo = Grupo({velite, equite, legionario, sagitario, explorador});
     TTropasPorClase clases;
     PrepararTropasPorClase(&clases);
     const int32_t total = ClasificarTropas(*grupo, cerebro->DarDefTipoTropa(), &clases);
     EXPECT_EQ(total, PotenciaTropa(velite) + PotenciaTropa(equite) + PotenciaTropa(legionario) +
-                         PotenciaTropa(sagitario));
+                         PotenciaTropa(sagitario) + PotenciaTropa(explorador));
     const std::vector<std::pair<int, CTropa*>> esperadas = {
-        {CLASE_CABALLERIA_NOBOSQUE, equite},
-        {CLASE_EX_CAMPO_ABIERTO, legionario},
-        {CLASE_BOSQUE_MELEE, velite},
-        {CLASE_OTRAS, sagitario},
+        {CLASE_CABALLERIA_NOBOSQUE, equite}, {CLASE_EX_CAMPO_ABIERTO, sagitario},
+        {CLASE_BOSQUE_MELEE, velite},        {CLASE_BOSQUE_MELEE_BLINDADA, legionario},
+        {CLASE_OTRAS, explorador},
     };
     int32_t listadas = 0;
     for (const CLista<CTropa*>& lista : clases.listas) {
         listadas += lista.DarNumElementos();
     }
-    EXPECT_EQ(listadas, 4);
+    EXPECT_EQ(listadas, 5);
     for (const auto& [clase, tropa] : esperadas) {
         ASSERT_EQ(clases.listas[clase].DarNumElementos(), 1) << clase;
         EXPECT_EQ(clases.listas[clase].DarCabeza()->elemento, tropa) << clase;
@@ -227,8 +218,8 @@ int Pasar(TPuestoDefensa* puesto, const std::string& ruta, bool escribir) {
 class PuestoDefensaGuardadoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ruta = prueba::RutaTemporal("puesto_defensa",
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const auto* caso = ::testing::UnitTest::GetInstance()->current_test_info();
+        ruta = prueba::RutaTemporal("puesto_defensa", caso->name());
     }
     void TearDown() override { std::remove(ruta.c_str()); }
     prueba::TBytesArchivo Guardar(TPuestoDefensa* puesto) {

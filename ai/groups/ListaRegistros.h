@@ -1,7 +1,8 @@
 #pragma once
 // Saved lists of small records as the group actions and tactics keep them: a 32-bit count, then
-// each record in its own block. Both directions; a load empties the list first and checks the
-// count against the bytes left, so a damaged count fails instead of allocating.
+// each record (in its own block where the record's routine steps one). Both directions; a load
+// empties the list first and checks the count against the bytes left, so a damaged count fails
+// instead of allocating.
 #include <cstdint>
 
 #include "base/Archivo.h"
@@ -10,7 +11,7 @@
 // Continues a sequence: each step runs only while *resultado is 0 and leaves its error there.
 // pasar(T*) saves or loads one record and answers 0 or an error.
 template <class T, class F>
-void SerializarListaEnBloques(CArchivo* archivo, int* resultado, CLista<T>* lista,
+void SerializarListaRegistros(CArchivo* archivo, int* resultado, CLista<T>* lista,
                               int64_t bytesPorElemento, F&& pasar) {
     int32_t cuenta = lista->DarNumElementos();
     SerializarSiOk32(archivo, nullptr, resultado, &cuenta);
