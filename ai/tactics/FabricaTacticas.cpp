@@ -14,6 +14,7 @@
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaHuidaLista.h"
@@ -39,7 +40,7 @@ CTactica* Crear() {
 // The class of each type id, from 1; null where the class has not landed yet.
 const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaConquistaPueblo2>,  // 1
-    nullptr,  // 2 CTacticaGestionPueblo2
+    Crear<CTacticaGestionPueblo2>,  // 2
     Crear<CTacticaVigiaPueblo>,  // 3
     nullptr,  // 4 CTacticaExploracion3
     nullptr,  // 5 CTacticaMostrarRuta

@@ -4,6 +4,8 @@
 // over it too.
 #include <cstdint>
 
+#include "ai/analysis/DatosIAMapa.h"
+#include "ai/analysis/DatosIAMision.h"
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "structures/Pueblo.h"
@@ -46,6 +48,30 @@ inline int PrepararMundoPueblos(CMundo* mundo) {
         }
     }
     return mundo->DarGestorCaminos().Init(&mundo->DarMapa());
+}
+
+// The village's record in the world's mission AI data, made as for a village the data file
+// lacks, with its triples and point lists emptied for the test to fill; null without one.
+inline TDatosIAPueblo* RegistroIAVacio(CMundo* mundo, const CPueblo* pueblo) {
+    CDatosIAMision* datosIA = mundo->DarDatosIA();
+    CDatosIAMapa* datosMapa = datosIA ? datosIA->DarDatosMapa() : nullptr;
+    if (!datosMapa) {
+        return nullptr;
+    }
+    datosMapa->CompletarPueblos("");
+    for (const auto* nodo = datosMapa->DarPueblos().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TDatosIAPueblo* datos = nodo->elemento;
+        if (datos->idPueblo == pueblo->DarHandle()) {
+            for (auto& ternas : datos->ternas) {
+                ternas.clear();
+            }
+            for (auto& puntos : datos->puntos) {
+                puntos.clear();
+            }
+            return datos;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace prueba
