@@ -50,6 +50,19 @@ constexpr int32_t kPuebloSinGuarnicion = 1;
 constexpr int32_t kPuebloPropioOcupado = 3;
 constexpr int32_t kFaseSinGuarnecer = 4;
 
+// The tower a defender is tied to in one of the ways asked. A troop walking to a structure's
+// door to go in has no carrier and no entering action yet: the structure its order targets
+// counts as the walk-in tie.
+CEstructura* DarTorreDeDefensor(const CTropa* tropa, CMundo* mundo, uint32_t relaciones) {
+    if (CEstructura* estructura = DarEstructuraDeTropa(tropa, mundo, relaciones)) {
+        return estructura;
+    }
+    const bool entrando = (tropa->DarFlags() & FLAG_TROPA_ENTRANDO) != 0;
+    return entrando && (relaciones & RELACION_ESTRUCTURA_SEGUNDA) != 0
+               ? BuscarEstructuraViva(mundo, tropa->DarIdEstructuraEntrada())
+               : nullptr;
+}
+
 int32_t NumSoldados(const CTropa* tropa) { return tropa->DarUnidades().DarNumElementos(); }
 
 bool EstaTrabajando(const CTropa* tropa) {
@@ -137,7 +150,8 @@ void BuscarEstructurasEnSitio(CMundo* mundo, const TPuntoCasilla& sitio, int32_t
     mundo->DarMapa().BuscarEstructurasEnRadio(punto, &cercanas, -1, kRadioSitioTorre);
     for (const auto* nodo = cercanas.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CEstructura* estructura = nodo->elemento->ComoEstructura();
-        if (estructura && estructura->DarTipoEstructura() == tipo &&
+        // A fallen structure stays listed until every side has forgotten it.
+        if (estructura && estructura->DarTipoEstructura() == tipo && estructura->DarVida() > 0 &&
             BuscarEstructuraViva(mundo, estructura->DarHandle()) &&
             DistanciaPlano2(estructura->DarPosicion2D(), punto) <= kDistancia2SitioTorre) {
             (void)salida->Anyadir(estructura->DarHandle());
@@ -532,7 +546,7 @@ int32_t CTorresPueblo::ContarDefensoresAsignados(CMundo* mundo, const CEstructur
     for (const auto* nodo = tropas ? tropas->DarCabeza() : nullptr; nodo;
          nodo = nodo->siguiente) {
         const CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento);
-        if (tropa && DarEstructuraDeTropa(tropa, mundo, kRelacionDefensorAsignado) == torre) {
+        if (tropa && DarTorreDeDefensor(tropa, mundo, kRelacionDefensorAsignado) == torre) {
             asignados++;
         }
     }
@@ -706,7 +720,7 @@ void CTorresPueblo::PurgarDefensores(CDuenyoTorres& duenyo) {
         auto* siguiente = nodo->siguiente;
         const int32_t id = nodo->elemento;
         const CTropa* tropa = BuscarTropaViva(mundo, id);
-        if (tropa && !DarEstructuraDeTropa(tropa, mundo, kRelacionDefensorEnTorre)) {
+        if (tropa && !DarTorreDeDefensor(tropa, mundo, kRelacionDefensorEnTorre)) {
             defensores.QuitarNodo(nodo);
             if (grupo) {
                 grupo->AnyadirTropa(id);
