@@ -6,8 +6,6 @@
 
 #include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/ConsultasTropa.h"
-#include "ai/analysis/DatosIAMapa.h"
-#include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/strategies/ActitudIA.h"
@@ -445,6 +443,10 @@ int32_t CTacticaGestionPueblo2::EstadoPorDuenya(const CEstructura* guarnicion) c
     return CivilizacionesAliadas(duenya, DarCivilizacion()) ? E_PUEBLO_ALIADO : E_PUEBLO_ENEMIGO;
 }
 
+bool CTacticaGestionPueblo2::GrupoEnCombate() const {
+    return distribucion.estado.fase == FASE_DISTRIBUCION_VIGILANDO;
+}
+
 void CTacticaGestionPueblo2::EvaluarPueblo() {
     if (!DarPuebloVivo() || PuebloInviable()) {
         estadoPueblo = E_PUEBLO_PERDIDO;
@@ -461,7 +463,7 @@ void CTacticaGestionPueblo2::EvaluarPueblo() {
         puebloPropioOcupado = true;
         puebloAbandonado = false;
         PonerCenturion(estacionada->DarHandle());
-    } else if (estadoPueblo == E_PUEBLO_PROPIO && distribucion.estado.fase != FASE_DISTRIBUCION_VIGILANDO) {
+    } else if (estadoPueblo == E_PUEBLO_PROPIO && !GrupoEnCombate()) {
         MeterCenturion();
     }
 }
@@ -566,7 +568,7 @@ void CTacticaGestionPueblo2::PasoSinGuarnicion() {
         Reparar(objetivo);
     } else {
         ConstruirGuarnicion();
-        (void)SoltarReparadores();
+        SoltarReparadores();
     }
     AcercarCenturion();
 }
@@ -584,11 +586,11 @@ void CTacticaGestionPueblo2::PasoPropio() {
     if (CEstructura* objetivo = DarObjetivoReparacion()) {
         Reparar(objetivo);
     } else {
-        (void)SoltarReparadores();
+        SoltarReparadores();
     }
     const CTropa* estacionada = DarTropaEstacionada();
     if (!estacionada) {
-        if (distribucion.estado.fase != FASE_DISTRIBUCION_VIGILANDO) {
+        if (!GrupoEnCombate()) {
             MeterCenturion();
         }
         return;
@@ -619,7 +621,7 @@ void CTacticaGestionPueblo2::PasoPropioOcupado() {
     } else if (CEstructura* objetivo = DarObjetivoReparacion()) {
         Reparar(objetivo);
     } else {
-        (void)SoltarReparadores();
+        SoltarReparadores();
     }
     if (estadoPueblo != E_PUEBLO_PROPIO_OCUPADO) {
         puebloAbandonado = true;
@@ -660,8 +662,8 @@ void CTacticaGestionPueblo2::PasoCombate() {
                 VerEnemigosTrabajadores(&enemigos);
             }
             if (enemigos.DarNumElementos() > 0) {
-                (void)SoltarConstructores();
-                (void)SoltarReparadores();
+                SoltarConstructores();
+                SoltarReparadores();
                 TVector2D centro;
                 CentroListaHandles(&enemigos, mundo, &centro);
                 batallon.OcuparPosicion(centro, 0.0f, E_ACTITUD_OFENSIVA);
@@ -679,8 +681,8 @@ void CTacticaGestionPueblo2::PasoCombate() {
         }
     }
     if (EstaCombatiendo() && VaPerdiendo() && !defendiendo) {
-        (void)SoltarConstructores();
-        (void)SoltarReparadores();
+        SoltarConstructores();
+        SoltarReparadores();
     }
 }
 
@@ -854,18 +856,17 @@ void CTacticaGestionPueblo2::ActualizarListas() {
     ProtegerCenturionYConstructores();
 }
 
-void CTacticaGestionPueblo2::SoltarConstructores() { (void)SoltarLista(&constructores); }
+void CTacticaGestionPueblo2::SoltarConstructores() { SoltarLista(&constructores); }
 
-void CTacticaGestionPueblo2::SoltarReparadores() { (void)SoltarLista(&reparadores); }
+void CTacticaGestionPueblo2::SoltarReparadores() { SoltarLista(&reparadores); }
 
-bool CTacticaGestionPueblo2::SoltarLista(CLista<int32_t>* lista) {
+void CTacticaGestionPueblo2::SoltarLista(CLista<int32_t>* lista) {
     if (lista->DarNumElementos() == 0) {
-        return false;
+        return;
     }
     batallon.AnyadirTropas(lista);
     lista->Vaciar();
     Redistribuir(true);
-    return true;
 }
 
 // --- member pairs ---

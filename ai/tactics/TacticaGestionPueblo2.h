@@ -192,6 +192,8 @@ private:
     // State 2, 4 or 6 for a garrison that turned up or changed hands.
     int32_t EstadoPorDuenya(const CEstructura* guarnicion) const;
     bool PuebloInviable() const;
+    // The distribution watches its group fight (its phase 4): the centurion stays out.
+    bool GrupoEnCombate() const;
     CPueblo* DarPuebloVivo() const;
     CEstructura* DarGuarnicionConocida() const;
     CTropa* DarTropaEstacionada() const;
@@ -210,7 +212,8 @@ private:
     // those that can repair are ordered to and become repairers, the others go back.
     void ReclutarReparadores(CEstructura* objetivo, int32_t* necesidad);
     void ConstruirGuarnicion();
-    bool SoltarLista(CLista<int32_t>* lista);
+    // The list's troops back into the group; the distribution redone at once.
+    void SoltarLista(CLista<int32_t>* lista);
     // The troop taken out of the group and out of the distribution.
     void SacarDelGrupo(int32_t idTropa);
     bool HayLuchadorComun();

@@ -508,8 +508,9 @@ TEST_F(TacticaGestionPuebloTest, SavedMidPlanningWithFixedPlacesAndTowerPairsItC
     Guarnicion(roma);
 
     CTacticaGestionPueblo2* tactica =
-        Gestion({Tropa(roma, "SAGITARIO", 48.0f, 42.0f, 8), Tropa(roma, "SAGITARIO", 32.0f, 50.0f, 8),
-                 Romana(30.0f, 30.0f), Romana(44.0f, 30.0f)});
+        Gestion({Tropa(roma, "SAGITARIO", 48.0f, 42.0f, 8),
+                 Tropa(roma, "SAGITARIO", 32.0f, 50.0f, 8), Romana(30.0f, 30.0f),
+                 Romana(44.0f, 30.0f)});
     const TEstadoDistribucion& estado = tactica->DarDistribucion().estado;
     ASSERT_TRUE(PasosHasta(tactica, [&] {
         return estado.fase == FASE_DISTRIBUCION_PLANIFICANDO && estado.paso == PASO_CALCULAR_PLAZAS;
