@@ -224,70 +224,65 @@ private:
     bool listo = false;
 };
 
-void BM_PuebloCincoPasosPlanificacion(benchmark::State& state) {
+// Runs the measure on a fresh village, under the memory manager's pool; a measure answers null
+// when it went as it should, else what went wrong.
+template <class Medida>
+void MedirEnPueblo(benchmark::State& state, Medida medir) {
     if (DarGestorMemoria().Init(true) != 0) {
         state.SkipWithError("no memory manager");
         return;
     }
     {
         auto escenario = std::make_unique<EscenarioPueblo>();
-        if (!escenario->Listo()) {
-            state.SkipWithError("no village");
-        } else {
-            CDistribucionPueblo& distribucion = escenario->Tactica().DarDistribucion();
-            distribucion.CrearPuestos();
-            const int32_t puestos = distribucion.DarPuestos().DarNumElementos();
-            for (auto _ : state) {
-                // Every pass redistributes, as after troops came or went.
-                distribucion.MarcarRehacer();
-                distribucion.CrearPuestos();
-                distribucion.RepartirPorcentajes();
-                distribucion.AsignarTropas();
-                distribucion.CalcularPlazas();
-                distribucion.IniciarAccion();
-                benchmark::DoNotOptimize(distribucion.DarPlazas().DarNumElementos());
-            }
-            if (puestos != 12 || distribucion.DarPlazas().DarNumElementos() == 0) {
-                state.SkipWithError("not 12 posts, or no places");
-            }
-            state.SetItemsProcessed(state.iterations());
+        const char* error = escenario->Listo() ? medir(*escenario) : "no village";
+        if (error) {
+            state.SkipWithError(error);
         }
+        state.SetItemsProcessed(state.iterations());
     }
     DarGestorMemoria().End();
+}
+
+void BM_PuebloCincoPasosPlanificacion(benchmark::State& state) {
+    MedirEnPueblo(state, [&](EscenarioPueblo& escenario) -> const char* {
+        CDistribucionPueblo& distribucion = escenario.Tactica().DarDistribucion();
+        distribucion.CrearPuestos();
+        const int32_t puestos = distribucion.DarPuestos().DarNumElementos();
+        for (auto _ : state) {
+            // Every pass redistributes, as after troops came or went.
+            distribucion.MarcarRehacer();
+            distribucion.CrearPuestos();
+            distribucion.RepartirPorcentajes();
+            distribucion.AsignarTropas();
+            distribucion.CalcularPlazas();
+            distribucion.IniciarAccion();
+            benchmark::DoNotOptimize(distribucion.DarPlazas().DarNumElementos());
+        }
+        return puestos == 12 && distribucion.DarPlazas().DarNumElementos() > 0
+                   ? nullptr
+                   : "not 12 posts, or no places";
+    });
 }
 BENCHMARK(BM_PuebloCincoPasosPlanificacion)->Unit(benchmark::kMicrosecond);
 
 void BM_PuebloPasadaGuarnicion(benchmark::State& state) {
-    if (DarGestorMemoria().Init(true) != 0) {
-        state.SkipWithError("no memory manager");
-        return;
-    }
-    {
-        auto escenario = std::make_unique<EscenarioPueblo>();
-        if (!escenario->Listo()) {
-            state.SkipWithError("no village");
-        } else {
-            CTacticaGestionPueblo2& tactica = escenario->Tactica();
-            int32_t enviados = 0;
-            int64_t total = 0;
-            for (auto _ : state) {
-                state.PauseTiming();
-                escenario->DevolverDefensores();
-                state.ResumeTiming();
-                tactica.DarTorres().GuarnecerTorres(tactica);
-                enviados = tactica.DarTorres().DarDefensores().DarNumElementos();
-                total += enviados;
-            }
-            // Defenders sent per pass.
-            state.counters["enviados"] = benchmark::Counter(
-                static_cast<double>(total), benchmark::Counter::kAvgIterations);
-            if (enviados == 0) {
-                state.SkipWithError("no defender sent");
-            }
-            state.SetItemsProcessed(state.iterations());
+    MedirEnPueblo(state, [&](EscenarioPueblo& escenario) -> const char* {
+        CTacticaGestionPueblo2& tactica = escenario.Tactica();
+        int32_t enviados = 0;
+        int64_t total = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            escenario.DevolverDefensores();
+            state.ResumeTiming();
+            tactica.DarTorres().GuarnecerTorres(tactica);
+            enviados = tactica.DarTorres().DarDefensores().DarNumElementos();
+            total += enviados;
         }
-    }
-    DarGestorMemoria().End();
+        // Defenders sent per pass.
+        state.counters["enviados"] = benchmark::Counter(static_cast<double>(total),
+                                                        benchmark::Counter::kAvgIterations);
+        return enviados > 0 ? nullptr : "no defender sent";
+    });
 }
 BENCHMARK(BM_PuebloPasadaGuarnicion)->Unit(benchmark::kMicrosecond);
 
