@@ -172,13 +172,14 @@ int CTacticaGestionPueblo2::Init(CMundo* /*mundoDado*/, CCivilizacion* civilizac
     // The one draw of the tactic: villages do not all plan on the same tick.
     const int32_t primera = kBaseCuentaDistribucion + AleatorioEntero(kRangoPrimeraDistribucion);
     valorDuenyo = valor;
-    EnlazarDistribucion();
     distribucion.Reiniciar(primera);
     torres.Reiniciar(cerebro);
     if (batallon.Init(mundo, cerebro, civilizacion) != 0 || !DarPuebloVivo()) {
         End();
         return 1;
     }
+    // The village's AI record is found through the group's world.
+    EnlazarDistribucion();
     return 0;
 }
 

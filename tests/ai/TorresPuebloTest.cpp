@@ -14,6 +14,7 @@
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/strategies/ActitudIA.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "ai/tactics/TorresPueblo.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefUnidad.h"
@@ -23,6 +24,7 @@
 #include "structures/Pueblo.h"
 #include "structures/TorreDefensa.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/MundoPueblosPrueba.h"
 
 namespace {
 
@@ -470,6 +472,22 @@ TEST_F(TorresPuebloTest, ADefenderTiedToNoTowerGoesBackToTheGroupAndADeadOneStay
     EXPECT_TRUE(duenyo.grupo->ContieneTropa(arqueros->DarHandle()));
     EXPECT_TRUE(torres.EsDefensor(idMuertos));
     EXPECT_EQ(duenyo.redistribuciones, std::vector<bool>{true});
+}
+
+TEST_F(TorresPuebloTest, AManagedVillageHasItsTowerSitesFromInitSoItsFirstTickDoesNotGiveUp) {
+    Guarnicion();
+    TDatosIAPueblo* registro = prueba::RegistroIAVacio(&mundo, pueblo);
+    ASSERT_NE(registro, nullptr);
+    registro->puntos[PUNTOS_TORRES].assign(std::begin(kSitios), std::end(kSitios));
+    CTacticaGestionPueblo2 tactica;
+    ASSERT_EQ(tactica.Init(&mundo, roma, cerebro, pueblo->DarHandle(), -1), 0);
+    EXPECT_EQ(tactica.DarDatosPueblo(), registro);
+    tactica.AddTropa(Tropa(roma, "VELITE", 30.0f, 26.0f, 8)->DarHandle(), nullptr);
+    ASSERT_TRUE(tactica.Start());
+    // No wait before the first tower: a village without its record would stop for good here.
+    Pasos(&tactica, 1);
+    EXPECT_NE(tactica.DarTorres().DarEstado(), TORRES_SIN_SITIOS);
+    tactica.End();
 }
 
 TEST_F(TorresPuebloTest, TheTowerFieldsSaveAndLoadBackByteForByte) {
