@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <memory>
 #include <string>
 #include <vector>
 
