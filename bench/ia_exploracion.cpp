@@ -3,19 +3,26 @@
 // Init with the visibility weight 0 (neighbour lists and the unreachable test of every cell)
 // and 1 (a view count of every cell besides); the best cell for one explorer at the centre with
 // the attitude's default weights (every cell scored with a random draw, then path searches for
-// the best); and every cell sorted by value from the centre.
+// the best); every cell sorted by value from the centre; and one update of the walking explorers'
+// tactic with 8 explorers of the sample definitions spread over the map, the world stepped
+// between updates outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "Banco.h"
+#include "MisionMuestraBanco.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/RejillaExploracion.h"
+#include "ai/tactics/TacticaExploracion3.h"
+#include "defs/DefFormacion.h"
+#include "defs/Definiciones.h"
 #include "base/GestorMemoria.h"
 #include "map/MapaLogico.h"
 #include "orders/Aleatorio.h"
 #include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
 #include "world/AlturasTerreno.h"
 #include "world/Mundo.h"
 
@@ -130,5 +137,83 @@ void BM_RejillaOrdenarCasillas(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RejillaOrdenarCasillas)->Unit(benchmark::kMicrosecond);
+
+// The same plain world with the sample definitions and 8 explorers on the walking tactic.
+class EscenarioExploradores {
+public:
+    EscenarioExploradores() {
+        PonerSemillaAleatorio(4242);
+        listo = banco::CargarDefinicionesMuestra() && mundo->Reiniciar() == 0 &&
+                mundo->DarMapa().Init(mundo.get(), kLado, kLado) == 0 &&
+                mundo->PrepararCaminos() == 0;
+        CCivilizacion* propia =
+            listo ? mundo->CrearCivilizacion("Propia", "Romanos", 0, "HUMANA") : nullptr;
+        if (!propia) {
+            listo = false;
+            return;
+        }
+        propia->PonerJugador(0);
+        banco::VerPorMapasBanco(*mundo);
+        cerebro.PonerMundo(mundo.get());
+        cerebro.PonerCivilizacion(propia);
+        listo = tactica.Init(&cerebro) == 0;
+        for (int i = 0; listo && i < kExploradores; i++) {
+            const float x = 32.0f + 64.0f * float(i % 4);
+            const float z = 64.0f + 128.0f * float(i / 4);
+            CTropa* tropa = mundo->CrearTropa(propia, 0.0f, CrearVector3(x, 0.0f, z), 1,
+                                              "EXPLORADOR_ROMANO", "EXPLORADOR_ROMANO_DEFAULT",
+                                              false);
+            listo = tropa != nullptr;
+            if (listo) {
+                tropa->LlenarMana();
+                tactica.AddTropa(tropa->DarHandle(), nullptr);
+            }
+        }
+        listo = listo && tactica.Start();
+    }
+    ~EscenarioExploradores() {
+        tactica.End();
+        cerebro.End();
+        mundo.reset();
+        LiberarDefiniciones();
+        LiberarFormaciones();
+    }
+    EscenarioExploradores(const EscenarioExploradores&) = delete;
+    EscenarioExploradores& operator=(const EscenarioExploradores&) = delete;
+
+    bool Listo() const { return listo; }
+    CMundo& Mundo() { return *mundo; }
+    CTacticaExploracion3& Tactica() { return tactica; }
+
+private:
+    static constexpr int kExploradores = 8;
+    std::unique_ptr<CMundo> mundo = std::make_unique<CMundo>();
+    CCerebroIA cerebro;
+    CTacticaExploracion3 tactica;
+    bool listo = false;
+};
+
+void BM_TacticaExploracion3Update(benchmark::State& state) {
+    if (!ListoBanco(state, DarGestorMemoria().Init(true) == 0, "no memory manager")) {
+        return;
+    }
+    {
+        EscenarioExploradores escenario;
+        if (ListoBanco(state, escenario.Listo(), "no world")) {
+            for (auto _ : state) {
+                state.PauseTiming();
+                escenario.Mundo().Actualizar();
+                state.ResumeTiming();
+                escenario.Tactica().Update();
+            }
+            if (escenario.Tactica().DarExploradores().size() != 8u) {
+                state.SkipWithError("explorers lost");
+            }
+            state.SetItemsProcessed(state.iterations());
+        }
+    }
+    DarGestorMemoria().End();
+}
+BENCHMARK(BM_TacticaExploracion3Update)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -146,6 +146,26 @@ int CFortaleza::AnyadirEscala(CEscala* escala) {
     return AnyadirRegistroPropio(&escalas, escala, &CEscala::fortaleza, this);
 }
 
+void CFortaleza::DarEstructuras(CLista<CEstructura*>* salida) const {
+    if (!mapa || !salida) {
+        return;
+    }
+    CVectorDinamico<CEstructura*>& estructuras = mapa->DarEstructuras();
+    for (int32_t i = 0; i < estructuras.DarNumElementos(); i++) {
+        CEstructura* estructura = estructuras[i];
+        bool propia = false;
+        for (int32_t j = 0; !propia && j < tejados.DarNumElementos(); j++) {
+            propia = tejados[j] == estructura;
+        }
+        for (int32_t j = 0; !propia && j < puertas.DarNumElementos(); j++) {
+            propia = puertas[j] == estructura;
+        }
+        if (propia) {
+            (void)salida->Anyadir(estructura);
+        }
+    }
+}
+
 int CFortaleza::AnyadirGancho(CEstructura* gancho) { return Anyadir(&ganchos, gancho); }
 int CFortaleza::AnyadirTejado(CEstructura* tejado) { return Anyadir(&tejados, tejado); }
 int CFortaleza::AnyadirPuerta(CPuerta* puerta) { return Anyadir(&puertas, puerta); }

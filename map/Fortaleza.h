@@ -5,6 +5,7 @@
 // ladders; the structures it lists belong to the map.
 #include <cstdint>
 
+#include "base/Lista.h"
 #include "base/Vector2D.h"
 #include "base/Vector3.h"
 #include "base/VectorDinamico.h"
@@ -73,6 +74,9 @@ public:
     // A wall hook, a docked tower or a ladder.
     bool TieneAsalto() const;
     bool TieneSalidas() const { return salidas.DarNumElementos() > 0; }
+    // Appends the fortress's structures, its roofs and gates, in the order the map placed them,
+    // so every peer walks them alike.
+    void DarEstructuras(CLista<CEstructura*>* salida) const;
     // A gate's way through the wall: the first access of this fortress's gate section under the
     // gate's position; that section goes to the out pointer (may be null). Null when the gate
     // stands on no gate section or its section lists no access.

@@ -132,6 +132,13 @@ public:
     bool Detener();
     bool EstaDetenido() const { return detenido != 0; }
     bool Reanudar();
+    // How a halted walk takes the route again: by approaching its entry point, by turning to it.
+    // An escort or a convoy sets them before it lets its troop go on.
+    void PonerArranqueRuta(bool aproximar, bool girar) {
+        aproximando = aproximar ? 1 : 0;
+        girando = girar ? 1 : 0;
+    }
+    bool DarAproximando() const { return aproximando != 0; }
     // Its route runs in a closed loop back to the first point.
     bool TieneRutaCerrada() const { return false; }
     // The troop's route dropped one of its waypoints: the matching destination goes (and the

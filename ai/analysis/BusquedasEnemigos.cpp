@@ -152,6 +152,12 @@ bool EsTropaEnemigaLibre(const CCivilizacion* civilizacion, const CTropa* tropa)
            (!comportamiento || comportamiento->TropaLibre());
 }
 
+bool ObjetivoExcluido(const CTropa* objetivo, const CCivilizacion* civilizacion) {
+    return !objetivo || objetivo->DarUnidades().DarNumElementos() == 0 ||
+           !SonCivilizacionesEnemigas(civilizacion, objetivo->DarCivilizacion()) ||
+           EsTropaFamiliar(objetivo);
+}
+
 bool EsEstructuraEnemigaVista(const CCivilizacion* civilizacion, const CEstructura* estructura) {
     return estructura && civilizacion &&
            estructura->DarVidaVista(civilizacion->DarJugador()) > 0 &&
@@ -268,6 +274,13 @@ void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
     if (const CTropa* tropa = BuscarTropaViva(mundo, idTropa)) {
         BuscarEnemigosEnRadio(tropa->DarPosicion2D(), float(tropa->DarRadioVision()), mundo,
                               civilizacion, salida);
+    }
+}
+
+void BuscarEnemigosAlAlcance(int32_t idTropa, CMundo* mundo, std::vector<CTropa*>* salida) {
+    if (const CTropa* tropa = BuscarTropaViva(mundo, idTropa)) {
+        BuscarEnemigosEnRadio(tropa->DarPosicion2D(), DarRangoMaxTropa(tropa), mundo,
+                              tropa->DarCivilizacion(), salida);
     }
 }
 

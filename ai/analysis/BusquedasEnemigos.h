@@ -34,6 +34,9 @@ bool SonCivilizacionesEnemigas(const CCivilizacion* a, const CCivilizacion* b);
 bool EsTropaEnemigaVisible(const CCivilizacion* civilizacion, const CTropa* tropa);
 // The same without asking whether the civilization's player sees the troop.
 bool EsTropaEnemigaLibre(const CCivilizacion* civilizacion, const CTropa* tropa);
+// The civilization may not attack the target: no target, none of its soldiers left, not an
+// enemy of the civilization, or a summoned animal.
+bool ObjetivoExcluido(const CTropa* objetivo, const CCivilizacion* civilizacion);
 // Standing as the civilization's player knows it, of another civilization neither allied nor
 // neutral, and visible to that player.
 bool EsEstructuraEnemigaVista(const CCivilizacion* civilizacion, const CEstructura* estructura);
@@ -67,6 +70,9 @@ void BuscarEnemigosEnRadio(const TVector2D& punto, float radio, CMundo* mundo,
 // The same around the troop of that id with its vision radius; nothing for a dead id.
 void BuscarEnemigosEnVisionTropa(int32_t idTropa, CMundo* mundo,
                                  const CCivilizacion* civilizacion, std::vector<CTropa*>* salida);
+// The same around the troop of that id for its own civilization, within its weapon's maximum
+// range (DarRangoMaxTropa).
+void BuscarEnemigosAlAlcance(int32_t idTropa, CMundo* mundo, std::vector<CTropa*>* salida);
 // Empties the list, then lists the troops of other civilizations allied with the given one
 // within the radius (the edge included).
 void BuscarAliadosEnRadio(const CCivilizacion* civilizacion, const TVector2D& punto, float radio,

@@ -15,6 +15,8 @@
 #include "combat/actions/AccionEntrarEstructura.h"
 #include "defs/DefArma.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefHabilidad.h"
+#include "defs/Definiciones.h"
 #include "defs/DefUnidad.h"
 #include "defs/TiposTropa.h"
 #include "map/Fortaleza.h"
@@ -30,6 +32,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -562,6 +565,19 @@ float DarRangoMaxTropa(const CTropa* tropa) {
     TDefArma arma;
     tropa->DarArma(&arma);
     return arma.rangoMax;
+}
+
+float DarAlcanceFamiliar(const CTropa* tropa) {
+    if (!tropa) {
+        return 0.0f;
+    }
+    for (const char* nombre : {"SOLTAR_FAMILIAR_HALCON", "SOLTAR_FAMILIAR_LOBO"}) {
+        const TDefHabilidad* habilidad = BuscarDefHabilidad(InternarNombre(nombre));
+        if (tropa->TipoIncluyeHabilidad(habilidad)) {
+            return habilidad->rangoMaximo;
+        }
+    }
+    return 0.0f;
 }
 
 float EstaEnRangoTropa(const CTropa* tropa, const CEnte* ente, bool* enRango) {

@@ -140,6 +140,9 @@ bool EsMaquinaDeMovimiento(const CTropa* tropa);
 bool EsMaquinaDeArea(const CTropa* tropa);
 // *RANGO_MAX of the troop's effective weapon.
 float DarRangoMaxTropa(const CTropa* tropa);
+// How far (map cells) the troop can send the familiar of its type's release ability, the
+// falcon's before the wolf's; 0 when its type has neither.
+float DarAlcanceFamiliar(const CTropa* tropa);
 // The squared ground distance to the entity; enRango (may be null): within *RANGO_MAX.
 float EstaEnRangoTropa(const CTropa* tropa, const CEnte* ente, bool* enRango);
 // The same with the reach lengthened by the troop's height over the entity (never below 0);

@@ -167,6 +167,7 @@ public:
 
     const CRuta* DarRuta() const { return ruta; }
     int32_t DarPuntoInicio() const { return puntoInicio; }
+    bool DarHaciaLaCola() const { return haciaColaInicio != 0; }
 
 private:
     CRuta* ruta = nullptr;

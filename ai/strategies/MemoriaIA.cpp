@@ -735,6 +735,12 @@ int32_t CMemoriaIA::DarPotenciaRecordadaCerca(const TVector2D& punto, float dist
     return suma;
 }
 
+bool CMemoriaIA::HayTropaVistaCerca(const TVector2D& punto, float distancia2) const {
+    return std::any_of(tropasVistas.begin(), tropasVistas.end(), [&](const TInfoTropaVista& info) {
+        return DistanciaPlano2(info.posicion, punto) < distancia2;
+    });
+}
+
 bool CMemoriaIA::HayEnemigosRecordados() const {
     return std::any_of(elementos.begin(), elementos.end(),
                        [](const CElementoMemoria* e) { return !e->DarTropas().empty(); });

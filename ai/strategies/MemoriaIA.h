@@ -232,6 +232,8 @@ public:
     // The summed power of the troop records; of those strictly within the distance of the point.
     int32_t DarPotenciaRecordada() const;
     int32_t DarPotenciaRecordadaCerca(const TVector2D& punto, float distancia) const;
+    // Whether a troop record lies at a squared distance below the given one from the point.
+    bool HayTropaVistaCerca(const TVector2D& punto, float distancia2) const;
     bool HayEnemigosRecordados() const;
     // The element of the largest power, the first of equals; null when all are 0.
     CElementoMemoria* DarZonaMasFuerte() const;

@@ -15,10 +15,13 @@
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
+#include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
@@ -27,6 +30,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Ente.h"
+#include "world/ListaZonas.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -304,4 +308,66 @@ CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argum
         return nullptr;
     }
     return tactica.release();
+}
+
+CTactica* CrearTacticaHuir(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                           char* error, size_t tamError) {
+    if (cuenta < 1) {
+        return Fallo(error, tamError,
+                     "La tactica 'Huir' necesita la zona por donde se va a escapar");
+    }
+    CMundo* mundo = MundoDe(cerebro);
+    CZona* zona = nullptr;
+    if (EsTextoScript(argumentos[0])) {
+        const TEntradaZona* entrada =
+            mundo ? mundo->DarListaZonas().BuscarPorNombre(argumentos[0].DarTexto()) : nullptr;
+        if (!entrada) {
+            return Fallo(error, tamError, "No existe la Zona [%s]", argumentos[0].DarTexto());
+        }
+        zona = entrada->zona;
+    }
+    std::unique_ptr<CTacticaHuir> tactica(new (std::nothrow) CTacticaHuir());
+    if (!tactica ||
+        tactica->Init(mundo, cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro, zona) != 0) {
+        return Fallo(error, tamError, "Error al crear la táctica Huir");
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaMostrarRuta(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                  int cuenta, char* error, size_t tamError) {
+    if (cuenta < 1) {
+        return nullptr;
+    }
+    CMundo* mundo = MundoDe(cerebro);
+    CRuta* ruta = RutaDeArgumento(mundo, argumentos, cuenta, error, tamError);
+    if (cuenta < 2 || !EsTextoScript(argumentos[1])) {
+        return Fallo(error, tamError, "El parámetro [1] no es de tipo cadena");
+    }
+    CCivilizacion* guiada = mundo ? mundo->BuscarObjetoPorNombre(argumentos[1].DarTexto()) : nullptr;
+    if (!guiada) {
+        return Fallo(error, tamError, "La civilizacion [%s] no existe", argumentos[1].DarTexto());
+    }
+    std::unique_ptr<CTacticaMostrarRuta> tactica(ruta ? new (std::nothrow) CTacticaMostrarRuta()
+                                                      : nullptr);
+    if (!tactica ||
+        tactica->Init(mundo, cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro, ruta,
+                      guiada) != 0) {
+        return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaDefensaFortaleza(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                       int cuenta, char* error, size_t tamError) {
+    CMundo* mundo = MundoDe(cerebro);
+    if (!mundo || !mundo->DarMapa().DarFortaleza(0)) {
+        return Fallo(error, tamError, "CrearTacticaDefensaFortaleza: La fortaleza %s no existe",
+                     cuenta > 0 && EsTextoScript(argumentos[0]) ? argumentos[0].DarTexto() : "");
+    }
+    auto* tactica = new (std::nothrow) CTacticaDefensaFortaleza();
+    if (tactica) {
+        (void)tactica->Init(cerebro, 0);
+    }
+    return tactica;
 }

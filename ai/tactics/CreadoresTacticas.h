@@ -47,6 +47,18 @@ CTactica* CrearTacticaEmboscar(CCerebroIA* cerebro, const CValorScript* argument
 // The arguments are ignored: a shelter tactic on the brain.
 CTactica* CrearTacticaProtegerse(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
                                  char* error, size_t tamError);
+// The map's first fortress, whatever the arguments say; none on the map: null with a message
+// naming the first argument.
+CTactica* CrearTacticaDefensaFortaleza(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                       int cuenta, char* error, size_t tamError);
 // One text naming the troop to shadow; the shadow is given later.
 CTactica* CrearTacticaSeguirTropa(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
                                   char* error, size_t tamError);
+// The script zone, by name, the group runs to with the brain's civilization.
+CTactica* CrearTacticaHuir(CCerebroIA* cerebro, const CValorScript* argumentos, int cuenta,
+                           char* error, size_t tamError);
+// A route of the mission's bank and the civilization whose troops the group guides along it;
+// both names are checked, the civilization's message left last. No argument: null without a
+// message.
+CTactica* CrearTacticaMostrarRuta(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                  int cuenta, char* error, size_t tamError);

@@ -6,20 +6,26 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarPuntoPorRuta.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
+#include "ai/tactics/TacticaAtaqueFrontalFort.h"
 #include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
 #include "ai/tactics/TacticaBerserk.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "ai/tactics/TacticaDefenderPosicion.h"
+#include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
 #include "ai/tactics/TacticaEmboscar.h"
 #include "ai/tactics/TacticaEscabullirse.h"
-#include "ai/tactics/TacticaGestionPueblo2.h"
+#include "ai/tactics/TacticaExploracion3.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
+#include "ai/tactics/TacticaExploracionSelectiva.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "ai/tactics/TacticaHuidaLista.h"
+#include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 #include "ai/tactics/TacticaMoverExploracion.h"
 #include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
@@ -42,13 +48,13 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaConquistaPueblo2>,  // 1
     Crear<CTacticaGestionPueblo2>,  // 2
     Crear<CTacticaVigiaPueblo>,  // 3
-    nullptr,  // 4 CTacticaExploracion3
-    nullptr,  // 5 CTacticaMostrarRuta
+    Crear<CTacticaExploracion3>,  // 4
+    Crear<CTacticaMostrarRuta>,  // 5
     nullptr,  // 6 CTacticaMostrarRutaCarros
     Crear<CTacticaEmboscadaYPatrulla>,  // 7
     Crear<CTacticaPatrullarGrupo>,  // 8
     nullptr,  // 9 CTacticaEscoltar
-    nullptr,  // 10 CTacticaHuir
+    Crear<CTacticaHuir>,  // 10
     Crear<CTacticaAtacarPorPuente>,  // 11
     Crear<CTacticaAtacarPunto>,  // 12
     Crear<CTacticaAtacarTropas>,  // 13
@@ -58,8 +64,8 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaReclutarTropas>,  // 17
     Crear<CTacticaDefenderPosicion>,  // 18
     Crear<CTacticaMantenerPosicion>,  // 19
-    nullptr,  // 20 CTacticaDefensaFortaleza
-    nullptr,  // 21 CTacticaAtaqueFrontalFort
+    Crear<CTacticaDefensaFortaleza>,  // 20
+    Crear<CTacticaAtaqueFrontalFort>,  // 21
     Crear<CTacticaMoverExploracion>,  // 22
     Crear<CTacticaOcultarse>,  // 23
     Crear<CTacticaAtaqueDirectoTramposo>,  // 24
@@ -67,7 +73,7 @@ const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaExploracionSeguir>,  // 26
     Crear<CTacticaEmboscar>,  // 27
     Crear<CTacticaProtegerse>,  // 28
-    nullptr,  // 29 CTacticaExploracionSelectiva
+    Crear<CTacticaExploracionSelectiva>,  // 29
     Crear<CTacticaExploracionAcomodada>,  // 30
     Crear<CTacticaBerserk>,  // 31
     Crear<CTacticaHuidaLista>,  // 32

@@ -14,30 +14,40 @@ namespace {
 // Troops the explorers never take for a threat.
 constexpr uint32_t kTropaNoAmenaza = 0x200000;
 
-bool Amenaza(const CTropa* otra, const CTropa* explorador, const CCivilizacion* propia) {
-    const CCivilizacion* suya = otra->DarCivilizacion();
-    return (otra->DarFlags() & kTropaNoAmenaza) == 0 && PotenciaTropa(otra) > 0 && suya &&
-           SonCivilizacionesEnemigas(propia, suya) &&
-           (otra->EsVisiblePara(propia->DarJugador()) || EsObjetivoAtaqueAliado(otra, propia)) &&
-           explorador->EsVisiblePara(suya->DarJugador());
+}  // namespace
+
+bool EsEnemigoExplorador(const CTropa* otra, const CCivilizacion* propia) {
+    const CCivilizacion* suya = otra ? otra->DarCivilizacion() : nullptr;
+    return suya && propia && (otra->DarFlags() & kTropaNoAmenaza) == 0 &&
+           PotenciaTropa(otra) > 0 && SonCivilizacionesEnemigas(propia, suya) &&
+           (otra->EsVisiblePara(propia->DarJugador()) || EsObjetivoAtaqueAliado(otra, propia));
 }
 
-}  // namespace
+bool AmenazaExplorador(const CTropa* otra, const CTropa* explorador,
+                       const CCivilizacion* propia) {
+    return EsEnemigoExplorador(otra, propia) &&
+           explorador->EsVisiblePara(otra->DarCivilizacion()->DarJugador());
+}
+
+void BuscarAmenazasExplorador(const CTropa* explorador, const CCivilizacion* propia, CMundo* mundo,
+                              CLista<CTropa*>* amenazas) {
+    CListaEntes cerca;
+    mundo->DarMapa().BuscarTropasEnRadio(explorador->DarPosicion2D(), &cerca,
+                                         float(explorador->DarRadioVision()));
+    for (const auto* nodo = cerca.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        CTropa* otra = nodo->elemento ? nodo->elemento->ComoTropa() : nullptr;
+        if (otra && otra != explorador && AmenazaExplorador(otra, explorador, propia)) {
+            (void)amenazas->Anyadir(otra);
+        }
+    }
+}
 
 bool HuirDeAmenazasExplorador(CTropa* explorador, CCivilizacion* propia, CMundo* mundo) {
     if (!explorador || !propia || !mundo) {
         return false;
     }
-    CListaEntes cerca;
-    mundo->DarMapa().BuscarTropasEnRadio(explorador->DarPosicion2D(), &cerca,
-                                         float(explorador->DarRadioVision()));
     CLista<CTropa*> amenazas;
-    for (const auto* nodo = cerca.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        CTropa* otra = nodo->elemento ? nodo->elemento->ComoTropa() : nullptr;
-        if (otra && otra != explorador && Amenaza(otra, explorador, propia)) {
-            (void)amenazas.Anyadir(otra);
-        }
-    }
+    BuscarAmenazasExplorador(explorador, propia, mundo, &amenazas);
     if (amenazas.DarNumElementos() == 0 || !explorador->PuedeMoverse()) {
         return false;
     }

@@ -147,6 +147,16 @@ void CRejillaExploracion::TomarParametros(const TParametrosRejilla& parametros,
     nivelTraza = 0;
 }
 
+void CRejillaExploracion::PonerMaxFrescura(int32_t valor) {
+    maxFrescura = std::clamp(valor, 0, 255);
+}
+
+void CRejillaExploracion::PonerFactor(int32_t indice, float valor) {
+    if (indice >= 0 && indice < NUM_FACTORES_REJILLA) {
+        factores[indice] = valor;
+    }
+}
+
 void CRejillaExploracion::End() {
     VaciarSeguidos();
     celdas.Liberar();

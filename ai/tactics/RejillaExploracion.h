@@ -183,6 +183,11 @@ public:
     int32_t DarFilas() const { return filas; }
     int32_t DarTamanyo() const { return tamanyo; }
     int32_t DarMaxFrescura() const { return maxFrescura; }
+    float DarFactor(int32_t indice) const { return factores[indice]; }
+    // The owner's setters after Init: the freshness is kept in 0..255 as Init keeps it, and an
+    // index outside the weights is ignored.
+    void PonerMaxFrescura(int32_t valor);
+    void PonerFactor(int32_t indice, float valor);
     // The grid cell of a map point, clamped into the grid.
     void DarCasillaDePunto(const TVector2D& punto, int32_t* cx, int32_t* cz) const;
     const TCasillaExploracion& DarCasilla(int32_t cx, int32_t cz) const { return celdas[cx][cz]; }

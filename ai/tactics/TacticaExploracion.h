@@ -1,8 +1,18 @@
 #pragma once
 // The base of the exploring tactics: a tactic with its own exploration grid, saved after the
 // tactic's record.
+#include <cstdint>
+
 #include "ai/tactics/RejillaExploracion.h"
 #include "ai/tactics/Tactica.h"
+
+class CTropa;
+struct TDefHabilidad;
+
+// Updates between two falcon tries.
+constexpr int32_t kEsperaHalcon = 30;
+// Below this share of its maximum mana an explorer waits longer for its falcon.
+constexpr float kManaHalcon = 0.9f;
 
 class CTacticaExploracion : public CTactica {
 public:
@@ -16,6 +26,18 @@ protected:
     // The grid on the brain's world with the parameters of the brain's attitude; a grid that
     // cannot be made is left uninitialised, which every query of it tolerates.
     void IniciarRejilla();
+    // A troop short of mana puts its next falcon try off by a draw of up to 30 more updates.
+    // Whether it waits.
+    static bool EsperarManaHalcon(const CTropa* tropa, uint8_t* cuenta);
+    // The falcon sent over the best ranked cell whose centre lies within the reach of the troop.
+    // False, and nothing ordered, when the falcon cannot fly now (no definition, already out,
+    // or not usable); else true with the centre it went to, or the troop's position when no
+    // cell lies within reach.
+    bool SoltarHalcon(CTropa* tropa, const TDefHabilidad* halcon, float alcance,
+                      TVector2D* punto);
+
+    // The grid follows the explorer of the id from the position towards the one point.
+    void SeguirHacia(int32_t id, const TVector2D& posicion, const TVector2D& punto);
 
     CRejillaExploracion rejilla;
 };

@@ -1,14 +1,10 @@
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 
-#include <memory>
-#include <vector>
-
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/tactics/HuidaExplorador.h"
 #include "base/Archivo.h"
 #include "defs/Definiciones.h"
-#include "orders/Aleatorio.h"
 #include "troops/Tropa.h"
 #include "world/NombresInternos.h"
 
@@ -101,37 +97,13 @@ void CTacticaExploracionAcomodada::PasoHalcon(TExploradorAcomodado* explorador) 
     if (!tropa) {
         return;
     }
-    if (float(tropa->DarMana()) < kManaHalconAcomodado * float(tropa->DarManaMaximo())) {
-        explorador->cuentaHalcon = static_cast<uint8_t>(
-            explorador->cuentaHalcon + AleatorioEntero(kEsperaHalconAcomodado));
+    if (EsperarManaHalcon(tropa, &explorador->cuentaHalcon)) {
         return;
     }
-    auto seguido = std::make_unique<TExploradorSeguido>();
-    seguido->id = explorador->idTropa;
-    seguido->posicion = tropa->DarPosicion2D();
-    seguido->destino = SoltarHalcon(tropa);
-    (void)seguido->ruta.Anyadir(seguido->destino);
-    rejilla.SeguirExplorador(std::move(seguido));
-}
-
-TVector2D CTacticaExploracionAcomodada::SoltarHalcon(CTropa* tropa) {
     const TVector2D posicion = tropa->DarPosicion2D();
-    if (!halcon || tropa->TieneHabilidadActivaDef(halcon) || tropa->DarFamiliar() ||
-        !tropa->PuedeUsarHabilidad(halcon, -1)) {
-        return posicion;
-    }
-    std::vector<uint16_t> casillas;
-    rejilla.OrdenarCasillas(posicion, &casillas);
-    const float alcance2 = kAlcanceHalconAcomodado * kAlcanceHalconAcomodado;
-    for (const uint16_t casilla : casillas) {
-        const TVector2D centro = rejilla.DarCentroCasilla(static_cast<uint8_t>(casilla & 0xFF),
-                                                          static_cast<uint8_t>(casilla >> 8));
-        if (centro.Diferencia(posicion).ModuloCuadrado() <= alcance2) {
-            (void)tropa->OrdenUsarHabilidad(halcon, -1, centro, 0);
-            return centro;
-        }
-    }
-    return posicion;
+    TVector2D punto = posicion;
+    (void)SoltarHalcon(tropa, halcon, kAlcanceHalconAcomodado, &punto);
+    SeguirHacia(explorador->idTropa, posicion, punto);
 }
 
 void CTacticaExploracionAcomodada::AddTropa(int32_t idTropa, void* /*datos*/) {

@@ -3,6 +3,7 @@
 // cells of the grid within a fixed range, moving only to run from enemies that see them.
 #include <cstdint>
 
+#include "ai/tactics/HuidaExplorador.h"
 #include "ai/tactics/TacticaExploracion.h"
 #include "base/Lista.h"
 
@@ -12,13 +13,8 @@ struct TDefHabilidad;
 // How far (map cells) from its troop a falcon is sent.
 constexpr float kAlcanceHalconAcomodado = 90.0f;
 // Updates between two falcon tries, and between the first tries of troops started together.
-constexpr int32_t kEsperaHalconAcomodado = 30;
+constexpr int32_t kEsperaHalconAcomodado = kEsperaHalcon;
 constexpr int32_t kDesfaseHalconAcomodado = 10;
-// Below this share of its maximum mana a troop waits longer for its falcon.
-constexpr float kManaHalconAcomodado = 0.9f;
-// Updates to the next threat check after a flight, and after a quiet check.
-constexpr int32_t kEsperaTrasHuida = 30;
-constexpr int32_t kEsperaSinAmenaza = 5;
 
 struct TExploradorAcomodado {
     int32_t idTropa = -1;
@@ -60,9 +56,6 @@ private:
     // The falcon step: the countdown restarted, then the falcon sent to the best ranked cell in
     // range when the troop can, and the troop tracked by the grid toward where it went.
     void PasoHalcon(TExploradorAcomodado* explorador);
-    // The cell centre the falcon goes to; the troop's position when none is in range or the
-    // falcon cannot fly now.
-    TVector2D SoltarHalcon(CTropa* tropa);
     // Whether the explorer stays: false for a gone troop or one whose type lacks the falcon.
     bool ActualizarExplorador(TExploradorAcomodado* explorador);
     TNodoLista<TExploradorAcomodado>* BuscarNodo(int32_t idTropa) const;

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
+#include "ai/tactics/TacticaExploracionSelectiva.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "base/AleatorioProceso.h"
 #include "base/Archivo.h"
@@ -63,6 +65,31 @@ protected:
         return Huella(&tactica);
     }
 
+    // Two Roma explorers looking for one of Germania's troops while another walks across
+    // their way: their grid draws from the game's generator as it ranks cells.
+    std::vector<uint8_t> ExploracionSelectiva(uint32_t semillaProceso) {
+        PonerSemillaAleatorioProceso(semillaProceso);
+        CLista<int32_t> buscadas;
+        (void)buscadas.Anyadir(Germana(56.0f, 56.0f, 4)->DarHandle());
+        CTacticaExploracionSelectiva tactica;
+        EXPECT_EQ(tactica.Init(cerebro, &buscadas), 0);
+        for (CTropa* tropa : {Tropa(roma, "EXPLORADOR_ROMANO", 8.0f, 8.0f, 1),
+                              Tropa(roma, "EXPLORADOR_ROMANO", 8.0f, 40.0f, 1)}) {
+            tactica.AddTropa(tropa->DarHandle(), nullptr);
+        }
+        EXPECT_TRUE(tactica.Start());
+        (void)Germana(56.0f, 10.0f, 6)->Mover(CrearVector2D(10.0f, 30.0f), 0, -1);
+        Pasos(&tactica, kTicks);
+        const auto& exploradores = tactica.DarExploradores();
+        const CTropa* primera =
+            exploradores.empty() ? nullptr : BuscarTropaViva(&mundo, exploradores[0]->idTropa);
+        EXPECT_TRUE(primera && primera->DarPosicion2D()
+                                       .Diferencia(CrearVector2D(8.0f, 8.0f))
+                                       .ModuloCuadrado() > 20.0f * 20.0f)
+            << "the explorers walked";
+        return Huella(&tactica);
+    }
+
     void Pasos(CTactica* tactica, int n) {
         for (int i = 0; i < n; ++i) {
             mundo.Actualizar();
@@ -104,6 +131,17 @@ TEST_F(DeterminismoTacticasTest, AnAmbushPatrolMeetingAnEnemyPatrolStepsToTheSam
     const std::vector<uint8_t> segunda = EmboscadaYPatrulla(1);
     Reiniciar();
     const std::vector<uint8_t> otraSemilla = EmboscadaYPatrulla(424242);
+    ASSERT_GT(primera.size(), 100u);
+    EXPECT_EQ(primera, segunda);
+    EXPECT_EQ(primera, otraSemilla);
+}
+
+TEST_F(DeterminismoTacticasTest, SelectiveExplorersStepToTheSameBytes) {
+    const std::vector<uint8_t> primera = ExploracionSelectiva(1);
+    Reiniciar();
+    const std::vector<uint8_t> segunda = ExploracionSelectiva(1);
+    Reiniciar();
+    const std::vector<uint8_t> otraSemilla = ExploracionSelectiva(31337);
     ASSERT_GT(primera.size(), 100u);
     EXPECT_EQ(primera, segunda);
     EXPECT_EQ(primera, otraSemilla);

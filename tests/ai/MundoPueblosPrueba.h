@@ -19,10 +19,11 @@ constexpr int kLadoMapaPueblos = 64;
 // The villages' positions, in the map's village order.
 constexpr TVector2D kPosicionesPueblos[] = {{10.0f, 12.0f}, {40.0f, 30.0f}, {20.0f, 50.0f}};
 
-// A standing village of the world at the point, in the map's village list; null when it cannot
-// be made.
-inline CPueblo* AnyadirPueblo(CMundo* mundo, const TVector2D& punto) {
-    auto* pueblo = new CPueblo;
+// A standing village (of the class given) of the world at the point, in the map's village list;
+// null when it cannot be made.
+template <class TPueblo = CPueblo>
+TPueblo* AnyadirPueblo(CMundo* mundo, const TVector2D& punto) {
+    auto* pueblo = new TPueblo;
     if (pueblo->Init(mundo) != 0) {
         delete pueblo;
         return nullptr;

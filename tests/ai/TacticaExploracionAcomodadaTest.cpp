@@ -7,56 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ai/strategies/ActitudIA.h"
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "defs/Definiciones.h"
-#include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/ExploradoresPrueba.h"
 #include "world/NombresInternos.h"
 
-class TacticaExploracionAcomodadaTest : public BatallonPrueba {
+class TacticaExploracionAcomodadaTest : public ExploradoresPrueba<CTacticaExploracionAcomodada> {
 protected:
-    void SetUp() override {
-        BatallonPrueba::SetUp();
-        // Wider than the falcon's range, so that cells beyond it exist.
-        ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLadoAmplio, kLadoAmplio), 0);
-        ASSERT_EQ(mundo.PrepararCaminos(), 0);
-        halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
-        ASSERT_NE(halcon, nullptr);
-    }
-    void TearDown() override {
-        tactica.reset();
-        BatallonPrueba::TearDown();
-    }
-
-    // The attitude's weights: only the distance one, so that the farthest cells rank first.
-    void SoloDistancia(float valor) {
-        TActitudIA* actitud = cerebro->DarActitud();
-        actitud->explorarResolucion = 10;
-        actitud->explorarFactorDistancia = valor;
-        for (float* factor :
-             {&actitud->explorarFactorDistOtros, &actitud->explorarFactorCuadrosLibres,
-              &actitud->explorarFactorEstructuras, &actitud->explorarFactorPueblos,
-              &actitud->explorarFactorVisibilidad, &actitud->explorarFactorRandom,
-              &actitud->explorarFactorPosInicio, &actitud->explorarFactorEnemigos,
-              &actitud->explorarFactorVistaYa}) {
-            *factor = 0.0f;
-        }
-    }
-    CTacticaExploracionAcomodada* Nueva(std::initializer_list<CTropa*> tropas) {
-        tactica = std::make_unique<CTacticaExploracionAcomodada>();
-        EXPECT_EQ(tactica->Init(cerebro), 0);
-        for (CTropa* tropa : tropas) {
-            tactica->AddTropa(tropa->DarHandle(), nullptr);
-        }
-        return tactica.get();
-    }
-    CTropa* Explorador(float x, float z) {
-        CTropa* tropa = Tropa(roma, "EXPLORADOR_ROMANO", x, z, 1);
-        if (tropa) {
-            tropa->LlenarMana();
-        }
-        return tropa;
-    }
     std::vector<int32_t> CuentasHalcon() const {
         std::vector<int32_t> cuentas;
         for (const auto* n = tactica->DarExploradores().DarCabeza(); n; n = n->siguiente) {
@@ -67,10 +24,6 @@ protected:
     const TExploradorAcomodado& Primero() const {
         return tactica->DarExploradores().DarCabeza()->elemento;
     }
-
-    static constexpr int kLadoAmplio = 128;
-    const TDefHabilidad* halcon = nullptr;
-    std::unique_ptr<CTacticaExploracionAcomodada> tactica;
 };
 
 TEST_F(TacticaExploracionAcomodadaTest, TroopsStartedTogetherTryTheirFalconsTenUpdatesApart) {

@@ -191,9 +191,9 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfEachTypeItKnows) {
     std::unique_ptr<CTactica> punto(CrearTacticaPorTipo(TACTICA_ATACAR_PUNTO));
     ASSERT_NE(punto, nullptr);
     EXPECT_STREQ(punto->GetName(), "CTacticaAtacarPunto");
-    std::unique_ptr<CTactica> mostrarRuta(CrearTacticaPorTipo(TACTICA_MOSTRAR_RUTA));
-    ASSERT_NE(mostrarRuta, nullptr);
-    EXPECT_STREQ(mostrarRuta->GetName(), "CTacticaMostrarRuta") << "the script's stand-in";
+    std::unique_ptr<CTactica> escoltar(CrearTacticaPorTipo(TACTICA_ESCOLTAR));
+    ASSERT_NE(escoltar, nullptr);
+    EXPECT_STREQ(escoltar->GetName(), "CTacticaEscoltar") << "the script's stand-in";
     std::unique_ptr<CTactica> gestion(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO));
     ASSERT_NE(gestion, nullptr);
     EXPECT_STREQ(gestion->GetName(), "CTacticaGestionPueblo2");
@@ -250,9 +250,9 @@ TEST_F(TacticaTest, AScriptTacticKeepsItsTroopsWithTheirRolesOnceEach) {
 TEST_F(TacticaTest, AScriptTacticSavesUnderItsKindsTypeAndLoadsBackTheSame) {
     char error[64] = "";
     std::unique_ptr<CTactica> hecha(
-        CrearTacticaPorNombre(&cerebro, "tacticamostrarruta", nullptr, 0, error, sizeof error));
+        CrearTacticaPorNombre(&cerebro, "tacticaescoltar", nullptr, 0, error, sizeof error));
     ASSERT_NE(hecha, nullptr);
-    EXPECT_EQ(hecha->GetTipo(), TACTICA_MOSTRAR_RUTA);
+    EXPECT_EQ(hecha->GetTipo(), TACTICA_ESCOLTAR);
     EXPECT_TRUE(hecha->EstaActiva());
     int32_t rol = 5;
     hecha->AddTropa(70, &rol);

@@ -14,6 +14,7 @@
 #include "base/Archivo.h"
 #include "defs/TiposTropa.h"
 #include "structures/Estructura.h"
+#include "tests/ai/ValoresScriptPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/Tropa.h"
@@ -199,11 +200,10 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     estrategia->ProhibirTipoObjetivo(22);
     estrategia->ProhibirTipoObjetivo(3);
     char error[64] = "";
-    auto* tactica = static_cast<CTacticaScript*>(CrearTacticaPorNombre(
-        estrategia->DarCerebro(), "DefensaFortaleza", nullptr, 0, error, sizeof error));
+    const std::vector<CValorScript> argumentos = prueba::ValoresScript({"Vigias", "Romanos"});
+    CTactica* tactica = CrearTacticaPorNombre(estrategia->DarCerebro(), "ReclutarTropas",
+                                              argumentos.data(), 2, error, sizeof error);
     ASSERT_NE(tactica, nullptr);
-    int32_t rol = 2;
-    tactica->AddTropa(Tropa("Vigias")->DarHandle(), &rol);
     tactica->Finalizar();
 
     CContextoSerializacion contexto;
@@ -217,7 +217,7 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
                             }),
               0);
     CEstrategia* leida = CrearEstrategiaPorTipo(estrategia->GetTipo());
-    auto* leidaTactica = static_cast<CTacticaScript*>(CrearTacticaPorTipo(tactica->GetTipo()));
+    CTactica* leidaTactica = CrearTacticaPorTipo(tactica->GetTipo());
     ASSERT_NE(leida, nullptr);
     ASSERT_NE(leidaTactica, nullptr);
     ASSERT_EQ(prueba::Pasar(ruta, false,
@@ -232,14 +232,16 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     EXPECT_TRUE(leida->DarCerebro()->EstaInicializado());
     EXPECT_EQ(leida->DarTiposProhibidos(), (std::vector<int32_t>{22, 3}));
     EXPECT_EQ(leida->DarCerebro()->DarMundo(), &mundo);
-    EXPECT_STREQ(leidaTactica->GetName(), "CTacticaDefensaFortaleza");
-    EXPECT_EQ(leidaTactica->DarId(), tactica->DarId());
-    EXPECT_EQ(leidaTactica->GetTipo(), TACTICA_DEFENSA_FORTALEZA);
+    EXPECT_STREQ(leidaTactica->GetName(), "CTacticaReclutarTropas");
+    EXPECT_EQ(leidaTactica->GetTipo(), TACTICA_RECLUTAR_TROPAS);
     EXPECT_TRUE(leidaTactica->EstaActiva()) << "a finished tactic loads active";
     EXPECT_TRUE(leidaTactica->HaTerminado());
     EXPECT_EQ(leidaTactica->DarCerebro(), leida->DarCerebro()) << "the brain loaded before it";
-    EXPECT_EQ(leidaTactica->DarTropas(), tactica->DarTropas());
-    EXPECT_EQ(leidaTactica->DarOpciones(), (std::vector<int32_t>{2}));
+    CLista<int32_t> antes;
+    CLista<int32_t> despues;
+    tactica->GetTropas(&antes);
+    leidaTactica->GetTropas(&despues);
+    EXPECT_EQ(despues.DarNumElementos(), antes.DarNumElementos());
     delete leida;
     delete leidaTactica;
     delete tactica;
@@ -248,7 +250,7 @@ TEST_F(EntesTest, AStrategyAndATacticComeBackFromTheirSavedBlocks) {
     prueba::TBytesArchivo bytes = prueba::Leer(ruta);
     bytes.resize(bytes.size() - 4);
     prueba::Escribir(ruta, bytes);
-    CTactica* rota = CrearTacticaPorTipo(TACTICA_DEFENSA_FORTALEZA);
+    CTactica* rota = CrearTacticaPorTipo(TACTICA_RECLUTAR_TROPAS);
     CEstrategia* otra = CrearEstrategiaPorTipo(ESTRATEGIA_SCRIPT);
     EXPECT_NE(prueba::Pasar(ruta, false,
                             [&](CArchivo* archivo) {

@@ -275,7 +275,7 @@ TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClust
 }
 
 TEST_F(ObjetivosIATest, AnAllOutAttackLeavesAScriptSideRunningTactics) {
-    CHandle* tactica = LlamarHandle("CrearTactica", {Handle(estrategia), Texto("Huir")});
+    CHandle* tactica = LlamarHandle("CrearTactica", {Handle(estrategia), Texto("TacticaProtegerse")});
     ASSERT_NE(tactica, nullptr);
     LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(tactica)});
     CHandle* objetivo = CrearSimple();

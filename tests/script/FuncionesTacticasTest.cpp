@@ -66,11 +66,11 @@ protected:
 };
 
 TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
-    CHandle* mostrar = CrearTactica("tacticamostrarruta");
+    CHandle* mostrar = CrearTactica("tacticaescoltar");
     CHandle* escolta = CrearTactica("TacticaEscoltar");
     ASSERT_NE(mostrar, nullptr);
     ASSERT_NE(escolta, nullptr);
-    EXPECT_STREQ(Tactica(mostrar)->GetName(), "CTacticaMostrarRuta");
+    EXPECT_STREQ(Tactica(mostrar)->GetName(), "CTacticaEscoltar");
     EXPECT_EQ(Tactica(mostrar)->DarCivilizacion(), barbaros);
 
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigia"), Real(2.7f)}));
@@ -244,7 +244,7 @@ TEST_F(TacticasTest, AHuntTakesTheRoleAsTheTroopsSquad) {
 }
 
 TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
-    CHandle* mostrar = CrearTactica("TacticaMostrarRuta");
+    CHandle* mostrar = CrearTactica("TacticaEscoltar");
     ASSERT_NE(mostrar, nullptr);
     ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigias"), Real(2.0f)}));
     Tactica(mostrar)->Finalizar();
@@ -260,7 +260,7 @@ TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
     // The handle's number, the civilization (presence, id), then presence and type.
     constexpr size_t kPosicionTipo = 10;
     ASSERT_GT(bytes.size(), kPosicionTipo + 4);
-    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_MOSTRAR_RUTA);
+    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_ESCOLTAR);
 
     CHandleTrgTactica leido(entorno.DarMundoScript());
     ASSERT_EQ(Pasar(&leido, false), 0);
