@@ -21,6 +21,7 @@
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaExploracionSelectiva.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
@@ -46,7 +47,7 @@ CTactica* Crear() {
 // The class of each type id, from 1; null where the class has not landed yet.
 const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaConquistaPueblo2>,  // 1
-    nullptr,  // 2 CTacticaGestionPueblo2
+    Crear<CTacticaGestionPueblo2>,  // 2
     Crear<CTacticaVigiaPueblo>,  // 3
     Crear<CTacticaExploracion3>,  // 4
     Crear<CTacticaMostrarRuta>,  // 5

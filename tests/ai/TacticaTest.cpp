@@ -175,10 +175,10 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfTheClassOfEachType) {
     for (int32_t tipo : {-1, 0, kNumTiposTactica + 1}) {
         EXPECT_EQ(CrearTacticaPorTipo(tipo), nullptr) << tipo;
     }
-    // The class of each type id from 1; null names a class still being built.
+    // The class of each type id from 1.
     const char* const kClases[kNumTiposTactica] = {
         "CTacticaConquistaPueblo2",
-        nullptr,  // CTacticaGestionPueblo2
+        "CTacticaGestionPueblo2",
         "CTacticaVigiaPueblo",
         "CTacticaExploracion3",
         "CTacticaMostrarRuta",
@@ -213,12 +213,8 @@ TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfTheClassOfEachType) {
     };
     for (int32_t tipo = 1; tipo <= kNumTiposTactica; tipo++) {
         std::unique_ptr<CTactica> tactica(CrearTacticaPorTipo(tipo));
-        const char* clase = kClases[tipo - 1];
-        if (!clase) {
-            continue;
-        }
         ASSERT_NE(tactica, nullptr) << tipo;
-        EXPECT_STREQ(tactica->GetName(), clase);
+        EXPECT_STREQ(tactica->GetName(), kClases[tipo - 1]);
         EXPECT_EQ(tactica->GetTipo(), tipo);
         EXPECT_FALSE(tactica->EstaActiva()) << tipo;
         EXPECT_FALSE(tactica->TieneTropas()) << tipo;
