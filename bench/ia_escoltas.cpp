@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -58,7 +59,9 @@ struct TTipoBanco {
     const char* formacion;
 };
 
-// What a side of a race fields. The sample races have no pikemen: a melee type stands in.
+// What a side of a race fields. The sample races have no pikemen, and their archers do not march
+// in a world built this way: melee types stand in for both in the groups the escort recruits
+// from, so that its guard walks with the escorted troop.
 struct TRazaBanco {
     const char* raza;
     TTipoBanco escoltado;
@@ -69,48 +72,54 @@ struct TRazaBanco {
     TTipoBanco patrulla;
 };
 constexpr TRazaBanco kRomanos = {"Romanos",
+                                 {"EQUITE", "EQUITE_COLUMNA"},
                                  {"VELITE", "VELITE_DEFAULT"},
-                                 {"SAGITARIO", "SAGITARIO_DEFAULT"},
                                  {"LEGIONARIO", "LEGIONARIO_DEFAULT"},
                                  {"EXPLORADOR_ROMANO", "EXPLORADOR_ROMANO_DEFAULT"},
                                  {"EQUITE", "EQUITE_LINEA"},
-                                 {"VELITE", "VELITE_LINEA"}};
+                                 {"EQUITE", "EQUITE_CUNYA"}};
 constexpr TRazaBanco kBarbaros = {"Barbaros",
-                                  {"HACHERO_GERMANO", "HACHERO_GERMANO_DEFAULT"},
-                                  {"ARQUERO_BARBARO", "ARQUERO_BARBARO_DEFAULT"},
-                                  {"GUERRERO_GALO", "GUERRERO_GALO_DEFAULT"},
                                   {"JINETE_GERMANO", "JINETE_GERMANO_COLUMNA"},
+                                  {"HACHERO_GERMANO", "HACHERO_GERMANO_DEFAULT"},
+                                  {"GUERRERO_GALO", "GUERRERO_GALO_DEFAULT"},
+                                  {"JINETE_GERMANO", "JINETE_GERMANO_CUNYA"},
                                   {"JINETE_GERMANO", "JINETE_GERMANO_LINEA"},
-                                  {"HACHERO_GERMANO", "HACHERO_GERMANO_LINEA"}};
+                                  {"JINETE_GERMANO", "JINETE_GERMANO_CUNYA"}};
 const TRazaBanco& RazaLado(int lado) { return lado % 2 == 0 ? kRomanos : kBarbaros; }
 
-// The race's troop types list the unit type in the "PIQUEROS" group the escort recruits from,
-// once per race; false when the records cannot be made.
-bool PonerPiqueros(CDefTipoTropa* tipos, const char* unidad) {
-    if (!tipos) {
+// The race's troop types list the unit type in the named group (made on first use), once: the
+// sides of a race share them. False when a record cannot be made.
+bool PonerEnGrupo(CDefTipoTropa* tipos, const char* nombre, const char* unidad) {
+    TDefUnidad* definicion = BuscarDefUnidad(unidad);
+    if (!tipos || !definicion) {
         return false;
     }
-    if (tipos->BuscarGrupo("PIQUEROS")) {
-        return true;
-    }
-    auto* grupo = CrearDefinicion<CGrupoTipoTropa>();
+    CGrupoTipoTropa* grupo = tipos->BuscarGrupo(nombre);
     if (!grupo) {
-        return false;
+        grupo = CrearDefinicion<CGrupoTipoTropa>();
+        if (!grupo) {
+            return false;
+        }
+        std::snprintf(grupo->nombre, sizeof(grupo->nombre), "%s", nombre);
+        if (tipos->AnyadirGrupo(grupo) != 0) {
+            DestruirDefinicion(grupo);
+            return false;
+        }
     }
-    std::snprintf(grupo->nombre, sizeof(grupo->nombre), "PIQUEROS");
-    if (tipos->AnyadirGrupo(grupo) != 0) {
-        DestruirDefinicion(grupo);
-        return false;
+    for (const auto* nodo = grupo->unidades.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento->unidad == definicion) {
+            return true;
+        }
     }
-    // The group is the list's now; its entry is the group's once listed.
+    // The entry is the group's once listed.
     auto* entrada = CrearDefinicion<TUnidadTipoTropa>();
     if (!entrada) {
         return false;
     }
-    entrada->unidad = BuscarDefUnidad(unidad);
+    entrada->unidad = definicion;
     entrada->cantidad = 1;
     entrada->grupo = grupo;
-    if (!entrada->unidad || !grupo->unidades.Anyadir(entrada)) {
+    if (!grupo->unidades.Anyadir(entrada)) {
         DestruirDefinicion(entrada);
         return false;
     }
@@ -247,7 +256,9 @@ private:
         estrategia->IniciarCerebro();
         lado.cerebro = estrategia->DarCerebro();
         lados.push_back(lado);
-        return lado.cerebro && PonerPiqueros(lado.cerebro->DarDefTipoTropa(), raza.piquero.tipo);
+        return lado.cerebro &&
+               PonerEnGrupo(lado.cerebro->DarDefTipoTropa(), "ARQUEROS", raza.arquero.tipo) &&
+               PonerEnGrupo(lado.cerebro->DarDefTipoTropa(), "PIQUEROS", raza.piquero.tipo);
     }
     int32_t NuevoIdRuta() { return ++ultimaRuta; }
 
@@ -259,15 +270,23 @@ private:
 };
 
 // Runs the timed body once per iteration, after the untimed world step: the body's own span is
-// the iteration's time.
+// the iteration's time. The counter "recorrido" is how far the troop walked meanwhile, so that a
+// run that measured a halted march shows.
 template <class F>
-void TiempoManual(benchmark::State& state, CEscenarioEscoltas& escenario, F&& cuerpo) {
+void TiempoManual(benchmark::State& state, CEscenarioEscoltas& escenario, const CTropa& tropa,
+                  F&& cuerpo) {
+    TVector2D previo = tropa.DarCentroUnidades();
+    double recorrido = 0.0;
     for (auto _ : state) {
         escenario.Paso();
         const auto antes = Reloj::now();
         cuerpo();
         state.SetIterationTime(std::chrono::duration<double>(Reloj::now() - antes).count());
+        const TVector2D punto = tropa.DarCentroUnidades();
+        recorrido += std::hypot(double(punto.x - previo.x), double(punto.z - previo.z));
+        previo = punto;
     }
+    state.counters["recorrido"] = recorrido;
 }
 
 // --- the escort update ---
@@ -288,10 +307,10 @@ void BM_EscoltaActualizar(benchmark::State& state) {
             escenario.Fallar();
         }
     }
-    // Measured on the march: the guard in place first.
+    // Measured on the march: the guard in place and following first.
     const auto colocada = [&] {
         return escolta.DarGrupo().DarNumGuardias() == 8 &&
-               !escolta.DarGrupo().HayGuardiaSinColocar();
+               escolta.DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA;
     };
     for (int i = 0; i < kTicksColocacion && !colocada(); i++) {
         escenario.Paso();
@@ -303,7 +322,7 @@ void BM_EscoltaActualizar(benchmark::State& state) {
     if (!escenario.Listo(state)) {
         return;
     }
-    TiempoManual(state, escenario, [&] { escolta.Actualizar(); });
+    TiempoManual(state, escenario, *escoltado, [&] { escolta.Actualizar(); });
     if (escolta.DarGrupo().DarNumGuardias() != 8 || !escolta.EstaActiva()) {
         state.SkipWithError("the escort lost its guard");
     }
@@ -314,6 +333,9 @@ BENCHMARK(BM_EscoltaActualizar)->UseManualTime()->Iterations(600)->Unit(benchmar
 
 constexpr int kCarros = 3;
 constexpr float kFilaCarros = 128.0f;
+constexpr float kPasoCarros = 24.0f;
+// The sample races have no carts: light infantry stands in.
+constexpr TTipoBanco kCarro = {"VELITE", "VELITE_DEFAULT"};
 
 // The guided side, of the carts' player, and the column of 3 carts on a route east that bends
 // north-east; the guided troops walk the route ahead of the carts.
@@ -325,23 +347,25 @@ void BM_ConvoyPaso(benchmark::State& state) {
         escenario.Fallar();
     }
     std::vector<TVector2D> puntos;
-    for (int i = 0; i < 10; i++) {
-        puntos.push_back(CrearVector2D(16.0f + 16.0f * float(i), kFilaCarros));
+    for (int i = 0; i < 7; i++) {
+        puntos.push_back(CrearVector2D(kPasoCarros * float(i + 1), kFilaCarros));
     }
     for (int i = 1; i <= 5; i++) {
-        puntos.push_back(CrearVector2D(160.0f + 14.0f * float(i), kFilaCarros + 14.0f * float(i)));
+        puntos.push_back(CrearVector2D(168.0f + 12.0f * float(i), kFilaCarros + 12.0f * float(i)));
     }
     CRuta* ruta = escenario.Ruta(1, puntos, RUTA_NORMAL);
     auto tactica = std::make_unique<CTacticaMostrarRutaCarros>();
     if (guiada && tactica->Init(escenario.Cerebro(0), guiada) != 0) {
         escenario.Fallar();
     }
-    // Carts on the route's nodes from x 48 back, each guard 6 from its cart.
+    // Carts on the route's nodes from x 72 back, each guard about on its place in the column.
+    const CTropa* cabeza = nullptr;
     for (int i = 0; i < kCarros; i++) {
-        const float x = 48.0f - 16.0f * float(i);
-        CTropa* carro = escenario.Tropa(0, kRomanos.escoltado, x, kFilaCarros);
-        CTropa* delante = escenario.Tropa(0, kRomanos.piquero, x + 6.0f, kFilaCarros);
-        CTropa* detras = escenario.Tropa(0, kRomanos.arquero, x - 6.0f, kFilaCarros);
+        const float x = kPasoCarros * float(kCarros - i);
+        CTropa* carro = escenario.Tropa(0, kCarro, x, kFilaCarros);
+        CTropa* delante = escenario.Tropa(0, kRomanos.piquero, x + 3.5f, kFilaCarros);
+        CTropa* detras = escenario.Tropa(0, kRomanos.arquero, x - 3.5f, kFilaCarros);
+        cabeza = cabeza ? cabeza : carro;
         CLista<int32_t> guardias;
         if (!carro || !delante || !detras || !guardias.Anyadir(delante->DarHandle()) ||
             !guardias.Anyadir(detras->DarHandle()) ||
@@ -352,7 +376,7 @@ void BM_ConvoyPaso(benchmark::State& state) {
     // Two guided troops on the route ahead of the column.
     for (int i = 0; i < 2 && guiada; i++) {
         CTropa* tropa = escenario.Mundo().CrearTropa(
-            guiada, 0.0f, CrearVector3(80.0f + 16.0f * float(i), 0.0f, kFilaCarros), kUnidades,
+            guiada, 0.0f, CrearVector3(110.0f + 16.0f * float(i), 0.0f, kFilaCarros), kUnidades,
             kRomanos.piquero.tipo, kRomanos.piquero.formacion, false);
         if (!tropa) {
             escenario.Fallar();
@@ -361,10 +385,10 @@ void BM_ConvoyPaso(benchmark::State& state) {
     }
     escenario.Ver();
     CTacticaMostrarRutaCarros* carros = escenario.Anyadir(std::move(tactica));
-    if (!escenario.Listo(state)) {
+    if (!cabeza || !escenario.Listo(state)) {
         return;
     }
-    TiempoManual(state, escenario, [&] { carros->Update(); });
+    TiempoManual(state, escenario, *cabeza, [&] { carros->Update(); });
     if (carros->DarConvoyes().DarNumElementos() != kCarros) {
         state.SkipWithError("a cart was lost");
     }
@@ -399,8 +423,16 @@ std::vector<CTropa*> TropasAtaque(CEscenarioEscoltas& escenario, int lado) {
     return tropas;
 }
 
-void PonerTacticasLado(CEscenarioEscoltas& escenario, int lado,
+// The world of the logic step and what its end is checked by: the escorts and the attacks.
+struct TPasoLogico {
+    std::unique_ptr<CEscenarioEscoltas> escenario;
+    std::vector<const CTacticaEscoltar*> escoltas;
+    std::vector<const CTacticaLanzarAtaque*> ataques;
+};
+
+void PonerTacticasLado(TPasoLogico& paso, int lado,
                        const std::vector<std::vector<CTropa*>>& ataques) {
+    CEscenarioEscoltas& escenario = *paso.escenario;
     const TParteLado parte = ParteLado(lado);
     const TRazaBanco& raza = RazaLado(lado);
     CCerebroIA* cerebro = escenario.Cerebro(lado);
@@ -443,7 +475,7 @@ void PonerTacticasLado(CEscenarioEscoltas& escenario, int lado,
         RellenarInfoTropaVista(&vista, enemiga);
         cerebro->DarMemoria()->DarTropasVistas().push_back(vista);
     }
-    escenario.Anyadir(std::move(ataque));
+    paso.ataques.push_back(escenario.Anyadir(std::move(ataque)));
 
     // The escort recruits as it is made; it has no start of its own.
     auto escoltar = std::make_unique<CTacticaEscoltar>();
@@ -453,54 +485,73 @@ void PonerTacticasLado(CEscenarioEscoltas& escenario, int lado,
         !escoltar->DarEscolta()) {
         escenario.Fallar();
     }
-    escenario.Anyadir(std::move(escoltar), false);
+    paso.escoltas.push_back(escenario.Anyadir(std::move(escoltar), false));
 }
 
 // The 8 sides with their troops first (every attack group made before any brain remembers
 // one), then their tactics, started.
-std::unique_ptr<CEscenarioEscoltas> EscenarioPaso() {
-    auto escenario = std::make_unique<CEscenarioEscoltas>(kLados);
+TPasoLogico EscenarioPaso() {
+    TPasoLogico paso{std::make_unique<CEscenarioEscoltas>(kLados), {}, {}};
     std::vector<std::vector<CTropa*>> ataques;
     for (int j = 0; j < kLados; j++) {
-        ataques.push_back(TropasAtaque(*escenario, j));
+        ataques.push_back(TropasAtaque(*paso.escenario, j));
     }
-    escenario->Ver();
+    paso.escenario->Ver();
     for (int j = 0; j < kLados; j++) {
-        PonerTacticasLado(*escenario, j, ataques);
+        PonerTacticasLado(paso, j, ataques);
     }
-    return escenario;
+    return paso;
+}
+
+// What the run ended with: "guardias", the escorts' guards (8 a side while no guard falls), and
+// "ataques", the attacks still running; a run whose tactics all stopped measured an idle world.
+void ContarFinal(benchmark::State& state, const TPasoLogico& paso) {
+    int guardias = 0;
+    for (const CTacticaEscoltar* escoltar : paso.escoltas) {
+        const auto* escolta = static_cast<const CEscolta*>(escoltar->DarEscolta());
+        guardias += escolta ? escolta->DarGrupo().DarNumGuardias() : 0;
+    }
+    int activos = 0;
+    for (const CTacticaLanzarAtaque* ataque : paso.ataques) {
+        activos += ataque->EstaActiva() ? 1 : 0;
+    }
+    state.counters["guardias"] = guardias;
+    state.counters["ataques"] = activos;
 }
 
 // One world step and every tactic's update after it, as the game steps its AI after the world;
 // "parte_tacticas" is the tactics' share of that step, timed apart in the same run.
 void BM_PasoLogicoConTacticas(benchmark::State& state) {
-    auto escenario = EscenarioPaso();
-    if (!escenario->Listo(state)) {
+    TPasoLogico paso = EscenarioPaso();
+    CEscenarioEscoltas& escenario = *paso.escenario;
+    if (!escenario.Listo(state)) {
         return;
     }
     double mundo = 0.0;
     double tacticas = 0.0;
     for (auto _ : state) {
         const auto antes = Reloj::now();
-        escenario->Paso();
+        escenario.Paso();
         const auto medio = Reloj::now();
-        escenario->ActualizarTacticas();
+        escenario.ActualizarTacticas();
         mundo += std::chrono::duration<double>(medio - antes).count();
         tacticas += std::chrono::duration<double>(Reloj::now() - medio).count();
     }
     state.counters["parte_tacticas"] = tacticas / (mundo + tacticas);
+    ContarFinal(state, paso);
 }
 BENCHMARK(BM_PasoLogicoConTacticas)->Iterations(kTicksPaso)->Unit(benchmark::kMillisecond);
 
 // The same world's step without the tactics' updates, for the share.
 void BM_PasoLogicoSinTacticas(benchmark::State& state) {
-    auto escenario = EscenarioPaso();
-    if (!escenario->Listo(state)) {
+    TPasoLogico paso = EscenarioPaso();
+    if (!paso.escenario->Listo(state)) {
         return;
     }
     for (auto _ : state) {
-        escenario->Paso();
+        paso.escenario->Paso();
     }
+    ContarFinal(state, paso);
 }
 BENCHMARK(BM_PasoLogicoSinTacticas)->Iterations(kTicksPaso)->Unit(benchmark::kMillisecond);
 
