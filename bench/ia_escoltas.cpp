@@ -1,9 +1,9 @@
 // Escorts, cart convoys and the computer players' tactics on a 256 x 256 world of open ground
 // with the sample definitions:
 // - one escort update: a troop walking a square loop guarded by 4 archer and 4 pikemen troops,
-//   timed alone once the guard stands in place;
+//   timed alone once the guard has taken its places and follows;
 // - one step of a column of 3 carts, each with a guard ahead and behind, led along a route ahead
-//   of the guided side's troops, timed alone;
+//   of the guided side's troops, timed alone from the column's start;
 // - the logic step of 8 computer players, each with an exploration, a launch attack, a patrol
 //   and an escort tactic: one world step with the tactics' updates, and one without them, so
 //   the tactics' share of the step is the difference. Both run the same 300 steps from the
