@@ -106,7 +106,8 @@ private:
             return false;
         }
         for (int i = 0; i < kSecciones; i++) {
-            const float x0 = 10.0f + (kLargoSeccion + 4.0f) * static_cast<float>(i % kSeccionesPorFila);
+            const float columna = static_cast<float>(i % kSeccionesPorFila);
+            const float x0 = 10.0f + (kLargoSeccion + 4.0f) * columna;
             const float z0 = 20.0f + kSeparacionFilas * static_cast<float>(i / kSeccionesPorFila);
             if (!Seccion(fortaleza, i, x0, z0)) {
                 return false;

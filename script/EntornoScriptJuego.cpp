@@ -4,7 +4,7 @@
 
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/GestorTropasIA.h"
-#include "ai/tactics/TacticaScript.h"
+#include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"
 #include "script/ArgumentosScript.h"
 #include "script/HandleMundo.h"
@@ -32,7 +32,6 @@ std::vector<CHandle*> HandlesDeTipo(const CLista<CHandle*>& handles, const char*
 
 CEntornoScriptJuego::~CEntornoScriptJuego() {
     End();
-    tacticasCargadas.clear();
 }
 
 int CEntornoScriptJuego::Init(CMundo* nuevoMundo) {
@@ -40,7 +39,6 @@ int CEntornoScriptJuego::Init(CMundo* nuevoMundo) {
     PonerMundo(nuevoMundo);
     vinculado = true;
     numTacticasCargadas = 0;
-    tacticasCargadas.clear();
     return resultado;
 }
 
@@ -59,20 +57,6 @@ void CEntornoScriptJuego::DespuesDeTriggers() {
     if (CMundo* mundo = DarMundo()) {
         mundo->DarListaZonas().LimpiarMarcas();
     }
-}
-
-void CEntornoScriptJuego::AnyadirTacticaCargada(CTacticaScript* tactica) {
-    tacticasCargadas.push_back(tactica);
-    ++numTacticasCargadas;
-}
-
-CTacticaScript* CEntornoScriptJuego::BuscarTacticaCargada(int32_t id) const {
-    for (CTacticaScript* tactica : tacticasCargadas) {
-        if (tactica && tactica->DarId() == id) {
-            return tactica;
-        }
-    }
-    return nullptr;
 }
 
 CTropa* CEntornoScriptJuego::PrepararTropaParaTactica(int32_t idTropa,

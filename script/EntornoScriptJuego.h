@@ -18,7 +18,6 @@ class CHandleTrgObjetivo;
 class CMundo;
 class CObjetivo;
 class CTactica;
-class CTacticaScript;
 class CTropa;
 
 class CEntornoScriptJuego : public CEntornoScript {
@@ -68,10 +67,6 @@ public:
     int ObjetivosMisionCambiados(CValorScript* resultado, CValorScript* argumentos, int cuenta);
     int HayObjetivosPendientes(CValorScript* resultado, CValorScript* argumentos, int cuenta);
 
-    // A tactic a tactic handle re-created from a saved game: listed, the count raised.
-    void AnyadirTacticaCargada(CTacticaScript* tactica);
-    // The first loaded tactic of that id, or null.
-    CTacticaScript* BuscarTacticaCargada(int32_t id) const;
     // When the id names a troop of the world: it takes the defensive attitude, the troop manager
     // of its tactic's civilization's strategy lets it go when it holds it, and the tactic takes it
     // with the option as its data. Whether the tactic holds it then; false when the id names no
@@ -97,6 +92,7 @@ private:
 
     bool vinculado = false;
     CMundoScriptJuego mundoScript;
+    // Carried by saved games as read; nothing counts into it, as it is read after the handles
+    // whose tactics it once counted.
     int32_t numTacticasCargadas = 0;
-    std::vector<CTacticaScript*> tacticasCargadas;
 };

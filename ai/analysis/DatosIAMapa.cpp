@@ -148,6 +148,11 @@ int SerializarEnteros(CArchivo* archivo, std::initializer_list<void*> campos) {
     return 0;
 }
 
+// The seven int32 of a triple: the three cells, then the value.
+int SerializarCamposTerna(CArchivo* archivo, TTernaCasillas* t) {
+    return SerializarEnteros(archivo, {&t->x1, &t->y1, &t->x2, &t->y2, &t->x3, &t->y3, &t->valor});
+}
+
 // The class as its 12-byte record, then each region as a presence byte and a cell it holds; a
 // load finds the leaf region of the class's planner that holds that cell.
 int SerializarRegionesClase(CArchivo* archivo, CMundo* mundo, TRegionesClase* regiones) {
@@ -197,8 +202,19 @@ int SerializarPuntosCasilla(CArchivo* archivo, std::vector<TPuntoCasilla>* punto
 
 int SerializarTernasCasillas(CArchivo* archivo, std::vector<TTernaCasillas>* ternas) {
     return SerializarVector(archivo, ternas, kBytesTerna, [archivo](TTernaCasillas& t) {
-        return SerializarEnteros(archivo, {&t.x1, &t.y1, &t.x2, &t.y2, &t.x3, &t.y3, &t.valor});
+        return SerializarCamposTerna(archivo, &t);
     });
+}
+
+int SerializarAreaIA(TTernaCasillas* area, CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!area || !archivo || !contexto) {
+        return 1;
+    }
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = SerializarCamposTerna(archivo, area);
+    }
+    return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
 }
 
 int SerializarRegionesPueblo(CArchivo* archivo, CMundo* mundo,

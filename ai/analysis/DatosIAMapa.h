@@ -62,6 +62,11 @@ struct TDatosIAPueblo {
     std::vector<TRegionesClase> regiones;
 };
 
+// One triple in its own block, the area a defence post holds: three cells of two int32, then the
+// int32 value. 1 without an archive or a context, else the first failing step's error.
+[[nodiscard]] int SerializarAreaIA(TTernaCasillas* area, CArchivo* archivo,
+                                   CContextoSerializacion* contexto);
+
 // A record's point list, triple list and regions per movement class as saved games hold them:
 // a count, then the items. 0, or 1 when a step fails or a count does not fit what is left of the
 // block. A load finds each region in the world's planner of its class.

@@ -3,6 +3,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/Batallon.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "base/Trigonometria.h"
@@ -22,68 +23,10 @@ constexpr uint32_t kColorDestinoDebug = 0xff00ff00;
 constexpr uint32_t kColorLineaDebug = 0xff00ffff;
 // The ambush search reaches this many times the group's largest vision radius.
 constexpr float kFactorRadioEmboscada = 1.7f;
-// The least bytes of a saved destination and of a saved pair.
-constexpr int64_t kBytesDestino = 16;
-constexpr int64_t kBytesPar = 8;
 
 CEstructura* EstructuraViva(CMundo* mundo, int32_t id) {
     CEnte* ente = mundo && id >= 0 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
     return ente && ente->DarTipo() == TIPO_EA ? ente->ComoEstructura() : nullptr;
-}
-
-void Paso(CArchivo* archivo, int* resultado) {
-    if (*resultado == 0) {
-        *resultado = SaltarBloqueArchivo(archivo);
-    }
-}
-
-// A count: written from the list's, or read and checked against the bytes left.
-void PasarCuenta(CArchivo* archivo, int* resultado, int32_t* cuenta, int64_t bytesPorElemento) {
-    SerializarSiOk32(archivo, nullptr, resultado, cuenta);
-    if (*resultado == 0 && !archivo->Escribiendo() &&
-        !CuentaLegible(archivo, *cuenta, bytesPorElemento)) {
-        *resultado = 1;
-    }
-}
-
-void PasarEntrada(CArchivo* archivo, int* resultado, TTropaEnPosicion* entrada) {
-    Paso(archivo, resultado);
-    SerializarSiOk32(archivo, nullptr, resultado, &entrada->idTropa);
-    if (*resultado == 0) {
-        *resultado = SerializarPunto(archivo, &entrada->punto);
-    }
-    if (*resultado == 0) {
-        *resultado = SerializarFinito(archivo, &entrada->rumbo);
-    }
-    Paso(archivo, resultado);
-}
-
-void PasarEntrada(CArchivo* archivo, int* resultado, TTropaEnEstructura* par) {
-    Paso(archivo, resultado);
-    SerializarSiOk32(archivo, nullptr, resultado, &par->idTropa);
-    SerializarSiOk32(archivo, nullptr, resultado, &par->idEstructura);
-    Paso(archivo, resultado);
-}
-
-// A list of entries, each in its own block, after its count; a load empties it first.
-template <class T>
-void PasarLista(CArchivo* archivo, int* resultado, CLista<T>* lista, int64_t bytesPorElemento) {
-    int32_t cuenta = lista->DarNumElementos();
-    PasarCuenta(archivo, resultado, &cuenta, bytesPorElemento);
-    if (archivo->Escribiendo()) {
-        for (auto* nodo = lista->DarCabeza(); nodo && *resultado == 0; nodo = nodo->siguiente) {
-            PasarEntrada(archivo, resultado, &nodo->elemento);
-        }
-        return;
-    }
-    lista->Vaciar();
-    for (int32_t i = 0; i < cuenta && *resultado == 0; ++i) {
-        T entrada;
-        PasarEntrada(archivo, resultado, &entrada);
-        if (*resultado == 0 && !lista->Anyadir(entrada)) {
-            *resultado = 1;
-        }
-    }
 }
 
 template <class T>
@@ -277,9 +220,17 @@ void CAccionBatallonDestinosTropas::TropaAnyadida(TMiembroBatallon* miembro) {
 int CAccionBatallonDestinosTropas::Serializar(CArchivo* archivo,
                                               CContextoSerializacion* contexto) {
     int resultado = CAccionBatallon::Serializar(archivo, contexto);
-    PasarLista(archivo, &resultado, &destinos, kBytesDestino);
-    PasarLista(archivo, &resultado, &segundos, kBytesDestino);
-    PasarLista(archivo, &resultado, &pares, kBytesPar);
+    for (CLista<TTropaEnPosicion>* lista : {&destinos, &segundos}) {
+        SerializarListaRegistros(archivo, &resultado, lista, kBytesTropaEnPosicion,
+                                 [&](TTropaEnPosicion* entrada) {
+                                     return SerializarTropaEnPosicion(entrada, archivo, contexto);
+                                 });
+    }
+    SerializarListaRegistros(archivo, &resultado, &pares, kBytesParEnBloque,
+                             [archivo](TTropaEnEstructura* par) {
+                                 return SerializarParEnBloque(archivo, &par->idTropa,
+                                                              &par->idEstructura);
+                             });
     return CerrarCampos(archivo, resultado);
 }
 

@@ -15,6 +15,7 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/tactics/TacticaAtaqueDirectoTramposo.h"
+#include "ai/tactics/TacticaAtaqueFrontalFort.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaEmboscadaYPatrulla.h"
@@ -200,6 +201,16 @@ CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* a
     const TVector2D punto = CrearVector2D(argumentos[0].DarFloat(), argumentos[1].DarFloat());
     if (!tactica || tactica->Init(cerebro, punto) != 0) {
         return nullptr;
+    }
+    return tactica.release();
+}
+
+CTactica* CrearTacticaAtaqueFrontalFort(CCerebroIA* cerebro, const CValorScript*, int, char* error,
+                                        size_t tamError) {
+    std::unique_ptr<CTacticaAtaqueFrontalFort> tactica(new (std::nothrow)
+                                                           CTacticaAtaqueFrontalFort());
+    if (!tactica || tactica->Init(cerebro, 0, -1) != 0) {
+        return Fallo(error, tamError, "No se pudo crear TacticaAtaqueFrontalFort");
     }
     return tactica.release();
 }

@@ -25,6 +25,10 @@ CTactica* CrearTacticaAtaqueDirectoTramposo(CCerebroIA* cerebro, const CValorScr
 // The bridge point (two numbers) and the name of a structure, which must exist.
 CTactica* CrearTacticaAtacarPorPuente(CCerebroIA* cerebro, const CValorScript* argumentos,
                                       int cuenta, char* error, size_t tamError);
+// The arguments are not read: the frontal assault on the map's first fortress, its own choice of
+// target. "No se pudo crear TacticaAtaqueFrontalFort" when that fortress cannot be assaulted.
+CTactica* CrearTacticaAtaqueFrontalFort(CCerebroIA* cerebro, const CValorScript* argumentos,
+                                        int cuenta, char* error, size_t tamError);
 // None: the group holds where it stands; two numbers: the point it holds.
 CTactica* CrearTacticaMantenerPosicion(CCerebroIA* cerebro, const CValorScript* argumentos,
                                        int cuenta, char* error, size_t tamError);

@@ -21,6 +21,7 @@
 #include "ai/tactics/TacticaExploracionAcomodada.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaExploracionSelectiva.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaHuir.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
@@ -32,7 +33,6 @@
 #include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "ai/tactics/TacticaProtegerse.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
-#include "ai/tactics/TacticaScript.h"
 #include "ai/tactics/TacticaVigiaPueblo.h"
 
 namespace {
@@ -47,7 +47,7 @@ CTactica* Crear() {
 // The class of each type id, from 1; null where the class has not landed yet.
 const TCrearTactica kCreadoresTactica[kNumTiposTactica] = {
     Crear<CTacticaConquistaPueblo2>,  // 1
-    nullptr,  // 2 CTacticaGestionPueblo2
+    Crear<CTacticaGestionPueblo2>,  // 2
     Crear<CTacticaVigiaPueblo>,  // 3
     Crear<CTacticaExploracion3>,  // 4
     Crear<CTacticaMostrarRuta>,  // 5
@@ -88,6 +88,5 @@ CTactica* CrearTacticaPorTipo(int32_t tipo) {
         return nullptr;
     }
     const TCrearTactica crear = kCreadoresTactica[tipo - 1];
-    // Kinds scripts still make as stand-ins keep loading until their class lands.
-    return crear ? crear() : CrearTacticaScriptPorTipo(tipo);
+    return crear ? crear() : nullptr;
 }

@@ -67,6 +67,8 @@ enum TTipoTactica : int32_t {
     TACTICA_ATACAR_PUNTO_POR_RUTA = 33,
 };
 constexpr int32_t kNumTiposTactica = 33;
+// The role value of a troop a script gives a tactic without one.
+constexpr int32_t kSinRolTactica = -1;
 
 class CTactica {
 public:
@@ -141,5 +143,5 @@ protected:
 };
 
 // An empty, inactive tactic of the class of that type id for loading, or null for an id no
-// class answers. Ids whose class has not landed yet give the script-held stand-in of that kind.
+// class answers.
 CTactica* CrearTacticaPorTipo(int32_t tipo);

@@ -21,12 +21,13 @@
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
-const char* const kGruposRolAsalto[ROL_OTRAS] = {
-    "FORT_ARIETE",  "FORT_TORRE_ASALTO", "FORT_ESCALAS", "FORT_MAQUINAS",
-    "FORT_DISTANCIA", "FORT_PIQUEROS",   "FORT_MELEE",   "FORT_CABALLERIA",
-};
-
 namespace {
+
+// The group of the side's troop types that puts a troop in each role but the last.
+const char* const kGruposRolAsalto[ROL_OTRAS] = {
+    "FORT_ARIETE",    "FORT_TORRE_ASALTO", "FORT_ESCALAS", "FORT_MAQUINAS",
+    "FORT_DISTANCIA", "FORT_PIQUEROS",     "FORT_MELEE",   "FORT_CABALLERIA",
+};
 
 const char kTipoTorreAsalto[] = "TORRE_ASALTO_ROMANA";
 const char kTipoEscala[] = "ESCALA_ROMANA";
@@ -232,7 +233,8 @@ void CTacticaAsaltoFortaleza::TropaDeMaquinasDerivada(CTropa* /*tropa*/) {}
 
 bool CTacticaAsaltoFortaleza::EstructuraDestruida(const CEstructura* estructura) const {
     const CCivilizacion* civilizacion = DarCivilizacion();
-    return !estructura || !civilizacion || estructura->DarVidaVista(civilizacion->DarJugador()) <= 0;
+    return !estructura || !civilizacion ||
+           estructura->DarVidaVista(civilizacion->DarJugador()) <= 0;
 }
 
 void CTacticaAsaltoFortaleza::OrdenarArietesAtacar(CEstructura* estructura) {

@@ -32,9 +32,6 @@ enum TRolAsalto : int32_t {
 };
 constexpr int32_t kNumRolesAsalto = 9;
 
-// The group of the side's troop types that puts a troop in each role but the last.
-extern const char* const kGruposRolAsalto[ROL_OTRAS];
-
 // What a troop given with data may build: two unit types (either may be null).
 struct TTiposConstruccion {
     TDefUnidad* primero = nullptr;

@@ -14,6 +14,7 @@
 #include "ai/strategies/ParejaBandos.h"
 #include "base/Archivo.h"
 #include "base/Cuaternion.h"
+#include "base/Geometria.h"
 #include "combat/actions/AccionAcoplarTorre.h"
 #include "combat/actions/AccionAsaltarMuralla.h"
 #include "combat/actions/FabricaAcciones.h"
@@ -34,11 +35,10 @@ namespace {
 
 const char kNombreAtaqueFrontalFort[] = "CTacticaAtaqueFrontalFort";
 
-// The offset search around the target: the entry's distance and how far it may turn.
+// How far (radians) the search for the entry may turn the offset around the target.
 constexpr float kGiroMaximoEntrada = 30.0f;
 // A large troop's blocking masks for the entry point.
 constexpr TClaseMovimiento kClaseEntrada{0xC1, 0x9CC, 1};
-constexpr float kPi = 3.141592f;
 // Two points this close (squared) name the same used assault point.
 constexpr float kDistancia2MismoPunto = 0.5f;
 // Only a troop this close (squared) to its free point is ever sent.
@@ -69,12 +69,6 @@ const struct {
 };
 // The groups whose troops stay out of the assault group.
 const char* const kGruposFueraDeGrupo[] = {"FORT_ESCALAS", "FORT_TORRE_ASALTO", "FORT_ARIETE"};
-
-float Distancia2(const TVector2D& a, const TVector2D& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
 
 bool JuntoA(const TVector2D& a, const TVector2D& b) {
     return std::fabs(a.x - b.x) + std::fabs(a.z - b.z) < 1.0f;
@@ -229,7 +223,7 @@ CEstructura* CTacticaAtaqueFrontalFort::ObjetivoMasCercano(const TVector2D& punt
     CEstructura* mejor = nullptr;
     float mejorDistancia2 = FLT_MAX;
     for (const auto* nodo = estructuras.DarCabeza(); nodo; nodo = nodo->siguiente) {
-        const float distancia2 = Distancia2(nodo->elemento->DarPosicion2D(), punto);
+        const float distancia2 = DistanciaPlano2(nodo->elemento->DarPosicion2D(), punto);
         if (distancia2 < mejorDistancia2) {
             mejor = nodo->elemento;
             mejorDistancia2 = distancia2;
@@ -449,9 +443,11 @@ bool CTacticaAtaqueFrontalFort::ConstruirConDatos(TDatosTropaAsalto* datos) {
         return true;
     }
     if (tropa->PuedeConstruir()) {
+        // The build just finished is crossed off.
         if (datos->actual && datos->actual == datos->primero) {
             datos->primero = nullptr;
-        } else if (datos->actual && datos->actual == datos->segundo) {
+        }
+        if (datos->actual && datos->actual == datos->segundo) {
             datos->segundo = nullptr;
         }
         // A record whose types all failed goes the tick after the last failure.
@@ -525,7 +521,8 @@ void CTacticaAtaqueFrontalFort::RecogerDesembarcados() {
         const CTropa* tropa = TropaViva(nodo->elemento);
         if (!tropa) {
             embarcadas.QuitarNodo(nodo);
-        } else if (!tropa->DarContenedorObjetivo()) {
+        } else if (!VaEnTorreAsaltoTropa(tropa)) {
+            // Neither inside a tower nor on its way into one.
             batallon->AnyadirTropa(nodo->elemento);
             embarcadas.QuitarNodo(nodo);
         }
@@ -561,10 +558,10 @@ void CTacticaAtaqueFrontalFort::ColocarEnMurallas(TRolAsalto rol,
             if (!PuedeIrAMuralla(tropa, rol == ROL_TORRES) ||
                 !BuscarPuntoLibre(tropa, puntos, &libre)) {
                 copia.QuitarNodo(nodo);
-            } else if (Distancia2(tropa->DarPosicion2D(), libre) < mejorDistancia2) {
+            } else if (DistanciaPlano2(tropa->DarPosicion2D(), libre) < mejorDistancia2) {
                 elegida = nodo;
                 puntoElegido = libre;
-                mejorDistancia2 = Distancia2(tropa->DarPosicion2D(), libre);
+                mejorDistancia2 = DistanciaPlano2(tropa->DarPosicion2D(), libre);
             }
             nodo = siguiente;
         }
@@ -589,7 +586,7 @@ bool CTacticaAtaqueFrontalFort::BuscarPuntoLibre(const CTropa* tropa,
     const TVector2D posicion = tropa->DarPosicion2D();
     for (const auto* nodo = puntos.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const TVector2D& punto = nodo->elemento;
-        const float distancia2 = Distancia2(posicion, punto);
+        const float distancia2 = DistanciaPlano2(posicion, punto);
         if (distancia2 >= mejorDistancia2 || PuntoJuntoAElemento(punto)) {
             continue;
         }
@@ -622,7 +619,7 @@ bool CTacticaAtaqueFrontalFort::PuntoJuntoAElemento(const TVector2D& punto) cons
 void CTacticaAtaqueFrontalFort::LiberarPunto(const TVector2D& punto) {
     for (auto* nodo = puntosUsados.DarCabeza(); nodo;) {
         auto* siguiente = nodo->siguiente;
-        if (Distancia2(nodo->elemento, punto) < kDistancia2MismoPunto) {
+        if (DistanciaPlano2(nodo->elemento, punto) < kDistancia2MismoPunto) {
             puntosUsados.QuitarNodo(nodo);
         }
         nodo = siguiente;
@@ -714,6 +711,9 @@ int CTacticaAtaqueFrontalFort::Serialize(CArchivo* archivo, CContextoSerializaci
         resultado = SerializarBatallon(archivo, contexto);
     }
     SerializarSiOk32(archivo, contexto, &resultado, &fase);
+    if (resultado == 0 && (fase < FASE_FRONTAL_DESPLIEGUE || fase > FASE_FRONTAL_ASALTO)) {
+        resultado = 1;
+    }
     if (resultado == 0) {
         resultado = SerializarPuntos(archivo, &puntosUsados);
     }

@@ -555,15 +555,15 @@ int32_t CTacticaDefensaFortaleza::ContarDestruidos() const {
 
 // --- posts ---
 
-void AsignarPuestos(std::vector<TPuestoDefensa>* puestos, std::vector<CTropa*>* tropas) {
+void AsignarPuestos(std::vector<TPuestoFortaleza>* puestos, std::vector<CTropa*>* tropas) {
     RepartirEnPasadas(
         puestos, tropas,
-        [](const TPuestoDefensa& puesto) {
+        [](const TPuestoFortaleza& puesto) {
             return TDestinoPasada{puesto.largo < 0.0f || puesto.usado <= puesto.largo,
                                   puesto.punto, nullptr};
         },
         [puestos](size_t j, CTropa* tropa) {
-            TPuestoDefensa& puesto = (*puestos)[j];
+            TPuestoFortaleza& puesto = (*puestos)[j];
             puesto.tropas.push_back(tropa);
             if (puesto.largo >= 0.0f) {
                 puesto.usado += CPlanificadorGrupos::DarAnchoMuralla(tropa);
@@ -571,11 +571,11 @@ void AsignarPuestos(std::vector<TPuestoDefensa>* puestos, std::vector<CTropa*>* 
         });
 }
 
-void CTacticaDefensaFortaleza::RepartirPuestos(std::vector<TPuestoDefensa>* puestos,
+void CTacticaDefensaFortaleza::RepartirPuestos(std::vector<TPuestoFortaleza>* puestos,
                                                std::vector<CTropa*>* tropas, uint32_t opciones) {
     AsignarPuestos(puestos, tropas);
     CPlanificadorGrupos* planificador = DarPlanificador();
-    for (const TPuestoDefensa& puesto : *puestos) {
+    for (const TPuestoFortaleza& puesto : *puestos) {
         if (puesto.tropas.empty()) {
             continue;
         }
@@ -606,8 +606,8 @@ TVector2D CTacticaDefensaFortaleza::PuntoPuerta(const TVector2D& punto) const {
     return candidato;
 }
 
-std::vector<TPuestoDefensa> CTacticaDefensaFortaleza::PuestosPuertas() const {
-    std::vector<TPuestoDefensa> puestos;
+std::vector<TPuestoFortaleza> CTacticaDefensaFortaleza::PuestosPuertas() const {
+    std::vector<TPuestoFortaleza> puestos;
     const CFortaleza* fortaleza = DarFortaleza();
     for (int32_t i = 0; fortaleza && i < fortaleza->puertas.DarNumElementos(); i++) {
         const CPuerta* puerta = fortaleza->puertas[i];
@@ -618,7 +618,7 @@ std::vector<TPuestoDefensa> CTacticaDefensaFortaleza::PuestosPuertas() const {
         if (puerta->DarVida() <= 0 || puerta->EstaAbierta() || !fortaleza->ContienePunto(dentro)) {
             continue;
         }
-        TPuestoDefensa puesto;
+        TPuestoFortaleza puesto;
         puesto.punto = PuntoPuerta(dentro);
         puesto.rumbo = angulo;
         puesto.conRumbo = true;
@@ -631,13 +631,13 @@ void CTacticaDefensaFortaleza::ColocarEnPuertas(std::vector<CTropa*>* tropas, ui
     if (tropas->empty()) {
         return;
     }
-    std::vector<TPuestoDefensa> puestos = PuestosPuertas();
+    std::vector<TPuestoFortaleza> puestos = PuestosPuertas();
     RepartirPuestos(&puestos, tropas, opciones);
 }
 
-std::vector<TPuestoDefensa> CTacticaDefensaFortaleza::PuestosMurallas(
+std::vector<TPuestoFortaleza> CTacticaDefensaFortaleza::PuestosMurallas(
     std::vector<CTropa*>* tropas) {
-    std::vector<TPuestoDefensa> puestos;
+    std::vector<TPuestoFortaleza> puestos;
     const CFortaleza* fortaleza = DarFortaleza();
     if (!fortaleza) {
         return puestos;
@@ -667,7 +667,7 @@ std::vector<TPuestoDefensa> CTacticaDefensaFortaleza::PuestosMurallas(
                 CercaDePeligro(MedioUnion(union_))) {
                 continue;
             }
-            TPuestoDefensa puesto;
+            TPuestoFortaleza puesto;
             puesto.punto = MedioUnion(union_);
             puesto.idMuralla = muralla->id;
             puesto.largo = largo;
@@ -676,7 +676,7 @@ std::vector<TPuestoDefensa> CTacticaDefensaFortaleza::PuestosMurallas(
         }
     }
     std::stable_partition(puestos.begin(), puestos.end(),
-                          [](const TPuestoDefensa& p) { return p.tocaEstructura; });
+                          [](const TPuestoFortaleza& p) { return p.tocaEstructura; });
     return puestos;
 }
 
@@ -684,7 +684,7 @@ void CTacticaDefensaFortaleza::ColocarEnMurallas(std::vector<CTropa*>* tropas, u
     if (tropas->empty()) {
         return;
     }
-    std::vector<TPuestoDefensa> puestos = PuestosMurallas(tropas);
+    std::vector<TPuestoFortaleza> puestos = PuestosMurallas(tropas);
     RepartirPuestos(&puestos, tropas, opciones);
 }
 
@@ -697,7 +697,7 @@ void CTacticaDefensaFortaleza::ColocarCaballeria(std::vector<CTropa*>* tropas, u
     const CMapaLogico& mapa = mundo->DarMapa();
     std::vector<CEstructura*> estructuras;
     DarEstructuras(&estructuras);
-    std::vector<TPuestoDefensa> puestos;
+    std::vector<TPuestoFortaleza> puestos;
     for (const CEstructura* estructura : estructuras) {
         const float angulo = estructura->DarAngulo();
         const TVector2D atras = CrearVector2D(-std::cos(angulo), -std::sin(angulo));
@@ -711,7 +711,7 @@ void CTacticaDefensaFortaleza::ColocarCaballeria(std::vector<CTropa*>* tropas, u
             }
             punto = siguiente;
         }
-        TPuestoDefensa puesto;
+        TPuestoFortaleza puesto;
         puesto.punto = punto;
         puesto.rumbo = angulo;
         puesto.conRumbo = true;

@@ -97,7 +97,7 @@ struct TCandidatoSalida {
 
 // A post handed out to defenders: troops join it in passes, nearest first; a wall post takes
 // troops while the wall length they use does not exceed its own (largo < 0: no limit).
-struct TPuestoDefensa {
+struct TPuestoFortaleza {
     TVector2D punto{};
     float rumbo = 0.0f;
     bool conRumbo = false;
@@ -162,10 +162,10 @@ public:
     CFortaleza* DarFortaleza() const;
 
     // The posts at the standing, closed gates whose inner point lies inside the fortress.
-    std::vector<TPuestoDefensa> PuestosPuertas() const;
+    std::vector<TPuestoFortaleza> PuestosPuertas() const;
     // The wall posts, those touching a structure first; walking the sections in order, each gate
     // section away from danger takes the nearest troop left onto itself at once.
-    std::vector<TPuestoDefensa> PuestosMurallas(std::vector<CTropa*>* tropas);
+    std::vector<TPuestoFortaleza> PuestosMurallas(std::vector<CTropa*>* tropas);
     // The posts; each troop placed leaves the list. Option bits go with the placement moves.
     void ColocarEnPuertas(std::vector<CTropa*>* tropas, uint32_t opciones);
     void ColocarEnMurallas(std::vector<CTropa*>* tropas, uint32_t opciones);
@@ -227,7 +227,7 @@ private:
     // The other civilizations' free, seen troops in the watch area: machines and attackers.
     void AnyadirEnemigosEnZona(TEscaneoDefensa* escaneo) const;
     // AsignarPuestos, then every post places its troops in formation.
-    void RepartirPuestos(std::vector<TPuestoDefensa>* puestos, std::vector<CTropa*>* tropas,
+    void RepartirPuestos(std::vector<TPuestoFortaleza>* puestos, std::vector<CTropa*>* tropas,
                          uint32_t opciones);
     // The gate's inner point, moved to a passable spot inside the fortress when it is not.
     TVector2D PuntoPuerta(const TVector2D& punto) const;
@@ -294,4 +294,4 @@ void RepartirEnPasadas(std::vector<TDestino>* destinos, std::vector<CTropa*>* tr
 
 // In passes, each post with room takes the nearest troop left (it leaves the list); a wall post
 // adds the wall length the troop's formation needs.
-void AsignarPuestos(std::vector<TPuestoDefensa>* puestos, std::vector<CTropa*>* tropas);
+void AsignarPuestos(std::vector<TPuestoFortaleza>* puestos, std::vector<CTropa*>* tropas);

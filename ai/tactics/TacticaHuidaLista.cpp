@@ -10,6 +10,7 @@
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/analysis/PlanMovimiento.h"
+#include "ai/groups/ListaRegistros.h"
 #include "base/Archivo.h"
 #include "base/Texto.h"
 #include "map/BusquedaRegiones.h"
@@ -100,29 +101,8 @@ void QuitarId(CLista<int32_t>* lista, int32_t id) {
 
 // A count of ids, then each; a count the bytes left cannot hold fails the load.
 void SerializarIds(CArchivo* archivo, int* resultado, CLista<int32_t>* lista) {
-    int32_t cuenta = lista->DarNumElementos();
-    SerializarSiOk32(archivo, nullptr, resultado, &cuenta);
-    if (*resultado != 0) {
-        return;
-    }
-    if (archivo->Escribiendo()) {
-        for (auto* nodo = lista->DarCabeza(); nodo && *resultado == 0; nodo = nodo->siguiente) {
-            SerializarSiOk32(archivo, nullptr, resultado, &nodo->elemento);
-        }
-        return;
-    }
-    lista->Vaciar();
-    if (!CuentaLegible(archivo, cuenta, sizeof(int32_t))) {
-        *resultado = 1;
-        return;
-    }
-    for (int32_t i = 0; i < cuenta && *resultado == 0; i++) {
-        int32_t id = -1;
-        SerializarSiOk32(archivo, nullptr, resultado, &id);
-        if (*resultado == 0 && !lista->Anyadir(id)) {
-            *resultado = 1;
-        }
-    }
+    SerializarListaRegistros(archivo, resultado, lista, sizeof(int32_t),
+                             [archivo](int32_t* id) { return archivo->SerializarEntero32(id); });
 }
 
 void SerializarCasilla(CArchivo* archivo, int* resultado, TCasilla* casilla) {

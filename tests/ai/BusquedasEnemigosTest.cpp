@@ -12,7 +12,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
-#include "ai/tactics/TacticaScript.h"
+#include "ai/tactics/TacticaProtegerse.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
 #include "defs/DefEstructura.h"
@@ -389,7 +389,7 @@ TEST_F(BusquedasEnemigosTest, FortressTargetsAreTheFreeSeenEnemiesInsideThenItsS
 }
 
 TEST_F(BusquedasEnemigosTest, ATacticPlaysForItsBrainsCivilization) {
-    CTacticaScript tactica(1, "CTacticaHuir", TACTICA_HUIR);
+    CTacticaProtegerse tactica;
     EXPECT_EQ(tactica.DarCivilizacion(), nullptr) << "no brain yet";
     CCerebroIA sinCivilizacion;
     ASSERT_EQ(tactica.Init(&sinCivilizacion), 0);

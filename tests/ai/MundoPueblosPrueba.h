@@ -4,9 +4,12 @@
 // over it too.
 #include <cstdint>
 
+#include "ai/analysis/DatosIAMapa.h"
+#include "ai/analysis/DatosIAMision.h"
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "structures/Pueblo.h"
+#include "structures/TorreDefensa.h"
 #include "world/Mundo.h"
 
 namespace prueba {
@@ -35,6 +38,22 @@ TPueblo* AnyadirPueblo(CMundo* mundo, const TVector2D& punto) {
     return pueblo;
 }
 
+// A defence tower of the sample definition at the point, on the map's lists; null when it
+// cannot be made.
+inline CTorreDefensa* AnyadirTorre(CMundo* mundo, const TVector2D& punto) {
+    auto* torre = new CTorreDefensa;
+    if (torre->Init(CrearVector3(punto.x, 0.0f, punto.z), 0.0f, "TORRE_DEFENSA", "", mundo,
+                    false) != 0) {
+        delete torre;
+        return nullptr;
+    }
+    if (mundo->DarMapa().AnyadirTorreDefensa(torre) <= 0) {
+        delete torre;
+        return nullptr;
+    }
+    return torre;
+}
+
 // Resets the world onto the map with its villages and planners. 0, or 1 when a step fails.
 inline int PrepararMundoPueblos(CMundo* mundo) {
     if (mundo->Reiniciar() != 0 ||
@@ -47,6 +66,30 @@ inline int PrepararMundoPueblos(CMundo* mundo) {
         }
     }
     return mundo->DarGestorCaminos().Init(&mundo->DarMapa());
+}
+
+// The village's record in the world's mission AI data, made as for a village the data file
+// lacks, with its triples and point lists emptied for the test to fill; null without one.
+inline TDatosIAPueblo* RegistroIAVacio(CMundo* mundo, const CPueblo* pueblo) {
+    CDatosIAMision* datosIA = mundo->DarDatosIA();
+    CDatosIAMapa* datosMapa = datosIA ? datosIA->DarDatosMapa() : nullptr;
+    if (!datosMapa) {
+        return nullptr;
+    }
+    datosMapa->CompletarPueblos("");
+    for (const auto* nodo = datosMapa->DarPueblos().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TDatosIAPueblo* datos = nodo->elemento;
+        if (datos->idPueblo == pueblo->DarHandle()) {
+            for (auto& ternas : datos->ternas) {
+                ternas.clear();
+            }
+            for (auto& puntos : datos->puntos) {
+                puntos.clear();
+            }
+            return datos;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace prueba

@@ -10,7 +10,7 @@
 #include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/PeticionTropa.h"
-#include "ai/tactics/TacticaScript.h"
+#include "ai/tactics/TacticaProtegerse.h"
 #include "script/ValorScript.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/ObjetivosPrueba.h"
@@ -206,7 +206,7 @@ TEST_F(ObjetivoTest, AddingRefusesFamiliarsEnemiesAndTroopsAnotherComputerPlayer
 TEST_F(ObjetivoTest, AScriptStrategysTacticsDropAnAlliedTroopItTakes) {
     CTropa* aliada = NuevaTropa(etruria, 14.0f, 5.0f);
     auto* guion = Estrategia<CEstrategiaScript>(etruria);
-    CTacticaScript tactica(1, "CTacticaHuir", TACTICA_HUIR);
+    CTacticaProtegerse tactica;
     ASSERT_EQ(tactica.Init(guion->DarCerebro()), 0);
     tactica.AddTropa(Id(aliada), nullptr);
     ASSERT_TRUE(tactica.ContieneTropa(Id(aliada)));

@@ -1,7 +1,9 @@
 // The fortress assault: its roles, listeners and assault points, and the frontal assault's
 // target, entry point, phases, builders, rams, wall points and saved record, on the fortress of
 // FortalezaPrueba.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,10 +17,12 @@
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/TacticaAtaqueFrontalFort.h"
+#include "ai/tactics/CreacionTacticas.h"
 #include "defs/DefUnidad.h"
 #include "defs/LecturaDefiniciones.h"
 #include "defs/TiposTropa.h"
 #include "tests/ai/FortalezaPrueba.h"
+#include "tests/map/ContextoGrabador.h"
 
 namespace {
 
@@ -414,4 +418,173 @@ TEST_F(AsaltoFortalezaTest, LaddersTakeFreeWallPointsAwayFromStructuresAndEachOt
     ASSERT_EQ(usados.size(), 2u);
     EXPECT_FLOAT_EQ(usados[0].x, 24.0f);
     EXPECT_FLOAT_EQ(usados[1].x, 26.0f);
+}
+
+// --- the saved record ---
+
+class AsaltoGuardadoTest : public AsaltoFortalezaTest {
+protected:
+    // An assault in its assault phase with a builder's record, ladders at the wall and a
+    // pending troop.
+    CTacticaAtaqueFrontalFort* AsaltoEnCurso() {
+        CTacticaAtaqueFrontalFort* asalto = Asalto();
+        escaleros = Escaleros(25.0f, 24.0f);
+        asalto->AddTropa(escaleros->DarHandle(), nullptr);
+        asalto->AddTropa(Legionarios(30, 5)->DarHandle(), nullptr);
+        const int32_t ids[2] = {escaleros->DarHandle(), Legionarios(40, 5)->DarHandle()};
+        asalto->TropasDerivadas(ids[0], 2, ids);
+        asalto->CalcularPuntosAsalto();
+        EXPECT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 10));
+        // Builders only work before the assault: this record waits.
+        TTiposConstruccion tipos{BuscarDefUnidad("ARIETE_BARBARO"),
+                                 BuscarDefUnidad("ESCORPION_EGIPCIO")};
+        asalto->AddTropa(Legionarios(36, 5)->DarHandle(), &tipos);
+        Pasos(asalto, 3);
+        EXPECT_GT(asalto->DarPuntosUsados().DarNumElementos(), 0);
+        return asalto;
+    }
+    // The record with one 32-bit value replaced at the byte offset.
+    static prueba::TBytesArchivo Cambiar32(prueba::TBytesArchivo bytes, size_t desplazamiento,
+                                           uint32_t valor) {
+        std::memcpy(bytes.data() + desplazamiento, &valor, sizeof valor);
+        return bytes;
+    }
+
+    CTropa* escaleros = nullptr;
+    const std::string ruta = ::testing::TempDir() + "asalto_fortaleza.sav";
+};
+
+TEST_F(AsaltoGuardadoTest, AnAssaultUnderWaySavesLoadsAndSavesTheSameBytes) {
+    CTacticaAtaqueFrontalFort* asalto = AsaltoEnCurso();
+    ComprobarIdaYVueltaTactica(asalto, ruta);
+}
+
+TEST_F(AsaltoGuardadoTest, ALoadedAssaultListensToItsTroopsAgain) {
+    CTacticaAtaqueFrontalFort* asalto = AsaltoEnCurso();
+    const prueba::TBytesArchivo bytes = GuardarRegistro(asalto, ruta);
+    escaleros->PonerReceptor(nullptr);
+    escaleros->PonerReceptorAccion(nullptr);
+    CTacticaAtaqueFrontalFort leida;
+    ASSERT_EQ(CargarRegistro(&leida, ruta, bytes), 0);
+    EXPECT_EQ(escaleros->DarReceptor(), static_cast<CReceptorTropa*>(&leida));
+    EXPECT_EQ(escaleros->DarReceptorAccion(), static_cast<CReceptorAccionTropa*>(&leida));
+    EXPECT_EQ(leida.DarFase(), FASE_FRONTAL_ASALTO);
+    EXPECT_EQ(leida.DarDatosTropas().DarNumElementos(), 1);
+    EXPECT_EQ(leida.DarPendientes().DarNumElementos(), 1);
+    std::remove(ruta.c_str());
+}
+
+TEST_F(AsaltoGuardadoTest, DamagedRecordsFailToLoadWithoutACrash) {
+    CTacticaAtaqueFrontalFort* asalto = AsaltoEnCurso();
+    const prueba::TBytesArchivo bytes = GuardarRegistro(asalto, ruta);
+    // The base tactic's four values come first, then the fortress index and the ram count.
+    constexpr size_t kFortaleza = 16;
+    constexpr size_t kCuentaArietes = 20;
+    ASSERT_GT(bytes.size(), kCuentaArietes + 4);
+    uint32_t indice = 1;
+    std::memcpy(&indice, bytes.data() + kFortaleza, sizeof indice);
+    ASSERT_EQ(indice, 0u);
+    // The phase comes before the used points and the boarded troops, the record's tail.
+    const size_t kFase = bytes.size() - 4 - (4 + 8 * asalto->DarPuntosUsados().DarNumElementos()) -
+                         (4 + 4 * asalto->DarEmbarcadas().DarNumElementos());
+    uint32_t fase = 0;
+    std::memcpy(&fase, bytes.data() + kFase, sizeof fase);
+    ASSERT_EQ(fase, static_cast<uint32_t>(FASE_FRONTAL_ASALTO));
+    const std::string nombre = "ARIETE_BARBARO";
+    const auto posicion = std::search(bytes.begin(), bytes.end(), nombre.begin(), nombre.end());
+    ASSERT_NE(posicion, bytes.end());
+    prueba::TBytesArchivo desconocido = bytes;
+    desconocido[static_cast<size_t>(posicion - bytes.begin()) + nombre.size() - 1] = 'X';
+    struct Caso {
+        const char* nombre;
+        prueba::TBytesArchivo bytes;
+    };
+    const Caso casos[] = {
+        {"a fortress index the map lacks", Cambiar32(bytes, kFortaleza, 7)},
+        {"a negative fortress index", Cambiar32(bytes, kFortaleza, 0xFFFFFFFFu)},
+        {"more rams than bytes left", Cambiar32(bytes, kCuentaArietes, 0x10000000u)},
+        {"a negative ram count", Cambiar32(bytes, kCuentaArietes, 0x80000000u)},
+        {"an unknown unit type", desconocido},
+        {"a phase the assault never has", Cambiar32(bytes, kFase, 3)},
+        {"a cut record", prueba::TBytesArchivo(bytes.begin(), bytes.end() - 6)},
+    };
+    for (const Caso& caso : casos) {
+        CTacticaAtaqueFrontalFort leida;
+        EXPECT_EQ(CargarRegistro(&leida, ruta, caso.bytes), 1) << caso.nombre;
+    }
+    std::remove(ruta.c_str());
+}
+
+TEST_F(AsaltoFortalezaTest, ScriptsCreateTheAssaultOnTheMapsFirstFortress) {
+    char error[256] = {};
+    std::unique_ptr<CTactica> creada(
+        CrearTacticaPorNombre(cerebro, "AtaqueFrontalFort", nullptr, 0, error, sizeof error));
+    ASSERT_NE(creada, nullptr) << error;
+    EXPECT_STREQ(creada->GetName(), "CTacticaAtaqueFrontalFort");
+    EXPECT_TRUE(creada->EstaActiva());
+    EXPECT_EQ(static_cast<CTacticaAtaqueFrontalFort*>(creada.get())->DarIdObjetivo(),
+              puerta->DarHandle());
+
+    fortaleza->duenyo = IndiceCivilizacion(roma);
+    EXPECT_EQ(CrearTacticaPorNombre(cerebro, "AtaqueFrontalFort", nullptr, 0, error, sizeof error),
+              nullptr);
+    EXPECT_STREQ(error, "No se pudo crear TacticaAtaqueFrontalFort");
+}
+
+TEST_F(AsaltoFortalezaTest, AWallReportOfThisFortressMarksTheFootTroopsToFollowUp) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    CTropa* legionarios = Legionarios(10, 10);
+    CTropa* arqueros = Tropa(roma, "SAGITARIO", 14, 10);
+    CTropa* escaleros = Escaleros(18, 10);
+    for (CTropa* tropa : {legionarios, arqueros, escaleros}) {
+        asalto->AddTropa(tropa->DarHandle(), nullptr);
+        tropa->DarControl().PonerBanderasControl(0);
+    }
+    auto marcada = [](const CTropa* tropa) {
+        return (tropa->DarControl().DarBanderasControl() & CONTROL_REEMITIR_RUTA) != 0;
+    };
+    // A section of no fortress of this assault is ignored.
+    asalto->TorreAcoplada(escaleros->DarHandle(), 99);
+    EXPECT_FALSE(marcada(legionarios));
+    escaleros->DarReceptorAccion()->EscalaColocada(escaleros->DarHandle(), kIdMuroEste);
+    EXPECT_TRUE(marcada(legionarios));
+    EXPECT_TRUE(marcada(arqueros));
+    EXPECT_FALSE(marcada(escaleros));
+}
+
+TEST_F(AsaltoFortalezaTest, TheDebugDrawingShowsTowerAndLadderPoints) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    asalto->CalcularPuntosAsalto();
+    CContextoGrabador contexto;
+    asalto->DebugDraw(&contexto);
+    EXPECT_EQ(contexto.Contar(1, 0xFF0000FFu), asalto->DarPuntosTorres().DarNumElementos());
+    EXPECT_EQ(contexto.Contar(1, 0xFFFF0000u), asalto->DarPuntosEscalas().DarNumElementos());
+}
+
+TEST_F(AsaltoFortalezaTest, SettledRolesFillTheSiegeTowersWithFootTroops) {
+    CTacticaAtaqueFrontalFort* asalto = Asalto();
+    CTropa* torre = Tropa(roma, "TORRE_ASALTO_ROMANA", 31, 8, 6, "DOTACION_CATAPULTA");
+    ASSERT_NE(torre->DarOcupacion(), nullptr);
+    CTropa* primera = Legionarios(27, 8);
+    CTropa* segunda = Legionarios(35, 8);
+    for (CTropa* tropa : {torre, primera, segunda}) {
+        asalto->AddTropa(tropa->DarHandle(), nullptr);
+    }
+    Pasos(asalto, 1);
+    EXPECT_EQ(asalto->DarFase(), FASE_FRONTAL_CONSTRUCCION);
+    const CLista<int32_t>& embarcadas = asalto->DarEmbarcadas();
+    ASSERT_EQ(embarcadas.DarNumElementos(), 2);
+    for (const CTropa* tropa : {primera, segunda}) {
+        EXPECT_TRUE(EnRol(embarcadas, tropa->DarHandle()));
+        EXPECT_FALSE(asalto->DarBatallon()->ContieneTropa(tropa->DarHandle()));
+        EXPECT_TRUE(EnRol(asalto->DarRol(ROL_MELEE), tropa->DarHandle()));
+    }
+    // In the assault a troop that no longer heads into its tower is back in the group.
+    ASSERT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 5));
+    Pasos(asalto, 1);
+    EXPECT_TRUE(EnRol(embarcadas, segunda->DarHandle()));
+    (void)primera->MantenerPosicion();
+    Pasos(asalto, 1);
+    EXPECT_FALSE(EnRol(embarcadas, primera->DarHandle()));
+    EXPECT_TRUE(asalto->DarBatallon()->ContieneTropa(primera->DarHandle()));
 }

@@ -6,9 +6,9 @@
 
 #include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/tactics/CreacionTacticas.h"
 #include "ai/tactics/RespuestasDefensaFortaleza.h"
 #include "ai/tactics/TacticaDefensaFortaleza.h"
-#include "ai/tactics/TacticaScript.h"
 #include "combat/ComportamientoTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "script/ValorScript.h"
@@ -191,7 +191,7 @@ TEST_F(TacticaDefensaFortalezaTest, WallPostsTouchingAStructureAreFilledFirst) {
     CTropa* alNorte = Tropa(roma, "SAGITARIO", 30.0f, 38.0f);
     ASSERT_TRUE(aPuerta && alNorte);
     std::vector<CTropa*> arqueros = {alNorte, aPuerta};
-    std::vector<TPuestoDefensa> puestos = tactica->PuestosMurallas(&arqueros);
+    std::vector<TPuestoFortaleza> puestos = tactica->PuestosMurallas(&arqueros);
     ASSERT_EQ(arqueros, (std::vector<CTropa*>{alNorte})) << "the gate section took the nearest";
     ASSERT_EQ(puestos.size(), 2u) << "section 1 is short and touches nothing";
     EXPECT_EQ(puestos[0].idMuralla, 3) << "under the roof";

@@ -9,9 +9,9 @@
 
 #include "ai/groups/AccionBatallon.h"
 #include "ai/groups/Batallon.h"
+#include "ai/tactics/CreacionTacticas.h"
 #include "ai/tactics/CreadoresTacticas.h"
 #include "ai/tactics/TacticaHuir.h"
-#include "ai/tactics/TacticaScript.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
 #include "world/ListaZonas.h"

@@ -13,9 +13,9 @@
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/MemoriaIA.h"
+#include "ai/tactics/CreacionTacticas.h"
 #include "ai/tactics/CreadoresTacticas.h"
 #include "ai/tactics/TacticaMostrarRuta.h"
-#include "ai/tactics/TacticaScript.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
 

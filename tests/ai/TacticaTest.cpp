@@ -1,5 +1,5 @@
 // The tactic base: run states and their texts, initialisation and resumption, the troop walk,
-// the base operations, the factory by type and the base record; and the script-held stand-in.
+// the base operations, the factory by type and the base record.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +9,6 @@
 
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/Tactica.h"
-#include "ai/tactics/TacticaScript.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/PasoArchivo.h"
 #include "world/ContextoSerializacion.h"
@@ -172,29 +171,54 @@ TEST_F(TacticaTest, TheBaseHoldsNoTroopsAndAnswersItsDefaults) {
     EXPECT_EQ(punto.z, 0.0f);
 }
 
-TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfEachTypeItKnows) {
+TEST_F(TacticaTest, TheFactoryMakesAnInactiveTacticOfTheClassOfEachType) {
     for (int32_t tipo : {-1, 0, kNumTiposTactica + 1}) {
         EXPECT_EQ(CrearTacticaPorTipo(tipo), nullptr) << tipo;
     }
-    int hechas = 0;
+    // The class of each type id from 1.
+    const char* const kClases[kNumTiposTactica] = {
+        "CTacticaConquistaPueblo2",
+        "CTacticaGestionPueblo2",
+        "CTacticaVigiaPueblo",
+        "CTacticaExploracion3",
+        "CTacticaMostrarRuta",
+        "CTacticaMostrarRutaCarros",
+        "CTacticaEmboscadaYPatrulla",
+        "CTacticaPatrullarGrupo",
+        "CTacticaEscoltar",
+        "CTacticaHuir",
+        "CTacticaAtacarPorPuente",
+        "CTacticaAtacarPunto",
+        "CTacticaAtacarTropas",
+        "CTacticaCazaYCaptura",
+        "CTacticaLanzarAtaquePunto",
+        "CTacticaLanzarAtaqueMapaInfluencia",
+        "CTacticaReclutarTropas",
+        "CTacticaDefenderPosicion",
+        "CTacticaMantenerPosicion",
+        "CTacticaDefensaFortaleza",
+        "CTacticaAtaqueFrontalFort",
+        "CTacticaMoverExploracion",
+        "CTacticaOcultarse",
+        "CTacticaAtaqueDirectoTramposo",
+        "CTacticaEscabullirse",
+        "CTacticaExploracionSeguir",
+        "CTacticaEmboscar",
+        "CTacticaProtegerse",
+        "CTacticaExploracionSelectiva",
+        "CTacticaExploracionAcomodada",
+        "CTacticaBerserk",
+        "CTacticaHuidaLista",
+        "CTacticaAtacarPuntoPorRuta",
+    };
     for (int32_t tipo = 1; tipo <= kNumTiposTactica; tipo++) {
         std::unique_ptr<CTactica> tactica(CrearTacticaPorTipo(tipo));
-        if (!tactica) {
-            continue;
-        }
-        ++hechas;
+        ASSERT_NE(tactica, nullptr) << tipo;
+        EXPECT_STREQ(tactica->GetName(), kClases[tipo - 1]);
         EXPECT_EQ(tactica->GetTipo(), tipo);
         EXPECT_FALSE(tactica->EstaActiva()) << tipo;
         EXPECT_FALSE(tactica->TieneTropas()) << tipo;
     }
-    EXPECT_GE(hechas, 17) << "at least every kind scripts make";
-    std::unique_ptr<CTactica> punto(CrearTacticaPorTipo(TACTICA_ATACAR_PUNTO));
-    ASSERT_NE(punto, nullptr);
-    EXPECT_STREQ(punto->GetName(), "CTacticaAtacarPunto");
-    std::unique_ptr<CTactica> escoltar(CrearTacticaPorTipo(TACTICA_ATAQUE_FRONTAL_FORT));
-    ASSERT_NE(escoltar, nullptr);
-    EXPECT_STREQ(escoltar->GetName(), "CTacticaAtaqueFrontalFort") << "the script's stand-in";
-    EXPECT_EQ(CrearTacticaPorTipo(TACTICA_GESTION_PUEBLO), nullptr) << "not landed, not scripted";
 }
 
 TEST_F(TacticaTest, TheBaseRecordComesBackActiveAndAsSavedAndSavesTheSameBytes) {
@@ -224,52 +248,6 @@ TEST_F(TacticaTest, TheBaseRecordComesBackActiveAndAsSavedAndSavesTheSameBytes) 
     EXPECT_EQ(prueba::Pasar(ruta, true,
                             [&](CArchivo* archivo) { return tactica.Serialize(archivo, nullptr); }),
               1);
-}
-
-TEST_F(TacticaTest, AScriptTacticKeepsItsTroopsWithTheirRolesOnceEach) {
-    CTacticaScript tactica(3, "CTacticaCazaYCaptura", TACTICA_CAZA_Y_CAPTURA);
-    ASSERT_EQ(tactica.Init(&cerebro), 0);
-    int32_t rol = 2;
-    tactica.AddTropa(40, &rol);
-    tactica.AddTropa(41, nullptr);
-    tactica.AddTropa(40, nullptr);
-    EXPECT_EQ(tactica.DarTropas(), (std::vector<int32_t>{40, 41}));
-    EXPECT_EQ(tactica.DarOpciones(), (std::vector<int32_t>{2, kSinRolTactica}));
-    EXPECT_TRUE(tactica.TieneTropas());
-    CLista<int32_t> lista;
-    tactica.GetTropas(&lista);
-    ASSERT_EQ(lista.DarNumElementos(), 2);
-    EXPECT_EQ(lista.DarCabeza()->elemento, 40);
-    EXPECT_TRUE(tactica.QuitarTropa(40));
-    EXPECT_FALSE(tactica.QuitarTropa(40));
-    EXPECT_EQ(tactica.DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
-}
-
-TEST_F(TacticaTest, AScriptTacticSavesUnderItsKindsTypeAndLoadsBackTheSame) {
-    char error[64] = "";
-    std::unique_ptr<CTactica> hecha(
-        CrearTacticaPorNombre(&cerebro, "AtaqueFrontalFort", nullptr, 0, error, sizeof error));
-    ASSERT_NE(hecha, nullptr);
-    EXPECT_EQ(hecha->GetTipo(), TACTICA_ATAQUE_FRONTAL_FORT);
-    EXPECT_TRUE(hecha->EstaActiva());
-    int32_t rol = 5;
-    hecha->AddTropa(70, &rol);
-    hecha->AddTropa(71, nullptr);
-    const prueba::TBytesArchivo bytes = Guardar(hecha.get());
-
-    std::unique_ptr<CTactica> leida(CrearTacticaPorTipo(hecha->GetTipo()));
-    ASSERT_NE(leida, nullptr);
-    ASSERT_EQ(Cargar(leida.get(), bytes), 0);
-    auto* script = static_cast<CTacticaScript*>(leida.get());
-    EXPECT_EQ(script->DarId(), static_cast<CTacticaScript*>(hecha.get())->DarId());
-    EXPECT_EQ(script->DarOpciones(), (std::vector<int32_t>{5, kSinRolTactica}));
-    EXPECT_EQ(Guardar(leida.get()), bytes);
-
-    // A troop count beyond the bytes left is refused.
-    prueba::TBytesArchivo dannado = bytes;
-    dannado.resize(dannado.size() - 4);
-    std::unique_ptr<CTactica> rota(CrearTacticaPorTipo(hecha->GetTipo()));
-    EXPECT_EQ(Cargar(rota.get(), dannado), 1);
 }
 
 }  // namespace

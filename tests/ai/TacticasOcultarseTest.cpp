@@ -13,11 +13,11 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/AccionEscaramuza.h"
 #include "ai/groups/Batallon.h"
+#include "ai/tactics/CreacionTacticas.h"
 #include "ai/tactics/TacticaEscabullirse.h"
 #include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaOcultarse.h"
 #include "ai/tactics/TacticaProtegerse.h"
-#include "ai/tactics/TacticaScript.h"
 #include "base/AleatorioProceso.h"
 #include "base/Geometria.h"
 #include "script/ValorScript.h"
@@ -25,6 +25,7 @@
 #include "structures/TorreDefensa.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/EstructuraDuenyaPrueba.h"
+#include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
 
 class TacticasOcultarseTest : public BatallonPrueba {
@@ -74,10 +75,8 @@ protected:
 
     // A defence tower of the sample definition at (x, z), on the map's lists.
     CTorreDefensa* Torre(float x, float z) {
-        auto* torre = new CTorreDefensa;
-        EXPECT_EQ(torre->Init(CrearVector3(x, 0.0f, z), 0.0f, "TORRE_DEFENSA", "", &mundo, false),
-                  0);
-        EXPECT_GT(mundo.DarMapa().AnyadirTorreDefensa(torre), 0);
+        CTorreDefensa* torre = prueba::AnyadirTorre(&mundo, CrearVector2D(x, z));
+        EXPECT_NE(torre, nullptr);
         return torre;
     }
 

@@ -134,7 +134,9 @@ TEST_F(DatosMuestraTest, AgrupamientosYTiposDeTropaSinAviso) {
         ASSERT_NE(tipo, nullptr) << pueblo;
         for (const char* grupo : {"PESADAS", "DISTANCIA", "CENTURION", "EXPLORADOR",
                                   "EXPLORADOR_RESERVA", "ARQUERO", "CONSTRUCTOR",
-                                  "DEFENSORES_TORRES", "BOSQUE_DISTANCIA", "LIGERAS"}) {
+                                  "DEFENSORES_TORRES", "BOSQUE_DISTANCIA", "LIGERAS",
+                                  "CABALLERIA_NOBOSQUE", "EX_CAMPO_ABIERTO", "BOSQUE_MELEE",
+                                  "BOSQUE_MELEE_BLINDADA", "MAQUINA_NOBOSORI"}) {
             CGrupoTipoTropa* encontrado = tipo->BuscarGrupo(grupo);
             ASSERT_NE(encontrado, nullptr) << pueblo << " " << grupo;
             const TUnidadTipoTropa* entrada = encontrado->unidades.DarCabeza()->elemento;

@@ -10,7 +10,7 @@
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/ParejaBandos.h"
-#include "ai/tactics/TacticaScript.h"
+#include "ai/tactics/CreacionTacticas.h"
 #include "base/Archivo.h"
 #include "defs/TiposTropa.h"
 #include "structures/Estructura.h"

@@ -15,7 +15,9 @@
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "ai/groups/Batallon.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
-#include "ai/tactics/TacticaScript.h"
+#include "ai/strategies/ParejaBandos.h"
+#include "ai/tactics/ParametrosIA.h"
+#include "ai/tactics/TacticaBatallon.h"
 #include "base/Archivo.h"
 #include "script/ArgumentosScript.h"
 #include "tests/base/ArchivoPrueba.h"
@@ -39,12 +41,23 @@ protected:
         FuncionesIAPrueba::SetUp();
         estrategia = NuevaEstrategia();
     }
-    CHandle* CrearTactica(const char* tipo) {
-        return LlamarHandle("CrearTactica", {Handle(estrategia), Texto(tipo)});
+    CHandle* CrearTactica(const char* tipo, const std::vector<CValorScript>& argumentos = {}) {
+        std::vector<CValorScript> valores = {Handle(estrategia), Texto(tipo)};
+        valores.insert(valores.end(), argumentos.begin(), argumentos.end());
+        return LlamarHandle("CrearTactica", valores);
     }
-    // The script still makes its tactics as stand-ins.
-    static CTacticaScript* Tactica(CHandle* handle) {
-        return static_cast<CTacticaScript*>(static_cast<CHandleTrgTactica*>(handle)->DarTactica());
+    static CTactica* Tactica(CHandle* handle) {
+        return static_cast<CHandleTrgTactica*>(handle)->DarTactica();
+    }
+    // The ids of the troops the tactic holds, in its order.
+    static std::vector<int32_t> Tropas(CHandle* handle) {
+        CLista<int32_t> lista;
+        Tactica(handle)->GetTropas(&lista);
+        std::vector<int32_t> ids;
+        for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            ids.push_back(nodo->elemento);
+        }
+        return ids;
     }
     bool Ofensiva(const char* tropa) {
         return (Tropa(tropa)->DarCerebro()->DarFlags() & CEREBRO_DEFENSIVO) == 0;
@@ -65,49 +78,53 @@ protected:
     CHandle* estrategia = nullptr;
 };
 
-TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroopsWithTheirRole) {
-    CHandle* mostrar = CrearTactica("AtaqueFrontalFort");
-    CHandle* escolta = CrearTactica("AtaqueFrontalFort");
-    ASSERT_NE(mostrar, nullptr);
-    ASSERT_NE(escolta, nullptr);
-    EXPECT_STREQ(Tactica(mostrar)->GetName(), "CTacticaAtaqueFrontalFort");
-    EXPECT_EQ(Tactica(mostrar)->DarCivilizacion(), barbaros);
+TEST_F(TacticasTest, TacticsAreMadeByKindAndTakeTroops) {
+    CHandle* patrulla = CrearTactica("PatrullarGrupo", {Texto("RondaVado")});
+    CHandle* refugio = CrearTactica("TacticaProtegerse");
+    ASSERT_NE(patrulla, nullptr);
+    ASSERT_NE(refugio, nullptr);
+    EXPECT_STREQ(Tactica(patrulla)->GetName(), "CTacticaPatrullarGrupo");
+    EXPECT_STREQ(Tactica(refugio)->GetName(), "CTacticaProtegerse");
+    EXPECT_EQ(Tactica(patrulla)->DarCivilizacion(), barbaros);
 
-    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigia"), Real(2.7f)}));
-    EXPECT_TRUE(Tactica(mostrar)->DarTropas().empty()) << "a misspelt troop adds nothing";
-    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigias"), Real(2.7f)}));
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(patrulla), Texto("Vigia"), Real(2.7f)}));
+    EXPECT_TRUE(Tropas(patrulla).empty()) << "a misspelt troop adds nothing";
+    EXPECT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(patrulla), Texto("Vigias"), Real(2.7f)}));
     EXPECT_TRUE(LlamarBool("AnyadirTropaATactica",
-                           {Handle(escolta), Texto("JefeCastro"), Real(2.7f)}));
-    EXPECT_EQ(Tactica(mostrar)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
-    EXPECT_EQ(Tactica(escolta)->DarOpciones(), (std::vector<int32_t>{kSinRolTactica}));
+                           {Handle(refugio), Texto("JefeCastro"), Real(2.7f)}));
+    EXPECT_EQ(Tropas(patrulla), std::vector<int32_t>{Tropa("Vigias")->DarHandle()});
+    EXPECT_EQ(Tropas(refugio), std::vector<int32_t>{Tropa("JefeCastro")->DarHandle()});
     EXPECT_FALSE(LlamarBool("AnyadirTropaATactica", {Handle(estrategia), Texto("Vigias")}));
 
-    EXPECT_FALSE(LlamarBool("AnyadirGrupoATactica", {Handle(escolta), Texto("NadieLoLleva")}));
-    EXPECT_TRUE(LlamarBool("AnyadirGrupoATactica", {Handle(escolta), Texto("Defensores")}));
-    EXPECT_EQ(Tactica(escolta)->DarTropas().size(), 3u);
+    EXPECT_FALSE(LlamarBool("AnyadirGrupoATactica", {Handle(refugio), Texto("NadieLoLleva")}));
+    EXPECT_TRUE(LlamarBool("AnyadirGrupoATactica", {Handle(refugio), Texto("Defensores")}));
+    EXPECT_EQ(Tropas(refugio).size(), 3u);
 
+    CHandle* todas = CrearTactica("TacticaEmboscar");
+    ASSERT_NE(todas, nullptr);
     EXPECT_TRUE(LlamarBool("AnyadirTropasCivilizacionATactica",
-                           {Handle(mostrar), Handle(HandleCiv("Barbaros"))}));
-    EXPECT_EQ(Tactica(mostrar)->DarTropas().size(), barbaros->DarTropas().DarNumElementos() + 0u);
-    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(mostrar), Texto("Barbaros")}));
+                           {Handle(todas), Handle(HandleCiv("Barbaros"))}));
+    EXPECT_EQ(Tropas(todas).size(), barbaros->DarTropas().DarNumElementos() + 0u);
+    EXPECT_FALSE(LlamarBool("AnyadirTropasCivilizacionATactica", {Handle(todas), Texto("Barbaros")}));
 
-    EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(mostrar)}));
+    EXPECT_TRUE(LlamarBool("AnyadirTactica", {Handle(estrategia), Handle(patrulla)}));
     EXPECT_EQ(DarEstrategiaConTacticas(Estrategia(estrategia))->DarTacticas(),
-              (std::vector<CTactica*>{Tactica(mostrar)}));
-    EXPECT_TRUE(Tactica(mostrar)->EstaActiva());
-    Llamar("SetParamTactica", {Handle(mostrar), Texto("Acechar"), Logico(true)});
-    EXPECT_TRUE(LlamarBool("TacticaGetParamBOOL", {Handle(mostrar), Texto("Acechar")}));
-    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(escolta), Texto("Acechar")}));
+              (std::vector<CTactica*>{Tactica(patrulla)}));
+    EXPECT_TRUE(Tactica(patrulla)->EstaActiva());
+    Llamar("SetParamTactica", {Handle(patrulla), Texto("MoverFisico"), Logico(true)});
+    EXPECT_TRUE(static_cast<CTacticaBatallon*>(Tactica(patrulla))
+                    ->DarBatallon()
+                    ->DarParametros()
+                    ->TieneOpcion(PAREJA_CORRER));
+    EXPECT_FALSE(LlamarBool("TacticaGetParamBOOL", {Handle(patrulla), Texto("Alertado")}));
     EXPECT_TRUE(Diagnosticos().empty());
 
     EXPECT_EQ(LlamarHandle("CrearTactica", {Handle(estrategia)}), nullptr);
     EXPECT_EQ(LlamarHandle("CrearTactica", {Texto("Huir"), Texto("Huir")}), nullptr);
-    EXPECT_EQ(CrearTactica("huir"), nullptr) << "the last five kinds compare exactly";
     Llamar("SetParamTactica", {Handle(estrategia)});
     EXPECT_EQ(Diagnosticos(),
               (Lineas{"CrearTactica necesita al menos el nombre de la tactica y una civilizacion",
                       "CrearTactica() -> El primer parametro no es una estrategia",
-                      "Táctica [huir] no reconocida!!!!",
                       "El parametro 0 no es un handle de tipo Tactica"}));
 }
 
@@ -118,7 +135,13 @@ TEST_F(TacticasTest, KindsWithTheirOwnClassReadTheirArgumentsOrSayWhatIsWrong) {
         int32_t tipoTactica;  // 0: none made
         const char* mensaje;
     };
+    // A kind name as long as a script text may be: its message is cut to the caller's text.
+    const std::string largo(2000, 'x');
+    const std::string mensajeLargo = ("Táctica [" + largo).substr(0, kLongitudMensajeIA - 1);
     const TCaso casos[] = {
+        {{Texto("RondaVado")}, "patrullargrupo", TACTICA_PATRULLAR_GRUPO, nullptr},
+        {{Texto("Vado")}, "huir", 0, "Táctica [huir] no reconocida!!!!"},
+        {{}, largo.c_str(), 0, mensajeLargo.c_str()},
         {{Real(7.0f), Real(9.0f)}, "AtacarPunto", TACTICA_ATACAR_PUNTO, nullptr},
         {{Real(7.0f), Real(9.0f), Texto("sobra")}, "atacarpunto", TACTICA_ATACAR_PUNTO, nullptr},
         {{Real(7.0f), Texto("9")}, "AtacarPunto", 0,
@@ -244,7 +267,7 @@ TEST_F(TacticasTest, AHuntTakesTheRoleAsTheTroopsSquad) {
 }
 
 TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
-    CHandle* mostrar = CrearTactica("AtaqueFrontalFort");
+    CHandle* mostrar = CrearTactica("PatrullarGrupo", {Texto("RondaVado")});
     ASSERT_NE(mostrar, nullptr);
     ASSERT_TRUE(LlamarBool("AnyadirTropaATactica", {Handle(mostrar), Texto("Vigias"), Real(2.0f)}));
     Tactica(mostrar)->Finalizar();
@@ -260,26 +283,32 @@ TEST_F(TacticasTest, AScriptHeldTacticComesBackFromItsHandleByteForByte) {
     // The handle's number, the civilization (presence, id), then presence and type.
     constexpr size_t kPosicionTipo = 10;
     ASSERT_GT(bytes.size(), kPosicionTipo + 4);
-    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_ATAQUE_FRONTAL_FORT);
+    EXPECT_EQ(bytes[kPosicionTipo], TACTICA_PATRULLAR_GRUPO);
 
     CHandleTrgTactica leido(entorno.DarMundoScript());
     ASSERT_EQ(Pasar(&leido, false), 0);
-    CTacticaScript* tactica = Tactica(&leido);
+    CTactica* tactica = Tactica(&leido);
     ASSERT_NE(tactica, nullptr);
+    EXPECT_STREQ(tactica->GetName(), "CTacticaPatrullarGrupo");
     EXPECT_TRUE(tactica->EstaActiva());
     EXPECT_TRUE(tactica->HaTerminado());
     EXPECT_EQ(tactica->DarCivilizacion(), barbaros) << "bound to its side's brain";
-    EXPECT_EQ(tactica->DarTropas(), Tactica(mostrar)->DarTropas());
+    EXPECT_EQ(Tropas(&leido), Tropas(mostrar));
+    EXPECT_EQ(Tropas(&leido), std::vector<int32_t>{Tropa("Vigias")->DarHandle()});
     ASSERT_EQ(Pasar(&leido, true), 0);
     EXPECT_EQ(prueba::Leer(ruta), bytes);
 
-    // A type no class answers fails the load, leaving no tactic.
+    // A type no class answers, or a record cut short, fails the load, leaving no tactic.
+    std::vector<prueba::TBytesArchivo> rotos;
     for (uint8_t tipo : {uint8_t(0), uint8_t(kNumTiposTactica + 1)}) {
-        prueba::TBytesArchivo otro = bytes;
-        otro[kPosicionTipo] = tipo;
+        rotos.push_back(bytes);
+        rotos.back()[kPosicionTipo] = tipo;
+    }
+    rotos.emplace_back(bytes.begin(), bytes.end() - 4);
+    for (const prueba::TBytesArchivo& otro : rotos) {
         prueba::Escribir(ruta, otro);
         CHandleTrgTactica roto(entorno.DarMundoScript());
-        EXPECT_EQ(Pasar(&roto, false), 1) << int(tipo);
+        EXPECT_NE(Pasar(&roto, false), 0) << otro.size();
         EXPECT_EQ(roto.DarTactica(), nullptr);
     }
 }

@@ -8,11 +8,14 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaScript.h"
-#include "ai/tactics/TacticaScript.h"
+#include "ai/groups/Batallon.h"
+#include "ai/tactics/TacticaCazaYCaptura.h"
 #include "script/ArgumentosScript.h"
 #include "script/EntornoScriptJuego.h"
 #include "script/Handle.h"
@@ -133,18 +136,6 @@ TEST_F(EntornoJuegoHandlesTest, HandlesAreFoundByTheObjectOrStrategyTheyHold) {
     EXPECT_EQ(entorno.BuscarHandleObjetivo(servicios.Objetivo(6)), nullptr);
 }
 
-TEST_F(EntornoJuegoHandlesTest, LoadedTacticsAreListedAndCounted) {
-    CTacticaScript primera(4, "CTacticaHuir", TACTICA_HUIR);
-    CTacticaScript segunda(9, "CTacticaHuir", TACTICA_HUIR);
-    entorno.AnyadirTacticaCargada(&primera);
-    entorno.AnyadirTacticaCargada(&segunda);
-    EXPECT_EQ(entorno.DarNumTacticasCargadas(), 2);
-    EXPECT_EQ(entorno.BuscarTacticaCargada(9), &segunda);
-    EXPECT_EQ(entorno.BuscarTacticaCargada(5), nullptr);
-    ASSERT_EQ(entorno.Init(nullptr), 0);
-    EXPECT_EQ(entorno.BuscarTacticaCargada(9), nullptr);
-}
-
 // The environment over the sample mission in play.
 class EntornoJuegoMisionTest : public PruebaMisionMuestra {
 protected:
@@ -186,21 +177,37 @@ TEST_F(EntornoJuegoMisionTest, TroopsGoToATacticFromTheTroopManager) {
     romanos->PonerEstrategia(&estrategia);
     estrategia.IniciarCerebro();
     ASSERT_TRUE(estrategia.DarGestorTropas()->EstaAsignada(centurion->DarHandle()));
-    CTacticaScript tactica(1, "CTacticaCazaYCaptura", TACTICA_CAZA_Y_CAPTURA);
+    // A hunt reads the option as the troop's squad key.
+    CTacticaCazaYCaptura tactica;
     ASSERT_EQ(tactica.Init(estrategia.DarCerebro()), 0);
+    // Each squad's key with the ids of its troops, in order.
+    const auto Escuadras = [&tactica] {
+        std::vector<std::pair<int32_t, std::vector<int32_t>>> escuadras;
+        for (const CTacticaCazaYCaptura::TEscuadra& escuadra : tactica.DarEscuadras()) {
+            std::vector<int32_t> ids;
+            for (const auto* nodo = escuadra.batallon->DarMiembros().DarCabeza(); nodo;
+                 nodo = nodo->siguiente) {
+                ids.push_back(nodo->elemento->idTropa);
+            }
+            escuadras.emplace_back(escuadra.clave, ids);
+        }
+        return escuadras;
+    };
+    using TEscuadras = std::vector<std::pair<int32_t, std::vector<int32_t>>>;
 
-    EXPECT_TRUE(entorno.PasarTropaATactica(centurion->DarHandle(), &tactica, 3));
+    // The hunt's squads hold the troop, not the hunt itself: it answers that it has none.
+    EXPECT_FALSE(entorno.PasarTropaATactica(centurion->DarHandle(), &tactica, 3));
     EXPECT_FALSE(estrategia.DarGestorTropas()->EstaAsignada(centurion->DarHandle()));
-    EXPECT_EQ(tactica.DarTropas(), std::vector<int32_t>{centurion->DarHandle()});
-    EXPECT_EQ(tactica.DarOpciones(), std::vector<int32_t>{3});
+    EXPECT_EQ(Escuadras(), (TEscuadras{{3, {centurion->DarHandle()}}}));
 
     // A soldier's or a missing id does nothing; the rest join in one call, in order.
     const int32_t soldado = centurion->DarUnidades().DarCabeza()->elemento->DarHandle();
     EXPECT_FALSE(entorno.PasarTropaATactica(soldado, &tactica, 3));
     const std::vector<int32_t> ids = {0x7FFF0, explorador->DarHandle(), soldado};
     EXPECT_EQ(&entorno.PasarTropasATactica(ids, &tactica, 5), &ids);
-    EXPECT_EQ(tactica.DarTropas(),
-              (std::vector<int32_t>{centurion->DarHandle(), explorador->DarHandle()}));
+    EXPECT_EQ(Escuadras(), (TEscuadras{{3, {centurion->DarHandle()}},
+                                       {5, {explorador->DarHandle()}}}));
+    tactica.End();
 }
 
 }  // namespace
