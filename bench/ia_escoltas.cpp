@@ -4,8 +4,8 @@
 //   timed alone once the guard has taken its places and follows;
 // - one step of a column of 3 carts, each with a guard ahead and behind, led along a route ahead
 //   of the guided side's troops, timed alone from the column's start;
-// - the logic step of 8 computer players, each with an exploration, a launch attack, a patrol
-//   and an escort tactic: one world step with the tactics' updates, and one without them, so
+// - the logic step of 8 computer players, each with a village management, an exploration, a
+//   launch attack, a patrol and an escort tactic: one world step with the tactics' updates, and one without them, so
 //   the tactics' share of the step is the difference. Both run the same 300 steps from the
 //   tactics' start, so that they cover the same stretch of play.
 #include <benchmark/benchmark.h>
@@ -14,10 +14,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Banco.h"
 #include "MisionMuestraBanco.h"
+#include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/groups/Convoy.h"
@@ -27,6 +29,7 @@
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/tactics/TacticaEscoltar.h"
 #include "ai/tactics/TacticaExploracion3.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
@@ -37,6 +40,8 @@
 #include "defs/LecturaDefiniciones.h"
 #include "defs/TiposTropa.h"
 #include "orders/Aleatorio.h"
+#include "structures/Guarnicion.h"
+#include "structures/Pueblo.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Ruta.h"
@@ -205,6 +210,52 @@ public:
         return escoltado;
     }
 
+    // A village on the map at (x, z) with the side's garrison beside it, held by the side's troop
+    // inside it; null when it cannot be made. Its AI record comes from the analysis every village
+    // gets (CompletarPueblos).
+    CPueblo* Pueblo(int lado, float x, float z) {
+        // Each of its own name: the world finds structures by name.
+        const std::string sufijo = std::to_string(lado);
+        auto* pueblo = new CPueblo;
+        if (pueblo->Init(CrearVector3(x, 0.0f, z), 0.0f, "PUEBLO_GALO", ("Aldea" + sufijo).c_str(),
+                         mundo.get(), -1, -1, -1, nullptr, "PUEBLO_GALO1") != 0) {
+            delete pueblo;
+            listo = false;
+            return nullptr;
+        }
+        // Listed, the map owns it.
+        if (mundo->DarMapa().AnyadirPueblo(pueblo) <= 0) {
+            listo = false;
+            return nullptr;
+        }
+        auto* guarnicion = new CGuarnicion;
+        if (guarnicion->Init(CrearVector3(x + 0.5f, 0.0f, z + 6.5f), 0.0f, "GUARNICION",
+                             ("Guarnicion" + sufijo).c_str(), mundo.get(), true) != 0) {
+            delete guarnicion;
+            listo = false;
+            return nullptr;
+        }
+        if (mundo->DarMapa().AnyadirEstructuraPropia(guarnicion) <= 0) {
+            listo = false;
+            return nullptr;
+        }
+        guarnicion->PonerCivilizacion(Civilizacion(lado));
+        guarnicion->HacerConocidaPorTodos();
+        pueblo->PonerIdEnlazada(guarnicion->DarHandle());
+        if (CTropa* dentro = Tropa(lado, RazaLado(lado).piquero, x, z + 3.0f)) {
+            pueblo->EntrarTropa(dentro->DarHandle());
+        }
+        return pueblo;
+    }
+    // Every village on the map gets its AI record.
+    void AnalizarPueblos() {
+        CDatosIAMapa* datos = mundo->DarDatosIA()->DarDatosMapa();
+        listo = listo && datos;
+        if (datos) {
+            datos->CompletarPueblos("");
+        }
+    }
+
     void Paso() { mundo->Actualizar(); }
     void ActualizarTacticas() {
         for (auto& tactica : tacticas) {
@@ -245,7 +296,9 @@ private:
     bool NuevoLado(int j) {
         const TRazaBanco& raza = RazaLado(j);
         TLado lado;
-        lado.civilizacion = mundo->CrearCivilizacion("Lado", raza.raza, j, "HUMANA");
+        // Each of its own name: structures name their owner.
+        const std::string nombre = "Lado" + std::to_string(j);
+        lado.civilizacion = mundo->CrearCivilizacion(nombre.c_str(), raza.raza, j, "HUMANA");
         auto* estrategia = new CEstrategiaDefensiva;
         if (!lado.civilizacion || estrategia->Init(mundo.get()) != 0) {
             delete estrategia;
@@ -401,7 +454,8 @@ constexpr int kLados = 8;
 constexpr int kTicksPaso = 300;
 
 // Side j's part of the map: column j % 4, row j / 4. Its escort loops in the south of it, its
-// patrol walks the middle to and fro, its scout starts in the north, and its attack group of 3
+// patrol walks the middle to and fro, its village stands in the north with its scout beside it
+// and the 2 troops of its management's group before it, and its attack group of 3
 // troops stands at its edge away from its neighbour j ^ 1, sent against that neighbour's attack
 // group (remembered by the brain): the two cross both parts and meet half way.
 struct TParteLado {
@@ -426,6 +480,8 @@ std::vector<CTropa*> TropasAtaque(CEscenarioEscoltas& escenario, int lado) {
 // The world of the logic step and what its end is checked by: the escorts and the attacks.
 struct TPasoLogico {
     std::unique_ptr<CEscenarioEscoltas> escenario;
+    std::vector<const CPueblo*> pueblos;
+    std::vector<const CTacticaGestionPueblo2*> gestiones;
     std::vector<const CTacticaEscoltar*> escoltas;
     std::vector<const CTacticaLanzarAtaque*> ataques;
 };
@@ -437,8 +493,22 @@ void PonerTacticasLado(TPasoLogico& paso, int lado,
     const TRazaBanco& raza = RazaLado(lado);
     CCerebroIA* cerebro = escenario.Cerebro(lado);
 
+    auto gestion = std::make_unique<CTacticaGestionPueblo2>();
+    const CPueblo* pueblo = paso.pueblos[size_t(lado)];
+    if (!pueblo || gestion->Init(&escenario.Mundo(), escenario.Civilizacion(lado), cerebro,
+                                 pueblo->DarHandle(), -1) != 0) {
+        escenario.Fallar();
+    }
+    for (int i = 0; i < 2; i++) {
+        if (CTropa* tropa = escenario.Tropa(lado, raza.ataque, parte.x0 + 24.0f + 16.0f * float(i),
+                                            parte.z0 + 92.0f)) {
+            gestion->AddTropa(tropa->DarHandle(), nullptr);
+        }
+    }
+    paso.gestiones.push_back(escenario.Anyadir(std::move(gestion)));
+
     auto exploracion = std::make_unique<CTacticaExploracion3>();
-    CTropa* explorador = escenario.Tropa(lado, raza.explorador, parte.x0 + 32.0f, parte.z0 + 120.0f);
+    CTropa* explorador = escenario.Tropa(lado, raza.explorador, parte.x0 + 12.0f, parte.z0 + 122.0f);
     if (exploracion->Init(cerebro) != 0 || !explorador) {
         escenario.Fallar();
     } else {
@@ -491,11 +561,14 @@ void PonerTacticasLado(TPasoLogico& paso, int lado,
 // The 8 sides with their troops first (every attack group made before any brain remembers
 // one), then their tactics, started.
 TPasoLogico EscenarioPaso() {
-    TPasoLogico paso{std::make_unique<CEscenarioEscoltas>(kLados), {}, {}};
+    TPasoLogico paso{std::make_unique<CEscenarioEscoltas>(kLados), {}, {}, {}, {}};
     std::vector<std::vector<CTropa*>> ataques;
     for (int j = 0; j < kLados; j++) {
         ataques.push_back(TropasAtaque(*paso.escenario, j));
+        const TParteLado parte = ParteLado(j);
+        paso.pueblos.push_back(paso.escenario->Pueblo(j, parte.x0 + 32.0f, parte.z0 + 108.0f));
     }
+    paso.escenario->AnalizarPueblos();
     paso.escenario->Ver();
     for (int j = 0; j < kLados; j++) {
         PonerTacticasLado(paso, j, ataques);
@@ -503,8 +576,9 @@ TPasoLogico EscenarioPaso() {
     return paso;
 }
 
-// What the run ended with: "guardias", the escorts' guards (8 a side while no guard falls), and
-// "ataques", the attacks still running; a run whose tactics all stopped measured an idle world.
+// What the run ended with: "guardias", the escorts' guards (8 a side while no guard falls),
+// "ataques", the attacks still running, and "pueblos", the villages their side still holds; a
+// run whose tactics all stopped measured an idle world.
 void ContarFinal(benchmark::State& state, const TPasoLogico& paso) {
     int guardias = 0;
     for (const CTacticaEscoltar* escoltar : paso.escoltas) {
@@ -515,6 +589,12 @@ void ContarFinal(benchmark::State& state, const TPasoLogico& paso) {
     for (const CTacticaLanzarAtaque* ataque : paso.ataques) {
         activos += ataque->EstaActiva() ? 1 : 0;
     }
+    int propios = 0;
+    for (const CTacticaGestionPueblo2* gestion : paso.gestiones) {
+        const int32_t estado = gestion->DarEstadoPueblo();
+        propios += estado == E_PUEBLO_PROPIO || estado == E_PUEBLO_PROPIO_OCUPADO ? 1 : 0;
+    }
+    state.counters["pueblos"] = propios;
     state.counters["guardias"] = guardias;
     state.counters["ataques"] = activos;
 }
