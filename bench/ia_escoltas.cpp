@@ -5,9 +5,9 @@
 // - one step of a column of 3 carts, each with a guard ahead and behind, led along a route ahead
 //   of the guided side's troops, timed alone from the column's start;
 // - the logic step of 8 computer players, each with a village management, an exploration, a
-//   launch attack, a patrol and an escort tactic: one world step with the tactics' updates, and one without them, so
-//   the tactics' share of the step is the difference. Both run the same 300 steps from the
-//   tactics' start, so that they cover the same stretch of play.
+//   launch attack, a patrol and an escort tactic: one world step with the tactics' updates, and
+//   one without them, so the tactics' share of the step is the difference. Both run the same 300
+//   steps from the tactics' start, so that they cover the same stretch of play.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -202,9 +202,13 @@ public:
             (void)Tropa(lado, raza.piquero, x - 12.0f + 8.0f * float(i), z - radio - 8.0f);
         }
         CTropa* escoltado = Tropa(lado, raza.escoltado, x - radio, z - radio);
+        const float oeste = x - radio;
+        const float este = x + radio;
+        const float sur = z - radio;
+        const float norte = z + radio;
         CRuta* lazo = Ruta(NuevoIdRuta(),
-                           {CrearVector2D(x - radio, z - radio), CrearVector2D(x + radio, z - radio),
-                            CrearVector2D(x + radio, z + radio), CrearVector2D(x - radio, z + radio)},
+                           {CrearVector2D(oeste, sur), CrearVector2D(este, sur),
+                            CrearVector2D(este, norte), CrearVector2D(oeste, norte)},
                            RUTA_CICLICA);
         Seguir(escoltado, lazo);
         return escoltado;
@@ -486,53 +490,61 @@ struct TPasoLogico {
     std::vector<const CTacticaLanzarAtaque*> ataques;
 };
 
-void PonerTacticasLado(TPasoLogico& paso, int lado,
-                       const std::vector<std::vector<CTropa*>>& ataques) {
+// Each of a side's tactics, made and started; a failure marks the world not ready.
+void PonerGestionPueblo(TPasoLogico& paso, int lado) {
     CEscenarioEscoltas& escenario = *paso.escenario;
     const TParteLado parte = ParteLado(lado);
-    const TRazaBanco& raza = RazaLado(lado);
-    CCerebroIA* cerebro = escenario.Cerebro(lado);
-
     auto gestion = std::make_unique<CTacticaGestionPueblo2>();
     const CPueblo* pueblo = paso.pueblos[size_t(lado)];
-    if (!pueblo || gestion->Init(&escenario.Mundo(), escenario.Civilizacion(lado), cerebro,
-                                 pueblo->DarHandle(), -1) != 0) {
+    if (!pueblo || gestion->Init(&escenario.Mundo(), escenario.Civilizacion(lado),
+                                 escenario.Cerebro(lado), pueblo->DarHandle(), -1) != 0) {
         escenario.Fallar();
     }
     for (int i = 0; i < 2; i++) {
-        if (CTropa* tropa = escenario.Tropa(lado, raza.ataque, parte.x0 + 24.0f + 16.0f * float(i),
-                                            parte.z0 + 92.0f)) {
+        const float x = parte.x0 + 24.0f + 16.0f * float(i);
+        if (CTropa* tropa = escenario.Tropa(lado, RazaLado(lado).ataque, x, parte.z0 + 92.0f)) {
             gestion->AddTropa(tropa->DarHandle(), nullptr);
         }
     }
     paso.gestiones.push_back(escenario.Anyadir(std::move(gestion)));
+}
 
+void PonerExploracion(CEscenarioEscoltas& escenario, int lado) {
+    const TParteLado parte = ParteLado(lado);
     auto exploracion = std::make_unique<CTacticaExploracion3>();
-    CTropa* explorador = escenario.Tropa(lado, raza.explorador, parte.x0 + 12.0f, parte.z0 + 122.0f);
-    if (exploracion->Init(cerebro) != 0 || !explorador) {
+    CTropa* explorador =
+        escenario.Tropa(lado, RazaLado(lado).explorador, parte.x0 + 12.0f, parte.z0 + 122.0f);
+    if (exploracion->Init(escenario.Cerebro(lado)) != 0 || !explorador) {
         escenario.Fallar();
     } else {
         exploracion->AddTropa(explorador->DarHandle(), nullptr);
     }
     escenario.Anyadir(std::move(exploracion));
+}
 
+void PonerPatrulla(CEscenarioEscoltas& escenario, int lado) {
+    const TParteLado parte = ParteLado(lado);
     auto patrulla = std::make_unique<CTacticaPatrullarGrupo>();
     CRuta* ronda = escenario.Ruta(100 + lado,
                                   {CrearVector2D(parte.x0 + 10.0f, parte.z0 + 74.0f),
                                    CrearVector2D(parte.x0 + 54.0f, parte.z0 + 74.0f),
                                    CrearVector2D(parte.x0 + 54.0f, parte.z0 + 86.0f)},
                                   RUTA_PING_PONG);
-    if (!ronda || patrulla->Init(cerebro, ronda, 0) != 0) {
+    if (!ronda || patrulla->Init(escenario.Cerebro(lado), ronda, 0) != 0) {
         escenario.Fallar();
     }
     for (int i = 0; i < 2; i++) {
-        if (CTropa* tropa = escenario.Tropa(lado, raza.patrulla, parte.x0 + 10.0f + 8.0f * float(i),
-                                            parte.z0 + 74.0f)) {
+        const float x = parte.x0 + 10.0f + 8.0f * float(i);
+        if (CTropa* tropa = escenario.Tropa(lado, RazaLado(lado).patrulla, x, parte.z0 + 74.0f)) {
             patrulla->AddTropa(tropa->DarHandle(), nullptr);
         }
     }
     escenario.Anyadir(std::move(patrulla));
+}
 
+void PonerAtaque(TPasoLogico& paso, int lado, const std::vector<std::vector<CTropa*>>& ataques) {
+    CEscenarioEscoltas& escenario = *paso.escenario;
+    CCerebroIA* cerebro = escenario.Cerebro(lado);
     auto ataque = std::make_unique<CTacticaLanzarAtaquePunto>();
     if (ataque->Init(&escenario.Mundo(), escenario.Civilizacion(lado), cerebro, 0, 0) != 0) {
         escenario.Fallar();
@@ -546,12 +558,17 @@ void PonerTacticasLado(TPasoLogico& paso, int lado,
         cerebro->DarMemoria()->DarTropasVistas().push_back(vista);
     }
     paso.ataques.push_back(escenario.Anyadir(std::move(ataque)));
+}
 
-    // The escort recruits as it is made; it has no start of its own.
+// The escort recruits as it is made; it has no start of its own.
+void PonerEscolta(TPasoLogico& paso, int lado) {
+    CEscenarioEscoltas& escenario = *paso.escenario;
+    const TParteLado parte = ParteLado(lado);
     auto escoltar = std::make_unique<CTacticaEscoltar>();
     CTropa* escoltado = escenario.Escoltado(lado, parte.x0 + 32.0f, parte.z0 + 40.0f, 14.0f);
     if (!escoltado ||
-        escoltar->Init(&escenario.Mundo(), escoltado, kComposicionPiquerosYArqueros, cerebro) != 0 ||
+        escoltar->Init(&escenario.Mundo(), escoltado, kComposicionPiquerosYArqueros,
+                       escenario.Cerebro(lado)) != 0 ||
         !escoltar->DarEscolta()) {
         escenario.Fallar();
     }
@@ -571,7 +588,11 @@ TPasoLogico EscenarioPaso() {
     paso.escenario->AnalizarPueblos();
     paso.escenario->Ver();
     for (int j = 0; j < kLados; j++) {
-        PonerTacticasLado(paso, j, ataques);
+        PonerGestionPueblo(paso, j);
+        PonerExploracion(*paso.escenario, j);
+        PonerPatrulla(*paso.escenario, j);
+        PonerAtaque(paso, j, ataques);
+        PonerEscolta(paso, j);
     }
     return paso;
 }
