@@ -4,6 +4,8 @@
 // empties the list first and checks the count against the bytes left, so a damaged count fails
 // instead of allocating.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "base/Archivo.h"
 #include "base/Lista.h"
@@ -36,6 +38,32 @@ void SerializarListaRegistros(CArchivo* archivo, int* resultado, CLista<T>* list
             *resultado = 1;
         }
     }
+}
+
+// The same for records a vector owns through pointers: a load makes the records anew. 0, or 1.
+template <class T, class F>
+[[nodiscard]] int SerializarVectorRegistros(CArchivo* archivo,
+                                            std::vector<std::unique_ptr<T>>* registros,
+                                            int64_t bytesPorElemento, F&& pasar) {
+    auto cuenta = static_cast<int32_t>(registros->size());
+    if (archivo->SerializarEntero32(&cuenta) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        registros->clear();
+        if (!CuentaLegible(archivo, cuenta, bytesPorElemento)) {
+            return 1;
+        }
+        for (int32_t i = 0; i < cuenta; i++) {
+            registros->push_back(std::make_unique<T>());
+        }
+    }
+    for (auto& registro : *registros) {
+        if (pasar(registro.get()) != 0) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // The least bytes of a saved pair.

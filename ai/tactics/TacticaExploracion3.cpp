@@ -10,6 +10,7 @@
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/HuidaExplorador.h"
 #include "base/Archivo.h"
@@ -638,26 +639,13 @@ int CTacticaExploracion3::Serialize(CArchivo* archivo, CContextoSerializacion* c
 }
 
 int CTacticaExploracion3::SerializarExploradores(CArchivo* archivo) {
-    int32_t cuenta = static_cast<int32_t>(exploradores.size());
-    if (archivo->SerializarEntero32(&cuenta) != 0) {
-        return 1;
-    }
-    if (!archivo->Escribiendo()) {
-        exploradores.clear();
-        if (!CuentaLegible(archivo, cuenta, kBytesExplorador)) {
-            return 1;
-        }
-        for (int32_t i = 0; i < cuenta; i++) {
-            exploradores.push_back(std::make_unique<TExploradorTactica>());
-        }
-    }
-    for (auto& e : exploradores) {
-        if (SaltarBloqueArchivo(archivo) != 0 || SerializarExplorador(archivo, e.get()) != 0 ||
-            SaltarBloqueArchivo(archivo) != 0) {
-            return 1;
-        }
-    }
-    return 0;
+    return SerializarVectorRegistros(
+        archivo, &exploradores, kBytesExplorador, [archivo](TExploradorTactica* e) {
+            return SaltarBloqueArchivo(archivo) != 0 || SerializarExplorador(archivo, e) != 0 ||
+                           SaltarBloqueArchivo(archivo) != 0
+                       ? 1
+                       : 0;
+        });
 }
 
 int CTacticaExploracion3::SerializarExplorador(CArchivo* archivo, TExploradorTactica* e) {

@@ -8,6 +8,7 @@
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/HuidaExplorador.h"
 #include "base/Archivo.h"
@@ -471,25 +472,11 @@ int CTacticaExploracionSelectiva::Serialize(CArchivo* archivo,
 }
 
 int CTacticaExploracionSelectiva::SerializarExploradores(CArchivo* archivo) {
-    auto cuenta = static_cast<int32_t>(exploradores.size());
-    if (archivo->SerializarEntero32(&cuenta) != 0) {
-        return 1;
-    }
-    if (!archivo->Escribiendo()) {
-        exploradores.clear();
-        if (!CuentaLegible(archivo, cuenta, kBytesExploradorSelectivo)) {
-            return 1;
-        }
-        for (int32_t i = 0; i < cuenta; i++) {
-            exploradores.push_back(std::make_unique<TExploradorSelectivo>());
-        }
-    }
-    for (auto& explorador : exploradores) {
-        if (SerializarExplorador(archivo, explorador.get()) != 0) {
-            return 1;
-        }
-    }
-    return 0;
+    return SerializarVectorRegistros(
+        archivo, &exploradores, kBytesExploradorSelectivo,
+        [archivo](TExploradorSelectivo* explorador) {
+            return SerializarExplorador(archivo, explorador);
+        });
 }
 
 int CTacticaExploracionSelectiva::SerializarExplorador(CArchivo* archivo,
