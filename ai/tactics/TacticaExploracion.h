@@ -1,8 +1,13 @@
 #pragma once
 // The base of the exploring tactics: a tactic with its own exploration grid, saved after the
 // tactic's record.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/OrdenesIA.h"
 #include "ai/tactics/RejillaExploracion.h"
 #include "ai/tactics/Tactica.h"
 
@@ -41,3 +46,22 @@ protected:
 
     CRejillaExploracion rejilla;
 };
+
+// The start of an exploring tactic: explorers whose troop is gone are dropped, the others
+// stopped, their first plans spread desfase calls apart from the first call on.
+template <class TExplorador>
+void EscalonarExploradores(CMundo* mundo, std::vector<std::unique_ptr<TExplorador>>* exploradores,
+                           int32_t desfase) {
+    int32_t cuenta = 1;
+    for (size_t i = 0; i < exploradores->size();) {
+        CTropa* tropa = BuscarTropaViva(mundo, (*exploradores)[i]->idTropa);
+        if (!tropa) {
+            exploradores->erase(exploradores->begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        (*exploradores)[i]->cuentaPlan = static_cast<uint8_t>(cuenta);
+        cuenta += desfase;
+        DetenerTropa(tropa);
+        ++i;
+    }
+}

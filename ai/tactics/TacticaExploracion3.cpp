@@ -161,18 +161,7 @@ void CTacticaExploracion3::BuscarHabilidades() {
 }
 
 bool CTacticaExploracion3::Start() {
-    int32_t cuenta = 1;
-    for (size_t i = 0; i < exploradores.size();) {
-        CTropa* tropa = BuscarTropaViva(mundo, exploradores[i]->idTropa);
-        if (!tropa) {
-            exploradores.erase(exploradores.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        exploradores[i]->cuentaPlan = static_cast<uint8_t>(cuenta);
-        cuenta += kDesfasePlanExplorador;
-        DetenerTropa(tropa);
-        ++i;
-    }
+    EscalonarExploradores(mundo, &exploradores, kDesfasePlanExplorador);
     iniciada = true;
     return true;
 }

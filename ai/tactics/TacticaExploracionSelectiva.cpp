@@ -11,6 +11,7 @@
 #include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/HuidaExplorador.h"
+#include "ai/tactics/TacticaExploracion.h"
 #include "base/Archivo.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
@@ -90,18 +91,7 @@ int CTacticaExploracionSelectiva::Init(CCerebroIA* nuevoCerebro,
 }
 
 bool CTacticaExploracionSelectiva::Start() {
-    int32_t cuenta = 1;
-    for (size_t i = 0; i < exploradores.size();) {
-        CTropa* tropa = BuscarTropaViva(mundo, exploradores[i]->idTropa);
-        if (!tropa) {
-            exploradores.erase(exploradores.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        exploradores[i]->cuentaPlan = static_cast<uint8_t>(cuenta);
-        cuenta += kDesfasePlanSelectivo;
-        DetenerTropa(tropa);
-        i++;
-    }
+    EscalonarExploradores(mundo, &exploradores, kDesfasePlanSelectivo);
     iniciada = true;
     return true;
 }
