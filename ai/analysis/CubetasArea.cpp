@@ -66,6 +66,7 @@ int CCubetasArea::Init(const CAreaCeldas* nuevaArea) {
         End();
         return 1;
     }
+    puentes.Vaciar();
     valido = false;
     inicializado = true;
     return 0;
@@ -100,7 +101,6 @@ int CCubetasArea::Dimensionar(int32_t nuevasColumnas, int32_t nuevasFilas) {
         cubetas[k].ocultacion = 0.0f;
         cubetas[k].banderas = 0;
     }
-    puentes.Vaciar();
     return 0;
 }
 

@@ -77,6 +77,7 @@ private:
     int32_t Indice(int32_t i, int32_t j) const { return i * filas + j; }
     // The bucket of map cell (x, y); null outside the area.
     TCubeta* CubetaDeCelda(int32_t x, int32_t y) const;
+    // Sizes and clears the buckets; the bridge list stays, since a load reads it first.
     [[nodiscard]] int Dimensionar(int32_t nuevasColumnas, int32_t nuevasFilas);
     [[nodiscard]] int Enlazar(const CAreaCeldas* nuevaArea);
     void CalcularOcultacion();

@@ -57,6 +57,15 @@ protected:
         return ids;
     }
 
+    // Saves the table to the fixture's file or loads it back; the result.
+    int Pasar(CCubetasArea* objeto, bool escribir) {
+        CContextoSerializacion contexto;
+        contexto.PonerAreaCeldas(&area);
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            return objeto->Serializar(archivo, &contexto);
+        });
+    }
+
     CCivilizacion* sajonia = nullptr;
     CAreaCeldas area;
     CCubetasArea* cubetas = nullptr;
@@ -219,16 +228,9 @@ TEST_F(CubetasAreaTest, TheNearestBridgeIsTheNearestStandingOne) {
 TEST_F(CubetasAreaTest, ABucketTableLoadsBackAndADamagedOneFails) {
     cubetas->Reconstruir();
     cubetas->AnyadirMarca(4, 4, 7, 3, 1);
-    CContextoSerializacion contexto;
-    contexto.PonerAreaCeldas(&area);
-    const auto pasar = [&](CCubetasArea* objeto, bool escribir) {
-        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
-            return objeto->Serializar(archivo, &contexto);
-        });
-    };
-    ASSERT_EQ(pasar(cubetas, true), 0);
+    ASSERT_EQ(Pasar(cubetas, true), 0);
     CCubetasArea leidas;
-    ASSERT_EQ(pasar(&leidas, false), 0);
+    ASSERT_EQ(Pasar(&leidas, false), 0);
     EXPECT_TRUE(leidas.EstaInicializado());
     ASSERT_EQ(leidas.DarCubetaEn(0, 0).marcas.DarNumElementos(), 1);
     EXPECT_EQ(leidas.DarCubetaEn(0, 0).marcas[0].valor, 3);
@@ -241,6 +243,20 @@ TEST_F(CubetasAreaTest, ABucketTableLoadsBackAndADamagedOneFails) {
         const char cuenta[4] = {0, 0, 0, 0x10};
         fichero.write(cuenta, 4);
     }
-    EXPECT_NE(pasar(&leidas, false), 0);
+    EXPECT_NE(Pasar(&leidas, false), 0);
     EXPECT_FALSE(leidas.EstaInicializado());
+}
+
+
+// A load reads the bridge list before it sizes the table, which must not drop the list.
+TEST_F(CubetasAreaTest, ALoadedTableKeepsItsBridges) {
+    CPuente* puente = Puente(9.5f, 13.5f);
+    cubetas->Reconstruir();
+    ASSERT_EQ(Puentes(), std::vector<int32_t>{puente->DarHandle()});
+    ASSERT_EQ(Pasar(cubetas, true), 0);
+    CCubetasArea leidas;
+    ASSERT_EQ(Pasar(&leidas, false), 0);
+    ASSERT_EQ(leidas.DarPuentes().DarNumElementos(), 1);
+    EXPECT_EQ(leidas.DarPuentes().DarCabeza()->elemento, puente->DarHandle());
+    EXPECT_EQ(leidas.PuenteCercano(10, 14), puente->DarHandle());
 }
