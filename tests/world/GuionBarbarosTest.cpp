@@ -1,13 +1,14 @@
 // The sample mission's barbarians under its script: after the first tick they play a script
 // strategy whose one objective holds the group "Defensores", whose patrol walks the "Vigias" on
-// the route "RondaVado" and whose holding tactic keeps "GuardiaPuerta" in place; six hundred ticks
-// of it play twice from the same seed to the same world, with no message and no script output
-// but the order of the Romans' own script.
+// the route "RondaVado" and whose defensive holding tactic keeps "GuardiaPuerta" in place; six
+// hundred ticks of it play twice from the same seed to the same world, with no message and no
+// script output but the order of the Romans' own script.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ai/groups/Batallon.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
@@ -78,7 +79,11 @@ TEST_F(GuionBarbarosTest, TheScriptGivesTheBarbariansTheirStrategyRouteAndGateGu
     CTropa* vigias = BuscarTropa("Barbaros", "Vigias");
     ASSERT_NE(vigias, nullptr);
     EXPECT_TRUE(patrulla->ContieneTropa(vigias->DarHandle()));
-    ASSERT_NE(dynamic_cast<const CTacticaMantenerPosicion*>(tacticas[1]), nullptr);
+    const auto* mantener = dynamic_cast<const CTacticaMantenerPosicion*>(tacticas[1]);
+    ASSERT_NE(mantener, nullptr);
+    // A guard that went out to meet the cohort at the fallen gate would keep it from the yard.
+    ASSERT_NE(mantener->DarBatallon(), nullptr);
+    EXPECT_EQ(mantener->DarBatallon()->DarActitud(), E_ACTITUD_DEFENSIVA);
     CTropa* guardia = BuscarTropa("Barbaros", "GuardiaPuerta");
     ASSERT_TRUE(guardia && guardia->DarCerebro());
     EXPECT_TRUE(tacticas[1]->ContieneTropa(guardia->DarHandle()));
