@@ -440,7 +440,28 @@ int CMundo::CargarFicherosEscenario(bool partidaGuardada) {
     if (CargarFicherosMapa(partidaGuardada, &estado) != 0) {
         return 1;
     }
-    return estado > 0 ? estado : PrepararCaminos();
+    // A saved game names no meadow file: its meadows come with its saved areas, and the map is
+    // completed once they are in, so it is the ground the mission started on.
+    if (estado > 0 || partidaGuardada) {
+        return estado > 0 ? estado : 0;
+    }
+    return CompletarMapa(false);
+}
+
+// The passes that read the meadows' terrain, then the walls and the obstacles over the finished
+// grid, then the path finders over it all.
+int CMundo::CompletarMapa(bool partidaGuardada) {
+    mapa.DerivarPalabraExtra();
+    mapa.MarcarConstruibles();
+    if (PasoEscenario(ESCENARIO_MURALLAS, "El fichero de murallas no se pudo cargar",
+                      [this](const char* n) { return CargarMurallas(n); }) > 0 ||
+        PasoEscenario(ESCENARIO_ESQUIVABLES, "El fichero de esquivables no se pudo cargar",
+                      [this, partidaGuardada](const char* n) {
+                          return CargarEsquivables(n, partidaGuardada);
+                      }) > 0) {
+        return 1;
+    }
+    return PrepararCaminos();
 }
 
 int CMundo::CargarFicherosVisuales() {
@@ -503,20 +524,7 @@ int CMundo::CargarFicherosMapa(bool partidaGuardada, int* estado) {
                             [this](const char* n) { return CargarPraderas(n); }))) {
         return 1;
     }
-    if (*estado <= 0) {
-        mapa.DerivarPalabraExtra();
-        mapa.MarcarConstruibles();
-        if (falla(PasoEscenario(ESCENARIO_MURALLAS, "El fichero de murallas no se pudo cargar",
-                                [this](const char* n) { return CargarMurallas(n); }))) {
-            return 1;
-        }
-    }
-    const bool fallaEsquivables =
-        falla(PasoEscenario(ESCENARIO_ESQUIVABLES, "El fichero de esquivables no se pudo cargar",
-                            [this, partidaGuardada](const char* n) {
-                                return CargarEsquivables(n, partidaGuardada);
-                            }));
-    return fallaEsquivables ? 1 : 0;
+    return 0;
 }
 
 int CMundo::CargarMapaLogico(const char* fichero) {

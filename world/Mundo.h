@@ -138,13 +138,13 @@ public:
     // --- scenario files ---
     // Loads the scenario files the scenario record names, in order: the visual terrain, object
     // map, rivers, shore waves and fog into the visual scenery, then the logic map (a mission
-    // load then makes its 2x2-block summary from it), the meadows, (when the status is 0) the
-    // map's two completing passes and the walls, then the obstacles; each step only when its
-    // file is named. A visual step that fails tells the user and loading
-    // goes on, the status being that of the last step run; a failing logic map, meadow, walls or
-    // obstacles file tells the user and ends the load with 1. A name that is absolute or leaves
-    // the data root fails its step. With the status 0 the path finders are built over the
-    // map. partidaGuardada: a saved game is loading (only the obstacles step differs).
+    // load then makes its 2x2-block summary from it), the meadows and, unless the status is a
+    // failure, CompletarMapa; each file step only when its file is named. A visual step that
+    // fails tells the user and loading goes on, the status being that of the last step run; a
+    // failing logic map, meadow, walls or obstacles file tells the user and ends the load with
+    // 1. A name that is absolute or leaves the data root fails its step. partidaGuardada: a
+    // saved game is loading; it stops after the logic map, and its load runs CompletarMapa
+    // once the saved meadow areas are in.
     [[nodiscard]] int CargarFicherosEscenario(bool partidaGuardada);
     // Each reads one scenario file into the world: 0, or 1 when the file cannot be opened or is
     // damaged; the meadows also fail with the scenery's error when their graphics do not load.
@@ -596,8 +596,12 @@ private:
     // The status of the last visual step run; -1 when none was.
     int CargarFicherosVisuales();
     int CargarFicheroVisual(TFicheroEscenario fichero, const char* nombre);
-    // The status of the steps run so far comes in and goes out; 1 when a map step failed.
+    // The logic map and the meadows. The status of the steps run so far comes in and goes out;
+    // 1 when a map step failed.
     int CargarFicherosMapa(bool partidaGuardada, int* estado);
+    // The map's two completing passes, the walls, the obstacles (a saved game's only differ in
+    // not joining the world's list) and the path finders: 0, or 1 when a step failed.
+    [[nodiscard]] int CompletarMapa(bool partidaGuardada);
     // Runs the step of a named scenario file: a refused name or a failure shows the message
     // (none for a null message). The step's result; -1 when the file is not named.
     template <class F>

@@ -286,6 +286,10 @@ private:
             }
         }
         Hacer([this] { return m.SerializarPraderas(archivo, contexto); });
+        // The meadows now stand on the map as they did when the mission was read.
+        if (Cargando()) {
+            Hacer([this] { return m.CompletarMapa(true); });
+        }
         VectorIds(&m.idsEstructuras);
         Hacer([this] { return m.mapa.Serializar(archivo, contexto); });
         if (Cargando()) {

@@ -24,7 +24,7 @@ namespace {
 // The player's side sets out for the barbarian lookouts' round; the game is saved a few seconds
 // into the fight and played on well into it.
 constexpr int kPasoAtaque = 425;
-constexpr int kPasosHastaGuardar = 75;
+constexpr int kPasosHastaGuardar = 30;
 constexpr int kPasosTrasGuardar = 500;
 // The march to the lookouts at a walking pace takes well under this.
 constexpr int kPasosMaximosMarcha = 3000;

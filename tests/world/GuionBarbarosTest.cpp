@@ -1,16 +1,20 @@
 // The sample mission's barbarians under its script: after the first tick they play a script
-// strategy whose one objective holds the group "Defensores", the "Vigias" walk the route
-// "RondaVado" and "GuardiaPuerta" holds its place while the fort's gate stands; six hundred ticks
-// of it play twice from the same seed to the same world, with no message and no script output
-// but the order of the Romans' own script.
+// strategy whose one objective holds the group "Defensores", whose patrol walks the "Vigias" on
+// the route "RondaVado" and whose defensive holding tactic keeps "GuardiaPuerta" in place; six
+// hundred ticks of it play twice from the same seed to the same world, with no message and no
+// script output but the order of the Romans' own script.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ai/groups/Batallon.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaTacticas.h"
+#include "ai/tactics/TacticaMantenerPosicion.h"
+#include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "orders/Aleatorio.h"
 #include "script/ArgumentosScript.h"
 #include "structures/Estructura.h"
@@ -64,12 +68,25 @@ TEST_F(GuionBarbarosTest, TheScriptGivesTheBarbariansTheirStrategyRouteAndGateGu
     EXPECT_EQ(objetivos[0]->DarTropas(), TropasDeGrupoScript(&mundo, "Defensores"));
     EXPECT_EQ(objetivos[0]->DarTropas().size(), 2u);
 
+    // The strategy's two tactics: the lookouts patrol the ford's round, the guard holds.
+    const CEstrategiaConTacticas* conTacticas = DarEstrategiaConTacticas(estrategia);
+    ASSERT_NE(conTacticas, nullptr);
+    const std::vector<CTactica*>& tacticas = conTacticas->DarTacticas();
+    ASSERT_EQ(tacticas.size(), 2u);
+    const auto* patrulla = dynamic_cast<const CTacticaPatrullarGrupo*>(tacticas[0]);
+    ASSERT_NE(patrulla, nullptr);
+    EXPECT_EQ(patrulla->DarRuta(), mundo.DarRegistroRutas()->BuscarRuta("RondaVado"));
     CTropa* vigias = BuscarTropa("Barbaros", "Vigias");
-    ASSERT_TRUE(vigias && vigias->DarCerebro());
-    ASSERT_NE(vigias->DarCerebro()->DarRuta(), nullptr);
-    EXPECT_EQ(vigias->DarCerebro()->DarRuta(), mundo.DarRegistroRutas()->BuscarRuta("RondaVado"));
+    ASSERT_NE(vigias, nullptr);
+    EXPECT_TRUE(patrulla->ContieneTropa(vigias->DarHandle()));
+    const auto* mantener = dynamic_cast<const CTacticaMantenerPosicion*>(tacticas[1]);
+    ASSERT_NE(mantener, nullptr);
+    // A guard that went out to meet the cohort at the fallen gate would keep it from the yard.
+    ASSERT_NE(mantener->DarBatallon(), nullptr);
+    EXPECT_EQ(mantener->DarBatallon()->DarActitud(), E_ACTITUD_DEFENSIVA);
     CTropa* guardia = BuscarTropa("Barbaros", "GuardiaPuerta");
     ASSERT_TRUE(guardia && guardia->DarCerebro());
+    EXPECT_TRUE(tacticas[1]->ContieneTropa(guardia->DarHandle()));
     EXPECT_NE(guardia->DarCerebro()->DarFlags() & CEREBRO_MANTENER_PUNTO, 0u);
     EXPECT_TRUE(salida.lineas.empty());
     EXPECT_TRUE(escritorio.cajas.empty());

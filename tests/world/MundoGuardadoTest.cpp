@@ -12,6 +12,7 @@
 
 #include "base/Archivo.h"
 #include "defs/DefArma.h"
+#include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/Proyectil.h"
@@ -160,6 +161,33 @@ TEST_F(MundoGuardadoTest, SavingALoadedWorldGivesTheSameBytes) {
     for (int i = 0; i < civilizaciones; i++) {
         EXPECT_EQ(cargado.DarMapaVisibilidad(i)->DarDuenyo(), cargado.DarCivilizaciones()[i]);
     }
+    cargado.Cerrar();
+}
+
+// A game saved as the mission starts loads onto the very ground it started on: the meadow cells,
+// whose file the save does not name, raise their neighbours' second words and keep the ground
+// around them unbuildable as they did when the mission was read.
+TEST_F(MundoGuardadoTest, AGameSavedAtTheStartLoadsTheMapItStartedWith) {
+    CMundo cargado;
+    ASSERT_EQ(Cargar(&cargado, GuardarMundo(&mundo, Ruta("a.sav"))), 0);
+    const CMapaLogico& inicial = mundo.DarMapa();
+    const CMapaLogico& leido = cargado.DarMapa();
+    ASSERT_EQ(leido.DarAncho(), inicial.DarAncho());
+    ASSERT_EQ(leido.DarAlto(), inicial.DarAlto());
+    int distintas = 0;
+    for (int y = 0; y < inicial.DarAlto(); y++) {
+        for (int x = 0; x < inicial.DarAncho(); x++) {
+            for (int palabra = 0; palabra < 2; palabra++) {
+                const uint32_t esperada = inicial.DarCasilla(x, y).palabra[palabra];
+                const uint32_t obtenida = leido.DarCasilla(x, y).palabra[palabra];
+                if (esperada != obtenida && ++distintas <= 3) {
+                    ADD_FAILURE() << "cell (" << x << ", " << y << ") word " << palabra << ": "
+                                  << std::hex << obtenida << " instead of " << esperada;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(distintas, 0);
     cargado.Cerrar();
 }
 
