@@ -52,11 +52,6 @@ constexpr float kAlturaMurallaSinSeccion = 3.0f;
 // The soldier behaviour flag of a soldier that shoots.
 constexpr uint32_t kUnidadDisparando = 0x10;
 
-CEstructura* EstructuraViva(CMundo* mundo, int32_t id) {
-    CEnte* ente = mundo && id >= 0 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
-    return ente && ente->DarTipo() == TIPO_EA ? ente->ComoEstructura() : nullptr;
-}
-
 // The number of live troops of the troop's attacker list that pass the test, the walk stopping
 // at the first one when asked.
 template <class F>
@@ -739,7 +734,7 @@ CEstructura* DarEstructuraDeTropa(const CTropa* tropa, CMundo* mundo, uint32_t f
         return nullptr;
     }
     if ((flags & RELACION_ESTRUCTURA_ASIGNADA) != 0) {
-        if (CEstructura* asignada = EstructuraViva(mundo, tropa->DarEstructuraAsignada())) {
+        if (CEstructura* asignada = BuscarEstructuraViva(mundo, tropa->DarEstructuraAsignada())) {
             return asignada;
         }
     }
@@ -762,7 +757,7 @@ CEstructura* DarEstructuraDeTropa(const CTropa* tropa, CMundo* mundo, uint32_t f
     }
     const auto* entrar = dynamic_cast<const CAccionEntrarEstructura*>(DarAccionTropa(tropa));
     return entrar && entrar->DarTipo() == kAccionEntrar
-               ? EstructuraViva(mundo, entrar->DarIdEstructura())
+               ? BuscarEstructuraViva(mundo, entrar->DarIdEstructura())
                : nullptr;
 }
 
