@@ -9,6 +9,10 @@
 
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoAtacarPunto.h"
+#include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
+#include "ai/objectives/ObjetivoMostrarRuta.h"
+#include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/MemoriaIA.h"
@@ -371,48 +375,60 @@ CObjetivo* CrearHuidaLista(const TCreacion& c) {
     return objetivo;
 }
 
+// A new objective of the class initialised on the brain with the values given; null with the
+// kind's message when it fails.
+template <class T, class... A>
+CObjetivo* Iniciado(const TCreacion& c, const char* fallo, A... valores) {
+    auto* objetivo = new T;
+    if (objetivo->Init(c.cerebro, valores...) != 0) {
+        delete objetivo;
+        return c.Fallo("%s", fallo);
+    }
+    return objetivo;
+}
+
 CObjetivo* CrearMostrarRuta(const TCreacion& c) {
     if (!c.EsTexto(0) || !c.EsTexto(1)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    if (!c.Ruta(c.Texto(0))) {
+    CRuta* ruta = c.Ruta(c.Texto(0));
+    if (!ruta) {
         return c.Fallo("La ruta [%s] no existe", c.Texto(0));
     }
-    if (!c.Civilizacion(c.Texto(1))) {
+    CCivilizacion* guiada = c.Civilizacion(c.Texto(1));
+    if (!guiada) {
         return c.Fallo("La civilizacion [%s] no existe", c.Texto(1));
     }
-    return c.Nuevo(OBJETIVO_MOSTRAR_RUTA, kErrorCrear);
+    return Iniciado<CObjetivoMostrarRuta>(c, kErrorCrear, ruta, guiada);
 }
 
 CObjetivo* CrearMostrarRutaCarros(const TCreacion& c) {
     if (!c.EsTexto(0)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    if (!c.Civilizacion(c.Texto(0))) {
+    CCivilizacion* guiada = c.Civilizacion(c.Texto(0));
+    if (!guiada) {
         return c.Fallo("La civilizacion [%s] no existe", c.Texto(0));
     }
-    return c.Nuevo(OBJETIVO_MOSTRAR_RUTA_CARROS, kErrorCrear);
+    return Iniciado<CObjetivoMostrarRutaCarros>(c, kErrorCrear, guiada);
 }
 
 CObjetivo* CrearAtacarPunto(const TCreacion& c) {
     if (!c.EsNumero(0) || !c.EsNumero(1)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_ATACAR_PUNTO, kErrorCrear);
-    if (objetivo) {
-        objetivo->PonerDestino(c.PuntoEnMapa(0));
-    }
-    return objetivo;
+    return Iniciado<CObjetivoAtacarPunto>(c, kErrorCrear, c.PuntoEnMapa(0));
 }
 
 CObjetivo* CrearAtacarPuntoPorRuta(const TCreacion& c) {
     if (!c.EsTexto(0)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    if (!c.Ruta(c.Texto(0))) {
+    CRuta* ruta = c.Ruta(c.Texto(0));
+    if (!ruta) {
         return c.Fallo("La ruta [%s] no existe", c.Texto(0));
     }
-    return c.Nuevo(OBJETIVO_ATACAR_PUNTO_POR_RUTA, kErrorCrear);
+    return Iniciado<CObjetivoAtacarPuntoPorRuta>(c, kErrorCrear, ruta);
 }
 
 CObjetivo* CrearOleadasFortaleza(const TCreacion& c) {
@@ -588,6 +604,18 @@ int32_t BuscarTipoObjetivo(const char* nombre) {
 }
 
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
+    switch (tipo) {
+        case OBJETIVO_MOSTRAR_RUTA:
+            return new CObjetivoMostrarRuta;
+        case OBJETIVO_MOSTRAR_RUTA_CARROS:
+            return new CObjetivoMostrarRutaCarros;
+        case OBJETIVO_ATACAR_PUNTO:
+            return new CObjetivoAtacarPunto;
+        case OBJETIVO_ATACAR_PUNTO_POR_RUTA:
+            return new CObjetivoAtacarPuntoPorRuta;
+        default:
+            break;
+    }
     return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo) : nullptr;
 }
 

@@ -91,7 +91,8 @@ int32_t BuscarTipoObjetivo(const char* nombre);
 
 // An empty objective of the type for loading (nothing initialised), or null outside 0 to 24.
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
-// A new objective of the type, initialised on the brain; null outside 0 to 24.
+// A new objective of the type, initialised on the brain; null outside 0 to 24. The base alone
+// initialises it: the kinds that run a tactic on a route or a point have none made this way.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
 // A village conquest of the village `idPueblo`, initialised on the brain, that claims the village
 // once started (the stand-in kind until the conquest has its own class); null on failure.
