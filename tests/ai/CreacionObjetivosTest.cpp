@@ -208,19 +208,24 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
     CObjetivoProvisional* caza = Crear({Texto("BusquedaYCaza"), Texto("Nadie"), Real(2.0f)});
     ASSERT_NE(caza, nullptr);
     EXPECT_TRUE(caza->DarTropasReferidas().empty());
-    EXPECT_NE(Crear({Texto("MostrarRutaCarros"), Texto("Roma")}), nullptr);
+    const std::vector<CValorScript> carros = {Texto("MostrarRutaCarros"), Texto("Roma")};
+    creados.emplace_back(CrearObjetivoPorNombre(&mundo, estrategia, carros.data(),
+                                                int(carros.size()), mensaje, sizeof mensaje));
+    EXPECT_NE(creados.back(), nullptr);
     EXPECT_NE(Crear({Texto("Exploracion"), Texto("acomodada")}), nullptr);
 }
 
 TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
-    CObjetivoProvisional* huida = Crear({Texto("AtacarPunto"), Real(7.0f), Real(9.0f)});
-    ASSERT_NE(huida, nullptr);
+    std::unique_ptr<CObjetivo> hecho(CrearObjetivoIniciado(OBJETIVO_HUIDA_LISTA, &Cerebro()));
+    auto* huida = static_cast<CObjetivoProvisional*>(hecho.get());
+    huida->PonerCreadoPorScript(true);
+    huida->PonerDestino(CrearVector2D(7.0f, 9.0f));
     huida->PonerLider(33);
     huida->PonerObjetivoAsociado(4);
     huida->PonerTropasReferidas({8, 9});
     const prueba::TBytesArchivo bytes = Guardar(huida);
 
-    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_ATACAR_PUNTO));
+    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_HUIDA_LISTA));
     ASSERT_EQ(Cargar(leido.get(), bytes), 0);
     auto* provisional = static_cast<CObjetivoProvisional*>(leido.get());
     TVector2D destino{};

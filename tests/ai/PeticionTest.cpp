@@ -92,10 +92,19 @@ protected:
         return objetivo;
     }
 
+    // An objective of the test kind on the brain, in its table.
+    const CObjetivo* ObjetivoPrueba() {
+        pruebas.push_back(std::make_unique<CObjetivoPrueba>());
+        EXPECT_EQ(pruebas.back()->Init(&cerebro), 0);
+        cerebro.AnyadirObjetivo(pruebas.back().get());
+        return pruebas.back().get();
+    }
+
     CPueblo* pueblo = nullptr;
     CReservaTropas reserva;
     std::vector<CPeticion*> candidatas;
     std::vector<std::unique_ptr<CObjetivoProvisional>> objetivos;
+    std::vector<std::unique_ptr<CObjetivoPrueba>> pruebas;
 };
 
 TEST_F(PeticionTest, AttackPowersAreTheAdvantagesOverTheRememberedEnemiesWithAFloor) {
@@ -175,7 +184,7 @@ TEST_F(PeticionTest, ReinforcementsTakeTheKindsTheirBitsNameFirst) {
     CDefinicionesTropaPrueba::Unidad("EXPLORA", "INFANTERIA_LIGERA", -1, "CUADRO");
     PonerEnGrupo("EXPLORADOR", "EXPLORA");
     PonerEnGrupo("CENTURION", "CENTURIA");
-    const CObjetivo* reforzado = Objetivo(OBJETIVO_ATACAR_PUNTO);
+    const CObjetivo* reforzado = ObjetivoPrueba();
     TPuntoRefuerzo punto;
     punto.x = 20.0f;
     punto.z = 20.0f;

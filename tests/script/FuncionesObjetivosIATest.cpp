@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/objectives/ObjetivoAtacarPunto.h"
+#include "ai/objectives/ObjetivoMostrarRuta.h"
+#include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 #include "map/MapaLogico.h"
+#include "script/ArgumentosScript.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -49,17 +54,18 @@ protected:
 TEST_F(ObjetivosIATest, ACreatedObjectiveWaitsRegisteredUntilItIsAdded) {
     CHandle* handle = Crear({Handle(estrategia), Texto("atacarPUNTO"), Real(20.0f), Real(30.0f)});
     ASSERT_NE(handle, nullptr);
-    CObjetivoProvisional* objetivo = Provisional(handle);
+    auto* objetivo = dynamic_cast<CObjetivoAtacarPunto*>(Objetivo(handle));
     ASSERT_NE(objetivo, nullptr);
-    EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
+    ASSERT_NE(objetivo->DarAtaque(), nullptr);
+    EXPECT_EQ(objetivo->DarAtaque()->DarPunto().x, 20.0f);
+    EXPECT_EQ(objetivo->DarAtaque()->DarPunto().z, 30.0f);
     EXPECT_TRUE(objetivo->DarCreadoPorScript());
     EXPECT_EQ(Estrategia(estrategia)->DarCerebro()->BuscarObjetivo(objetivo->DarId()), objetivo);
     EXPECT_TRUE(Estrategia(estrategia)->DarObjetivos().empty());
-    EXPECT_FALSE(objetivo->EstaPreparado());
+    EXPECT_EQ(objetivo->DarAtaque()->DarSubEstado(), E_SUB_BASE_ESPERANDO_TROPAS) << "not started";
 
     EXPECT_TRUE(LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(handle)}));
-    EXPECT_TRUE(objetivo->EstaPreparado());
-    EXPECT_TRUE(objetivo->EstaComenzado());
+    EXPECT_EQ(objetivo->DarAtaque()->DarSubEstado(), E_SUB_BASE_RUN);
     EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(), (std::vector<CObjetivo*>{objetivo}));
     EXPECT_FALSE(LlamarBool("AnyadirObjetivo", {Handle(handle), Handle(estrategia)}));
     EXPECT_TRUE(Diagnosticos().empty());
@@ -166,17 +172,18 @@ TEST_F(ObjetivosIATest, AReplacedObjectiveKeepsTheScriptsHandleAndItsTroops) {
                                          Real(12.0f)})
                   .DarTipo(),
               SCRIPT_VOID);
-    CObjetivoProvisional* nuevo = Provisional(handle);
+    auto* nuevo = dynamic_cast<CObjetivoAtacarPunto*>(Objetivo(handle));
     ASSERT_NE(nuevo, nullptr);
     EXPECT_NE(nuevo->DarId(), viejo);
     EXPECT_EQ(Estrategia(estrategia)->DarCerebro()->BuscarObjetivo(viejo), nullptr);
     EXPECT_EQ(nuevo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
     EXPECT_TRUE(nuevo->TieneTropa(Id("Vigias")));
-    EXPECT_TRUE(nuevo->EstaComenzado());
+    EXPECT_TRUE(nuevo->DarAtaque()->ContieneTropa(Id("Vigias"))) << "the troops are its tactic's";
+    EXPECT_EQ(nuevo->DarAtaque()->DarSubEstado(), E_SUB_BASE_RUN) << "started";
     EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(), (std::vector<CObjetivo*>{nuevo}));
 
-    Llamar("SetParamObjetivo", {Handle(handle), Texto("Listo"), Logico(true)});
-    EXPECT_TRUE(LlamarBool("ObjetivoGetParamBOOL", {Handle(handle), Texto("Listo")}));
+    Llamar("SetParamObjetivo", {Handle(handle), Texto("SiempreOfensivo"), Logico(true)});
+    EXPECT_TRUE(nuevo->DarAtaque()->EsSiempreOfensivo());
     EXPECT_FALSE(LlamarBool("ObjetivoGetParamBOOL", {Handle(handle), Texto("HaTerminado")}));
     EXPECT_TRUE(Diagnosticos().empty());
 
@@ -211,6 +218,43 @@ TEST_F(ObjetivosIATest, ParametersAnswerThePowerTheStrategyAndTheCpuFlag) {
     EXPECT_FALSE(Objetivo(handle)->DarParaCPU());
     Llamar("DarObjetivo2CPU", {Handle(handle), Logico(true)});
     EXPECT_TRUE(Objetivo(handle)->DarParaCPU());
+}
+
+TEST_F(ObjetivosIATest, AScriptsPointAndRouteObjectivesRunTheirTacticsInTheGame) {
+    // The lookouts attack the Roman centurion's place; the defenders show the Romans the ford.
+    const TVector2D blanco = Tropa("Centurion")->DarPosicion2D();
+    CHandle* ataque =
+        Crear({Handle(estrategia), Texto("AtacarPunto"), Real(blanco.x), Real(blanco.z)});
+    CHandle* guia = Crear({Handle(estrategia), Texto("MostrarRuta"), Texto("RondaVado"),
+                           Texto("Romanos")});
+    ASSERT_NE(ataque, nullptr);
+    ASSERT_NE(guia, nullptr);
+    EXPECT_TRUE(DarTropa(ataque, "Vigias"));
+    EXPECT_TRUE(LlamarBool("AnyadirGrupoAObjetivo", {Handle(guia), Texto("Defensores")}));
+    Llamar("SetParamObjetivo", {Handle(guia), Texto("PuedeHuir"), Logico(false)});
+    EXPECT_TRUE(LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(ataque)}));
+    EXPECT_TRUE(LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(guia)}));
+
+    auto* puntoObjetivo = dynamic_cast<CObjetivoAtacarPunto*>(Objetivo(ataque));
+    auto* rutaObjetivo = dynamic_cast<CObjetivoMostrarRuta*>(Objetivo(guia));
+    ASSERT_NE(puntoObjetivo, nullptr);
+    ASSERT_NE(rutaObjetivo, nullptr);
+    const CTropa* tropa = TropaPorIdScript(&mundo, Id("Vigias"));
+    ASSERT_NE(tropa, nullptr);
+    const auto distancia = [&] {
+        const TVector2D p = tropa->DarPosicion2D();
+        return (p.x - blanco.x) * (p.x - blanco.x) + (p.z - blanco.z) * (p.z - blanco.z);
+    };
+    EXPECT_TRUE(Diagnosticos().empty());
+    const float inicial = distancia();
+    for (int tick = 0; tick < 200 && distancia() > inicial * 0.8f; tick++) {
+        mundo.Actualizar();
+    }
+    EXPECT_LT(distancia(), inicial * 0.8f) << "the point attack walks its group there";
+    EXPECT_NE(rutaObjetivo->DarGuia()->DarEstadoGuia(), CTacticaMostrarRuta::ST_INICIO_PENDIENTE)
+        << "the guide has taken its steps";
+    EXPECT_EQ(puntoObjetivo->GetEstado(), E_BASE_RUN);
+    EXPECT_EQ(rutaObjetivo->GetEstado(), E_BASE_RUN);
 }
 
 TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
