@@ -4,7 +4,8 @@
 
 int CObjetivoAtacarPunto::Init(CCerebroIA* nuevoCerebro, const TVector2D& punto) {
     return IniciarConTactica<CTacticaAtacarPunto>(
-        nuevoCerebro, [&](CTacticaAtacarPunto* ataque) { return ataque->Init(punto, nuevoCerebro); });
+        nuevoCerebro,
+        [&](CTacticaAtacarPunto* ataque) { return ataque->Init(punto, nuevoCerebro); });
 }
 
 CTacticaAtacarPunto* CObjetivoAtacarPunto::DarAtaque() const {

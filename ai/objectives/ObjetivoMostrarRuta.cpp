@@ -11,22 +11,19 @@ namespace {
 using TPonerFlag = void (CTacticaMostrarRuta::*)(bool);
 using TPonerRango = void (CTacticaMostrarRuta::*)(float);
 
-struct TFlagGuia {
+// A keyword and the guide's setter it reaches.
+template <class TPoner>
+struct TClaveGuia {
     const char* clave;
-    TPonerFlag poner;
+    TPoner poner;
 };
-constexpr TFlagGuia kFlagsGuia[] = {
+constexpr TClaveGuia<TPonerFlag> kFlagsGuia[] = {
     {"HacerLaEstatua", &CTacticaMostrarRuta::PonerHacerLaEstatua},
     {"PuedeHuir", &CTacticaMostrarRuta::PonerPuedeHuir},
     {"Agresivo", &CTacticaMostrarRuta::PonerAgresivo},
     {"ExploradoresAdelantados", &CTacticaMostrarRuta::PonerExploradoresAdelantados},
 };
-
-struct TRangoGuia {
-    const char* clave;
-    TPonerRango poner;
-};
-constexpr TRangoGuia kRangosGuia[] = {
+constexpr TClaveGuia<TPonerRango> kRangosGuia[] = {
     {"RangoDeteccionTropas", &CTacticaMostrarRuta::PonerRangoDeteccion},
     {"RangoEsperaTropas", &CTacticaMostrarRuta::PonerRangoEspera},
 };
@@ -66,7 +63,7 @@ int CObjetivoMostrarRuta::SetParam(const CValorScript* valores, int cuenta, char
     }
     const char* clave = valores[0].DarTexto();
     CTacticaMostrarRuta* guia = DarGuia();
-    if (const TFlagGuia* flag = Buscar(kFlagsGuia, clave)) {
+    if (const auto* flag = Buscar(kFlagsGuia, clave)) {
         if (cuenta < 2 || valores[1].DarTipo() != SCRIPT_BOOL) {
             return ParametrosIncorrectos(mensaje, tamMensaje);
         }
@@ -75,7 +72,7 @@ int CObjetivoMostrarRuta::SetParam(const CValorScript* valores, int cuenta, char
         }
         return 0;
     }
-    if (const TRangoGuia* rango = Buscar(kRangosGuia, clave)) {
+    if (const auto* rango = Buscar(kRangosGuia, clave)) {
         if (cuenta < 2 || valores[1].DarTipo() != SCRIPT_FLOAT) {
             return ParametrosIncorrectos(mensaje, tamMensaje);
         }

@@ -47,7 +47,8 @@ CTactica* CObjetivoMostrarRutaCarros::NuevaTactica() const {
 int CObjetivoMostrarRutaCarros::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                          size_t tamMensaje) {
     if (!TieneClave(valores, cuenta)) {
-        return Fallo(mensaje, tamMensaje, "Parametros Incorrectos para CObjetivoMostrarRutaCarros");
+        return Fallo(mensaje, tamMensaje,
+                     "Parametros Incorrectos para CObjetivoMostrarRutaCarros");
     }
     const char* clave = valores[0].DarTexto();
     if (std::strcmp(clave, "ANIADIR_CONVOY") == 0) {
@@ -86,7 +87,8 @@ int CObjetivoMostrarRutaCarros::AnyadirConvoy(const CValorScript* valores, int c
                                               char* mensaje, size_t tamMensaje) {
     if (cuenta < 4) {
         return Fallo(mensaje, tamMensaje,
-                     "Faltan parámetros al poner el parámetro ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
+                     "Faltan parámetros al poner el parámetro ANIADIR_CONVOY al objetivo "
+                     "CObjetivoMostrarRutaCarros");
     }
     if (valores[1].DarTipo() != SCRIPT_STRING) {
         return Fallo(mensaje, tamMensaje,
@@ -129,7 +131,8 @@ int CObjetivoMostrarRutaCarros::QuitarConvoy(const CValorScript* valores, int cu
                                              char* mensaje, size_t tamMensaje) {
     if (cuenta < 2) {
         return Fallo(mensaje, tamMensaje,
-                     "Faltan parámetros al poner el parámetro QUITAR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
+                     "Faltan parámetros al poner el parámetro QUITAR_CONVOY al objetivo "
+                     "CObjetivoMostrarRutaCarros");
     }
     const CTropa* carro = valores[1].DarTipo() == SCRIPT_STRING
                               ? BuscarTropaSilenciosa(DarMundo(), valores[1].DarTexto())

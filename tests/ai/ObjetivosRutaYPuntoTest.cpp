@@ -170,6 +170,34 @@ TEST_F(ObjetivosRutaYPuntoTest, EachKindRunsItsTacticAndIsMadeEmptyForLoading) {
     }
 }
 
+TEST_F(ObjetivosRutaYPuntoTest, TheScriptCreatorsHandWhatTheyFoundToTheTactic) {
+    const auto Crear = [&](std::initializer_list<prueba::TArgumentoScript> argumentos) {
+        const std::vector<CValorScript> valores = prueba::ValoresScript(argumentos);
+        CObjetivo* objetivo = CrearObjetivoPorNombre(&mundo, roma->DarEstrategia(), valores.data(),
+                                                     int(valores.size()), mensaje, sizeof mensaje);
+        EXPECT_NE(objetivo, nullptr) << mensaje;
+        EXPECT_TRUE(objetivo && objetivo->DarCreadoPorScript());
+        return Guardado(objetivo);
+    };
+    auto* punto = dynamic_cast<CObjetivoAtacarPunto*>(Crear({"AtacarPunto", -5.0f, 300.0f}));
+    ASSERT_NE(punto, nullptr);
+    EXPECT_EQ(punto->DarAtaque()->DarPunto().x, 0.0f) << "moved into the map";
+    EXPECT_EQ(punto->DarAtaque()->DarPunto().z, float(kLado - 1));
+    auto* porRuta = dynamic_cast<CObjetivoAtacarPuntoPorRuta*>(
+        Crear({"AtacarPuntoPorRuta", "Sendero"}));
+    ASSERT_NE(porRuta, nullptr);
+    EXPECT_EQ(porRuta->DarAtaque()->DarRuta(), ruta);
+    auto* columna = dynamic_cast<CObjetivoMostrarRutaCarros*>(
+        Crear({"MostrarRutaCarros", "Germania"}));
+    ASSERT_NE(columna, nullptr);
+    EXPECT_EQ(columna->DarColumna()->DarCivilizacionGuiada(), germania);
+    auto* guia = dynamic_cast<CObjetivoMostrarRuta*>(
+        Crear({"MostrarRuta", "Sendero", "Germania"}));
+    ASSERT_NE(guia, nullptr);
+    ASSERT_NE(guia->DarGuia(), nullptr);
+    EXPECT_NE(guia->DarGuia()->DarBatallon(), nullptr);
+}
+
 TEST_F(ObjetivosRutaYPuntoTest, AFailedTacticInitialisationEndsTheObjective) {
     CObjetivoMostrarRuta sinRuta;
     EXPECT_EQ(sinRuta.Init(cerebro, nullptr, germania), 1);
@@ -396,20 +424,20 @@ TEST_F(ObjetivosRutaYPuntoTest, EachRecordRoundTripsMidRunWithItsTactic) {
     ASSERT_EQ(Param(guia, {"RangoEsperaTropas", 8.0f}), 0);
     // The guided side is Roma's enemy: a guide that may flee would run from it.
     ASSERT_EQ(Param(guia, {"PuedeHuir", false}), 0);
-    for (CObjetivoTactica* objetivo : std::vector<CObjetivoTactica*>{guia, columna, punto, porRuta}) {
+    const std::vector<CObjetivoTactica*> todos = {guia, columna, punto, porRuta};
+    for (CObjetivoTactica* objetivo : todos) {
         objetivo->PonerCreadoPorScript(true);
         objetivo->Comenzar();
     }
     for (int i = 0; i < 20; i++) {
         mundo.Actualizar();
-        for (CObjetivoTactica* objetivo :
-             std::vector<CObjetivoTactica*>{guia, columna, punto, porRuta}) {
+        for (CObjetivoTactica* objetivo : todos) {
             objetivo->Update();
         }
     }
     ASSERT_EQ(guia->DarGuia()->DarEstadoGuia(), CTacticaMostrarRuta::ST_EN_MOVIMIENTO);
 
-    for (CObjetivoTactica* objetivo : std::vector<CObjetivoTactica*>{guia, columna, punto, porRuta}) {
+    for (CObjetivoTactica* objetivo : todos) {
         CObjetivoTactica* leido = IdaYVuelta(objetivo);
         ASSERT_NE(leido->DarTactica(), nullptr);
         EXPECT_EQ(leido->DarTactica()->GetTipo(), objetivo->DarTactica()->GetTipo());
