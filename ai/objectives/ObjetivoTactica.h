@@ -23,7 +23,8 @@ public:
     void Preparar() override {}
     // The tactic starts.
     void Comenzar() override;
-    // Troops given to the objective are the tactic's too.
+    // Troops given to the objective are the tactic's too (the cart column takes none this way:
+    // its carts and escorts come from the script's parameters).
     bool TropaAnyadida(int32_t idTropa, const TRolTropa* rol) override;
     void TropaQuitada(int32_t idTropa) override;
     int32_t PotenciaDeseada() const override { return 0; }
