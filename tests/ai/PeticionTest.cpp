@@ -12,6 +12,7 @@
 
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/PeticionApoyo.h"
 #include "ai/strategies/PeticionAtacarVariosFrentes.h"
@@ -80,22 +81,31 @@ protected:
         }
         return handles;
     }
-    // A stand-in objective of the kind on the brain, in its table, holding the troops.
-    CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
-        objetivos.emplace_back(
-            static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)));
-        CObjetivoProvisional* objetivo = objetivos.back().get();
+    // The objective on the brain, in its table, holding the troops.
+    template <class T>
+    T* Registrar(T* objetivo, const std::vector<CTropa*>& tropas) {
+        objetivos.emplace_back(objetivo);
         cerebro.AnyadirObjetivo(objetivo);
         for (const CTropa* tropa : tropas) {
             EXPECT_TRUE(objetivo->AnyadirTropa(tropa->DarHandle(), nullptr));
         }
         return objetivo;
     }
+    // A stand-in objective of the kind.
+    CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
+        return Registrar(static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)),
+                         tropas);
+    }
+    // A reinforcement of nothing towards the point.
+    CObjetivoRefuerzo* Refuerzo(float x, float z, const std::vector<CTropa*>& tropas) {
+        const TPuntoRefuerzo punto{false, x, z, -1};
+        return Registrar(CrearObjetivoClase<CObjetivoRefuerzo>(&cerebro, -1, punto, 0), tropas);
+    }
 
     CPueblo* pueblo = nullptr;
     CReservaTropas reserva;
     std::vector<CPeticion*> candidatas;
-    std::vector<std::unique_ptr<CObjetivoProvisional>> objetivos;
+    std::vector<std::unique_ptr<CObjetivo>> objetivos;
 };
 
 TEST_F(PeticionTest, AttackPowersAreTheAdvantagesOverTheRememberedEnemiesWithAFloor) {
@@ -352,12 +362,9 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
     }
 
     // Reinforcements: points closer than 1.
-    CObjetivoProvisional* r1 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r1->PonerDestino(CrearVector2D(20.0f, 20.0f));
-    CObjetivoProvisional* r2 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r2->PonerDestino(CrearVector2D(20.9f, 20.0f));
-    CObjetivoProvisional* r3 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r3->PonerDestino(CrearVector2D(21.0f, 20.0f));
+    CObjetivoRefuerzo* r1 = Refuerzo(20.0f, 20.0f, {tropa});
+    CObjetivoRefuerzo* r2 = Refuerzo(20.9f, 20.0f, {tropa});
+    CObjetivoRefuerzo* r3 = Refuerzo(21.0f, 20.0f, {tropa});
     std::unique_ptr<CPeticion> p1(CrearPeticionPorObjetivo(r1, &cerebro));
     std::unique_ptr<CPeticion> p2(CrearPeticionPorObjetivo(r2, &cerebro));
     std::unique_ptr<CPeticion> p3(CrearPeticionPorObjetivo(r3, &cerebro));
@@ -373,7 +380,8 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
     ASSERT_EQ(e2.Init(&cerebro, {}), 0);
     EXPECT_TRUE(e1.EsIgual(e2));
     std::unique_ptr<CPeticion> ataque(
-        CrearPeticionPorObjetivo(Objetivo(OBJETIVO_ATACAR_ZONA2, {tropa}), &cerebro));
+        CrearPeticionPorObjetivo(
+        Registrar(CrearObjetivoIniciado(OBJETIVO_ATACAR_ZONA2, &cerebro), {tropa}), &cerebro));
     EXPECT_FALSE(e1.EsIgual(*ataque));
 
     // Attacks on several fronts: equal when the targets share a troop.

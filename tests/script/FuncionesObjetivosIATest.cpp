@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "map/MapaLogico.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/Civilizacion.h"
@@ -266,7 +268,13 @@ TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClust
     size_t tropas = 0;
     for (const CObjetivo* objetivo : atacante->DarObjetivos()) {
         EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_ZONA2);
-        EXPECT_TRUE(static_cast<const CObjetivoProvisional*>(objetivo)->EstaComenzado());
+        // The tactic goes for the remembered enemies, with the troops, and was started.
+        const CTacticaLanzarAtaque* tactica =
+            static_cast<const CObjetivoAtacarZona2*>(objetivo)->DarTactica();
+        ASSERT_NE(tactica, nullptr);
+        EXPECT_EQ(tactica->DarVariante(), VARIANTE_LANZAR_PUNTO);
+        EXPECT_EQ(size_t(tactica->DarGrupo().NumTropas()), objetivo->DarTropas().size());
+        EXPECT_NE(tactica->DarFase(), E_LANZAR_SIN_ORDEN);
         EXPECT_EQ(atacante->DarCerebro()->BuscarObjetivo(objetivo->DarId()), objetivo);
         tropas += objetivo->DarTropas().size();
     }
