@@ -10,8 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "ai/groups/AccionBatallon.h"
+#include "ai/groups/Batallon.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/PeticionApoyo.h"
@@ -21,6 +24,7 @@
 #include "ai/strategies/PeticionExploracion.h"
 #include "ai/strategies/PeticionRefuerzo.h"
 #include "ai/strategies/ReservaTropas.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "map/BuscadorCasillas.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/MapaInfluenciaPrueba.h"
@@ -497,6 +501,15 @@ TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
     ASSERT_EQ(hechos.size(), 1u);
     EXPECT_EQ(hechos[0]->GetTipo(), OBJETIVO_ATACAR_ZONA2);
     EXPECT_TRUE(TodasDe(hechos[0]));
+    // It attacks by the influence map with those troops once the strategy starts it.
+    const CTacticaLanzarAtaque* tactica =
+        static_cast<CObjetivoAtacarZona2*>(hechos[0])->DarTactica();
+    ASSERT_NE(tactica, nullptr);
+    EXPECT_EQ(tactica->DarVariante(), VARIANTE_LANZAR_MAPA_INFLUENCIA);
+    EXPECT_EQ(size_t(tactica->DarGrupo().NumTropas()), Handles().size());
+    hechos[0]->Preparar();
+    hechos[0]->Comenzar();
+    EXPECT_GT(hechos[0]->PotenciaDeseada(), 0);
 
     // A reinforcement: one objective for each cluster taken, none once the target is gone.
     CObjetivo* reforzado = Objetivo(estrategia);
@@ -507,9 +520,19 @@ TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
     ASSERT_EQ(refuerzo.Init(&reserva, punto, 0, 100, 100000, reforzado->DarId(), cerebro), 0);
     hechos = Ejecutar(&refuerzo);
     ASSERT_EQ(hechos.size(), refuerzo.DarGrupos().size());
-    for (const CObjetivo* objetivo : hechos) {
-        EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_REFUERZO);
+    std::vector<int32_t> registrados;
+    for (CObjetivo* objetivo : hechos) {
+        ASSERT_EQ(objetivo->GetTipo(), OBJETIVO_REFUERZO);
+        const auto* nuevo = static_cast<CObjetivoRefuerzo*>(objetivo);
+        EXPECT_EQ(nuevo->DarIdObjetivoReforzado(), reforzado->DarId());
+        EXPECT_EQ(nuevo->DarDestino().x, 6.0f);
+        registrados.push_back(objetivo->DarId());
+        // Started, its group heads for the point.
+        objetivo->Preparar();
+        objetivo->Comenzar();
+        EXPECT_EQ(nuevo->DarGrupo()->DarTipoAccion(), ACCION_BATALLON_MOVER);
     }
+    EXPECT_EQ(reforzado->DarRefuerzos(), registrados);
     std::vector<int32_t> repartidas;
     for (const CObjetivo* objetivo : hechos) {
         repartidas.insert(repartidas.end(), objetivo->DarTropas().begin(),
