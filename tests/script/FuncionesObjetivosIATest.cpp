@@ -7,6 +7,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/tactics/TacticaLanzarAtaque.h"
 #include "map/MapaLogico.h"
 #include "tests/script/FuncionesIAPrueba.h"
@@ -101,6 +102,34 @@ TEST_F(ObjetivosIATest, ForbiddingAKindEntersItsCodeOnce) {
             << caso.tipo;
         EXPECT_EQ(Estrategia(estrategia)->DarTiposProhibidos(), caso.prohibidos) << caso.tipo;
     }
+}
+
+TEST_F(ObjetivosIATest, AScriptsReinforcementGoesToItsPointElseToWhereItsTargetIs) {
+    CHandle* reforzado = CrearSimple();
+    CHandle* conPunto =
+        Crear({Handle(estrategia), Texto("Refuerzo"), Handle(reforzado), Real(12.0f), Real(7.0f)});
+    CHandle* sinPunto = Crear({Handle(estrategia), Texto("Refuerzo"), Handle(reforzado)});
+    ASSERT_TRUE(conPunto && sinPunto);
+    TVector2D posicion{};
+    Objetivo(reforzado)->GetPosicion(&posicion);
+    struct TCaso {
+        CHandle* refuerzo;
+        float x, z;
+    };
+    for (const TCaso& caso :
+         {TCaso{conPunto, 12.0f, 7.0f}, TCaso{sinPunto, posicion.x, posicion.z}}) {
+        ASSERT_EQ(Objetivo(caso.refuerzo)->GetTipo(), OBJETIVO_REFUERZO);
+        const auto* refuerzo = static_cast<const CObjetivoRefuerzo*>(Objetivo(caso.refuerzo));
+        EXPECT_EQ(refuerzo->DarIdObjetivoReforzado(), Objetivo(reforzado)->DarId());
+        EXPECT_FALSE(refuerzo->DarDestino().cualquierDistancia);
+        EXPECT_EQ(refuerzo->DarDestino().x, caso.x);
+        EXPECT_EQ(refuerzo->DarDestino().z, caso.z);
+        EXPECT_EQ(refuerzo->DarDestino().zona, -1);
+        EXPECT_EQ(refuerzo->DarRoles(), 0);
+        EXPECT_TRUE(refuerzo->DarCreadoPorScript());
+    }
+    EXPECT_EQ(Objetivo(reforzado)->DarRefuerzos(),
+              (std::vector<int32_t>{Objetivo(conPunto)->DarId(), Objetivo(sinPunto)->DarId()}));
 }
 
 TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTroop) {
