@@ -228,8 +228,8 @@ public:
     // pending or the objective may not ask.
     void PedirRefuerzo(const TPuntoRefuerzo& punto, int32_t potenciaMinima,
                        int32_t potenciaDeseada, int32_t roles);
-    // The power of the existing reinforcing objectives near the point and the kind bits their
-    // troops cover.
+    // The power of the existing reinforcing objectives headed near the point (DarDestinoRefuerzo)
+    // and the kind bits their troops cover (RolesTropaRefuerzo).
     int32_t PotenciaRefuerzos(const TPuntoRefuerzo& punto, int32_t* roles) const;
     // A type-1 need for what the supporting objectives near the point lack.
     void PedirApoyo(const TVector2D& punto, float distanciaMaxima, int32_t potenciaMinima,
