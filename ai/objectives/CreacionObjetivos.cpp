@@ -11,8 +11,10 @@
 #include "ai/objectives/Necesidades.h"
 #include "ai/objectives/ObjetivoAtacarPunto.h"
 #include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/MemoriaIA.h"
@@ -199,12 +201,10 @@ CObjetivo* CrearRefuerzo(const TCreacion& c) {
     } else {
         reforzado->GetPosicion(&punto);
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_REFUERZO, kErrorObjetivo);
-    if (objetivo) {
-        objetivo->PonerObjetivoAsociado(reforzado->DarId());
-        objetivo->PonerDestino(punto);
-    }
-    return objetivo;
+    const TPuntoRefuerzo destino{false, punto.x, punto.z, -1};
+    CObjetivo* objetivo =
+        CrearObjetivoClase<CObjetivoRefuerzo>(c.cerebro, reforzado->DarId(), destino, 0);
+    return objetivo ? objetivo : c.Fallo("%s", kErrorObjetivo);
 }
 
 CObjetivo* CrearGestionLibres(const TCreacion& c) {
@@ -605,6 +605,10 @@ int32_t BuscarTipoObjetivo(const char* nombre) {
 
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
     switch (tipo) {
+        case OBJETIVO_ATACAR_ZONA2:
+            return new CObjetivoAtacarZona2;
+        case OBJETIVO_REFUERZO:
+            return new CObjetivoRefuerzo;
         case OBJETIVO_MOSTRAR_RUTA:
             return new CObjetivoMostrarRuta;
         case OBJETIVO_MOSTRAR_RUTA_CARROS:
@@ -614,12 +618,20 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
         case OBJETIVO_ATACAR_PUNTO_POR_RUTA:
             return new CObjetivoAtacarPuntoPorRuta;
         default:
-            break;
+            return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
+                                                         : nullptr;
     }
-    return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo) : nullptr;
 }
 
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
+    switch (tipo) {
+        case OBJETIVO_ATACAR_ZONA2:
+            return CrearObjetivoClase<CObjetivoAtacarZona2>(cerebro, true);
+        case OBJETIVO_REFUERZO:
+            return CrearObjetivoClase<CObjetivoRefuerzo>(cerebro, -1, TPuntoRefuerzo{}, 0);
+        default:
+            break;
+    }
     CObjetivo* objetivo = CrearObjetivoPorTipo(tipo);
     if (objetivo && objetivo->Init(cerebro) != 0) {
         delete objetivo;

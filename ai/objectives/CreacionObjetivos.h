@@ -91,9 +91,20 @@ int32_t BuscarTipoObjetivo(const char* nombre);
 
 // An empty objective of the type for loading (nothing initialised), or null outside 0 to 24.
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
-// A new objective of the type, initialised on the brain; null outside 0 to 24. The base alone
-// initialises it: the kinds that run a tactic on a route or a point have none made this way.
+// A new objective of the type, initialised on the brain with its kind's plain values (a zone
+// attack by the influence map, a reinforcement of nothing); null outside 0 to 24. The kinds that
+// run a tactic on a route or a point get the base initialisation alone, and no tactic.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
+// A new objective of the class given to its own Init; null, nothing kept, when that fails.
+template <class T, class... Argumentos>
+T* CrearObjetivoClase(Argumentos&&... argumentos) {
+    auto* objetivo = new T;
+    if (objetivo->Init(std::forward<Argumentos>(argumentos)...) != 0) {
+        delete objetivo;
+        return nullptr;
+    }
+    return objetivo;
+}
 // A village conquest of the village `idPueblo`, initialised on the brain, that claims the village
 // once started (the stand-in kind until the conquest has its own class); null on failure.
 CObjetivo* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo);

@@ -8,6 +8,7 @@
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaTacticas.h"
@@ -364,31 +365,20 @@ void CObjetivo::PonerCivilizacionServida(int32_t idCivilizacion) {
 int32_t CObjetivo::PotenciaRefuerzos(const TPuntoRefuerzo& punto, int32_t* roles) const {
     int64_t suma = 0;
     int32_t cubiertos = 0;
-    const CDefTipoTropa* tipos = cerebro ? cerebro->DarDefTipoTropa() : nullptr;
     for (int32_t idRefuerzo : refuerzos) {
         const CObjetivo* refuerzo = cerebro ? cerebro->BuscarObjetivo(idRefuerzo) : nullptr;
         if (!refuerzo) {
             continue;
         }
         TVector2D destino{};
-        refuerzo->GetPosicion(&destino);
+        refuerzo->DarDestinoRefuerzo(&destino);
         if (!punto.cualquierDistancia &&
             Distancia2(destino.x, destino.z, punto.x, punto.z) >= kDistanciaRefuerzo2) {
             continue;
         }
         suma += refuerzo->Potencia();
         for (int32_t idTropa : refuerzo->tropas) {
-            const CTropa* tropa = BuscarTropa(idTropa);
-            if (!tropa) {
-                continue;
-            }
-            if (EsTropaCenturion(tropa, cerebro)) cubiertos |= ROL_CENTURION;
-            if (tipos && (tipos->TropaEnGrupo(tropa, "EXPLORADOR") ||
-                          tipos->TropaEnGrupo(tropa, "EXPLORADOR_RESERVA"))) {
-                cubiertos |= ROL_EXPLORADOR;
-            }
-            if (tipos && tipos->TropaEnGrupo(tropa, "ARQUERO")) cubiertos |= ROL_ARQUERO;
-            if (tipos && tipos->TropaEnGrupo(tropa, "CONSTRUCTOR")) cubiertos |= ROL_CONSTRUCTOR;
+            cubiertos |= RolesTropaRefuerzo(BuscarTropa(idTropa), cerebro);
         }
     }
     if (roles) {

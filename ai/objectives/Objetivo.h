@@ -164,6 +164,8 @@ public:
     virtual CEstrategia* GetParamEstrategia(const char* nombre) const;
     // The objective's point; (0, 0) here.
     virtual void GetPosicion(TVector2D* punto) const;
+    // Where an objective that reinforces another takes its troops; its position here.
+    virtual void DarDestinoRefuerzo(TVector2D* punto) const { GetPosicion(punto); }
     // A troop the troop manager delivers for one of the objective's requests.
     virtual void RecibirTropa(int32_t idTropa) { AnyadirTropa(idTropa, nullptr); }
     virtual bool DebeRetirarse() const { return false; }
@@ -226,8 +228,8 @@ public:
     // pending or the objective may not ask.
     void PedirRefuerzo(const TPuntoRefuerzo& punto, int32_t potenciaMinima,
                        int32_t potenciaDeseada, int32_t roles);
-    // The power of the existing reinforcing objectives near the point and the kind bits their
-    // troops cover.
+    // The power of the existing reinforcing objectives headed near the point (DarDestinoRefuerzo)
+    // and the kind bits their troops cover (RolesTropaRefuerzo).
     int32_t PotenciaRefuerzos(const TPuntoRefuerzo& punto, int32_t* roles) const;
     // A type-1 need for what the supporting objectives near the point lack.
     void PedirApoyo(const TVector2D& punto, float distanciaMaxima, int32_t potenciaMinima,
@@ -280,6 +282,7 @@ public:
 protected:
     void PonerSubEstado(int32_t valor) { subEstado = valor; }
     void PonerEstado(int32_t valor) { estado = valor; }
+    void PonerPrioridad(float valor) { prioridad = valor; }
 
 private:
     CTropa* BuscarTropa(int32_t idTropa) const;

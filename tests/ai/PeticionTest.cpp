@@ -10,8 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "ai/groups/AccionBatallon.h"
+#include "ai/groups/Batallon.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/PeticionApoyo.h"
 #include "ai/strategies/PeticionAtacarVariosFrentes.h"
@@ -20,6 +24,7 @@
 #include "ai/strategies/PeticionExploracion.h"
 #include "ai/strategies/PeticionRefuerzo.h"
 #include "ai/strategies/ReservaTropas.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "map/BuscadorCasillas.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/MapaInfluenciaPrueba.h"
@@ -80,16 +85,25 @@ protected:
         }
         return handles;
     }
-    // A stand-in objective of the kind on the brain, in its table, holding the troops.
-    CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
-        objetivos.emplace_back(
-            static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)));
-        CObjetivoProvisional* objetivo = objetivos.back().get();
+    // The objective on the brain, in its table, holding the troops.
+    template <class T>
+    T* Registrar(T* objetivo, const std::vector<CTropa*>& tropas) {
+        objetivos.emplace_back(objetivo);
         cerebro.AnyadirObjetivo(objetivo);
         for (const CTropa* tropa : tropas) {
             EXPECT_TRUE(objetivo->AnyadirTropa(tropa->DarHandle(), nullptr));
         }
         return objetivo;
+    }
+    // A stand-in objective of the kind.
+    CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
+        return Registrar(static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)),
+                         tropas);
+    }
+    // A reinforcement of nothing towards the point.
+    CObjetivoRefuerzo* Refuerzo(float x, float z, const std::vector<CTropa*>& tropas) {
+        const TPuntoRefuerzo punto{false, x, z, -1};
+        return Registrar(CrearObjetivoClase<CObjetivoRefuerzo>(&cerebro, -1, punto, 0), tropas);
     }
 
     // An objective of the test kind on the brain, in its table.
@@ -103,7 +117,7 @@ protected:
     CPueblo* pueblo = nullptr;
     CReservaTropas reserva;
     std::vector<CPeticion*> candidatas;
-    std::vector<std::unique_ptr<CObjetivoProvisional>> objetivos;
+    std::vector<std::unique_ptr<CObjetivo>> objetivos;
     std::vector<std::unique_ptr<CObjetivoPrueba>> pruebas;
 };
 
@@ -361,12 +375,9 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
     }
 
     // Reinforcements: points closer than 1.
-    CObjetivoProvisional* r1 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r1->PonerDestino(CrearVector2D(20.0f, 20.0f));
-    CObjetivoProvisional* r2 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r2->PonerDestino(CrearVector2D(20.9f, 20.0f));
-    CObjetivoProvisional* r3 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r3->PonerDestino(CrearVector2D(21.0f, 20.0f));
+    CObjetivoRefuerzo* r1 = Refuerzo(20.0f, 20.0f, {tropa});
+    CObjetivoRefuerzo* r2 = Refuerzo(20.9f, 20.0f, {tropa});
+    CObjetivoRefuerzo* r3 = Refuerzo(21.0f, 20.0f, {tropa});
     std::unique_ptr<CPeticion> p1(CrearPeticionPorObjetivo(r1, &cerebro));
     std::unique_ptr<CPeticion> p2(CrearPeticionPorObjetivo(r2, &cerebro));
     std::unique_ptr<CPeticion> p3(CrearPeticionPorObjetivo(r3, &cerebro));
@@ -382,7 +393,8 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
     ASSERT_EQ(e2.Init(&cerebro, {}), 0);
     EXPECT_TRUE(e1.EsIgual(e2));
     std::unique_ptr<CPeticion> ataque(
-        CrearPeticionPorObjetivo(Objetivo(OBJETIVO_ATACAR_ZONA2, {tropa}), &cerebro));
+        CrearPeticionPorObjetivo(
+        Registrar(CrearObjetivoIniciado(OBJETIVO_ATACAR_ZONA2, &cerebro), {tropa}), &cerebro));
     EXPECT_FALSE(e1.EsIgual(*ataque));
 
     // Attacks on several fronts: equal when the targets share a troop.
@@ -498,6 +510,15 @@ TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
     ASSERT_EQ(hechos.size(), 1u);
     EXPECT_EQ(hechos[0]->GetTipo(), OBJETIVO_ATACAR_ZONA2);
     EXPECT_TRUE(TodasDe(hechos[0]));
+    // It attacks by the influence map with those troops once the strategy starts it.
+    const CTacticaLanzarAtaque* tactica =
+        static_cast<CObjetivoAtacarZona2*>(hechos[0])->DarTactica();
+    ASSERT_NE(tactica, nullptr);
+    EXPECT_EQ(tactica->DarVariante(), VARIANTE_LANZAR_MAPA_INFLUENCIA);
+    EXPECT_EQ(size_t(tactica->DarGrupo().NumTropas()), Handles().size());
+    hechos[0]->Preparar();
+    hechos[0]->Comenzar();
+    EXPECT_GT(hechos[0]->PotenciaDeseada(), 0);
 
     // A reinforcement: one objective for each cluster taken, none once the target is gone.
     CObjetivo* reforzado = Objetivo(estrategia);
@@ -508,9 +529,19 @@ TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
     ASSERT_EQ(refuerzo.Init(&reserva, punto, 0, 100, 100000, reforzado->DarId(), cerebro), 0);
     hechos = Ejecutar(&refuerzo);
     ASSERT_EQ(hechos.size(), refuerzo.DarGrupos().size());
-    for (const CObjetivo* objetivo : hechos) {
-        EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_REFUERZO);
+    std::vector<int32_t> registrados;
+    for (CObjetivo* objetivo : hechos) {
+        ASSERT_EQ(objetivo->GetTipo(), OBJETIVO_REFUERZO);
+        const auto* nuevo = static_cast<CObjetivoRefuerzo*>(objetivo);
+        EXPECT_EQ(nuevo->DarIdObjetivoReforzado(), reforzado->DarId());
+        EXPECT_EQ(nuevo->DarDestino().x, 6.0f);
+        registrados.push_back(objetivo->DarId());
+        // Started, its group heads for the point.
+        objetivo->Preparar();
+        objetivo->Comenzar();
+        EXPECT_EQ(nuevo->DarGrupo()->DarTipoAccion(), ACCION_BATALLON_MOVER);
     }
+    EXPECT_EQ(reforzado->DarRefuerzos(), registrados);
     std::vector<int32_t> repartidas;
     for (const CObjetivo* objetivo : hechos) {
         repartidas.insert(repartidas.end(), objetivo->DarTropas().begin(),

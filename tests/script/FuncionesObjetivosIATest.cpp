@@ -7,8 +7,11 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/ObjetivoAtacarPunto.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMostrarRuta.h"
 #include "map/MapaLogico.h"
 #include "script/ArgumentosScript.h"
@@ -105,6 +108,34 @@ TEST_F(ObjetivosIATest, ForbiddingAKindEntersItsCodeOnce) {
             << caso.tipo;
         EXPECT_EQ(Estrategia(estrategia)->DarTiposProhibidos(), caso.prohibidos) << caso.tipo;
     }
+}
+
+TEST_F(ObjetivosIATest, AScriptsReinforcementGoesToItsPointElseToWhereItsTargetIs) {
+    CHandle* reforzado = CrearSimple();
+    CHandle* conPunto =
+        Crear({Handle(estrategia), Texto("Refuerzo"), Handle(reforzado), Real(12.0f), Real(7.0f)});
+    CHandle* sinPunto = Crear({Handle(estrategia), Texto("Refuerzo"), Handle(reforzado)});
+    ASSERT_TRUE(conPunto && sinPunto);
+    TVector2D posicion{};
+    Objetivo(reforzado)->GetPosicion(&posicion);
+    struct TCaso {
+        CHandle* refuerzo;
+        float x, z;
+    };
+    for (const TCaso& caso :
+         {TCaso{conPunto, 12.0f, 7.0f}, TCaso{sinPunto, posicion.x, posicion.z}}) {
+        ASSERT_EQ(Objetivo(caso.refuerzo)->GetTipo(), OBJETIVO_REFUERZO);
+        const auto* refuerzo = static_cast<const CObjetivoRefuerzo*>(Objetivo(caso.refuerzo));
+        EXPECT_EQ(refuerzo->DarIdObjetivoReforzado(), Objetivo(reforzado)->DarId());
+        EXPECT_FALSE(refuerzo->DarDestino().cualquierDistancia);
+        EXPECT_EQ(refuerzo->DarDestino().x, caso.x);
+        EXPECT_EQ(refuerzo->DarDestino().z, caso.z);
+        EXPECT_EQ(refuerzo->DarDestino().zona, -1);
+        EXPECT_EQ(refuerzo->DarRoles(), 0);
+        EXPECT_TRUE(refuerzo->DarCreadoPorScript());
+    }
+    EXPECT_EQ(Objetivo(reforzado)->DarRefuerzos(),
+              (std::vector<int32_t>{Objetivo(conPunto)->DarId(), Objetivo(sinPunto)->DarId()}));
 }
 
 TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTroop) {
@@ -310,7 +341,13 @@ TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClust
     size_t tropas = 0;
     for (const CObjetivo* objetivo : atacante->DarObjetivos()) {
         EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_ZONA2);
-        EXPECT_TRUE(static_cast<const CObjetivoProvisional*>(objetivo)->EstaComenzado());
+        // The tactic goes for the remembered enemies, with the troops, and was started.
+        const CTacticaLanzarAtaque* tactica =
+            static_cast<const CObjetivoAtacarZona2*>(objetivo)->DarTactica();
+        ASSERT_NE(tactica, nullptr);
+        EXPECT_EQ(tactica->DarVariante(), VARIANTE_LANZAR_PUNTO);
+        EXPECT_EQ(size_t(tactica->DarGrupo().NumTropas()), objetivo->DarTropas().size());
+        EXPECT_NE(tactica->DarFase(), E_LANZAR_SIN_ORDEN);
         EXPECT_EQ(atacante->DarCerebro()->BuscarObjetivo(objetivo->DarId()), objetivo);
         tropas += objetivo->DarTropas().size();
     }
