@@ -54,6 +54,10 @@ void CObjetivoHuidaYRefuerzo::Update() {
     if (Tactica()) {
         Tactica()->Update();
     }
+    // A script keeps its ended flight and steps it on: the end it reached stays.
+    if (HaTerminado()) {
+        return;
+    }
     CObjetivo* reforzado = Reforzado();
     if (!reforzado || !TieneTropasVivas()) {
         Abortar();

@@ -20,7 +20,8 @@ public:
     // No receiver, then the flight's End.
     void End() override;
     // The tactic steps; the arrived troops go to the receiver, and the last one finishes the
-    // flight. Aborted once the receiver is gone or no troop lives. The base step does not run.
+    // flight. Aborted once the receiver is gone or no troop lives; an ended flight keeps its
+    // state. The base step does not run.
     void Update() override;
     int32_t GetTipo() const override { return OBJETIVO_HUIDA_Y_REFUERZO; }
     // The flight's record, the destination (16 bytes) and the receiver's id.

@@ -75,6 +75,10 @@ TEST_F(ObjetivosHuidaTest, ATroopEnteringTheZoneIsHandedOverInThatStepTheLeaderT
     huida->Update();
     EXPECT_EQ(receptor->DarTropas().size(), 2u);
     EXPECT_EQ(huida->GetEstado(), E_BASE_FINALIZADO);
+    // A script keeps stepping its ended flight: finished it stays.
+    huida->Update();
+    EXPECT_EQ(huida->GetEstado(), E_BASE_FINALIZADO);
+    EXPECT_FALSE(huida->GetFlag("Abortado"));
 }
 
 TEST_F(ObjetivosHuidaTest, WithoutAZoneATroopUpTo10AwayHasArrived) {
