@@ -11,6 +11,7 @@
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/objectives/ObjetivoRetirada.h"
 #include "tests/ai/MundoRetiradaPrueba.h"
+#include "tests/ai/ValoresScriptPrueba.h"
 #include "world/Zona.h"
 
 namespace {
@@ -99,6 +100,16 @@ TEST_F(ObjetivoRetiradaTest, AScriptsRetreatForAVillageGoesToItsExitPointEvenUns
     EXPECT_EQ(retirada->DarPuntoRetirada().x, Salida(lejos).x);
     EXPECT_EQ(retirada->DarPuntoRetirada().z, Salida(lejos).z);
     EXPECT_EQ(retirada->DarIdObjetivoPueblo(), dada->DarId());
+
+    // Made by name without an objective, the retreat chooses its place when it starts.
+    const std::vector<CValorScript> valores = prueba::ValoresScript({"Retirada"});
+    char mensaje[128] = "";
+    std::unique_ptr<CObjetivo> porNombre(CrearObjetivoPorNombre(
+        &mundo, estrategia, valores.data(), int(valores.size()), mensaje, sizeof mensaje));
+    auto* libre = dynamic_cast<CObjetivoRetirada*>(porNombre.get());
+    ASSERT_NE(libre, nullptr) << mensaje;
+    EXPECT_EQ(libre->DarIdObjetivoPueblo(), -1);
+    EXPECT_TRUE(libre->DarCreadoPorScript());
 
     // A conquest whose village is no structure: 1, its id kept, no destination.
     CObjetivoPrueba* sinPueblo = Conquista(nullptr, true);

@@ -11,6 +11,7 @@
 #include "ai/objectives/ObjetivoHuidaLista.h"
 #include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
 #include "tests/ai/MundoRetiradaPrueba.h"
+#include "tests/ai/ValoresScriptPrueba.h"
 
 namespace {
 
@@ -176,6 +177,27 @@ TEST_F(ObjetivosHuidaTest, ThePlainFlightsParametersChangeOnlyWhatTheyName) {
         EXPECT_EQ(huida->DarCenturion(), caso.centurion->DarHandle());
         EXPECT_EQ(huida->DarTactica()->DarLider(), caso.centurion->DarHandle());
     }
+}
+
+TEST_F(ObjetivosHuidaTest, AScriptNamesThePlainFlightsVillageAndLeader) {
+    CTropa* jefe = NuevaTropa(roma, 20.0f, 50.0f);
+    mundo.RegistrarNombreEnte(jefe, "Jefe");
+    CPueblo* pueblo = Pueblo(40.0f, 30.0f);
+    mundo.RegistrarNombreEnte(pueblo, "Alesia");
+    const std::vector<CValorScript> valores =
+        prueba::ValoresScript({"HuidaLista", "Alesia", "Jefe"});
+    char mensaje[128] = "";
+    std::unique_ptr<CObjetivo> hecho(CrearObjetivoPorNombre(
+        &mundo, estrategia, valores.data(), int(valores.size()), mensaje, sizeof mensaje));
+    auto* huida = dynamic_cast<CObjetivoHuidaLista*>(hecho.get());
+    ASSERT_NE(huida, nullptr) << mensaje;
+    EXPECT_EQ(huida->DarPuntoHuida().x, Salida(pueblo).x);
+    EXPECT_EQ(huida->DarPuntoHuida().z, Salida(pueblo).z);
+    EXPECT_EQ(huida->DarCenturion(), jefe->DarHandle());
+    ASSERT_NE(huida->DarTactica(), nullptr);
+    EXPECT_EQ(huida->DarTactica()->DarLider(), jefe->DarHandle());
+    EXPECT_EQ(huida->DarTactica()->DarDestino().x, Salida(pueblo).x);
+    EXPECT_TRUE(huida->DarCreadoPorScript());
 }
 
 TEST_F(ObjetivosHuidaTest, OnlyAForcedMoveTakesATroopFromAFlight) {
