@@ -12,9 +12,12 @@
 #include "ai/objectives/ObjetivoAtacarPunto.h"
 #include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoHuidaLista.h"
+#include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
+#include "ai/objectives/ObjetivoRetirada.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/MemoriaIA.h"
@@ -277,10 +280,10 @@ CObjetivo* CrearRetirada(const TCreacion& c) {
             return c.Fallo("El objetivo pasado como parametro no es un objetivo de pueblo");
         }
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_RETIRADA, "Se produjo un error al crear el objetivo");
-    if (objetivo && pueblo) {
-        objetivo->PonerObjetivoAsociado(pueblo->DarId());
+    auto* objetivo = new CObjetivoRetirada;
+    if (objetivo->Init(c.cerebro, pueblo) != 0) {
+        delete objetivo;
+        return c.Fallo("Se produjo un error al crear el objetivo");
     }
     return objetivo;
 }
@@ -366,12 +369,10 @@ CObjetivo* CrearHuidaLista(const TCreacion& c) {
     if (!centurion) {
         return c.Fallo("La tropa [%s] no existe", c.Texto(1));
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_HUIDA_LISTA, kErrorObjetivo);
-    if (objetivo) {
-        const TVector3& salida = pueblo->DarPuntoSalida();
-        objetivo->PonerDestino(CrearVector2D(salida.x, salida.z));
-        objetivo->PonerLider(centurion->DarHandle());
-    }
+    auto* objetivo = new CObjetivoHuidaLista;
+    const TVector3& salida = pueblo->DarPuntoSalida();
+    static_cast<void>(objetivo->Init(c.cerebro, CrearVector2D(salida.x, salida.z)));
+    objetivo->PonerCenturion(centurion->DarHandle());
     return objetivo;
 }
 
@@ -617,6 +618,12 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoAtacarPunto;
         case OBJETIVO_ATACAR_PUNTO_POR_RUTA:
             return new CObjetivoAtacarPuntoPorRuta;
+        case OBJETIVO_RETIRADA:
+            return new CObjetivoRetirada;
+        case OBJETIVO_HUIDA_LISTA:
+            return new CObjetivoHuidaLista;
+        case OBJETIVO_HUIDA_Y_REFUERZO:
+            return new CObjetivoHuidaYRefuerzo;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;

@@ -25,6 +25,7 @@ class CReservaTropas;
 class CRuta;
 class CTropa;
 class CValorScript;
+struct TClaseMovimiento;
 struct TDefUnidad;
 
 // The objective kinds by type code; 25 kinds, 0 to 24.
@@ -257,6 +258,12 @@ public:
 
     // The live troops' mean point, moved to the nearest cell they can all stand on.
     void CentroTropas(TVector2D* punto) const;
+    // The live troops' mean point and their movement classes or'ed together; false, both
+    // cleared, when no troop lives.
+    bool CentroMovimiento(TVector2D* punto, TClaseMovimiento* clase) const;
+    // The troop goes by force to the other objective through the brain's troop manager, which
+    // takes it out of this one, and joins it.
+    void EntregarTropa(int32_t idTropa, CObjetivo* receptor);
     // The troop builds the type near the point and waits in Constructores until it is done.
     void OrdenarConstruir(int32_t idTropa, const char* tipo, const TVector2D& punto);
     const std::vector<int32_t>& DarConstructores() const { return constructores; }

@@ -8,6 +8,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/ObjetivoAtacarPunto.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoHuidaLista.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/tactics/TacticaAtacarPunto.h"
@@ -300,18 +301,21 @@ TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
     CHandle* huida =
         LlamarHandle("HuirAPuebloAliadoMasCercano", {Handle(handle), Real(ancho - 1.0f), Real(5.0f)});
     ASSERT_NE(huida, nullptr);
-    const CObjetivoProvisional* objetivo = Provisional(huida);
+    const auto* objetivo = dynamic_cast<const CObjetivoHuidaLista*>(Objetivo(huida));
     ASSERT_NE(objetivo, nullptr);
     EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_HUIDA_LISTA);
-    TVector2D destino{};
-    ASSERT_TRUE(objetivo->DarDestino(&destino));
-    EXPECT_EQ(destino.x, ancho - 1.0f);
-    EXPECT_EQ(destino.z, 5.0f);
+    EXPECT_EQ(objetivo->DarPuntoHuida().x, ancho - 1.0f);
+    EXPECT_EQ(objetivo->DarPuntoHuida().z, 5.0f);
     EXPECT_EQ(objetivo->DarTropas(), (std::vector<int32_t>{Id("Vigias"), Id("JefeCastro")}));
     EXPECT_TRUE(Objetivo(handle)->DarTropas().empty());
-    EXPECT_EQ(objetivo->DarLider(), Id("JefeCastro"));
+    EXPECT_EQ(objetivo->DarCenturion(), Id("JefeCastro"));
     EXPECT_TRUE(objetivo->DarCreadoPorScript());
-    EXPECT_TRUE(objetivo->EstaComenzado());
+    // Started: the leader heads the flight, the other troop follows.
+    const CTacticaHuidaLista* tactica = objetivo->DarTactica();
+    ASSERT_NE(tactica, nullptr);
+    EXPECT_EQ(tactica->DarLider(), Id("JefeCastro"));
+    EXPECT_EQ(tactica->DarEstado(), E_BASE_RUN);
+    EXPECT_EQ(tactica->DarSeguidores().DarNumElementos(), 1);
     EXPECT_TRUE(Diagnosticos().empty());
 }
 
