@@ -216,16 +216,16 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
 }
 
 TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
-    std::unique_ptr<CObjetivo> hecho(CrearObjetivoIniciado(OBJETIVO_HUIDA_LISTA, &Cerebro()));
-    auto* huida = static_cast<CObjetivoProvisional*>(hecho.get());
-    huida->PonerCreadoPorScript(true);
-    huida->PonerDestino(CrearVector2D(7.0f, 9.0f));
-    huida->PonerLider(33);
-    huida->PonerObjetivoAsociado(4);
-    huida->PonerTropasReferidas({8, 9});
-    const prueba::TBytesArchivo bytes = Guardar(huida);
+    std::unique_ptr<CObjetivo> hecho(CrearObjetivoIniciado(OBJETIVO_DEFENSA_SEMI_COORDINADA, &Cerebro()));
+    auto* enEspera = static_cast<CObjetivoProvisional*>(hecho.get());
+    enEspera->PonerCreadoPorScript(true);
+    enEspera->PonerDestino(CrearVector2D(7.0f, 9.0f));
+    enEspera->PonerLider(33);
+    enEspera->PonerObjetivoAsociado(4);
+    enEspera->PonerTropasReferidas({8, 9});
+    const prueba::TBytesArchivo bytes = Guardar(enEspera);
 
-    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_HUIDA_LISTA));
+    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_DEFENSA_SEMI_COORDINADA));
     ASSERT_EQ(Cargar(leido.get(), bytes), 0);
     auto* provisional = static_cast<CObjetivoProvisional*>(leido.get());
     TVector2D destino{};
