@@ -14,7 +14,7 @@
 
 namespace {
 
-const TVector2D kPunto = CrearVector2D(20.0f, 12.0f);
+const TVector2D kPuntoApoyo = CrearVector2D(20.0f, 12.0f);
 
 class ObjetivoInternoTest : public ObjetivosTacticaPrueba {
 protected:
@@ -27,7 +27,7 @@ protected:
     CObjetivoInterno* Apoyo(int32_t idSolicitante, bool esperar, int32_t civilizacion = -2) {
         auto* apoyo = new CObjetivoInterno;
         EXPECT_EQ(apoyo->Init(cerebro, civilizacion == -2 ? roma->DarIndice() : civilizacion,
-                              idSolicitante, kPunto, esperar),
+                              idSolicitante, kPuntoApoyo, esperar),
                   0);
         return Registrar(apoyo);
     }
@@ -60,7 +60,7 @@ TEST_F(ObjetivoInternoTest, TroopsGoBackOnceTheFightIsOverAfterTheWaitWhenAsked)
         CObjetivoConRoles* origen = Origen();
         CObjetivoInterno* apoyo = Apoyo(-1, caso.esperar);
         EXPECT_EQ(apoyo->DarEsperaInicial(), 450);
-        CTropa* tropa = Romana(kPunto.x, kPunto.z);
+        CTropa* tropa = Romana(kPuntoApoyo.x, kPuntoApoyo.z);
         Prestar(apoyo, tropa, origen);
         apoyo->Comenzar();
         CBatallon* grupo = apoyo->DarTactica()->DarBatallon();
@@ -79,7 +79,7 @@ TEST_F(ObjetivoInternoTest, TroopsGoBackOnceTheFightIsOverAfterTheWaitWhenAsked)
             }
             // Half way through the wait the group marches again.
             if (caso.esperar && !reanudada && terminados == 200) {
-                grupo->MoverPorRuta(CrearVector2D(kPunto.x + 12.0f, kPunto.z), E_ACTITUD_DEFENSIVA);
+                grupo->MoverPorRuta(CrearVector2D(kPuntoApoyo.x + 12.0f, kPuntoApoyo.z), E_ACTITUD_DEFENSIVA);
                 grupo->IniciarAccion();
                 reanudada = true;
             }
@@ -249,7 +249,7 @@ TEST_F(ObjetivoInternoTest, TheRecordRoundTripsMidRunAndRefusesAnOriginCountBeyo
     // Two origins without a role take 9 bytes each; the count sits before them and the 13
     // bytes of the wait.
     CObjetivoInterno sinRoles;
-    ASSERT_EQ(sinRoles.Init(cerebro, roma->DarIndice(), -1, kPunto, false), 0);
+    ASSERT_EQ(sinRoles.Init(cerebro, roma->DarIndice(), -1, kPuntoApoyo, false), 0);
     sinRoles.AnyadirTropaPrestada(Romana(12.0f, 5.0f)->DarHandle(), -1, nullptr);
     sinRoles.AnyadirTropaPrestada(Romana(16.0f, 5.0f)->DarHandle(), -1, nullptr);
     prueba::TBytesArchivo bytes = Guardar(&sinRoles);
