@@ -91,7 +91,9 @@ int32_t BuscarTipoObjetivo(const char* nombre);
 
 // An empty objective of the type for loading (nothing initialised), or null outside 0 to 24.
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
-// A new objective of the type, initialised on the brain; null outside 0 to 24.
+// A new objective of the type, initialised on the brain by its class with what the kind takes
+// when nothing more is known (the map's first fortress, a support serving nobody at (0, 0));
+// null outside 0 to 24 or when that initialisation fails.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
 // A village conquest of the village `idPueblo`, initialised on the brain, that claims the village
 // once started (the stand-in kind until the conquest has its own class); null on failure.
