@@ -91,8 +91,10 @@ int32_t BuscarTipoObjetivo(const char* nombre);
 
 // An empty objective of the type for loading (nothing initialised), or null outside 0 to 24.
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
-// A new objective of the type, initialised on the brain; null outside 0 to 24. The base alone
-// initialises it: the kinds that run a tactic on a route or a point have none made this way.
+// A new objective of the type, initialised on the brain by its class with what the kind takes
+// when nothing more is known (the map's first fortress, a support serving nobody at (0, 0));
+// the kinds that run a tactic on a route or a point are initialised by the base alone and have
+// no tactic made this way. Null outside 0 to 24 or when that initialisation fails.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
 // A village conquest of the village `idPueblo`, initialised on the brain, that claims the village
 // once started (the stand-in kind until the conquest has its own class); null on failure.
