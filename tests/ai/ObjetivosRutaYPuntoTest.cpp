@@ -20,6 +20,7 @@
 #include "ai/tactics/TacticaMostrarRuta.h"
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/RegistroObjetivoPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
 
 namespace {
@@ -117,21 +118,12 @@ protected:
         return ids;
     }
 
-    // n ticks: the world, then the objective.
-    void Pasos(CObjetivo* objetivo, int n) {
-        for (int i = 0; i < n; i++) {
-            mundo.Actualizar();
-            objetivo->Update();
-        }
-    }
-
+    void Pasos(CObjetivo* objetivo, int n) { prueba::PasosObjetivo(&mundo, objetivo, n); }
     prueba::TBytesArchivo Guardar(CObjetivo* objetivo) {
-        EXPECT_EQ(Pasar(objetivo, true), 0);
-        return prueba::Leer(archivo);
+        return prueba::GuardarObjetivo(archivo, objetivo, cerebro);
     }
     int Cargar(CObjetivo* objetivo, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(archivo, bytes);
-        return Pasar(objetivo, false);
+        return prueba::CargarObjetivo(archivo, objetivo, bytes, cerebro);
     }
     // Saved, loaded into a new objective of its type and saved again: the same bytes. The loaded
     // objective, or null.
@@ -147,14 +139,6 @@ protected:
     char mensaje[kLongitudMensajeIA] = "";
     std::vector<std::unique_ptr<CObjetivo>> objetivos;
     std::string archivo = prueba::RutaTemporal("objetivos_ruta", "registro");
-
-private:
-    int Pasar(CObjetivo* objetivo, bool escribir) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(archivo, escribir,
-                             [&](CArchivo* a) { return objetivo->Serializar(a, &contexto); });
-    }
 };
 
 TEST_F(ObjetivosRutaYPuntoTest, EachKindRunsItsTacticAndIsMadeEmptyForLoading) {

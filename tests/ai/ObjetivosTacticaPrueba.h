@@ -14,7 +14,7 @@
 #include "ai/strategies/GestorTropasIA.h"
 #include "tests/ai/FortalezaPrueba.h"
 #include "tests/ai/ObjetivoPrueba.h"
-#include "tests/base/PasoArchivo.h"
+#include "tests/ai/RegistroObjetivoPrueba.h"
 
 // A test objective that keeps the role each troop came with.
 class CObjetivoConRoles : public CObjetivoPrueba {
@@ -69,22 +69,13 @@ protected:
         EXPECT_TRUE(objetivo->AnyadirTropa(tropa->DarHandle(), rol));
     }
 
-    // n steps: the world, then the objective.
-    void Pasos(CObjetivo* objetivo, int n) {
-        for (int i = 0; i < n; i++) {
-            mundo.Actualizar();
-            objetivo->Update();
-        }
-    }
-
+    void Pasos(CObjetivo* objetivo, int n) { prueba::PasosObjetivo(&mundo, objetivo, n); }
     // The objective's record through a save file; the load reads the bytes given.
     prueba::TBytesArchivo Guardar(CObjetivo* objetivo) {
-        EXPECT_EQ(Pasar(objetivo, true), 0);
-        return prueba::Leer(Ruta());
+        return prueba::GuardarObjetivo(Ruta(), objetivo, cerebro, &mundo);
     }
     int Cargar(CObjetivo* objetivo, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(Ruta(), bytes);
-        return Pasar(objetivo, false);
+        return prueba::CargarObjetivo(Ruta(), objetivo, bytes, cerebro, &mundo);
     }
     // Saved, loaded into an empty objective of its type and saved again: the same bytes. The
     // loaded objective, unregistered.
@@ -101,11 +92,4 @@ protected:
 
 private:
     static std::string Ruta() { return prueba::RutaTemporal("objetivos_tactica", "registro"); }
-    int Pasar(CObjetivo* objetivo, bool escribir) {
-        CContextoSerializacion contexto;
-        contexto.PonerMundo(&mundo);
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(Ruta(), escribir,
-                             [&](CArchivo* a) { return objetivo->Serializar(a, &contexto); });
-    }
 };
