@@ -12,8 +12,13 @@
 #include "ai/objectives/ObjetivoAtacarPunto.h"
 #include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoAtaqueFortaleza.h"
+#include "ai/objectives/ObjetivoCazaYCaptura.h"
+#include "ai/objectives/ObjetivoDefenderPosicion.h"
+#include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "ai/objectives/ObjetivoHuidaLista.h"
 #include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
+#include "ai/objectives/ObjetivoInterno.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
@@ -29,6 +34,7 @@
 #include "script/ValorScript.h"
 #include "structures/Andamio.h"
 #include "structures/Estructura.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -59,6 +65,9 @@ constexpr char kErrorObjetivo[] = "Hubo un error al crear el objetivo";
 constexpr char kErrorCrear[] = "Error al crear objetivo";
 // Seconds to AI steps.
 constexpr int32_t kPasosPorSegundo = 15;
+// Degrees to radians, in the factors scripts have always used.
+constexpr float kDosPi = 6.283185f;
+constexpr float kInversoGradosVuelta = 0.0027777778f;
 
 // What every creator works with.
 struct TCreacion {
@@ -93,6 +102,18 @@ struct TCreacion {
     CObjetivoProvisional* Nuevo(int32_t tipo, const char* fallo) const {
         auto* objetivo = new CObjetivoProvisional(tipo);
         if (objetivo->Init(cerebro) != 0) {
+            delete objetivo;
+            Fallo("%s", fallo);
+            return nullptr;
+        }
+        return objetivo;
+    }
+    // The class's objective after its own initialisation with the brain and those values;
+    // null with the kind's message on failure.
+    template <class T, class... TArgs>
+    T* Iniciado(const char* fallo, TArgs... argumentos) const {
+        auto* objetivo = new T;
+        if (objetivo->Init(cerebro, argumentos...) != 0) {
             delete objetivo;
             Fallo("%s", fallo);
             return nullptr;
@@ -186,7 +207,7 @@ CObjetivo* CrearDefensaSemiCoordinada(const TCreacion& c) {
 }
 
 CObjetivo* CrearCazaYCaptura(const TCreacion& c) {
-    return c.Nuevo(OBJETIVO_CAZA_Y_CAPTURA, kErrorObjetivo);
+    return c.Iniciado<CObjetivoCazaYCaptura>(kErrorObjetivo);
 }
 
 CObjetivo* CrearRefuerzo(const TCreacion& c) {
@@ -237,19 +258,15 @@ CObjetivo* CrearDefensaFortaleza(const TCreacion& c) {
     if (numero < 0) {
         return c.Fallo("CrearTacticaDefensaFortaleza: La fortaleza %s no existe", c.Texto(0));
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_DEFENSA_FORTALEZA, kErrorObjetivo);
-    if (objetivo) {
-        objetivo->PonerFortaleza(numero);
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoDefensaFortaleza>(kErrorObjetivo, numero);
 }
 
 CObjetivo* CrearDefenderPosicion(const TCreacion& c) {
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_DEFENDER_POSICION, kErrorObjetivo);
-    if (objetivo && c.cuenta >= 2) {
-        objetivo->PonerDestino(c.PuntoEnMapa(0));
+    if (c.cuenta < 2) {
+        return c.Iniciado<CObjetivoDefenderPosicion>(kErrorObjetivo);
     }
-    return objetivo;
+    const float rumbo = c.cuenta >= 3 ? c.Numero(2) * kDosPi * kInversoGradosVuelta : 0.0f;
+    return c.Iniciado<CObjetivoDefenderPosicion>(kErrorObjetivo, c.PuntoEnMapa(0), rumbo);
 }
 
 CObjetivo* CrearAtaqueFortaleza(const TCreacion& c) {
@@ -260,12 +277,8 @@ CObjetivo* CrearAtaqueFortaleza(const TCreacion& c) {
     if (!c.Mapa() || !c.Mapa()->DarFortaleza(numero)) {
         return c.Fallo("AtaqueFortaleza: La fortaleza [%d] no existe", numero);
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_ATAQUE_FORTALEZA, "AtaqueFortaleza: Hubo un error al crear el objetivo");
-    if (objetivo) {
-        objetivo->PonerFortaleza(numero);
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoAtaqueFortaleza>(
+        "AtaqueFortaleza: Hubo un error al crear el objetivo", numero);
 }
 
 CObjetivo* CrearRetirada(const TCreacion& c) {
@@ -624,23 +637,57 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoHuidaLista;
         case OBJETIVO_HUIDA_Y_REFUERZO:
             return new CObjetivoHuidaYRefuerzo;
+        case OBJETIVO_CAZA_Y_CAPTURA:
+            return new CObjetivoCazaYCaptura;
+        case OBJETIVO_DEFENDER_POSICION:
+            return new CObjetivoDefenderPosicion;
+        case OBJETIVO_DEFENSA_FORTALEZA:
+            return new CObjetivoDefensaFortaleza;
+        case OBJETIVO_ATAQUE_FORTALEZA:
+            return new CObjetivoAtaqueFortaleza;
+        case OBJETIVO_APOYO:
+            return new CObjetivoInterno;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;
     }
 }
 
-CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
-    switch (tipo) {
+namespace {
+
+// The class's own initialisation with what a kind takes when nothing more is known: a zone
+// attack goes by the influence map, a reinforcement reinforces nothing, a fortress is the map's
+// first, a position defence holds the troops' own places, a support serves nobody at (0, 0).
+int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
+    switch (objetivo->GetTipo()) {
         case OBJETIVO_ATACAR_ZONA2:
-            return CrearObjetivoClase<CObjetivoAtacarZona2>(cerebro, true);
+            return static_cast<CObjetivoAtacarZona2*>(objetivo)->Init(cerebro, true);
         case OBJETIVO_REFUERZO:
-            return CrearObjetivoClase<CObjetivoRefuerzo>(cerebro, -1, TPuntoRefuerzo{}, 0);
+            return static_cast<CObjetivoRefuerzo*>(objetivo)->Init(cerebro, -1, TPuntoRefuerzo{},
+                                                                   0);
+        case OBJETIVO_CAZA_Y_CAPTURA:
+            return static_cast<CObjetivoCazaYCaptura*>(objetivo)->Init(cerebro);
+        case OBJETIVO_DEFENDER_POSICION:
+            return static_cast<CObjetivoDefenderPosicion*>(objetivo)->Init(cerebro);
+        case OBJETIVO_DEFENSA_FORTALEZA:
+            return static_cast<CObjetivoDefensaFortaleza*>(objetivo)->Init(cerebro, 0);
+        case OBJETIVO_ATAQUE_FORTALEZA:
+            return static_cast<CObjetivoAtaqueFortaleza*>(objetivo)->Init(cerebro, 0);
+        case OBJETIVO_APOYO: {
+            const CCivilizacion* propia = cerebro ? cerebro->DarCivilizacion() : nullptr;
+            return static_cast<CObjetivoInterno*>(objetivo)->Init(
+                cerebro, propia ? propia->DarIndice() : -1, -1, TVector2D{}, false);
+        }
         default:
-            break;
+            return objetivo->Init(cerebro);
     }
+}
+
+}  // namespace
+
+CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
     CObjetivo* objetivo = CrearObjetivoPorTipo(tipo);
-    if (objetivo && objetivo->Init(cerebro) != 0) {
+    if (objetivo && IniciarPorDefecto(objetivo, cerebro) != 0) {
         delete objetivo;
         return nullptr;
     }

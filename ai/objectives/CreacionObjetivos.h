@@ -91,9 +91,11 @@ int32_t BuscarTipoObjetivo(const char* nombre);
 
 // An empty objective of the type for loading (nothing initialised), or null outside 0 to 24.
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
-// A new objective of the type, initialised on the brain with its kind's plain values (a zone
-// attack by the influence map, a reinforcement of nothing); null outside 0 to 24. The kinds that
-// run a tactic on a route or a point get the base initialisation alone, and no tactic.
+// A new objective of the type, initialised on the brain by its class with what the kind takes
+// when nothing more is known (a zone attack by the influence map, a reinforcement of nothing,
+// the map's first fortress, a support serving nobody at (0, 0)); the kinds that run a tactic on a
+// route or a point are initialised by the base alone and have no tactic made this way. Null
+// outside 0 to 24 or when that initialisation fails.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
 // A new objective of the class given to its own Init; null, nothing kept, when that fails.
 template <class T, class... Argumentos>

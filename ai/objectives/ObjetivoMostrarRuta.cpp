@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "ai/strategies/CerebroIA.h"
-#include "ai/tactics/TacticaMostrarRuta.h"
 #include "script/ValorScript.h"
 
 namespace {
@@ -42,18 +41,10 @@ const T* Buscar(const T (&tabla)[N], const char* clave) {
 }  // namespace
 
 int CObjetivoMostrarRuta::Init(CCerebroIA* nuevoCerebro, CRuta* ruta, CCivilizacion* guiada) {
-    return IniciarConTactica<CTacticaMostrarRuta>(nuevoCerebro, [&](CTacticaMostrarRuta* guia) {
+    return IniciarConTactica(nuevoCerebro, [&](CTacticaMostrarRuta* guia) {
         return guia->Init(DarMundo(), nuevoCerebro ? nuevoCerebro->DarCivilizacion() : nullptr,
                           nuevoCerebro, ruta, guiada);
     });
-}
-
-CTacticaMostrarRuta* CObjetivoMostrarRuta::DarGuia() const {
-    return static_cast<CTacticaMostrarRuta*>(DarTactica());
-}
-
-CTactica* CObjetivoMostrarRuta::NuevaTactica() const {
-    return new (std::nothrow) CTacticaMostrarRuta;
 }
 
 int CObjetivoMostrarRuta::SetParam(const CValorScript* valores, int cuenta, char* mensaje,

@@ -2,15 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ai/objectives/ObjetivoTactica.h"
+#include "ai/objectives/ObjetivoTacticaScript.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 
 class CCivilizacion;
 class CRuta;
-class CTacticaMostrarRuta;
 
 // A guide group of the computer player that walks one of the mission's routes ahead of another
 // side's troops, waiting for them as they come.
-class CObjetivoMostrarRuta : public CObjetivoTactica {
+class CObjetivoMostrarRuta : public CObjetivoTacticaScript<CTacticaMostrarRuta> {
 public:
     // The base initialisation, then the guide on the brain's world and civilization, the route
     // and the guided side. 0; else the objective is ended and the error returned.
@@ -24,8 +24,5 @@ public:
     int SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                  size_t tamMensaje) override;
 
-    CTacticaMostrarRuta* DarGuia() const;
-
-protected:
-    CTactica* NuevaTactica() const override;
+    CTacticaMostrarRuta* DarGuia() const { return DarTactica(); }
 };

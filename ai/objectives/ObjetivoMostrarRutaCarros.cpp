@@ -4,7 +4,6 @@
 
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/tactics/ParametrosIA.h"
-#include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "script/ArgumentosScript.h"
 #include "script/ValorScript.h"
 #include "troops/Tropa.h"
@@ -31,17 +30,9 @@ int Fallo(char* mensaje, size_t tamMensaje, const char* texto) {
 }  // namespace
 
 int CObjetivoMostrarRutaCarros::Init(CCerebroIA* nuevoCerebro, CCivilizacion* guiada) {
-    return IniciarConTactica<CTacticaMostrarRutaCarros>(
-        nuevoCerebro,
-        [&](CTacticaMostrarRutaCarros* columna) { return columna->Init(nuevoCerebro, guiada); });
-}
-
-CTacticaMostrarRutaCarros* CObjetivoMostrarRutaCarros::DarColumna() const {
-    return static_cast<CTacticaMostrarRutaCarros*>(DarTactica());
-}
-
-CTactica* CObjetivoMostrarRutaCarros::NuevaTactica() const {
-    return new (std::nothrow) CTacticaMostrarRutaCarros;
+    return IniciarConTactica(nuevoCerebro, [&](CTacticaMostrarRutaCarros* columna) {
+        return columna->Init(nuevoCerebro, guiada);
+    });
 }
 
 int CObjetivoMostrarRutaCarros::SetParam(const CValorScript* valores, int cuenta, char* mensaje,

@@ -2,15 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ai/objectives/ObjetivoTactica.h"
+#include "ai/objectives/ObjetivoTacticaScript.h"
+#include "ai/tactics/TacticaMostrarRutaCarros.h"
 
 class CCivilizacion;
-class CTacticaMostrarRutaCarros;
 
 // A column of carts with their escorts that the computer player drives along the mission's
 // routes ahead of another side's troops. The carts and escorts come from the script's
 // parameters, not from the troops given to the objective.
-class CObjetivoMostrarRutaCarros : public CObjetivoTactica {
+class CObjetivoMostrarRutaCarros : public CObjetivoTacticaScript<CTacticaMostrarRutaCarros> {
 public:
     // The base initialisation, then the column for the guided side. 0; else the objective is
     // ended and the error returned.
@@ -25,10 +25,7 @@ public:
     int SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                  size_t tamMensaje) override;
 
-    CTacticaMostrarRutaCarros* DarColumna() const;
-
-protected:
-    CTactica* NuevaTactica() const override;
+    CTacticaMostrarRutaCarros* DarColumna() const { return DarTactica(); }
 
 private:
     int AnyadirConvoy(const CValorScript* valores, int cuenta, char* mensaje, size_t tamMensaje);

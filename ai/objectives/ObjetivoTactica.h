@@ -1,77 +1,107 @@
 #pragma once
-// The common part of the objectives a mission script gives one tactic to run: the objective owns
-// the tactic, hands it its troops and its steps, and otherwise stays out of the way. It never
-// finishes by itself (the script or the strategy ends it) and, being settled with no free
-// troops, never lets the troop manager take a troop away.
-#include <cstddef>
-#include <cstdint>
+// The objectives that do their work through one tactic they create and own: the troops given
+// to the objective join the tactic, those taken away leave it, and the objective's start starts
+// it. Every call on the tactic is skipped while there is none (before Init, after End, or after
+// a record that held none).
+#include <memory>
 #include <new>
-#include <vector>
 
 #include "ai/objectives/Objetivo.h"
+#include "base/Archivo.h"
 
-class CTactica;
-
+template <class TTactica>
 class CObjetivoTactica : public CObjetivo {
 public:
-    ~CObjetivoTactica() override;
+    ~CObjetivoTactica() override { CObjetivoTactica::End(); }
 
-    // When active: the tactic deleted, then the base.
-    void End() override;
-    // The tactic's step and nothing else: no ticks, no hold countdown, dead troops stay listed.
-    void Update() override;
-    void Preparar() override {}
-    // The tactic starts.
-    void Comenzar() override;
-    // Troops given to the objective are the tactic's too (the cart column takes none this way:
-    // its carts and escorts come from the script's parameters).
-    bool TropaAnyadida(int32_t idTropa, const TRolTropa* rol) override;
-    void TropaQuitada(int32_t idTropa) override;
-    int32_t PotenciaDeseada() const override { return 0; }
-    bool EstaAsentado() const override { return true; }
-    // Nothing is offered.
-    void ListarTropasLibres(std::vector<TTropaLibreListada>* lista) override { lista->clear(); }
-    // The base record, a presence byte and the tactic's own record; a load makes a new tactic
-    // of the class's kind before reading it. 0; 1 without archive or context or when the
-    // tactic cannot be made; else the first error. A failed load keeps no tactic.
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // The tactic goes first, so that nothing the base's emptying does reaches it.
+    void End() override {
+        if (!EstaActivo()) {
+            return;
+        }
+        tactica.reset();
+        CObjetivo::End();
+    }
+    void Comenzar() override {
+        if (tactica) {
+            tactica->Start();
+        }
+    }
+    bool TropaAnyadida(int32_t idTropa, const TRolTropa* /*rol*/) override {
+        if (tactica) {
+            tactica->AddTropa(idTropa, nullptr);
+        }
+        return true;
+    }
+    void TropaQuitada(int32_t idTropa) override {
+        if (tactica) {
+            tactica->QuitarTropa(idTropa);
+        }
+    }
 
-    // Null before the class's own initialisation and after End.
-    CTactica* DarTactica() const { return tactica; }
+    TTactica* DarTactica() const { return tactica.get(); }
 
 protected:
-    // An empty tactic of the class's kind, for loading; null when it cannot be made.
-    virtual CTactica* NuevaTactica() const = 0;
-
-    // The base initialisation, then a new tactic of type T initialised by `iniciar` (0 on
-    // success). On failure the objective is ended and the error returned; 1 when the tactic
-    // cannot be made.
-    template <class T, class F>
-    int IniciarConTactica(CCerebroIA* nuevoCerebro, F iniciar) {
+    // The common start of the classes' initialisations: the base's, then a new tactic that
+    // iniciar (a call on the tactic answering 0 or an error) initialises. 0, or the first
+    // error, and then the objective is ended and keeps no tactic.
+    template <class FIniciar>
+    int IniciarConTactica(CCerebroIA* nuevoCerebro, FIniciar iniciar) {
         int resultado = CObjetivo::Init(nuevoCerebro);
-        T* nueva = resultado == 0 ? new (std::nothrow) T : nullptr;
         if (resultado == 0) {
-            resultado = nueva ? iniciar(nueva) : 1;
+            tactica.reset(new (std::nothrow) TTactica);
+            resultado = tactica ? iniciar(tactica.get()) : 1;
         }
-        tactica = nueva;
         if (resultado != 0) {
             End();
         }
         return resultado;
     }
 
-    // "SiempreOfensivo" with a bool goes to `ponerOfensivo` (with the tactic, when there is
-    // one); "Tactica" hands the values after it to the tactic's own SetParam and answers its
-    // result; other keywords go to the base. No keyword, or "SiempreOfensivo" without a bool:
-    // "Parametros Incorrectos" and 1.
-    int SetParamAtaque(const CValorScript* valores, int cuenta, char* mensaje, size_t tamMensaje,
-                       void (*ponerOfensivo)(CTactica*, bool));
+    // The tactic's end reaches the objective: while the objective is marked finished or
+    // aborted it runs again once its tactic runs; otherwise the tactic steps and its finish or
+    // abort becomes the objective's.
+    void SeguirTactica() {
+        if (!tactica) {
+            return;
+        }
+        if (GetEstado() != E_BASE_RUN) {
+            if (tactica->DarEstado() == E_BASE_RUN) {
+                PonerEstado(E_BASE_RUN);
+            }
+            return;
+        }
+        tactica->Update();
+        if (tactica->DarEstado() == E_BASE_FINALIZADO) {
+            Finalizar();
+        } else if (tactica->DarEstado() == E_BASE_ABORTADO) {
+            Abortar();
+        }
+    }
 
-private:
-    CTactica* tactica = nullptr;  // owned; exists only while the objective is active
+    // The tactic as the objective's record holds it: a presence byte, then the tactic's own
+    // record. A load replaces the tactic with a new empty one that then reads its record. 0; 1
+    // when the new tactic cannot be made; else the first failing step's code, and then no
+    // half-read tactic is kept.
+    [[nodiscard]] int SerializarTactica(CArchivo* archivo, CContextoSerializacion* contexto) {
+        bool presente = tactica != nullptr;
+        if (archivo->SerializarBool(&presente) != 0) {
+            return 1;
+        }
+        if (archivo->Escribiendo()) {
+            return presente ? tactica->Serialize(archivo, contexto) : 0;
+        }
+        tactica.reset();
+        if (!presente) {
+            return 0;
+        }
+        std::unique_ptr<TTactica> nueva(new (std::nothrow) TTactica);
+        const int resultado = nueva ? nueva->Serialize(archivo, contexto) : 1;
+        if (resultado == 0) {
+            tactica = std::move(nueva);
+        }
+        return resultado;
+    }
+
+    std::unique_ptr<TTactica> tactica;
 };
-
-// Writes "Parametros Incorrectos" into the caller's text; 1.
-int ParametrosIncorrectos(char* mensaje, size_t tamMensaje);
-// Whether the first value is a string keyword.
-bool TieneClave(const CValorScript* valores, int cuenta);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/objectives/ObjetivoDefenderPosicion.h"
+#include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
@@ -42,6 +44,15 @@ protected:
                                                      int(valores.size()), mensaje, sizeof mensaje);
         creados.emplace_back(objetivo);
         return static_cast<CObjetivoProvisional*>(objetivo);
+    }
+    // The same for a kind made as its own class: null when another class came.
+    template <class T>
+    T* CrearComo(std::vector<CValorScript> valores) {
+        mensaje[0] = '\0';
+        CObjetivo* objetivo = CrearObjetivoPorNombre(&mundo, estrategia, valores.data(),
+                                                     int(valores.size()), mensaje, sizeof mensaje);
+        creados.emplace_back(objetivo);
+        return dynamic_cast<T*>(objetivo);
     }
     // A fortress of the logic map, numbered in the order they are added.
     void AnyadirFortaleza(const char* nombre) {
@@ -135,31 +146,33 @@ TEST_F(CreacionObjetivosTest, KindsAreNamedWithoutRegardToCaseAndOnlyThe22ThatHa
 
 TEST_F(CreacionObjetivosTest, PointsGoIntoTheMapAndFortressNumbersAreTruncated) {
     ASSERT_EQ(mundo.DarMapa().Init(&mundo, prueba::kLadoMapaPueblos, prueba::kLadoMapaPueblos), 0);
-    CObjetivoProvisional* defensa = Crear({Texto("DefenderPosicion"), Real(-5.0f), Real(300.0f)});
+    auto* defensa = CrearComo<CObjetivoDefenderPosicion>(
+        {Texto("DefenderPosicion"), Real(-5.0f), Real(300.0f)});
     ASSERT_NE(defensa, nullptr);
-    TVector2D punto{};
-    ASSERT_TRUE(defensa->DarDestino(&punto));
+    ASSERT_TRUE(defensa->DarTactica()->EsPuntoUnico());
+    const TVector2D punto = defensa->DarTactica()->DarPlazas().DarCabeza()->elemento.punto;
     EXPECT_EQ(punto.x, 0.0f);
     EXPECT_EQ(punto.z, 63.0f);
-    CObjetivoProvisional* sinPunto = Crear({Texto("DefenderPosicion"), Real(4.0f)});
+    auto* sinPunto = CrearComo<CObjetivoDefenderPosicion>({Texto("DefenderPosicion"), Real(4.0f)});
     ASSERT_NE(sinPunto, nullptr);
-    EXPECT_FALSE(sinPunto->DarDestino(&punto));
+    EXPECT_FALSE(sinPunto->DarTactica()->EsPuntoUnico());
 
     for (const char* nombre : {"Norte", "Sur", "Este"}) {
         AnyadirFortaleza(nombre);
     }
-    CObjetivoProvisional* ataque = Crear({Texto("AtaqueFortaleza"), Real(2.9f)});
-    ASSERT_NE(ataque, nullptr);
-    EXPECT_EQ(ataque->DarFortaleza(), 2);
+    // 2.9 addresses fortress 2, which exists but has nothing to assault.
+    EXPECT_EQ(Crear({Texto("AtaqueFortaleza"), Real(2.9f)}), nullptr);
+    EXPECT_STREQ(mensaje, "AtaqueFortaleza: Hubo un error al crear el objetivo");
     EXPECT_EQ(Crear({Texto("AtaqueFortaleza"), Real(3.0f)}), nullptr);
     EXPECT_STREQ(mensaje, "AtaqueFortaleza: La fortaleza [3] no existe");
 
-    CObjetivoProvisional* defensaFortaleza = Crear({Texto("DefensaFortaleza"), Texto("SUR")});
+    auto* defensaFortaleza =
+        CrearComo<CObjetivoDefensaFortaleza>({Texto("DefensaFortaleza"), Texto("SUR")});
     ASSERT_NE(defensaFortaleza, nullptr);
-    EXPECT_EQ(defensaFortaleza->DarFortaleza(), 1);
-    CObjetivoProvisional* primera = Crear({Texto("DefensaFortaleza"), Texto("Oeste")});
+    EXPECT_EQ(defensaFortaleza->DarIndiceFortaleza(), 1);
+    auto* primera = CrearComo<CObjetivoDefensaFortaleza>({Texto("DefensaFortaleza"), Texto("Oeste")});
     ASSERT_NE(primera, nullptr);
-    EXPECT_EQ(primera->DarFortaleza(), 0) << "an unknown name takes the first fortress";
+    EXPECT_EQ(primera->DarIndiceFortaleza(), 0) << "an unknown name takes the first fortress";
     CObjetivoProvisional* oleadas = Crear({Texto("OleadasFortaleza"), Texto("este")});
     ASSERT_NE(oleadas, nullptr);
     EXPECT_EQ(oleadas->DarFortaleza(), 2);

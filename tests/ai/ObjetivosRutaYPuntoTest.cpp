@@ -20,6 +20,7 @@
 #include "ai/tactics/TacticaMostrarRuta.h"
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/RegistroObjetivoPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
 
 namespace {
@@ -67,7 +68,7 @@ protected:
         return ataque;
     }
     // Each of the four kinds, initialised.
-    std::vector<CObjetivoTactica*> LosCuatro() {
+    std::vector<CObjetivo*> LosCuatro() {
         return {Guia(), Columna(), AtaquePunto(), AtaqueRuta()};
     }
 
@@ -91,6 +92,22 @@ protected:
         return objetivo->SetParam(valores.data(), int(valores.size()), mensaje, sizeof mensaje);
     }
 
+    // The tactic of any of the four kinds.
+    static CTactica* TacticaDe(const CObjetivo* objetivo) {
+        switch (objetivo->GetTipo()) {
+            case OBJETIVO_MOSTRAR_RUTA:
+                return static_cast<const CObjetivoMostrarRuta*>(objetivo)->DarTactica();
+            case OBJETIVO_MOSTRAR_RUTA_CARROS:
+                return static_cast<const CObjetivoMostrarRutaCarros*>(objetivo)->DarTactica();
+            case OBJETIVO_ATACAR_PUNTO:
+                return static_cast<const CObjetivoAtacarPunto*>(objetivo)->DarTactica();
+            case OBJETIVO_ATACAR_PUNTO_POR_RUTA:
+                return static_cast<const CObjetivoAtacarPuntoPorRuta*>(objetivo)->DarTactica();
+            default:
+                return nullptr;
+        }
+    }
+
     static std::vector<int32_t> TropasDe(const CTactica* tactica) {
         CLista<int32_t> lista;
         tactica->GetTropas(&lista);
@@ -101,28 +118,18 @@ protected:
         return ids;
     }
 
-    // n ticks: the world, then the objective.
-    void Pasos(CObjetivo* objetivo, int n) {
-        for (int i = 0; i < n; i++) {
-            mundo.Actualizar();
-            objetivo->Update();
-        }
-    }
-
+    void Pasos(CObjetivo* objetivo, int n) { prueba::PasosObjetivo(&mundo, objetivo, n); }
     prueba::TBytesArchivo Guardar(CObjetivo* objetivo) {
-        EXPECT_EQ(Pasar(objetivo, true), 0);
-        return prueba::Leer(archivo);
+        return prueba::GuardarObjetivo(archivo, objetivo, cerebro);
     }
     int Cargar(CObjetivo* objetivo, const prueba::TBytesArchivo& bytes) {
-        prueba::Escribir(archivo, bytes);
-        return Pasar(objetivo, false);
+        return prueba::CargarObjetivo(archivo, objetivo, bytes, cerebro);
     }
     // Saved, loaded into a new objective of its type and saved again: the same bytes. The loaded
     // objective, or null.
-    CObjetivoTactica* IdaYVuelta(CObjetivo* objetivo) {
+    CObjetivo* IdaYVuelta(CObjetivo* objetivo) {
         const prueba::TBytesArchivo bytes = Guardar(objetivo);
-        auto* leido = static_cast<CObjetivoTactica*>(
-            Guardado(CrearObjetivoPorTipo(objetivo->GetTipo())));
+        CObjetivo* leido = Guardado(CrearObjetivoPorTipo(objetivo->GetTipo()));
         EXPECT_EQ(Cargar(leido, bytes), 0) << objetivo->GetTipo();
         EXPECT_EQ(Guardar(leido), bytes) << objetivo->GetTipo();
         return leido;
@@ -132,14 +139,6 @@ protected:
     char mensaje[kLongitudMensajeIA] = "";
     std::vector<std::unique_ptr<CObjetivo>> objetivos;
     std::string archivo = prueba::RutaTemporal("objetivos_ruta", "registro");
-
-private:
-    int Pasar(CObjetivo* objetivo, bool escribir) {
-        CContextoSerializacion contexto;
-        contexto.PonerCerebroIA(cerebro);
-        return prueba::Pasar(archivo, escribir,
-                             [&](CArchivo* a) { return objetivo->Serializar(a, &contexto); });
-    }
 };
 
 TEST_F(ObjetivosRutaYPuntoTest, EachKindRunsItsTacticAndIsMadeEmptyForLoading) {
@@ -152,21 +151,21 @@ TEST_F(ObjetivosRutaYPuntoTest, EachKindRunsItsTacticAndIsMadeEmptyForLoading) {
         {OBJETIVO_ATACAR_PUNTO, TACTICA_ATACAR_PUNTO},
         {OBJETIVO_ATACAR_PUNTO_POR_RUTA, TACTICA_ATACAR_PUNTO_POR_RUTA},
     };
-    const std::vector<CObjetivoTactica*> hechos = LosCuatro();
+    const std::vector<CObjetivo*> hechos = LosCuatro();
     for (size_t i = 0; i < hechos.size(); i++) {
         EXPECT_EQ(hechos[i]->GetTipo(), casos[i].tipo);
-        ASSERT_NE(hechos[i]->DarTactica(), nullptr) << casos[i].tipo;
-        EXPECT_EQ(hechos[i]->DarTactica()->GetTipo(), casos[i].tactica);
+        ASSERT_NE(TacticaDe(hechos[i]), nullptr) << casos[i].tipo;
+        EXPECT_EQ(TacticaDe(hechos[i])->GetTipo(), casos[i].tactica);
         EXPECT_TRUE(hechos[i]->EstaAsentado());
         EXPECT_EQ(hechos[i]->PotenciaDeseada(), 0);
 
         std::unique_ptr<CObjetivo> vacio(CrearObjetivoPorTipo(casos[i].tipo));
         ASSERT_NE(vacio, nullptr);
         EXPECT_FALSE(vacio->EstaActivo());
-        EXPECT_EQ(static_cast<CObjetivoTactica*>(vacio.get())->DarTactica(), nullptr);
+        EXPECT_EQ(TacticaDe(vacio.get()), nullptr);
 
         hechos[i]->End();
-        EXPECT_EQ(hechos[i]->DarTactica(), nullptr) << "End deletes the tactic";
+        EXPECT_EQ(TacticaDe(hechos[i]), nullptr) << "End deletes the tactic";
     }
 }
 
@@ -210,7 +209,7 @@ TEST_F(ObjetivosRutaYPuntoTest, AFailedTacticInitialisationEndsTheObjective) {
 }
 
 TEST_F(ObjetivosRutaYPuntoTest, NoneFinishesByItselfOrGivesATroopBack) {
-    for (CObjetivoTactica* objetivo : LosCuatro()) {
+    for (CObjetivo* objetivo : LosCuatro()) {
         CTropa* tropa = Romana(12.0f, kFila);
         ASSERT_TRUE(objetivo->AnyadirTropa(tropa->DarHandle(), nullptr));
         objetivo->Preparar();
@@ -253,14 +252,14 @@ TEST_F(ObjetivosRutaYPuntoTest, TroopsGivenAndTakenAreTheTacticsButNotTheCarts) 
     CObjetivoAtacarPunto* ataque = AtaquePunto();
     CObjetivoAtacarPuntoPorRuta* porRuta = AtaqueRuta();
     CObjetivoMostrarRutaCarros* columna = Columna();
-    for (CObjetivoTactica* objetivo : std::vector<CObjetivoTactica*>{guia, ataque, porRuta}) {
+    for (CObjetivo* objetivo : std::vector<CObjetivo*>{guia, ataque, porRuta}) {
         const int32_t a = Romana(12.0f, kFila)->DarHandle();
         const int32_t b = Romana(16.0f, kFila)->DarHandle();
         ASSERT_TRUE(objetivo->AnyadirTropa(a, nullptr));
         ASSERT_TRUE(objetivo->AnyadirTropa(b, nullptr));
-        EXPECT_EQ(TropasDe(objetivo->DarTactica()), (std::vector<int32_t>{a, b}));
+        EXPECT_EQ(TropasDe(TacticaDe(objetivo)), (std::vector<int32_t>{a, b}));
         objetivo->QuitarTropa(a);
-        EXPECT_EQ(TropasDe(objetivo->DarTactica()), (std::vector<int32_t>{b}))
+        EXPECT_EQ(TropasDe(TacticaDe(objetivo)), (std::vector<int32_t>{b}))
             << objetivo->GetTipo();
         EXPECT_EQ(objetivo->DarTropas(), (std::vector<int32_t>{b}));
     }
@@ -379,7 +378,7 @@ TEST_F(ObjetivosRutaYPuntoTest, ThePointAttacksSetTheirOffensiveAndPassTheRestOn
     EXPECT_EQ(Param(porRuta, {"SiempreOfensivo", true}), 0);
     EXPECT_TRUE(porRuta->DarAtaque()->EsOfensiva());
 
-    for (CObjetivoTactica* objetivo : std::vector<CObjetivoTactica*>{punto, porRuta}) {
+    for (CObjetivo* objetivo : std::vector<CObjetivo*>{punto, porRuta}) {
         const std::vector<std::vector<prueba::TArgumentoScript>> malos = {
             {"SiempreOfensivo", 1.0f}, {"SiempreOfensivo"}, {2.0f}, {}};
         for (const auto& valores : malos) {
@@ -388,7 +387,7 @@ TEST_F(ObjetivosRutaYPuntoTest, ThePointAttacksSetTheirOffensiveAndPassTheRestOn
         }
         // "Tactica" alone hands the tactic an empty list: its own answer comes back.
         char propio[kLongitudMensajeIA] = "";
-        const int esperado = objetivo->DarTactica()->SetParam(nullptr, 0, propio, sizeof propio);
+        const int esperado = TacticaDe(objetivo)->SetParam(nullptr, 0, propio, sizeof propio);
         EXPECT_EQ(Param(objetivo, {"Tactica"}), esperado);
         EXPECT_STREQ(mensaje, propio);
         EXPECT_EQ(esperado, 1);
@@ -397,7 +396,7 @@ TEST_F(ObjetivosRutaYPuntoTest, ThePointAttacksSetTheirOffensiveAndPassTheRestOn
         ASSERT_TRUE(objetivo->AnyadirTropa(id, nullptr));
         objetivo->Comenzar();
         // The group's attitude is its running action's, which the start gave it.
-        auto* grupo = static_cast<CTacticaBatallon*>(objetivo->DarTactica())->DarBatallon();
+        auto* grupo = static_cast<CTacticaBatallon*>(TacticaDe(objetivo))->DarBatallon();
         for (const char* actitud : {"Defensiva", "Ofensiva"}) {
             EXPECT_EQ(Param(objetivo, {"Tactica", "ActitudBatallon", actitud}), 0) << mensaje;
             EXPECT_EQ(grupo->DarActitud(), std::string(actitud) == "Ofensiva"
@@ -424,23 +423,23 @@ TEST_F(ObjetivosRutaYPuntoTest, EachRecordRoundTripsMidRunWithItsTactic) {
     ASSERT_EQ(Param(guia, {"RangoEsperaTropas", 8.0f}), 0);
     // The guided side is Roma's enemy: a guide that may flee would run from it.
     ASSERT_EQ(Param(guia, {"PuedeHuir", false}), 0);
-    const std::vector<CObjetivoTactica*> todos = {guia, columna, punto, porRuta};
-    for (CObjetivoTactica* objetivo : todos) {
+    const std::vector<CObjetivo*> todos = {guia, columna, punto, porRuta};
+    for (CObjetivo* objetivo : todos) {
         objetivo->PonerCreadoPorScript(true);
         objetivo->Comenzar();
     }
     for (int i = 0; i < 20; i++) {
         mundo.Actualizar();
-        for (CObjetivoTactica* objetivo : todos) {
+        for (CObjetivo* objetivo : todos) {
             objetivo->Update();
         }
     }
     ASSERT_EQ(guia->DarGuia()->DarEstadoGuia(), CTacticaMostrarRuta::ST_EN_MOVIMIENTO);
 
-    for (CObjetivoTactica* objetivo : todos) {
-        CObjetivoTactica* leido = IdaYVuelta(objetivo);
-        ASSERT_NE(leido->DarTactica(), nullptr);
-        EXPECT_EQ(leido->DarTactica()->GetTipo(), objetivo->DarTactica()->GetTipo());
+    for (CObjetivo* objetivo : todos) {
+        CObjetivo* leido = IdaYVuelta(objetivo);
+        ASSERT_NE(TacticaDe(leido), nullptr);
+        EXPECT_EQ(TacticaDe(leido)->GetTipo(), TacticaDe(objetivo)->GetTipo());
         EXPECT_EQ(leido->DarTropas(), objetivo->DarTropas());
         EXPECT_TRUE(leido->EstaActivo());
     }
@@ -466,13 +465,13 @@ TEST_F(ObjetivosRutaYPuntoTest, ALoadedGuideIsANewTacticAndAFailedLoadKeepsNone)
     for (size_t corte : {bytes.size() - 1, bytes.size() - 40}) {
         CObjetivo* cortado = Guardado(CrearObjetivoPorTipo(OBJETIVO_MOSTRAR_RUTA));
         EXPECT_NE(Cargar(cortado, prueba::TBytesArchivo(bytes.begin(), bytes.begin() + corte)), 0);
-        EXPECT_EQ(static_cast<CObjetivoTactica*>(cortado)->DarTactica(), nullptr) << corte;
+        EXPECT_EQ(TacticaDe(cortado), nullptr) << corte;
     }
     CObjetivo* sinTactica = Guardado(CrearObjetivoIniciado(OBJETIVO_MOSTRAR_RUTA, cerebro));
     const prueba::TBytesArchivo vacio = Guardar(sinTactica);
     CObjetivo* leido = Guardado(CrearObjetivoPorTipo(OBJETIVO_MOSTRAR_RUTA));
     ASSERT_EQ(Cargar(leido, vacio), 0);
-    EXPECT_EQ(static_cast<CObjetivoTactica*>(leido)->DarTactica(), nullptr);
+    EXPECT_EQ(TacticaDe(leido), nullptr);
     EXPECT_EQ(Guardar(leido), vacio);
 
     CContextoSerializacion contexto;

@@ -15,6 +15,7 @@
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoInterno.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/PeticionApoyo.h"
@@ -53,6 +54,11 @@ protected:
         for (CPeticion* peticion : candidatas) {
             delete peticion;
         }
+        // A support hands its troops back as it goes, while the world stands.
+        for (const auto& apoyo : apoyos) {
+            cerebro.QuitarObjetivo(apoyo.get());
+        }
+        apoyos.clear();
         MapaInfluenciaPrueba::TearDown();
     }
 
@@ -114,11 +120,26 @@ protected:
         return pruebas.back().get();
     }
 
+    // A support objective on the brain, in its table, for the requester at the point, holding
+    // the troops.
+    CObjetivoInterno* Apoyo(const TVector2D& punto, int32_t idSolicitante,
+                            const std::vector<CTropa*>& tropas) {
+        apoyos.push_back(std::make_unique<CObjetivoInterno>());
+        CObjetivoInterno* apoyo = apoyos.back().get();
+        EXPECT_EQ(apoyo->Init(&cerebro, -1, idSolicitante, punto, false), 0);
+        cerebro.AnyadirObjetivo(apoyo);
+        for (const CTropa* tropa : tropas) {
+            EXPECT_TRUE(apoyo->AnyadirTropa(tropa->DarHandle(), nullptr));
+        }
+        return apoyo;
+    }
+
     CPueblo* pueblo = nullptr;
     CReservaTropas reserva;
     std::vector<CPeticion*> candidatas;
     std::vector<std::unique_ptr<CObjetivo>> objetivos;
     std::vector<std::unique_ptr<CObjetivoPrueba>> pruebas;
+    std::vector<std::unique_ptr<CObjetivoInterno>> apoyos;
 };
 
 TEST_F(PeticionTest, AttackPowersAreTheAdvantagesOverTheRememberedEnemiesWithAFloor) {
@@ -362,12 +383,8 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
         {"another requester", {20.0f, 20.0f}, {20.0f, 20.0f}, 1, false},
     };
     for (const TCaso& caso : casos) {
-        CObjetivoProvisional* a = Objetivo(OBJETIVO_APOYO, {tropa});
-        a->PonerDestino(caso.puntoA);
-        a->PonerObjetivoAsociado(0);
-        CObjetivoProvisional* b = Objetivo(OBJETIVO_APOYO, {tropa});
-        b->PonerDestino(caso.puntoB);
-        b->PonerObjetivoAsociado(caso.asociadoB);
+        CObjetivoInterno* a = Apoyo(caso.puntoA, 0, {tropa});
+        CObjetivoInterno* b = Apoyo(caso.puntoB, caso.asociadoB, {tropa});
         std::unique_ptr<CPeticion> pa(CrearPeticionPorObjetivo(a, &cerebro));
         std::unique_ptr<CPeticion> pb(CrearPeticionPorObjetivo(b, &cerebro));
         ASSERT_TRUE(pa && pb);
@@ -384,7 +401,7 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
     EXPECT_TRUE(p1->EsIgual(*p2));
     EXPECT_FALSE(p1->EsIgual(*p3));
     EXPECT_FALSE(p1->EsIgual(*std::unique_ptr<CPeticion>(
-        CrearPeticionPorObjetivo(Objetivo(OBJETIVO_APOYO, {tropa}), &cerebro))));
+        CrearPeticionPorObjetivo(Apoyo(CrearVector2D(20.0f, 20.0f), -1, {tropa}), &cerebro))));
 
     // Exploration and zone attack: one of each kind at most.
     CPeticionExploracion e1;
@@ -417,10 +434,8 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
 TEST_F(PeticionTest, ASupportWhoseTroopsAreAllDeadScoresZero) {
     CTropa* viva = Tropa(20.0f, 20.0f, 1000);
     CTropa* muerta = Tropa(25.0f, 20.0f, 1000);
-    CObjetivoProvisional* conViva = Objetivo(OBJETIVO_APOYO, {viva});
-    conViva->PonerDestino(CrearVector2D(30.0f, 20.0f));
-    CObjetivoProvisional* conMuerta = Objetivo(OBJETIVO_APOYO, {muerta});
-    conMuerta->PonerDestino(CrearVector2D(30.0f, 20.0f));
+    CObjetivoInterno* conViva = Apoyo(CrearVector2D(30.0f, 20.0f), -1, {viva});
+    CObjetivoInterno* conMuerta = Apoyo(CrearVector2D(30.0f, 20.0f), -1, {muerta});
     mundo.DestruirTropa(muerta);
 
     std::unique_ptr<CPeticion> a(CrearPeticionPorObjetivo(conViva, &cerebro));

@@ -2,12 +2,14 @@
 // the registration table.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/ObjetivoAtacarPunto.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoCazaYCaptura.h"
 #include "ai/objectives/ObjetivoHuidaLista.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
@@ -182,12 +184,13 @@ TEST_F(ObjetivosIATest, AGroupJoinsAsOneBatchWithItsRole) {
     CHandle* caza = Crear({Handle(estrategia), Texto("CazaYCaptura")});
     EXPECT_TRUE(LlamarBool("AnyadirGrupoAObjetivo",
                            {Handle(caza), Texto("Defensores"), Real(2.7f)}));
-    const CObjetivoProvisional* objetivo = Provisional(caza);
+    const auto* objetivo = dynamic_cast<const CObjetivoCazaYCaptura*>(Objetivo(caza));
+    ASSERT_NE(objetivo, nullptr);
     ASSERT_EQ(objetivo->DarTropas().size(), 2u);
     for (int32_t idTropa : objetivo->DarTropas()) {
-        const TRolTropa* rol = objetivo->DarRol(idTropa);
+        // The role names the hunt's squad the troop joined.
+        const std::unique_ptr<TRolTropa> rol = objetivo->DarRolTropa(idTropa);
         ASSERT_NE(rol, nullptr);
-        EXPECT_EQ(rol->numValores, 1);
         EXPECT_EQ(rol->valores[0], 2);
     }
     EXPECT_FALSE(LlamarBool("AnyadirGrupoAObjetivo", {Handle(caza), Texto("NadieAqui")}));
