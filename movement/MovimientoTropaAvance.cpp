@@ -43,6 +43,10 @@ TNodoTramo* SaltarNodos(TNodoTramo* nodo) {
     return nodo;
 }
 
+bool EsParadaSinTramo(const TNodoTramo* nodo) {
+    return nodo && nodo->elemento->nTipo == TRAMO_PARADA && !nodo->elemento->bTramoCerrado;
+}
+
 TVector2D CentroCasilla(const TVector2D& punto) {
     return CrearVector2D(std::floor(punto.x) + 0.5f, std::floor(punto.z) + 0.5f);
 }
@@ -188,7 +192,11 @@ bool CMovimientoTropa::TomarSiguienteTramo() {
             Parar();
             return false;
         }
-        pTramoActual = SaltarNodos(pTramoActual->siguiente);
+        // Another waypoint straight after it has no leg yet: the body stays on this one, so
+        // that the leg is planned from here, instead of passing on to the next waypoint.
+        if (!EsParadaSinTramo(pTramoActual->siguiente)) {
+            pTramoActual = SaltarNodos(pTramoActual->siguiente);
+        }
     }
     const TTramoRuta* nuevo = pTramoActual ? pTramoActual->elemento : nullptr;
     if (nuevo && nuevo->nTipo != TRAMO_PARADA && nuevo->nTipo != TRAMO_PASO) {
