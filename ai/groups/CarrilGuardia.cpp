@@ -1,6 +1,7 @@
 #include "ai/groups/CarrilGuardia.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "ai/groups/PasoSeguidor.h"
@@ -12,9 +13,7 @@ namespace {
 // Below this a turn's lane would pass over its pivot: the lane turns on the spot there.
 constexpr float kRadioMinimo = 1e-3f;
 
-TVector2D Izquierda(const TVector2D& direccion) {
-    return CrearVector2D(-direccion.z, direccion.x);
-}
+TVector2D Izquierda(const TVector2D& direccion) { return CrearVector2D(-direccion.z, direccion.x); }
 
 // The way a turn runs at one of its points: across the radius, in its turning sense.
 TVector2D TangenteGiro(const TTramoRuta& giro, const TVector2D& punto) {
@@ -98,8 +97,8 @@ TVector2D PuntoRecto(const TTramoRuta& recto, float recorrido) {
     return recto.vInicio.Sumar(recto.vDireccion.Escalar(std::clamp(recorrido, 0.0f, largo)));
 }
 
-// The straight the guard stands nearest to before the lane's first turn; null when the lane
-// turns first.
+// The straight the guard stands nearest to before the lane's first turn; null when the lane turns
+// first.
 TNodoTramo* RectoMasCercano(const CListaTramos& carril, const TVector2D& guardia) {
     TNodoTramo* mejor = nullptr;
     float mejorDistancia = 0.0f;
@@ -118,10 +117,10 @@ TNodoTramo* RectoMasCercano(const CListaTramos& carril, const TVector2D& guardia
     return mejor;
 }
 
-// The guard joins the lane on the straight it stands nearest to: abreast of itself when near that
-// straight (how far ahead or behind its place it is, is the follower's to mend by its speed),
-// otherwise at its place, walked to straight first. A lane that turns first is joined at
-// the turn's start.
+// The guard joins the lane on the straight it stands nearest to: from where it stands when near
+// that straight (how far ahead or behind its place it is, is the follower's to mend by its speed),
+// otherwise at its place, walked to straight first. A lane that turns first is joined at the turn's
+// start.
 bool EntrarCarril(const TVector2D& lider, float adelante, const TVector2D& guardia,
                   CListaTramos* carril) {
     TNodoTramo* recto = RectoMasCercano(*carril, guardia);
@@ -132,14 +131,20 @@ bool EntrarCarril(const TVector2D& lider, float adelante, const TVector2D& guard
     TTramoRuta& primero = *carril->DarCabeza()->elemento;
     TVector2D entrada = primero.vInicio;
     if (recto) {
-        const bool cerca = DistanciaPuntoSegmento2D(guardia, primero.vInicio, primero.vFin) <=
-                           kDesvioCarril;
-        entrada = PuntoRecto(primero, cerca ? AvanceJunto(primero, guardia)
-                                            : AvanceJunto(primero, lider) + adelante);
-        primero.vInicio = entrada;
-        if (MismoPunto(entrada, primero.vFin, 1e-6f)) {
+        const bool cerca =
+            DistanciaPuntoSegmento2D(guardia, primero.vInicio, primero.vFin) <= kDesvioCarril;
+        // Near the lane the guard walks from where it stands to the straight's end, so that it
+        // neither side-steps onto the lane nor turns back.
+        entrada = cerca ? guardia : PuntoRecto(primero, AvanceJunto(primero, lider) + adelante);
+        const TVector2D resto = primero.vFin.Diferencia(entrada);
+        if (resto.ProductoEscalar(primero.vDireccion) <= 0.0f ||
+            MismoPunto(entrada, primero.vFin, 1e-6f)) {
             primero.nTipo = TRAMO_PUNTO;
             MoverPunto(&primero, entrada);
+        } else {
+            primero.vInicio = entrada;
+            primero.vDireccion = Unitario(resto);
+            primero.fAngulo = std::atan2(primero.vDireccion.z, primero.vDireccion.x);
         }
     }
     if (!MismoPunto(entrada, guardia, 1e-6f) &&
