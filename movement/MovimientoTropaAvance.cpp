@@ -192,9 +192,11 @@ bool CMovimientoTropa::TomarSiguienteTramo() {
             Parar();
             return false;
         }
-        // Another waypoint straight after it has no leg yet: the body stays on this one, so
-        // that the leg is planned from here, instead of passing on to the next waypoint.
-        if (!EsParadaSinTramo(pTramoActual->siguiente)) {
+        // Another waypoint straight after it has no leg yet: while legs are planned the body
+        // stays on this one, so that the leg is planned from here, instead of passing on to the
+        // next waypoint.
+        if ((nFlags & FLAG_MOVIMIENTO_PLANIFICAR) == 0 ||
+            !EsParadaSinTramo(pTramoActual->siguiente)) {
             pTramoActual = SaltarNodos(pTramoActual->siguiente);
         }
     }

@@ -368,7 +368,7 @@ TEST_F(EscoltaTest, OnceEveryGuardStandsOnItsSlotTheEscortedTroopMarchesAtTheGua
     }
 }
 
-TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndTheGuardsSpeedsStayInTheBand) {
+TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndNoGuardRunsPastItsSpeedCap) {
     Piqueros(4);
     CTropa* escoltado = Escoltado();
     Escoltar(escoltado);
@@ -378,11 +378,14 @@ TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndTheGuardsSpeedsStayInTheBa
         Ticks(1);
         EXPECT_EQ(escoltado->DarMovimiento()->DarFlags() & FLAG_MOVIMIENTO_CAMINO_PLANIFICADO, 0u)
             << "tick " << tick;
+        // A guard speeds up no more than 0.024 over the base; one ahead of its place may slow
+        // down to a halt.
         for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
             const TGuardiaEscolta* guardia = Grupo().DarGuardia(i);
-            EXPECT_LE(std::fabs(guardia->velocidadActual - guardia->velocidadBase),
+            EXPECT_LE(guardia->velocidadActual - guardia->velocidadBase,
                       kDesvioVelocidadGuardia + 1e-6f)
                 << "tick " << tick << " guard " << i;
+            EXPECT_GE(guardia->velocidadActual, 0.0f) << "tick " << tick << " guard " << i;
         }
     }
 }
