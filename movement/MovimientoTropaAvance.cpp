@@ -43,8 +43,12 @@ TNodoTramo* SaltarNodos(TNodoTramo* nodo) {
     return nodo;
 }
 
-bool EsParadaSinTramo(const TNodoTramo* nodo) {
-    return nodo && nodo->elemento->nTipo == TRAMO_PARADA && !nodo->elemento->bTramoCerrado;
+// The waypoint after this one still waits for the leg between them, and that leg is one the
+// planner takes (two waypoints on walls are joined along the walls instead).
+bool EsParadaSinTramo(const TNodoTramo* parada) {
+    const TNodoTramo* nodo = parada->siguiente;
+    return nodo && nodo->elemento->nTipo == TRAMO_PARADA && !nodo->elemento->bTramoCerrado &&
+           !(parada->elemento->pMuralla && nodo->elemento->pMuralla);
 }
 
 TVector2D CentroCasilla(const TVector2D& punto) {
@@ -196,7 +200,7 @@ bool CMovimientoTropa::TomarSiguienteTramo() {
         // stays on this one, so that the leg is planned from here, instead of passing on to the
         // next waypoint.
         if ((nFlags & FLAG_MOVIMIENTO_PLANIFICAR) == 0 ||
-            !EsParadaSinTramo(pTramoActual->siguiente)) {
+            !EsParadaSinTramo(pTramoActual)) {
             pTramoActual = SaltarNodos(pTramoActual->siguiente);
         }
     }
