@@ -8,6 +8,7 @@
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/ListasTropas.h"
+#include "ai/groups/ListaRegistros.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "map/BusquedaCamino.h"
@@ -45,31 +46,6 @@ void SerializarSiOkLista(CArchivo* archivo, int* resultado, CLista<int32_t>* lis
 }
 void SaltarSiOk(CArchivo* archivo, int* resultado) {
     if (*resultado == 0) *resultado = SaltarBloqueArchivo(archivo);
-}
-
-// A vector of owned records: the count, then each record. A load makes them anew and checks the
-// count against the bytes left.
-template <class T, class F>
-void SerializarRegistros(CArchivo* archivo, int* resultado,
-                         std::vector<std::unique_ptr<T>>* registros, int64_t bytes, F&& pasar) {
-    int32_t cuenta = int32_t(registros->size());
-    SerializarSiOk32(archivo, nullptr, resultado, &cuenta);
-    if (*resultado != 0) {
-        return;
-    }
-    if (!archivo->Escribiendo()) {
-        registros->clear();
-        if (!CuentaLegible(archivo, cuenta, bytes)) {
-            *resultado = 1;
-            return;
-        }
-        for (int32_t i = 0; i < cuenta; i++) {
-            registros->push_back(std::make_unique<T>());
-        }
-    }
-    for (auto& registro : *registros) {
-        if (*resultado == 0) *resultado = pasar(registro.get());
-    }
 }
 
 }  // namespace
@@ -351,8 +327,11 @@ int CDistribuidorFrentes::Serializar(CArchivo* archivo, CContextoSerializacion* 
     SaltarSiOk(archivo, &resultado);
     SerializarSiOkLista(archivo, &resultado, &tropas);
     SaltarSiOk(archivo, &resultado);
-    SerializarRegistros(archivo, &resultado, &grupos, kBytesGrupo,
-                        [&](TGrupoFrente* grupo) { return SerializarGrupo(archivo, grupo); });
+    if (resultado == 0) {
+        resultado = SerializarVectorRegistros(
+            archivo, &grupos, kBytesGrupo,
+            [&](TGrupoFrente* grupo) { return SerializarGrupo(archivo, grupo); });
+    }
     SaltarSiOk(archivo, &resultado);
     int32_t numPuntos = int32_t(puntos.size());
     SerializarSiOk32(archivo, contexto, &resultado, &numPuntos);
@@ -368,8 +347,11 @@ int CDistribuidorFrentes::Serializar(CArchivo* archivo, CContextoSerializacion* 
         if (resultado == 0) resultado = SerializarPunto(archivo, &punto);
     }
     SaltarSiOk(archivo, &resultado);
-    SerializarRegistros(archivo, &resultado, &frentes, kBytesFrente,
-                        [&](TFrente* frente) { return SerializarFrente(archivo, frente); });
+    if (resultado == 0) {
+        resultado = SerializarVectorRegistros(
+            archivo, &frentes, kBytesFrente,
+            [&](TFrente* frente) { return SerializarFrente(archivo, frente); });
+    }
     SaltarSiOk(archivo, &resultado);
     if (cargando) {
         activo = true;

@@ -4,6 +4,7 @@
 
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/objectives/TacticaPropia.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/MemoriaIA.h"
@@ -357,29 +358,16 @@ int CObjetivoAtacarVariosFrentes::SerializarPropio(CArchivo* archivo,
 
 int CObjetivoAtacarVariosFrentes::SerializarFrentes(CArchivo* archivo,
                                                     CContextoSerializacion* contexto) {
-    int32_t cuenta = int32_t(frentes.size());
-    if (archivo->SerializarEntero32(&cuenta) != 0) {
-        return 1;
-    }
-    if (!archivo->Escribiendo()) {
+    const int resultado = SerializarVectorRegistros(
+        archivo, &frentes, kBytesFrenteAtaque, [&](TFrenteAtaque* frente) {
+            // A front always runs an attack.
+            const int paso = SerializarTacticaPropia(archivo, contexto, &frente->tactica);
+            return paso != 0 || !frente->tactica ? 1 : archivo->SerializarBool(&frente->reenviado);
+        });
+    if (resultado != 0) {
         frentes.clear();
-        if (!CuentaLegible(archivo, cuenta, kBytesFrenteAtaque)) {
-            return 1;
-        }
-        for (int32_t i = 0; i < cuenta; i++) {
-            frentes.push_back(std::make_unique<TFrenteAtaque>());
-        }
     }
-    for (auto& frente : frentes) {
-        int resultado = SerializarTacticaPropia(archivo, contexto, &frente->tactica);
-        if (resultado == 0) resultado = archivo->SerializarBool(&frente->reenviado);
-        // A front always runs an attack.
-        if (resultado != 0 || !frente->tactica) {
-            frentes.clear();
-            return 1;
-        }
-    }
-    return 0;
+    return resultado;
 }
 
 int CObjetivoAtacarVariosFrentes::SerializarPlan(CArchivo* archivo,
