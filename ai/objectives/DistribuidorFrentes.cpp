@@ -35,9 +35,6 @@ constexpr int64_t kBytesCandidato = 12;
 constexpr int64_t kBytesPunto = 20;
 constexpr int64_t kBytesFrente = 24;
 
-void SerializarSiOkF(CArchivo* archivo, int* resultado, float* valor) {
-    if (*resultado == 0) *resultado = archivo->SerializarFloat(valor);
-}
 void SerializarSiOkBool(CArchivo* archivo, int* resultado, bool* valor) {
     if (*resultado == 0) *resultado = archivo->SerializarBool(valor);
 }
@@ -370,8 +367,8 @@ int CDistribuidorFrentes::SerializarGrupo(CArchivo* archivo, TGrupoFrente* grupo
     bool grande = grupo->clase.variante != 0;
     SerializarSiOkBool(archivo, &resultado, &grande);
     grupo->clase.variante = grande ? 1 : 0;
-    SerializarFinitosSiOk(archivo, &resultado, {&grupo->centro.x, &grupo->centro.z});
-    SerializarSiOkF(archivo, &resultado, &grupo->velocidadMinima);
+    SerializarFinitosSiOk(archivo, &resultado,
+                          {&grupo->centro.x, &grupo->centro.z, &grupo->velocidadMinima});
     SerializarSiOk32(archivo, nullptr, &resultado, &grupo->claseFrente);
     SerializarSiOkBool(archivo, &resultado, &grupo->caminosHechos);
     SerializarSiOkLista(archivo, &resultado, &grupo->tropas);
@@ -385,7 +382,7 @@ int CDistribuidorFrentes::SerializarGrupo(CArchivo* archivo, TGrupoFrente* grupo
     }
     for (TCandidatoFrente& candidato : grupo->candidatos) {
         SerializarSiOk32(archivo, nullptr, &resultado, &candidato.tipo);
-        SerializarSiOkF(archivo, &resultado, &candidato.tiempo);
+        SerializarFinitosSiOk(archivo, &resultado, {&candidato.tiempo});
         SerializarSiOk32(archivo, nullptr, &resultado, &candidato.indicePunto);
     }
     return resultado;
@@ -394,9 +391,8 @@ int CDistribuidorFrentes::SerializarGrupo(CArchivo* archivo, TGrupoFrente* grupo
 int CDistribuidorFrentes::SerializarPunto(CArchivo* archivo, TPuntoFrente* punto) {
     int resultado = 0;
     SerializarSiOk32(archivo, nullptr, &resultado, &punto->tipo);
-    SerializarFinitosSiOk(archivo, &resultado, {&punto->x, &punto->z});
-    SerializarSiOkF(archivo, &resultado, &punto->valor);
-    SerializarSiOkF(archivo, &resultado, &punto->potenciaAsignada);
+    SerializarFinitosSiOk(archivo, &resultado,
+                          {&punto->x, &punto->z, &punto->valor, &punto->potenciaAsignada});
     return resultado;
 }
 

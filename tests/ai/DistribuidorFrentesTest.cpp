@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -246,7 +247,11 @@ TEST_F(DistribuidorFrentesTest, ADamagedRecordLoadsNothing) {
     // Step, one troop, the group count; in the group 26 bytes of fields, its one troop, the
     // candidate count, then the candidate's kind and time before its point index.
     constexpr size_t kCuentaGrupos = 4 + 4 + 4;
-    constexpr size_t kIndicePunto = kCuentaGrupos + 4 + 26 + 8 + 4 + 8;
+    constexpr size_t kCuentaCandidatos = kCuentaGrupos + 4 + 26 + 8;
+    constexpr size_t kIndicePunto = kCuentaCandidatos + 4 + 8;
+    const float infinito = std::numeric_limits<float>::infinity();
+    int32_t tiempoInfinito = 0;
+    std::memcpy(&tiempoInfinito, &infinito, sizeof infinito);
     struct TCaso {
         const char* que;
         size_t posicion;
@@ -254,7 +259,9 @@ TEST_F(DistribuidorFrentesTest, ADamagedRecordLoadsNothing) {
     };
     const TCaso casos[] = {
         {"a group count beyond the bytes left", kCuentaGrupos, 1 << 20},
+        {"a candidate count beyond the bytes left", kCuentaCandidatos, 1 << 20},
         {"a candidate naming no approach point", kIndicePunto, 7},
+        {"an endless travel time", kIndicePunto - 4, tiempoInfinito},
         {"a negative point index", kIndicePunto, -1},
         {"a step out of range", 0, 9},
     };
