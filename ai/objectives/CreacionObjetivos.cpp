@@ -9,6 +9,7 @@
 
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/MemoriaIA.h"
@@ -130,13 +131,6 @@ int32_t NumeroFortaleza(const TCreacion& c, const char* nombre) {
     return -1;
 }
 
-// The objective the script handle names: *esObjetivo tells whether it is an objective handle.
-CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
-    CHandle* handle = valor.DarTipo() == SCRIPT_HANDLE ? valor.DarHandle() : nullptr;
-    *esObjetivo = handle && handle->DarTipo() == HANDLE_OBJETIVO;
-    return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
-}
-
 CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
     if (c.cuenta < 1) {
         return c.Fallo("ConquistaPueblo2: Falta el nombre del pueblo");
@@ -148,10 +142,11 @@ CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
     if (!c.cerebro->DarMemoria() || !c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle())) {
         return c.Fallo("ConquistaPueblo2: Er, no tengo elemento de memoria para el pueblo");
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_CONQUISTA_PUEBLO2, "Hubo un error al crear el Objetivo ConquistaPueblo2");
-    if (objetivo) {
-        objetivo->PonerIdPueblo(pueblo->DarHandle());
+    auto* objetivo = new CObjetivoConquistaPueblo2;
+    if (objetivo->Init(c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle()), c.cerebro,
+                       c.EsTexto(1) ? c.Texto(1) : nullptr, true) != 0) {
+        delete objetivo;
+        return c.Fallo("Hubo un error al crear el Objetivo ConquistaPueblo2");
     }
     return objetivo;
 }
@@ -573,6 +568,12 @@ int CObjetivoProvisional::Serializar(CArchivo* archivo, CContextoSerializacion* 
 
 // --- names and factories ---
 
+CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
+    CHandle* handle = valor.DarTipo() == SCRIPT_HANDLE ? valor.DarHandle() : nullptr;
+    *esObjetivo = handle && handle->DarTipo() == HANDLE_OBJETIVO;
+    return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
+}
+
 const char* NombreTipoObjetivo(int32_t tipo) {
     return tipo >= 0 && tipo < kNumTiposObjetivo ? kNombresTipoObjetivo[tipo]
                                                  : "Objetivo Desconocido";
@@ -588,7 +589,13 @@ int32_t BuscarTipoObjetivo(const char* nombre) {
 }
 
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
-    return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo) : nullptr;
+    switch (tipo) {
+        case OBJETIVO_CONQUISTA_PUEBLO2:
+            return new CObjetivoConquistaPueblo2;
+        default:
+            return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
+                                                         : nullptr;
+    }
 }
 
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
@@ -600,11 +607,13 @@ CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
     return objetivo;
 }
 
-CObjetivo* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo) {
-    auto* conquista = static_cast<CObjetivoProvisional*>(
-        CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, cerebro));
-    if (conquista) {
-        conquista->PonerIdPueblo(idPueblo);
+CObjetivoConquistaPueblo2* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo) {
+    CMemoriaIA* memoria = cerebro ? cerebro->DarMemoria() : nullptr;
+    auto* conquista = new CObjetivoConquistaPueblo2;
+    if (conquista->Init(memoria ? memoria->DarElemento(idPueblo) : nullptr, cerebro, nullptr,
+                        true) != 0) {
+        delete conquista;
+        return nullptr;
     }
     return conquista;
 }
@@ -633,7 +642,10 @@ CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
     return objetivo;
 }
 
-bool AcogeHuidos(const CObjetivo* /*conquista*/) { return false; }
+bool AcogeHuidos(const CObjetivo* conquista) {
+    const auto* pueblo = dynamic_cast<const CObjetivoConquistaPueblo2*>(conquista);
+    return pueblo && pueblo->TieneCenturion();
+}
 
 CNecesidadTropas* CrearNecesidadPorTipo(int32_t tipo) {
     switch (tipo) {
