@@ -10,6 +10,7 @@
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Objetivo.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaTacticas.h"
@@ -217,7 +218,9 @@ void QuitarObjetivosEstrategia(CEntornoScriptJuego& entorno, CEstrategia* estrat
 void LanzarAtaqueGrupo(CEstrategia* estrategia, CListaTropas& grupo) {
     CCerebroIA* cerebro = estrategia->DarCerebro();
     CGestorTropasIA* gestor = estrategia->DarGestorTropas();
-    CObjetivo* objetivo = gestor ? CrearObjetivoIniciado(OBJETIVO_ATACAR_ZONA2, cerebro) : nullptr;
+    // A script's attack goes for the remembered enemies.
+    CObjetivo* objetivo =
+        gestor ? CrearObjetivoClase<CObjetivoAtacarZona2>(cerebro, false) : nullptr;
     if (!objetivo) {
         return;
     }

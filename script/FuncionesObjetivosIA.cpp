@@ -9,6 +9,8 @@
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
+#include "ai/objectives/ObjetivoHuidaLista.h"
+#include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "map/GestorCaminos.h"
@@ -161,13 +163,14 @@ std::vector<CObjetivo*> RefugiosAliados(CMundo* mundo, const CObjetivo* huido) {
     return candidatos;
 }
 
-// The village entry point of a refuge; false when its village is gone.
-bool EntradaRefugio(CMundo* mundo, const CObjetivo* refugio, TVector2D* entrada) {
+// The village exit point of a refuge; false when its village is gone.
+bool SalidaRefugio(CMundo* mundo, const CObjetivo* refugio, TVector2D* salida) {
     CEnte* pueblo = mundo->DarTablaEntes().BuscarHandle(refugio->DarIdPueblo());
     if (!pueblo || pueblo->DarTipo() != TIPO_EA) {
         return false;
     }
-    static_cast<CEstructura*>(pueblo)->DarPuntoEntrada(entrada);
+    const TVector3& punto = static_cast<CEstructura*>(pueblo)->DarPuntoSalida();
+    *salida = CrearVector2D(punto.x, punto.z);
     return true;
 }
 
@@ -202,10 +205,10 @@ CObjetivo* ElegirRefugio(CMundo* mundo, const std::vector<CObjetivo*>& refugios,
                                                     &inicio));
     CObjetivo* elegido = refugios.front();
     for (CObjetivo* refugio : refugios) {
-        TVector2D entrada{};
+        TVector2D salida{};
         bool encontrado = false;
-        if (EntradaRefugio(mundo, refugio, &entrada) &&
-            planificador->DistanciaCamino(inicio, entrada, &encontrado) <
+        if (SalidaRefugio(mundo, refugio, &salida) &&
+            planificador->DistanciaCamino(inicio, salida, &encontrado) <
                 std::numeric_limits<float>::max()) {
             elegido = refugio;
         }
@@ -213,23 +216,27 @@ CObjetivo* ElegirRefugio(CMundo* mundo, const std::vector<CObjetivo*>& refugios,
     return elegido;
 }
 
-// The flight objective: towards the point, or reinforcing the allied refuge the group can reach.
-CObjetivoProvisional* CrearHuida(CMundo* mundo, CObjetivo* huido, const TVector2D& punto,
-                                 const std::vector<int32_t>& tropas, int32_t lider) {
+// The flight objective: towards the point, or reinforcing the allied refuge the group can reach;
+// null when the refuge cannot take it.
+CObjetivoHuida* CrearHuida(CMundo* mundo, CObjetivo* huido, const TVector2D& punto,
+                           const std::vector<int32_t>& tropas, int32_t lider) {
     const std::vector<CObjetivo*> refugios = RefugiosAliados(mundo, huido);
     if (refugios.empty()) {
-        auto* huida = new CObjetivoProvisional(OBJETIVO_HUIDA_LISTA);
-        (void)huida->Init(huido->DarCerebro());
-        huida->PonerDestino(punto);
+        auto* huida = new CObjetivoHuidaLista;
+        static_cast<void>(huida->Init(huido->DarCerebro(), punto));
         return huida;
     }
     CObjetivo* refugio = ElegirRefugio(mundo, refugios, tropas, TropaPorIdScript(mundo, lider));
-    auto* huida = new CObjetivoProvisional(OBJETIVO_HUIDA_Y_REFUERZO);
-    (void)huida->Init(refugio->DarCerebro());
-    huida->PonerObjetivoAsociado(refugio->DarId());
-    TVector2D entrada{};
-    if (EntradaRefugio(mundo, refugio, &entrada)) {
-        huida->PonerDestino(entrada);
+    TPuntoRefuerzo destino;
+    TVector2D salida{};
+    if (SalidaRefugio(mundo, refugio, &salida)) {
+        destino.x = salida.x;
+        destino.z = salida.z;
+    }
+    auto* huida = new CObjetivoHuidaYRefuerzo;
+    if (huida->Init(refugio->DarCerebro(), refugio->DarId(), destino) != 0) {
+        delete huida;
+        return nullptr;
     }
     return huida;
 }
@@ -503,8 +510,8 @@ int HuirAPuebloAliadoMasCercano(CEntornoScriptJuego& entorno, CValorScript* resu
     if (lider < 0) {
         return 0;
     }
-    CObjetivoProvisional* huida = CrearHuida(mundo, huido, CrearVector2D(x, z), tropas, lider);
-    CEstrategia* estrategia = EstrategiaDe(huida);
+    CObjetivoHuida* huida = CrearHuida(mundo, huido, CrearVector2D(x, z), tropas, lider);
+    CEstrategia* estrategia = huida ? EstrategiaDe(huida) : nullptr;
     if (!estrategia) {
         delete huida;
         return 0;
@@ -513,7 +520,7 @@ int HuirAPuebloAliadoMasCercano(CEntornoScriptJuego& entorno, CValorScript* resu
     for (int32_t idTropa : tropas) {
         DarTropaDirecto(huida, idTropa, nullptr);
     }
-    huida->PonerLider(lider);
+    huida->PonerCenturion(lider);
     huida->PonerCreadoPorScript(true);
     ArrancarObjetivo(estrategia, huida);
     DevolverHandleObjetivo(entorno, resultado, huida);

@@ -9,7 +9,21 @@
 
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoAtacarPunto.h"
+#include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoAtaqueFortaleza.h"
+#include "ai/objectives/ObjetivoCazaYCaptura.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
+#include "ai/objectives/ObjetivoDefenderPosicion.h"
+#include "ai/objectives/ObjetivoDefensaFortaleza.h"
+#include "ai/objectives/ObjetivoHuidaLista.h"
+#include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
+#include "ai/objectives/ObjetivoInterno.h"
+#include "ai/objectives/ObjetivoMostrarRuta.h"
+#include "ai/objectives/ObjetivoMostrarRutaCarros.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
+#include "ai/objectives/ObjetivoRetirada.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/MemoriaIA.h"
@@ -21,6 +35,7 @@
 #include "script/ValorScript.h"
 #include "structures/Andamio.h"
 #include "structures/Estructura.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -51,6 +66,9 @@ constexpr char kErrorObjetivo[] = "Hubo un error al crear el objetivo";
 constexpr char kErrorCrear[] = "Error al crear objetivo";
 // Seconds to AI steps.
 constexpr int32_t kPasosPorSegundo = 15;
+// Degrees to radians, in the factors scripts have always used.
+constexpr float kDosPi = 6.283185f;
+constexpr float kInversoGradosVuelta = 0.0027777778f;
 
 // What every creator works with.
 struct TCreacion {
@@ -85,6 +103,18 @@ struct TCreacion {
     CObjetivoProvisional* Nuevo(int32_t tipo, const char* fallo) const {
         auto* objetivo = new CObjetivoProvisional(tipo);
         if (objetivo->Init(cerebro) != 0) {
+            delete objetivo;
+            Fallo("%s", fallo);
+            return nullptr;
+        }
+        return objetivo;
+    }
+    // The class's objective after its own initialisation with the brain and those values;
+    // null with the kind's message on failure.
+    template <class T, class... TArgs>
+    T* Iniciado(const char* fallo, TArgs... argumentos) const {
+        auto* objetivo = new T;
+        if (objetivo->Init(cerebro, argumentos...) != 0) {
             delete objetivo;
             Fallo("%s", fallo);
             return nullptr;
@@ -142,13 +172,10 @@ CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
     if (!c.cerebro->DarMemoria() || !c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle())) {
         return c.Fallo("ConquistaPueblo2: Er, no tengo elemento de memoria para el pueblo");
     }
-    auto* objetivo = new CObjetivoConquistaPueblo2;
-    if (objetivo->Init(c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle()), c.cerebro,
-                       c.EsTexto(1) ? c.Texto(1) : nullptr, true) != 0) {
-        delete objetivo;
-        return c.Fallo("Hubo un error al crear el Objetivo ConquistaPueblo2");
-    }
-    return objetivo;
+    CObjetivo* objetivo = CrearObjetivoClase<CObjetivoConquistaPueblo2>(
+        c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle()), c.cerebro,
+        c.EsTexto(1) ? c.Texto(1) : nullptr, true);
+    return objetivo ? objetivo : c.Fallo("Hubo un error al crear el Objetivo ConquistaPueblo2");
 }
 
 CObjetivo* CrearAsaltarCampamento(const TCreacion& c) {
@@ -172,7 +199,7 @@ CObjetivo* CrearDefensaSemiCoordinada(const TCreacion& c) {
 }
 
 CObjetivo* CrearCazaYCaptura(const TCreacion& c) {
-    return c.Nuevo(OBJETIVO_CAZA_Y_CAPTURA, kErrorObjetivo);
+    return c.Iniciado<CObjetivoCazaYCaptura>(kErrorObjetivo);
 }
 
 CObjetivo* CrearRefuerzo(const TCreacion& c) {
@@ -190,12 +217,10 @@ CObjetivo* CrearRefuerzo(const TCreacion& c) {
     } else {
         reforzado->GetPosicion(&punto);
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_REFUERZO, kErrorObjetivo);
-    if (objetivo) {
-        objetivo->PonerObjetivoAsociado(reforzado->DarId());
-        objetivo->PonerDestino(punto);
-    }
-    return objetivo;
+    const TPuntoRefuerzo destino{false, punto.x, punto.z, -1};
+    CObjetivo* objetivo =
+        CrearObjetivoClase<CObjetivoRefuerzo>(c.cerebro, reforzado->DarId(), destino, 0);
+    return objetivo ? objetivo : c.Fallo("%s", kErrorObjetivo);
 }
 
 CObjetivo* CrearGestionLibres(const TCreacion& c) {
@@ -225,19 +250,15 @@ CObjetivo* CrearDefensaFortaleza(const TCreacion& c) {
     if (numero < 0) {
         return c.Fallo("CrearTacticaDefensaFortaleza: La fortaleza %s no existe", c.Texto(0));
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_DEFENSA_FORTALEZA, kErrorObjetivo);
-    if (objetivo) {
-        objetivo->PonerFortaleza(numero);
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoDefensaFortaleza>(kErrorObjetivo, numero);
 }
 
 CObjetivo* CrearDefenderPosicion(const TCreacion& c) {
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_DEFENDER_POSICION, kErrorObjetivo);
-    if (objetivo && c.cuenta >= 2) {
-        objetivo->PonerDestino(c.PuntoEnMapa(0));
+    if (c.cuenta < 2) {
+        return c.Iniciado<CObjetivoDefenderPosicion>(kErrorObjetivo);
     }
-    return objetivo;
+    const float rumbo = c.cuenta >= 3 ? c.Numero(2) * kDosPi * kInversoGradosVuelta : 0.0f;
+    return c.Iniciado<CObjetivoDefenderPosicion>(kErrorObjetivo, c.PuntoEnMapa(0), rumbo);
 }
 
 CObjetivo* CrearAtaqueFortaleza(const TCreacion& c) {
@@ -248,12 +269,8 @@ CObjetivo* CrearAtaqueFortaleza(const TCreacion& c) {
     if (!c.Mapa() || !c.Mapa()->DarFortaleza(numero)) {
         return c.Fallo("AtaqueFortaleza: La fortaleza [%d] no existe", numero);
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_ATAQUE_FORTALEZA, "AtaqueFortaleza: Hubo un error al crear el objetivo");
-    if (objetivo) {
-        objetivo->PonerFortaleza(numero);
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoAtaqueFortaleza>(
+        "AtaqueFortaleza: Hubo un error al crear el objetivo", numero);
 }
 
 CObjetivo* CrearRetirada(const TCreacion& c) {
@@ -268,10 +285,10 @@ CObjetivo* CrearRetirada(const TCreacion& c) {
             return c.Fallo("El objetivo pasado como parametro no es un objetivo de pueblo");
         }
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_RETIRADA, "Se produjo un error al crear el objetivo");
-    if (objetivo && pueblo) {
-        objetivo->PonerObjetivoAsociado(pueblo->DarId());
+    auto* objetivo = new CObjetivoRetirada;
+    if (objetivo->Init(c.cerebro, pueblo) != 0) {
+        delete objetivo;
+        return c.Fallo("Se produjo un error al crear el objetivo");
     }
     return objetivo;
 }
@@ -357,11 +374,21 @@ CObjetivo* CrearHuidaLista(const TCreacion& c) {
     if (!centurion) {
         return c.Fallo("La tropa [%s] no existe", c.Texto(1));
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_HUIDA_LISTA, kErrorObjetivo);
-    if (objetivo) {
-        const TVector3& salida = pueblo->DarPuntoSalida();
-        objetivo->PonerDestino(CrearVector2D(salida.x, salida.z));
-        objetivo->PonerLider(centurion->DarHandle());
+    auto* objetivo = new CObjetivoHuidaLista;
+    const TVector3& salida = pueblo->DarPuntoSalida();
+    static_cast<void>(objetivo->Init(c.cerebro, CrearVector2D(salida.x, salida.z)));
+    objetivo->PonerCenturion(centurion->DarHandle());
+    return objetivo;
+}
+
+// A new objective of the class initialised on the brain with the values given; null with the
+// kind's message when it fails.
+template <class T, class... A>
+CObjetivo* Iniciado(const TCreacion& c, const char* fallo, A... valores) {
+    auto* objetivo = new T;
+    if (objetivo->Init(c.cerebro, valores...) != 0) {
+        delete objetivo;
+        return c.Fallo("%s", fallo);
     }
     return objetivo;
 }
@@ -370,44 +397,44 @@ CObjetivo* CrearMostrarRuta(const TCreacion& c) {
     if (!c.EsTexto(0) || !c.EsTexto(1)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    if (!c.Ruta(c.Texto(0))) {
+    CRuta* ruta = c.Ruta(c.Texto(0));
+    if (!ruta) {
         return c.Fallo("La ruta [%s] no existe", c.Texto(0));
     }
-    if (!c.Civilizacion(c.Texto(1))) {
+    CCivilizacion* guiada = c.Civilizacion(c.Texto(1));
+    if (!guiada) {
         return c.Fallo("La civilizacion [%s] no existe", c.Texto(1));
     }
-    return c.Nuevo(OBJETIVO_MOSTRAR_RUTA, kErrorCrear);
+    return Iniciado<CObjetivoMostrarRuta>(c, kErrorCrear, ruta, guiada);
 }
 
 CObjetivo* CrearMostrarRutaCarros(const TCreacion& c) {
     if (!c.EsTexto(0)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    if (!c.Civilizacion(c.Texto(0))) {
+    CCivilizacion* guiada = c.Civilizacion(c.Texto(0));
+    if (!guiada) {
         return c.Fallo("La civilizacion [%s] no existe", c.Texto(0));
     }
-    return c.Nuevo(OBJETIVO_MOSTRAR_RUTA_CARROS, kErrorCrear);
+    return Iniciado<CObjetivoMostrarRutaCarros>(c, kErrorCrear, guiada);
 }
 
 CObjetivo* CrearAtacarPunto(const TCreacion& c) {
     if (!c.EsNumero(0) || !c.EsNumero(1)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_ATACAR_PUNTO, kErrorCrear);
-    if (objetivo) {
-        objetivo->PonerDestino(c.PuntoEnMapa(0));
-    }
-    return objetivo;
+    return Iniciado<CObjetivoAtacarPunto>(c, kErrorCrear, c.PuntoEnMapa(0));
 }
 
 CObjetivo* CrearAtacarPuntoPorRuta(const TCreacion& c) {
     if (!c.EsTexto(0)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    if (!c.Ruta(c.Texto(0))) {
+    CRuta* ruta = c.Ruta(c.Texto(0));
+    if (!ruta) {
         return c.Fallo("La ruta [%s] no existe", c.Texto(0));
     }
-    return c.Nuevo(OBJETIVO_ATACAR_PUNTO_POR_RUTA, kErrorCrear);
+    return Iniciado<CObjetivoAtacarPuntoPorRuta>(c, kErrorCrear, ruta);
 }
 
 CObjetivo* CrearOleadasFortaleza(const TCreacion& c) {
@@ -573,15 +600,75 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
     switch (tipo) {
         case OBJETIVO_CONQUISTA_PUEBLO2:
             return new CObjetivoConquistaPueblo2;
+        case OBJETIVO_ATACAR_ZONA2:
+            return new CObjetivoAtacarZona2;
+        case OBJETIVO_REFUERZO:
+            return new CObjetivoRefuerzo;
+        case OBJETIVO_MOSTRAR_RUTA:
+            return new CObjetivoMostrarRuta;
+        case OBJETIVO_MOSTRAR_RUTA_CARROS:
+            return new CObjetivoMostrarRutaCarros;
+        case OBJETIVO_ATACAR_PUNTO:
+            return new CObjetivoAtacarPunto;
+        case OBJETIVO_ATACAR_PUNTO_POR_RUTA:
+            return new CObjetivoAtacarPuntoPorRuta;
+        case OBJETIVO_RETIRADA:
+            return new CObjetivoRetirada;
+        case OBJETIVO_HUIDA_LISTA:
+            return new CObjetivoHuidaLista;
+        case OBJETIVO_HUIDA_Y_REFUERZO:
+            return new CObjetivoHuidaYRefuerzo;
+        case OBJETIVO_CAZA_Y_CAPTURA:
+            return new CObjetivoCazaYCaptura;
+        case OBJETIVO_DEFENDER_POSICION:
+            return new CObjetivoDefenderPosicion;
+        case OBJETIVO_DEFENSA_FORTALEZA:
+            return new CObjetivoDefensaFortaleza;
+        case OBJETIVO_ATAQUE_FORTALEZA:
+            return new CObjetivoAtaqueFortaleza;
+        case OBJETIVO_APOYO:
+            return new CObjetivoInterno;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;
     }
 }
 
+namespace {
+
+// The class's own initialisation with what a kind takes when nothing more is known: a zone
+// attack goes by the influence map, a reinforcement reinforces nothing, a fortress is the map's
+// first, a position defence holds the troops' own places, a support serves nobody at (0, 0).
+int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
+    switch (objetivo->GetTipo()) {
+        case OBJETIVO_ATACAR_ZONA2:
+            return static_cast<CObjetivoAtacarZona2*>(objetivo)->Init(cerebro, true);
+        case OBJETIVO_REFUERZO:
+            return static_cast<CObjetivoRefuerzo*>(objetivo)->Init(cerebro, -1, TPuntoRefuerzo{},
+                                                                   0);
+        case OBJETIVO_CAZA_Y_CAPTURA:
+            return static_cast<CObjetivoCazaYCaptura*>(objetivo)->Init(cerebro);
+        case OBJETIVO_DEFENDER_POSICION:
+            return static_cast<CObjetivoDefenderPosicion*>(objetivo)->Init(cerebro);
+        case OBJETIVO_DEFENSA_FORTALEZA:
+            return static_cast<CObjetivoDefensaFortaleza*>(objetivo)->Init(cerebro, 0);
+        case OBJETIVO_ATAQUE_FORTALEZA:
+            return static_cast<CObjetivoAtaqueFortaleza*>(objetivo)->Init(cerebro, 0);
+        case OBJETIVO_APOYO: {
+            const CCivilizacion* propia = cerebro ? cerebro->DarCivilizacion() : nullptr;
+            return static_cast<CObjetivoInterno*>(objetivo)->Init(
+                cerebro, propia ? propia->DarIndice() : -1, -1, TVector2D{}, false);
+        }
+        default:
+            return objetivo->Init(cerebro);
+    }
+}
+
+}  // namespace
+
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
     CObjetivo* objetivo = CrearObjetivoPorTipo(tipo);
-    if (objetivo && objetivo->Init(cerebro) != 0) {
+    if (objetivo && IniciarPorDefecto(objetivo, cerebro) != 0) {
         delete objetivo;
         return nullptr;
     }
@@ -590,13 +677,8 @@ CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
 
 CObjetivoConquistaPueblo2* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo) {
     CMemoriaIA* memoria = cerebro ? cerebro->DarMemoria() : nullptr;
-    auto* conquista = new CObjetivoConquistaPueblo2;
-    if (conquista->Init(memoria ? memoria->DarElemento(idPueblo) : nullptr, cerebro, nullptr,
-                        true) != 0) {
-        delete conquista;
-        return nullptr;
-    }
-    return conquista;
+    return CrearObjetivoClase<CObjetivoConquistaPueblo2>(
+        memoria ? memoria->DarElemento(idPueblo) : nullptr, cerebro, nullptr, true);
 }
 
 CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,

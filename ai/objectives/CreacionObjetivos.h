@@ -86,8 +86,22 @@ int32_t BuscarTipoObjetivo(const char* nombre);
 
 // An empty objective of the type for loading (nothing initialised), or null outside 0 to 24.
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
-// A new objective of the type, initialised on the brain; null outside 0 to 24.
+// A new objective of the type, initialised on the brain by its class with what the kind takes
+// when nothing more is known (a zone attack by the influence map, a reinforcement of nothing,
+// the map's first fortress, a support serving nobody at (0, 0)); the kinds that run a tactic on a
+// route or a point are initialised by the base alone and have no tactic made this way. Null
+// outside 0 to 24 or when that initialisation fails.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
+// A new objective of the class given to its own Init; null, nothing kept, when that fails.
+template <class T, class... Argumentos>
+T* CrearObjetivoClase(Argumentos&&... argumentos) {
+    auto* objetivo = new T;
+    if (objetivo->Init(std::forward<Argumentos>(argumentos)...) != 0) {
+        delete objetivo;
+        return nullptr;
+    }
+    return objetivo;
+}
 // A village conquest of the village `idPueblo`, initialised on the brain's memory element of it,
 // that claims the element once started; null without the element.
 CObjetivoConquistaPueblo2* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo);

@@ -8,6 +8,7 @@
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaTacticas.h"
@@ -364,31 +365,20 @@ void CObjetivo::PonerCivilizacionServida(int32_t idCivilizacion) {
 int32_t CObjetivo::PotenciaRefuerzos(const TPuntoRefuerzo& punto, int32_t* roles) const {
     int64_t suma = 0;
     int32_t cubiertos = 0;
-    const CDefTipoTropa* tipos = cerebro ? cerebro->DarDefTipoTropa() : nullptr;
     for (int32_t idRefuerzo : refuerzos) {
         const CObjetivo* refuerzo = cerebro ? cerebro->BuscarObjetivo(idRefuerzo) : nullptr;
         if (!refuerzo) {
             continue;
         }
         TVector2D destino{};
-        refuerzo->GetPosicion(&destino);
+        refuerzo->DarDestinoRefuerzo(&destino);
         if (!punto.cualquierDistancia &&
             Distancia2(destino.x, destino.z, punto.x, punto.z) >= kDistanciaRefuerzo2) {
             continue;
         }
         suma += refuerzo->Potencia();
         for (int32_t idTropa : refuerzo->tropas) {
-            const CTropa* tropa = BuscarTropa(idTropa);
-            if (!tropa) {
-                continue;
-            }
-            if (EsTropaCenturion(tropa, cerebro)) cubiertos |= ROL_CENTURION;
-            if (tipos && (tipos->TropaEnGrupo(tropa, "EXPLORADOR") ||
-                          tipos->TropaEnGrupo(tropa, "EXPLORADOR_RESERVA"))) {
-                cubiertos |= ROL_EXPLORADOR;
-            }
-            if (tipos && tipos->TropaEnGrupo(tropa, "ARQUERO")) cubiertos |= ROL_ARQUERO;
-            if (tipos && tipos->TropaEnGrupo(tropa, "CONSTRUCTOR")) cubiertos |= ROL_CONSTRUCTOR;
+            cubiertos |= RolesTropaRefuerzo(BuscarTropa(idTropa), cerebro);
         }
     }
     if (roles) {
@@ -572,12 +562,19 @@ bool CObjetivo::PedirGrupo(int32_t pedido, CGrupoTipoTropa* grupo, int32_t idEst
 }
 
 void CObjetivo::CentroTropas(TVector2D* punto) const {
+    TClaseMovimiento clase;
+    CentroMovimiento(punto, &clase);
+    if (mundo) {
+        BuscarCasillaAccesibleCercana(clase.mascaraCasilla, clase.mascaraTerreno,
+                                      clase.variante != 0, mundo->DarMapa(), punto);
+    }
+}
+
+bool CObjetivo::CentroMovimiento(TVector2D* punto, TClaseMovimiento* clase) const {
     float sumaX = 0.0f;
     float sumaZ = 0.0f;
     int32_t vivas = 0;
-    uint32_t mascaraCasilla = 0;
-    uint32_t mascaraTerreno = 0;
-    bool grande = false;
+    *clase = TClaseMovimiento{};
     for (int32_t idTropa : tropas) {
         const CTropa* tropa = BuscarTropa(idTropa);
         if (!tropa) {
@@ -587,16 +584,24 @@ void CObjetivo::CentroTropas(TVector2D* punto) const {
         sumaX += posicion.x;
         sumaZ += posicion.z;
         vivas++;
-        mascaraCasilla |= DarMascaraCasillaTropa(tropa);
-        mascaraTerreno |= DarMascaraTerrenoTropa(tropa);
-        grande = grande || EsTropaGrande(tropa);
+        clase->mascaraCasilla |= DarMascaraCasillaTropa(tropa);
+        clase->mascaraTerreno |= DarMascaraTerrenoTropa(tropa);
+        clase->variante |= EsTropaGrande(tropa) ? 1 : 0;
     }
     *punto = vivas > 0 ? CrearVector2D(sumaX / float(vivas), sumaZ / float(vivas))
                        : CrearVector2D(0.0f, 0.0f);
-    if (mundo) {
-        BuscarCasillaAccesibleCercana(mascaraCasilla, mascaraTerreno, grande, mundo->DarMapa(),
-                                      punto);
+    return vivas > 0;
+}
+
+void CObjetivo::EntregarTropa(int32_t idTropa, CObjetivo* receptor) {
+    if (CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr) {
+        gestor->AsignarTropa(idTropa, receptor, true);
     }
+    // A troop the manager did not hold for this objective leaves it all the same.
+    if (TieneTropa(idTropa)) {
+        QuitarTropa(idTropa);
+    }
+    receptor->AnyadirTropa(idTropa, nullptr);
 }
 
 void CObjetivo::OrdenarConstruir(int32_t idTropa, const char* tipo, const TVector2D& punto) {

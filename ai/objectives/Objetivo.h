@@ -25,6 +25,7 @@ class CReservaTropas;
 class CRuta;
 class CTropa;
 class CValorScript;
+struct TClaseMovimiento;
 struct TDefUnidad;
 
 // The objective kinds by type code; 25 kinds, 0 to 24.
@@ -164,6 +165,8 @@ public:
     virtual CEstrategia* GetParamEstrategia(const char* nombre) const;
     // The objective's point; (0, 0) here.
     virtual void GetPosicion(TVector2D* punto) const;
+    // Where an objective that reinforces another takes its troops; its position here.
+    virtual void DarDestinoRefuerzo(TVector2D* punto) const { GetPosicion(punto); }
     // A troop the troop manager delivers for one of the objective's requests.
     virtual void RecibirTropa(int32_t idTropa) { AnyadirTropa(idTropa, nullptr); }
     virtual bool DebeRetirarse() const { return false; }
@@ -226,8 +229,8 @@ public:
     // pending or the objective may not ask.
     void PedirRefuerzo(const TPuntoRefuerzo& punto, int32_t potenciaMinima,
                        int32_t potenciaDeseada, int32_t roles);
-    // The power of the existing reinforcing objectives near the point and the kind bits their
-    // troops cover.
+    // The power of the existing reinforcing objectives headed near the point (DarDestinoRefuerzo)
+    // and the kind bits their troops cover (RolesTropaRefuerzo).
     int32_t PotenciaRefuerzos(const TPuntoRefuerzo& punto, int32_t* roles) const;
     // A type-1 need for what the supporting objectives near the point lack.
     void PedirApoyo(const TVector2D& punto, float distanciaMaxima, int32_t potenciaMinima,
@@ -255,6 +258,12 @@ public:
 
     // The live troops' mean point, moved to the nearest cell they can all stand on.
     void CentroTropas(TVector2D* punto) const;
+    // The live troops' mean point and their movement classes or'ed together; false, both
+    // cleared, when no troop lives.
+    bool CentroMovimiento(TVector2D* punto, TClaseMovimiento* clase) const;
+    // The troop goes by force to the other objective through the brain's troop manager, which
+    // takes it out of this one, and joins it.
+    void EntregarTropa(int32_t idTropa, CObjetivo* receptor);
     // The troop builds the type near the point and waits in Constructores until it is done.
     void OrdenarConstruir(int32_t idTropa, const char* tipo, const TVector2D& punto);
     const std::vector<int32_t>& DarConstructores() const { return constructores; }

@@ -10,6 +10,7 @@
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
 #include "ai/objectives/Objetivo.h"
+#include "ai/objectives/ObjetivoRetirada.h"
 #include "ai/strategies/AcksCPU.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
@@ -258,8 +259,9 @@ void CEstrategia::RetirarObjetivo(CObjetivo* objetivo) {
     if (std::find(objetivos.begin(), objetivos.end(), objetivo) == objetivos.end()) {
         return;
     }
-    CObjetivo* retirada = CrearObjetivoIniciado(OBJETIVO_RETIRADA, cerebro);
-    if (!retirada) {
+    auto* retirada = new CObjetivoRetirada;
+    if (retirada->Init(cerebro, nullptr) != 0) {
+        delete retirada;
         return;
     }
     const std::vector<int32_t> tropas = objetivo->DarTropas();

@@ -4,7 +4,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/ListasTropas.h"
-#include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/ObjetivoInterno.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/GestorTropasIA.h"
@@ -41,22 +41,16 @@ int CPeticionApoyo::Init(CCerebroIA* nuevoCerebro, bool sirve, int32_t civilizac
 }
 
 int CPeticionApoyo::Init(CObjetivo* objetivo, CCerebroIA* nuevoCerebro) {
-    if (objetivo->GetTipo() != OBJETIVO_APOYO) {
+    const auto* apoyo = dynamic_cast<const CObjetivoInterno*>(objetivo);
+    if (!apoyo) {
         return 1;
     }
     const int resultado =
         CPeticion::Init(nuevoCerebro, objetivo->DarSirveAOtraCivilizacion(),
                         objetivo->DarCivilizacionServida(), objetivo->DarTickServicio());
-    // The support objective is made as its stand-in kind until its own class lands: its
-    // requester is the objective it is about and its point its destination; it keeps no wait
-    // flag.
-    const auto* provisional = dynamic_cast<const CObjetivoProvisional*>(objetivo);
-    idSolicitante = provisional ? provisional->DarObjetivoAsociado() : -1;
-    punto = TVector2D{};
-    if (provisional) {
-        static_cast<void>(provisional->DarDestino(&punto));
-    }
-    esperarAlAcabar = false;
+    idSolicitante = apoyo->DarIdSolicitante();
+    punto = apoyo->DarPunto();
+    esperarAlAcabar = apoyo->DarEsperarAlAcabar();
     distanciaMaxima2 = 0.0f;
     potenciaMinima = 0;
     potenciaMaxima = 0;
@@ -156,21 +150,23 @@ void CPeticionApoyo::Ejecutar(std::vector<CObjetivo*>* objetivos) {
     if (!gestor) {
         return;
     }
-    // The support objective is made as its stand-in kind until its own class lands.
-    CObjetivo* objetivo = CrearObjetivoIniciado(OBJETIVO_APOYO, cerebro);
-    auto* provisional = dynamic_cast<CObjetivoProvisional*>(objetivo);
-    if (!provisional) {
+    auto* objetivo = new CObjetivoInterno;
+    if (objetivo->Init(cerebro, DarCivilizacionServida(), idSolicitante, punto,
+                       esperarAlAcabar) != 0) {
         delete objetivo;
         return;
     }
-    provisional->PonerObjetivoAsociado(idSolicitante);
-    provisional->PonerDestino(punto);
     for (int32_t handle : DarTropas()) {
-        // The troop keeps the role its current objective gave it.
+        // The troop keeps the role its current objective gave it, and where it came from: a
+        // troop another support borrowed goes back where that support took it.
         const CObjetivo* actual = gestor->DarObjetivoDeTropa(handle);
         const std::unique_ptr<TRolTropa> rol = actual ? actual->DarRolTropa(handle) : nullptr;
+        const auto* prestada = dynamic_cast<const CObjetivoInterno*>(actual);
+        const int32_t origen = prestada ? prestada->DarOrigenTropa(handle)
+                               : actual ? actual->DarId()
+                                        : -1;
         gestor->AsignarTropa(handle, objetivo, true);
-        static_cast<void>(objetivo->AnyadirTropa(handle, rol.get()));
+        static_cast<void>(objetivo->AnyadirTropaPrestada(handle, origen, rol.get()));
     }
     objetivos->push_back(objetivo);
 }

@@ -4,6 +4,7 @@
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ReservaTropas.h"
 #include "map/BuscadorCasillas.h"
@@ -67,8 +68,8 @@ int32_t CPeticionAtacarZona::GetTipo() const { return OBJETIVO_ATACAR_ZONA2; }
 
 void CPeticionAtacarZona::Ejecutar(std::vector<CObjetivo*>* objetivos) {
     objetivos->clear();
-    // The zone attack is made as its stand-in kind until its own class lands.
-    CObjetivo* objetivo = CrearObjetivoIniciado(OBJETIVO_ATACAR_ZONA2, DarCerebro());
+    // The planner's attacks choose their targets from the influence map.
+    CObjetivo* objetivo = CrearObjetivoClase<CObjetivoAtacarZona2>(DarCerebro(), true);
     if (!objetivo) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/ReservaTropas.h"
@@ -74,16 +75,10 @@ int CPeticionRefuerzo::Init(CObjetivo* objetivo, CCerebroIA* nuevoCerebro) {
     }
     static_cast<void>(CPeticion::Init(nuevoCerebro, false, -1, 0));
     grupos.clear();
-    // The reinforcement's own state stays in its stand-in until its class lands: its target is
-    // the objective it is about; the point and kinds are not kept there.
-    const auto* provisional = dynamic_cast<const CObjetivoProvisional*>(objetivo);
-    idObjetivoReforzado = provisional ? provisional->DarObjetivoAsociado() : -1;
-    punto = TPuntoRefuerzo{};
-    TVector2D destino{};
-    if (provisional && provisional->DarDestino(&destino)) {
-        punto.x = destino.x;
-        punto.z = destino.z;
-    }
+    const auto* refuerzo = static_cast<const CObjetivoRefuerzo*>(objetivo);
+    idObjetivoReforzado = refuerzo->DarIdObjetivoReforzado();
+    punto = refuerzo->DarDestino();
+    roles = refuerzo->DarRoles();
     Tropas() = objetivo->DarTropas();
     CalcularValor();
     return 0;
@@ -227,15 +222,8 @@ void CPeticionRefuerzo::Ejecutar(std::vector<CObjetivo*>* objetivos) {
         return;
     }
     CGestorTropasIA* gestor = cerebro->DarGestorTropas();
-    // Each reinforcement is made as its stand-in kind until its own class lands: it keeps the
-    // objective it reinforces and the point.
     const auto crear = [&]() -> CObjetivo* {
-        CObjetivo* objetivo = CrearObjetivoIniciado(OBJETIVO_REFUERZO, cerebro);
-        if (auto* provisional = dynamic_cast<CObjetivoProvisional*>(objetivo)) {
-            provisional->PonerObjetivoAsociado(idObjetivoReforzado);
-            provisional->PonerDestino(CrearVector2D(punto.x, punto.z));
-        }
-        return objetivo;
+        return CrearObjetivoClase<CObjetivoRefuerzo>(cerebro, idObjetivoReforzado, punto, roles);
     };
     if ((roles & ROL_EXPLORADOR) != 0) {
         const CTropa* explorador =

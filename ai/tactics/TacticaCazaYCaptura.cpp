@@ -140,12 +140,26 @@ void CTacticaCazaYCaptura::AddTropa(int32_t idTropa, void* datos) {
 }
 
 bool CTacticaCazaYCaptura::QuitarTropa(int32_t idTropa) {
-    for (TEscuadra& escuadra : escuadras) {
+    const TEscuadra* escuadra = EscuadraDeTropa(idTropa);
+    return escuadra && escuadra->batallon->QuitarTropa(idTropa);
+}
+
+const CTacticaCazaYCaptura::TEscuadra* CTacticaCazaYCaptura::EscuadraDeTropa(
+    int32_t idTropa) const {
+    for (const TEscuadra& escuadra : escuadras) {
         if (escuadra.batallon && escuadra.batallon->ContieneTropa(idTropa)) {
-            return escuadra.batallon->QuitarTropa(idTropa);
+            return &escuadra;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool CTacticaCazaYCaptura::DarClaveTropa(int32_t idTropa, int32_t* clave) const {
+    const TEscuadra* escuadra = EscuadraDeTropa(idTropa);
+    if (escuadra) {
+        *clave = escuadra->clave;
+    }
+    return escuadra != nullptr;
 }
 
 // --- exploring ---

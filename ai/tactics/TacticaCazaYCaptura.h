@@ -51,6 +51,8 @@ public:
     void AddTropa(int32_t idTropa, void* datos) override;
     // From the first squad holding it; an emptied squad stays until the next update.
     bool QuitarTropa(int32_t idTropa) override;
+    // The key of the first squad holding the troop; false when none does.
+    bool DarClaveTropa(int32_t idTropa, int32_t* clave) const;
     // The record below after the base one. 1 without archive or context; else the first error.
     [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
     // Only "MoverFisico" (any letter case) with a bool: squads made afterwards run, also into
@@ -73,6 +75,8 @@ private:
     void LiberarEscuadras();
     void QuitarEscuadrasVacias();
     TEscuadra* BuscarEscuadra(int32_t clave);
+    // The first squad whose group holds the troop, or null.
+    const TEscuadra* EscuadraDeTropa(int32_t idTropa) const;
     // The key of the squad nearest to the troop within reach; 0 when none is.
     int32_t ClaveMasCercana(int32_t idTropa) const;
     TEscuadra* CrearEscuadra(int32_t clave);

@@ -296,6 +296,11 @@ void CTacticaMostrarRuta::AddTropa(int32_t idTropa, void*) {
     }
 }
 
+bool CTacticaMostrarRuta::QuitarTropa(int32_t idTropa) {
+    exploradores.QuitarNodo(exploradores.Buscar(idTropa));
+    return batallon && batallon->QuitarTropa(idTropa);
+}
+
 bool CTacticaMostrarRuta::EstaCombatiendo() const {
     return batallon && batallon->HayAccionEnMarcha();
 }

@@ -50,6 +50,8 @@ public:
     bool TieneTropas() const override;
     // Explorers also join the vanguard list while they lead the march.
     void AddTropa(int32_t idTropa, void* datos) override;
+    // The troop leaves the group and the vanguard list; true when the group held it.
+    bool QuitarTropa(int32_t idTropa) override;
     bool EstaCombatiendo() const override;
     TVector2D GetPosicion() const override;
     // "RangoDeteccionTropas" with a number: the detection range is its square. Always 0.
@@ -62,6 +64,9 @@ public:
     void PonerPuedeHuir(bool valor) { puedeHuir = valor; }
     void PonerAgresivo(bool valor) { agresivo = valor; }
     void PonerExploradoresAdelantados(bool valor) { exploradoresAdelantados = valor; }
+    // Squared ranges, as they are compared.
+    void PonerRangoDeteccion(float rango2) { rangoDeteccion = rango2; }
+    void PonerRangoEspera(float rango2) { rangoEspera = rango2; }
 
     CBatallon* DarBatallon() const { return batallon; }
     int32_t DarEstadoGuia() const { return estadoGuia; }
@@ -69,6 +74,11 @@ public:
     bool EstaVolviendo() const { return volviendo; }
     int32_t DarTiempoRetorno() const { return tiempoRetorno; }
     float DarRangoDeteccion() const { return rangoDeteccion; }
+    float DarRangoEspera() const { return rangoEspera; }
+    bool DarHacerLaEstatua() const { return hacerLaEstatua; }
+    bool DarPuedeHuir() const { return puedeHuir; }
+    bool DarAgresivo() const { return agresivo; }
+    bool DarExploradoresAdelantados() const { return exploradoresAdelantados; }
     const CLista<int32_t>& DarTropasCerca() const { return tropasCerca; }
     const CLista<int32_t>& DarExploradores() const { return exploradores; }
 

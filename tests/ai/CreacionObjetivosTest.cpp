@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/objectives/ObjetivoDefenderPosicion.h"
+#include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
@@ -46,6 +48,15 @@ protected:
     // The same for a kind still made as the stand-in.
     CObjetivoProvisional* Crear(std::vector<CValorScript> valores) {
         return static_cast<CObjetivoProvisional*>(CrearObjetivo(std::move(valores)));
+    }
+    // The same for a kind made as its own class: null when another class came.
+    template <class T>
+    T* CrearComo(std::vector<CValorScript> valores) {
+        mensaje[0] = '\0';
+        CObjetivo* objetivo = CrearObjetivoPorNombre(&mundo, estrategia, valores.data(),
+                                                     int(valores.size()), mensaje, sizeof mensaje);
+        creados.emplace_back(objetivo);
+        return dynamic_cast<T*>(objetivo);
     }
     // A fortress of the logic map, numbered in the order they are added.
     void AnyadirFortaleza(const char* nombre) {
@@ -139,31 +150,33 @@ TEST_F(CreacionObjetivosTest, KindsAreNamedWithoutRegardToCaseAndOnlyThe22ThatHa
 
 TEST_F(CreacionObjetivosTest, PointsGoIntoTheMapAndFortressNumbersAreTruncated) {
     ASSERT_EQ(mundo.DarMapa().Init(&mundo, prueba::kLadoMapaPueblos, prueba::kLadoMapaPueblos), 0);
-    CObjetivoProvisional* defensa = Crear({Texto("DefenderPosicion"), Real(-5.0f), Real(300.0f)});
+    auto* defensa = CrearComo<CObjetivoDefenderPosicion>(
+        {Texto("DefenderPosicion"), Real(-5.0f), Real(300.0f)});
     ASSERT_NE(defensa, nullptr);
-    TVector2D punto{};
-    ASSERT_TRUE(defensa->DarDestino(&punto));
+    ASSERT_TRUE(defensa->DarTactica()->EsPuntoUnico());
+    const TVector2D punto = defensa->DarTactica()->DarPlazas().DarCabeza()->elemento.punto;
     EXPECT_EQ(punto.x, 0.0f);
     EXPECT_EQ(punto.z, 63.0f);
-    CObjetivoProvisional* sinPunto = Crear({Texto("DefenderPosicion"), Real(4.0f)});
+    auto* sinPunto = CrearComo<CObjetivoDefenderPosicion>({Texto("DefenderPosicion"), Real(4.0f)});
     ASSERT_NE(sinPunto, nullptr);
-    EXPECT_FALSE(sinPunto->DarDestino(&punto));
+    EXPECT_FALSE(sinPunto->DarTactica()->EsPuntoUnico());
 
     for (const char* nombre : {"Norte", "Sur", "Este"}) {
         AnyadirFortaleza(nombre);
     }
-    CObjetivoProvisional* ataque = Crear({Texto("AtaqueFortaleza"), Real(2.9f)});
-    ASSERT_NE(ataque, nullptr);
-    EXPECT_EQ(ataque->DarFortaleza(), 2);
+    // 2.9 addresses fortress 2, which exists but has nothing to assault.
+    EXPECT_EQ(Crear({Texto("AtaqueFortaleza"), Real(2.9f)}), nullptr);
+    EXPECT_STREQ(mensaje, "AtaqueFortaleza: Hubo un error al crear el objetivo");
     EXPECT_EQ(Crear({Texto("AtaqueFortaleza"), Real(3.0f)}), nullptr);
     EXPECT_STREQ(mensaje, "AtaqueFortaleza: La fortaleza [3] no existe");
 
-    CObjetivoProvisional* defensaFortaleza = Crear({Texto("DefensaFortaleza"), Texto("SUR")});
+    auto* defensaFortaleza =
+        CrearComo<CObjetivoDefensaFortaleza>({Texto("DefensaFortaleza"), Texto("SUR")});
     ASSERT_NE(defensaFortaleza, nullptr);
-    EXPECT_EQ(defensaFortaleza->DarFortaleza(), 1);
-    CObjetivoProvisional* primera = Crear({Texto("DefensaFortaleza"), Texto("Oeste")});
+    EXPECT_EQ(defensaFortaleza->DarIndiceFortaleza(), 1);
+    auto* primera = CrearComo<CObjetivoDefensaFortaleza>({Texto("DefensaFortaleza"), Texto("Oeste")});
     ASSERT_NE(primera, nullptr);
-    EXPECT_EQ(primera->DarFortaleza(), 0) << "an unknown name takes the first fortress";
+    EXPECT_EQ(primera->DarIndiceFortaleza(), 0) << "an unknown name takes the first fortress";
     CObjetivoProvisional* oleadas = Crear({Texto("OleadasFortaleza"), Texto("este")});
     ASSERT_NE(oleadas, nullptr);
     EXPECT_EQ(oleadas->DarFortaleza(), 2);
@@ -212,19 +225,24 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
     CObjetivoProvisional* caza = Crear({Texto("BusquedaYCaza"), Texto("Nadie"), Real(2.0f)});
     ASSERT_NE(caza, nullptr);
     EXPECT_TRUE(caza->DarTropasReferidas().empty());
-    EXPECT_NE(Crear({Texto("MostrarRutaCarros"), Texto("Roma")}), nullptr);
+    const std::vector<CValorScript> carros = {Texto("MostrarRutaCarros"), Texto("Roma")};
+    creados.emplace_back(CrearObjetivoPorNombre(&mundo, estrategia, carros.data(),
+                                                int(carros.size()), mensaje, sizeof mensaje));
+    EXPECT_NE(creados.back(), nullptr);
     EXPECT_NE(Crear({Texto("Exploracion"), Texto("acomodada")}), nullptr);
 }
 
 TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
-    CObjetivoProvisional* huida = Crear({Texto("AtacarPunto"), Real(7.0f), Real(9.0f)});
-    ASSERT_NE(huida, nullptr);
-    huida->PonerLider(33);
-    huida->PonerObjetivoAsociado(4);
-    huida->PonerTropasReferidas({8, 9});
-    const prueba::TBytesArchivo bytes = Guardar(huida);
+    std::unique_ptr<CObjetivo> hecho(CrearObjetivoIniciado(OBJETIVO_DEFENSA_SEMI_COORDINADA, &Cerebro()));
+    auto* enEspera = static_cast<CObjetivoProvisional*>(hecho.get());
+    enEspera->PonerCreadoPorScript(true);
+    enEspera->PonerDestino(CrearVector2D(7.0f, 9.0f));
+    enEspera->PonerLider(33);
+    enEspera->PonerObjetivoAsociado(4);
+    enEspera->PonerTropasReferidas({8, 9});
+    const prueba::TBytesArchivo bytes = Guardar(enEspera);
 
-    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_ATACAR_PUNTO));
+    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_DEFENSA_SEMI_COORDINADA));
     ASSERT_EQ(Cargar(leido.get(), bytes), 0);
     auto* provisional = static_cast<CObjetivoProvisional*>(leido.get());
     TVector2D destino{};

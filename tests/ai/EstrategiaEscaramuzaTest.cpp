@@ -9,6 +9,7 @@
 
 #include "ai/objectives/Necesidades.h"
 #include "ai/objectives/Objetivo.h"
+#include "ai/objectives/ObjetivoInterno.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/EstrategiaEscaramuza.h"
 #include "ai/strategies/MemoriaIA.h"
@@ -32,6 +33,18 @@ public:
         PonerTipoEstructura(PUEBLO);
         return resultado;
     }
+};
+
+// A support that counts its start steps.
+class CApoyoContado : public CObjetivoInterno {
+public:
+    void Preparar() override { preparaciones++; }
+    void Comenzar() override {
+        comienzos++;
+        CObjetivoInterno::Comenzar();
+    }
+    int preparaciones = 0;
+    int comienzos = 0;
 };
 
 class EstrategiaEscaramuzaTest : public EstrategiaPrueba {
@@ -118,11 +131,8 @@ TEST_F(EstrategiaEscaramuzaTest, WithNothingChosenNoObjectiveIsMade) {
 }
 
 TEST_F(EstrategiaEscaramuzaTest, AChosenRenewalRestartsItsObjectivesHoldAndCreatesNothing) {
-    for (int32_t tipo : {OBJETIVO_ATACAR_ZONA2, OBJETIVO_APOYO}) {
-        SCOPED_TRACE(tipo);
-        auto* estrategia = Estrategia<CEstrategiaEscaramuza>(etruria);
+    const auto comprobar = [&](CEstrategiaEscaramuza* estrategia, auto* objetivo) {
         // Neither settled nor waiting: the objective asks to be renewed, the only candidate.
-        CObjetivoPrueba* objetivo = Objetivo(estrategia, tipo);
         objetivo->PonerEsperaRetencion(0);
         const int preparaciones = objetivo->preparaciones;
         const int comienzos = objetivo->comienzos;
@@ -138,6 +148,21 @@ TEST_F(EstrategiaEscaramuzaTest, AChosenRenewalRestartsItsObjectivesHoldAndCreat
         EXPECT_EQ(objetivo->preparaciones, preparaciones);
         EXPECT_EQ(objetivo->comienzos, comienzos);
         etruria->PonerEstrategia(nullptr, 1);
+    };
+    {
+        SCOPED_TRACE("zone attack");
+        auto* estrategia = Estrategia<CEstrategiaEscaramuza>(etruria);
+        comprobar(estrategia, Objetivo(estrategia, OBJETIVO_ATACAR_ZONA2));
+    }
+    {
+        SCOPED_TRACE("support");
+        auto* estrategia = Estrategia<CEstrategiaEscaramuza>(etruria);
+        auto* apoyo = new CApoyoContado;
+        ASSERT_EQ(apoyo->Init(estrategia->DarCerebro(), etruria->DarIndice(), -1,
+                              CrearVector2D(10.0f, 10.0f), false),
+                  0);
+        estrategia->AnyadirObjetivo(apoyo, true);
+        comprobar(estrategia, apoyo);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoRetirada.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/EstrategiaPlayer.h"
@@ -361,8 +362,12 @@ TEST_F(EstrategiaTest, ARetreatingObjectiveBecomesARetreatWithItsTroops) {
             EXPECT_EQ(estrategia->DarCerebro()->BuscarObjetivo(queda->DarId()), queda);
             EXPECT_EQ(estrategia->DarGestorTropas()->DarObjetivoDeTropa(tropa->DarHandle()),
                       queda);
-            EXPECT_TRUE(static_cast<CObjetivoProvisional*>(queda)->EstaComenzado());
-            EXPECT_FALSE(static_cast<CObjetivoProvisional*>(queda)->EstaPreparado());
+            // Started: the troops already run to the retreat's zone.
+            const auto* retirada = dynamic_cast<const CObjetivoRetirada*>(queda);
+            ASSERT_NE(retirada, nullptr);
+            EXPECT_NE(retirada->DarZonaRetirada(), -1);
+            ASSERT_NE(retirada->DarTactica(), nullptr);
+            EXPECT_TRUE(retirada->DarTactica()->ContieneTropa(tropa->DarHandle()));
         }
         estrategia->QuitarObjetivo(queda);
     }

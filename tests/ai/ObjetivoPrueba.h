@@ -20,6 +20,7 @@ public:
     bool EstoyCombatiendo() const override { return combatiendo; }
     bool DebeRetirarse() const override { return retirarse; }
     void GetPosicion(TVector2D* punto) const override { *punto = posicion; }
+    int32_t DarIdPueblo() const override { return idPueblo; }
     void ListarTropasLibres(std::vector<TTropaLibreListada>* lista) override {
         listados++;
         *lista = libres;
@@ -32,6 +33,7 @@ public:
     bool combatiendo = false;
     bool retirarse = false;
     TVector2D posicion{};
+    int32_t idPueblo = -1;
     std::vector<TTropaLibreListada> libres;
     int preparaciones = 0;
     int comienzos = 0;

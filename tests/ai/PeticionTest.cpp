@@ -10,8 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "ai/groups/AccionBatallon.h"
+#include "ai/groups/Batallon.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoInterno.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/PeticionApoyo.h"
 #include "ai/strategies/PeticionAtacarVariosFrentes.h"
@@ -20,6 +25,7 @@
 #include "ai/strategies/PeticionExploracion.h"
 #include "ai/strategies/PeticionRefuerzo.h"
 #include "ai/strategies/ReservaTropas.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "map/BuscadorCasillas.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/MapaInfluenciaPrueba.h"
@@ -48,6 +54,11 @@ protected:
         for (CPeticion* peticion : candidatas) {
             delete peticion;
         }
+        // A support hands its troops back as it goes, while the world stands.
+        for (const auto& apoyo : apoyos) {
+            cerebro.QuitarObjetivo(apoyo.get());
+        }
+        apoyos.clear();
         MapaInfluenciaPrueba::TearDown();
     }
 
@@ -80,16 +91,9 @@ protected:
         }
         return handles;
     }
-    // A stand-in objective of the kind on the brain, in its table, holding the troops.
-    CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
-        return static_cast<CObjetivoProvisional*>(
-            Registrar(CrearObjetivoIniciado(tipo, &cerebro), tropas));
-    }
-    // A conquest of the fixture's village.
-    CObjetivo* Conquista(const std::vector<CTropa*>& tropas = {}) {
-        return Registrar(CrearConquistaPueblo(&cerebro, pueblo->DarHandle()), tropas);
-    }
-    CObjetivo* Registrar(CObjetivo* objetivo, const std::vector<CTropa*>& tropas) {
+    // The objective on the brain, in its table, holding the troops.
+    template <class T>
+    T* Registrar(T* objetivo, const std::vector<CTropa*>& tropas) {
         objetivos.emplace_back(objetivo);
         cerebro.AnyadirObjetivo(objetivo);
         for (const CTropa* tropa : tropas) {
@@ -97,11 +101,49 @@ protected:
         }
         return objetivo;
     }
+    // A stand-in objective of the kind.
+    CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
+        return Registrar(static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)),
+                         tropas);
+    }
+    // A conquest of the fixture's village.
+    CObjetivo* Conquista(const std::vector<CTropa*>& tropas = {}) {
+        return Registrar(CrearConquistaPueblo(&cerebro, pueblo->DarHandle()), tropas);
+    }
+    // A reinforcement of nothing towards the point.
+    CObjetivoRefuerzo* Refuerzo(float x, float z, const std::vector<CTropa*>& tropas) {
+        const TPuntoRefuerzo punto{false, x, z, -1};
+        return Registrar(CrearObjetivoClase<CObjetivoRefuerzo>(&cerebro, -1, punto, 0), tropas);
+    }
+
+    // An objective of the test kind on the brain, in its table.
+    const CObjetivo* ObjetivoPrueba() {
+        pruebas.push_back(std::make_unique<CObjetivoPrueba>());
+        EXPECT_EQ(pruebas.back()->Init(&cerebro), 0);
+        cerebro.AnyadirObjetivo(pruebas.back().get());
+        return pruebas.back().get();
+    }
+
+    // A support objective on the brain, in its table, for the requester at the point, holding
+    // the troops.
+    CObjetivoInterno* Apoyo(const TVector2D& punto, int32_t idSolicitante,
+                            const std::vector<CTropa*>& tropas) {
+        apoyos.push_back(std::make_unique<CObjetivoInterno>());
+        CObjetivoInterno* apoyo = apoyos.back().get();
+        EXPECT_EQ(apoyo->Init(&cerebro, -1, idSolicitante, punto, false), 0);
+        cerebro.AnyadirObjetivo(apoyo);
+        for (const CTropa* tropa : tropas) {
+            EXPECT_TRUE(apoyo->AnyadirTropa(tropa->DarHandle(), nullptr));
+        }
+        return apoyo;
+    }
 
     CPueblo* pueblo = nullptr;
     CReservaTropas reserva;
     std::vector<CPeticion*> candidatas;
     std::vector<std::unique_ptr<CObjetivo>> objetivos;
+    std::vector<std::unique_ptr<CObjetivoPrueba>> pruebas;
+    std::vector<std::unique_ptr<CObjetivoInterno>> apoyos;
 };
 
 TEST_F(PeticionTest, AttackPowersAreTheAdvantagesOverTheRememberedEnemiesWithAFloor) {
@@ -181,7 +223,7 @@ TEST_F(PeticionTest, ReinforcementsTakeTheKindsTheirBitsNameFirst) {
     CDefinicionesTropaPrueba::Unidad("EXPLORA", "INFANTERIA_LIGERA", -1, "CUADRO");
     PonerEnGrupo("EXPLORADOR", "EXPLORA");
     PonerEnGrupo("CENTURION", "CENTURIA");
-    const CObjetivo* reforzado = Objetivo(OBJETIVO_ATACAR_PUNTO);
+    const CObjetivo* reforzado = ObjetivoPrueba();
     TPuntoRefuerzo punto;
     punto.x = 20.0f;
     punto.z = 20.0f;
@@ -342,12 +384,8 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
         {"another requester", {20.0f, 20.0f}, {20.0f, 20.0f}, 1, false},
     };
     for (const TCaso& caso : casos) {
-        CObjetivoProvisional* a = Objetivo(OBJETIVO_APOYO, {tropa});
-        a->PonerDestino(caso.puntoA);
-        a->PonerObjetivoAsociado(0);
-        CObjetivoProvisional* b = Objetivo(OBJETIVO_APOYO, {tropa});
-        b->PonerDestino(caso.puntoB);
-        b->PonerObjetivoAsociado(caso.asociadoB);
+        CObjetivoInterno* a = Apoyo(caso.puntoA, 0, {tropa});
+        CObjetivoInterno* b = Apoyo(caso.puntoB, caso.asociadoB, {tropa});
         std::unique_ptr<CPeticion> pa(CrearPeticionPorObjetivo(a, &cerebro));
         std::unique_ptr<CPeticion> pb(CrearPeticionPorObjetivo(b, &cerebro));
         ASSERT_TRUE(pa && pb);
@@ -355,19 +393,16 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
     }
 
     // Reinforcements: points closer than 1.
-    CObjetivoProvisional* r1 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r1->PonerDestino(CrearVector2D(20.0f, 20.0f));
-    CObjetivoProvisional* r2 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r2->PonerDestino(CrearVector2D(20.9f, 20.0f));
-    CObjetivoProvisional* r3 = Objetivo(OBJETIVO_REFUERZO, {tropa});
-    r3->PonerDestino(CrearVector2D(21.0f, 20.0f));
+    CObjetivoRefuerzo* r1 = Refuerzo(20.0f, 20.0f, {tropa});
+    CObjetivoRefuerzo* r2 = Refuerzo(20.9f, 20.0f, {tropa});
+    CObjetivoRefuerzo* r3 = Refuerzo(21.0f, 20.0f, {tropa});
     std::unique_ptr<CPeticion> p1(CrearPeticionPorObjetivo(r1, &cerebro));
     std::unique_ptr<CPeticion> p2(CrearPeticionPorObjetivo(r2, &cerebro));
     std::unique_ptr<CPeticion> p3(CrearPeticionPorObjetivo(r3, &cerebro));
     EXPECT_TRUE(p1->EsIgual(*p2));
     EXPECT_FALSE(p1->EsIgual(*p3));
     EXPECT_FALSE(p1->EsIgual(*std::unique_ptr<CPeticion>(
-        CrearPeticionPorObjetivo(Objetivo(OBJETIVO_APOYO, {tropa}), &cerebro))));
+        CrearPeticionPorObjetivo(Apoyo(CrearVector2D(20.0f, 20.0f), -1, {tropa}), &cerebro))));
 
     // Exploration and zone attack: one of each kind at most.
     CPeticionExploracion e1;
@@ -376,7 +411,8 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
     ASSERT_EQ(e2.Init(&cerebro, {}), 0);
     EXPECT_TRUE(e1.EsIgual(e2));
     std::unique_ptr<CPeticion> ataque(
-        CrearPeticionPorObjetivo(Objetivo(OBJETIVO_ATACAR_ZONA2, {tropa}), &cerebro));
+        CrearPeticionPorObjetivo(
+        Registrar(CrearObjetivoIniciado(OBJETIVO_ATACAR_ZONA2, &cerebro), {tropa}), &cerebro));
     EXPECT_FALSE(e1.EsIgual(*ataque));
 
     // Attacks on several fronts: equal when the targets share a troop.
@@ -399,10 +435,8 @@ TEST_F(PeticionTest, TheEqualityOfEachKind) {
 TEST_F(PeticionTest, ASupportWhoseTroopsAreAllDeadScoresZero) {
     CTropa* viva = Tropa(20.0f, 20.0f, 1000);
     CTropa* muerta = Tropa(25.0f, 20.0f, 1000);
-    CObjetivoProvisional* conViva = Objetivo(OBJETIVO_APOYO, {viva});
-    conViva->PonerDestino(CrearVector2D(30.0f, 20.0f));
-    CObjetivoProvisional* conMuerta = Objetivo(OBJETIVO_APOYO, {muerta});
-    conMuerta->PonerDestino(CrearVector2D(30.0f, 20.0f));
+    CObjetivoInterno* conViva = Apoyo(CrearVector2D(30.0f, 20.0f), -1, {viva});
+    CObjetivoInterno* conMuerta = Apoyo(CrearVector2D(30.0f, 20.0f), -1, {muerta});
     mundo.DestruirTropa(muerta);
 
     std::unique_ptr<CPeticion> a(CrearPeticionPorObjetivo(conViva, &cerebro));
@@ -492,6 +526,15 @@ TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
     ASSERT_EQ(hechos.size(), 1u);
     EXPECT_EQ(hechos[0]->GetTipo(), OBJETIVO_ATACAR_ZONA2);
     EXPECT_TRUE(TodasDe(hechos[0]));
+    // It attacks by the influence map with those troops once the strategy starts it.
+    const CTacticaLanzarAtaque* tactica =
+        static_cast<CObjetivoAtacarZona2*>(hechos[0])->DarTactica();
+    ASSERT_NE(tactica, nullptr);
+    EXPECT_EQ(tactica->DarVariante(), VARIANTE_LANZAR_MAPA_INFLUENCIA);
+    EXPECT_EQ(size_t(tactica->DarGrupo().NumTropas()), Handles().size());
+    hechos[0]->Preparar();
+    hechos[0]->Comenzar();
+    EXPECT_GT(hechos[0]->PotenciaDeseada(), 0);
 
     // A reinforcement: one objective for each cluster taken, none once the target is gone.
     CObjetivo* reforzado = Objetivo(estrategia);
@@ -502,9 +545,19 @@ TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
     ASSERT_EQ(refuerzo.Init(&reserva, punto, 0, 100, 100000, reforzado->DarId(), cerebro), 0);
     hechos = Ejecutar(&refuerzo);
     ASSERT_EQ(hechos.size(), refuerzo.DarGrupos().size());
-    for (const CObjetivo* objetivo : hechos) {
-        EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_REFUERZO);
+    std::vector<int32_t> registrados;
+    for (CObjetivo* objetivo : hechos) {
+        ASSERT_EQ(objetivo->GetTipo(), OBJETIVO_REFUERZO);
+        const auto* nuevo = static_cast<CObjetivoRefuerzo*>(objetivo);
+        EXPECT_EQ(nuevo->DarIdObjetivoReforzado(), reforzado->DarId());
+        EXPECT_EQ(nuevo->DarDestino().x, 6.0f);
+        registrados.push_back(objetivo->DarId());
+        // Started, its group heads for the point.
+        objetivo->Preparar();
+        objetivo->Comenzar();
+        EXPECT_EQ(nuevo->DarGrupo()->DarTipoAccion(), ACCION_BATALLON_MOVER);
     }
+    EXPECT_EQ(reforzado->DarRefuerzos(), registrados);
     std::vector<int32_t> repartidas;
     for (const CObjetivo* objetivo : hechos) {
         repartidas.insert(repartidas.end(), objetivo->DarTropas().begin(),

@@ -2,11 +2,22 @@
 // the registration table.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/objectives/ObjetivoAtacarPunto.h"
+#include "ai/objectives/ObjetivoAtacarZona2.h"
+#include "ai/objectives/ObjetivoCazaYCaptura.h"
+#include "ai/objectives/ObjetivoHuidaLista.h"
+#include "ai/objectives/ObjetivoMostrarRuta.h"
+#include "ai/objectives/ObjetivoRefuerzo.h"
+#include "ai/tactics/TacticaAtacarPunto.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
+#include "ai/tactics/TacticaMostrarRuta.h"
 #include "map/MapaLogico.h"
+#include "script/ArgumentosScript.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -49,17 +60,18 @@ protected:
 TEST_F(ObjetivosIATest, ACreatedObjectiveWaitsRegisteredUntilItIsAdded) {
     CHandle* handle = Crear({Handle(estrategia), Texto("atacarPUNTO"), Real(20.0f), Real(30.0f)});
     ASSERT_NE(handle, nullptr);
-    CObjetivoProvisional* objetivo = Provisional(handle);
+    auto* objetivo = dynamic_cast<CObjetivoAtacarPunto*>(Objetivo(handle));
     ASSERT_NE(objetivo, nullptr);
-    EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
+    ASSERT_NE(objetivo->DarAtaque(), nullptr);
+    EXPECT_EQ(objetivo->DarAtaque()->DarPunto().x, 20.0f);
+    EXPECT_EQ(objetivo->DarAtaque()->DarPunto().z, 30.0f);
     EXPECT_TRUE(objetivo->DarCreadoPorScript());
     EXPECT_EQ(Estrategia(estrategia)->DarCerebro()->BuscarObjetivo(objetivo->DarId()), objetivo);
     EXPECT_TRUE(Estrategia(estrategia)->DarObjetivos().empty());
-    EXPECT_FALSE(objetivo->EstaPreparado());
+    EXPECT_EQ(objetivo->DarAtaque()->DarSubEstado(), E_SUB_BASE_ESPERANDO_TROPAS) << "not started";
 
     EXPECT_TRUE(LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(handle)}));
-    EXPECT_TRUE(objetivo->EstaPreparado());
-    EXPECT_TRUE(objetivo->EstaComenzado());
+    EXPECT_EQ(objetivo->DarAtaque()->DarSubEstado(), E_SUB_BASE_RUN);
     EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(), (std::vector<CObjetivo*>{objetivo}));
     EXPECT_FALSE(LlamarBool("AnyadirObjetivo", {Handle(handle), Handle(estrategia)}));
     EXPECT_TRUE(Diagnosticos().empty());
@@ -99,6 +111,34 @@ TEST_F(ObjetivosIATest, ForbiddingAKindEntersItsCodeOnce) {
             << caso.tipo;
         EXPECT_EQ(Estrategia(estrategia)->DarTiposProhibidos(), caso.prohibidos) << caso.tipo;
     }
+}
+
+TEST_F(ObjetivosIATest, AScriptsReinforcementGoesToItsPointElseToWhereItsTargetIs) {
+    CHandle* reforzado = CrearSimple();
+    CHandle* conPunto =
+        Crear({Handle(estrategia), Texto("Refuerzo"), Handle(reforzado), Real(12.0f), Real(7.0f)});
+    CHandle* sinPunto = Crear({Handle(estrategia), Texto("Refuerzo"), Handle(reforzado)});
+    ASSERT_TRUE(conPunto && sinPunto);
+    TVector2D posicion{};
+    Objetivo(reforzado)->GetPosicion(&posicion);
+    struct TCaso {
+        CHandle* refuerzo;
+        float x, z;
+    };
+    for (const TCaso& caso :
+         {TCaso{conPunto, 12.0f, 7.0f}, TCaso{sinPunto, posicion.x, posicion.z}}) {
+        ASSERT_EQ(Objetivo(caso.refuerzo)->GetTipo(), OBJETIVO_REFUERZO);
+        const auto* refuerzo = static_cast<const CObjetivoRefuerzo*>(Objetivo(caso.refuerzo));
+        EXPECT_EQ(refuerzo->DarIdObjetivoReforzado(), Objetivo(reforzado)->DarId());
+        EXPECT_FALSE(refuerzo->DarDestino().cualquierDistancia);
+        EXPECT_EQ(refuerzo->DarDestino().x, caso.x);
+        EXPECT_EQ(refuerzo->DarDestino().z, caso.z);
+        EXPECT_EQ(refuerzo->DarDestino().zona, -1);
+        EXPECT_EQ(refuerzo->DarRoles(), 0);
+        EXPECT_TRUE(refuerzo->DarCreadoPorScript());
+    }
+    EXPECT_EQ(Objetivo(reforzado)->DarRefuerzos(),
+              (std::vector<int32_t>{Objetivo(conPunto)->DarId(), Objetivo(sinPunto)->DarId()}));
 }
 
 TEST_F(ObjetivosIATest, TroopsMoveDirectlyButCheckingLeavesARefusingObjectivesTroop) {
@@ -144,12 +184,13 @@ TEST_F(ObjetivosIATest, AGroupJoinsAsOneBatchWithItsRole) {
     CHandle* caza = Crear({Handle(estrategia), Texto("CazaYCaptura")});
     EXPECT_TRUE(LlamarBool("AnyadirGrupoAObjetivo",
                            {Handle(caza), Texto("Defensores"), Real(2.7f)}));
-    const CObjetivoProvisional* objetivo = Provisional(caza);
+    const auto* objetivo = dynamic_cast<const CObjetivoCazaYCaptura*>(Objetivo(caza));
+    ASSERT_NE(objetivo, nullptr);
     ASSERT_EQ(objetivo->DarTropas().size(), 2u);
     for (int32_t idTropa : objetivo->DarTropas()) {
-        const TRolTropa* rol = objetivo->DarRol(idTropa);
+        // The role names the hunt's squad the troop joined.
+        const std::unique_ptr<TRolTropa> rol = objetivo->DarRolTropa(idTropa);
         ASSERT_NE(rol, nullptr);
-        EXPECT_EQ(rol->numValores, 1);
         EXPECT_EQ(rol->valores[0], 2);
     }
     EXPECT_FALSE(LlamarBool("AnyadirGrupoAObjetivo", {Handle(caza), Texto("NadieAqui")}));
@@ -166,17 +207,18 @@ TEST_F(ObjetivosIATest, AReplacedObjectiveKeepsTheScriptsHandleAndItsTroops) {
                                          Real(12.0f)})
                   .DarTipo(),
               SCRIPT_VOID);
-    CObjetivoProvisional* nuevo = Provisional(handle);
+    auto* nuevo = dynamic_cast<CObjetivoAtacarPunto*>(Objetivo(handle));
     ASSERT_NE(nuevo, nullptr);
     EXPECT_NE(nuevo->DarId(), viejo);
     EXPECT_EQ(Estrategia(estrategia)->DarCerebro()->BuscarObjetivo(viejo), nullptr);
     EXPECT_EQ(nuevo->GetTipo(), OBJETIVO_ATACAR_PUNTO);
     EXPECT_TRUE(nuevo->TieneTropa(Id("Vigias")));
-    EXPECT_TRUE(nuevo->EstaComenzado());
+    EXPECT_TRUE(nuevo->DarAtaque()->ContieneTropa(Id("Vigias"))) << "the troops are its tactic's";
+    EXPECT_EQ(nuevo->DarAtaque()->DarSubEstado(), E_SUB_BASE_RUN) << "started";
     EXPECT_EQ(Estrategia(estrategia)->DarObjetivos(), (std::vector<CObjetivo*>{nuevo}));
 
-    Llamar("SetParamObjetivo", {Handle(handle), Texto("Listo"), Logico(true)});
-    EXPECT_TRUE(LlamarBool("ObjetivoGetParamBOOL", {Handle(handle), Texto("Listo")}));
+    Llamar("SetParamObjetivo", {Handle(handle), Texto("SiempreOfensivo"), Logico(true)});
+    EXPECT_TRUE(nuevo->DarAtaque()->EsSiempreOfensivo());
     EXPECT_FALSE(LlamarBool("ObjetivoGetParamBOOL", {Handle(handle), Texto("HaTerminado")}));
     EXPECT_TRUE(Diagnosticos().empty());
 
@@ -213,6 +255,43 @@ TEST_F(ObjetivosIATest, ParametersAnswerThePowerTheStrategyAndTheCpuFlag) {
     EXPECT_TRUE(Objetivo(handle)->DarParaCPU());
 }
 
+TEST_F(ObjetivosIATest, AScriptsPointAndRouteObjectivesRunTheirTacticsInTheGame) {
+    // The lookouts attack the Roman centurion's place; the defenders show the Romans the ford.
+    const TVector2D blanco = Tropa("Centurion")->DarPosicion2D();
+    CHandle* ataque =
+        Crear({Handle(estrategia), Texto("AtacarPunto"), Real(blanco.x), Real(blanco.z)});
+    CHandle* guia = Crear({Handle(estrategia), Texto("MostrarRuta"), Texto("RondaVado"),
+                           Texto("Romanos")});
+    ASSERT_NE(ataque, nullptr);
+    ASSERT_NE(guia, nullptr);
+    EXPECT_TRUE(DarTropa(ataque, "Vigias"));
+    EXPECT_TRUE(LlamarBool("AnyadirGrupoAObjetivo", {Handle(guia), Texto("Defensores")}));
+    Llamar("SetParamObjetivo", {Handle(guia), Texto("PuedeHuir"), Logico(false)});
+    EXPECT_TRUE(LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(ataque)}));
+    EXPECT_TRUE(LlamarBool("AnyadirObjetivo", {Handle(estrategia), Handle(guia)}));
+
+    auto* puntoObjetivo = dynamic_cast<CObjetivoAtacarPunto*>(Objetivo(ataque));
+    auto* rutaObjetivo = dynamic_cast<CObjetivoMostrarRuta*>(Objetivo(guia));
+    ASSERT_NE(puntoObjetivo, nullptr);
+    ASSERT_NE(rutaObjetivo, nullptr);
+    const CTropa* tropa = TropaPorIdScript(&mundo, Id("Vigias"));
+    ASSERT_NE(tropa, nullptr);
+    const auto distancia = [&] {
+        const TVector2D p = tropa->DarPosicion2D();
+        return (p.x - blanco.x) * (p.x - blanco.x) + (p.z - blanco.z) * (p.z - blanco.z);
+    };
+    EXPECT_TRUE(Diagnosticos().empty());
+    const float inicial = distancia();
+    for (int tick = 0; tick < 200 && distancia() > inicial * 0.8f; tick++) {
+        mundo.Actualizar();
+    }
+    EXPECT_LT(distancia(), inicial * 0.8f) << "the point attack walks its group there";
+    EXPECT_NE(rutaObjetivo->DarGuia()->DarEstadoGuia(), CTacticaMostrarRuta::ST_INICIO_PENDIENTE)
+        << "the guide has taken its steps";
+    EXPECT_EQ(puntoObjetivo->GetEstado(), E_BASE_RUN);
+    EXPECT_EQ(rutaObjetivo->GetEstado(), E_BASE_RUN);
+}
+
 TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
     CHandle* handle = CrearSimple();
     DarTropa(handle, "Vigias");
@@ -225,18 +304,21 @@ TEST_F(ObjetivosIATest, FlightWithoutAnAlliedRefugeHeadsForThePoint) {
     CHandle* huida =
         LlamarHandle("HuirAPuebloAliadoMasCercano", {Handle(handle), Real(ancho - 1.0f), Real(5.0f)});
     ASSERT_NE(huida, nullptr);
-    const CObjetivoProvisional* objetivo = Provisional(huida);
+    const auto* objetivo = dynamic_cast<const CObjetivoHuidaLista*>(Objetivo(huida));
     ASSERT_NE(objetivo, nullptr);
     EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_HUIDA_LISTA);
-    TVector2D destino{};
-    ASSERT_TRUE(objetivo->DarDestino(&destino));
-    EXPECT_EQ(destino.x, ancho - 1.0f);
-    EXPECT_EQ(destino.z, 5.0f);
+    EXPECT_EQ(objetivo->DarPuntoHuida().x, ancho - 1.0f);
+    EXPECT_EQ(objetivo->DarPuntoHuida().z, 5.0f);
     EXPECT_EQ(objetivo->DarTropas(), (std::vector<int32_t>{Id("Vigias"), Id("JefeCastro")}));
     EXPECT_TRUE(Objetivo(handle)->DarTropas().empty());
-    EXPECT_EQ(objetivo->DarLider(), Id("JefeCastro"));
+    EXPECT_EQ(objetivo->DarCenturion(), Id("JefeCastro"));
     EXPECT_TRUE(objetivo->DarCreadoPorScript());
-    EXPECT_TRUE(objetivo->EstaComenzado());
+    // Started: the leader heads the flight, the other troop follows.
+    const CTacticaHuidaLista* tactica = objetivo->DarTactica();
+    ASSERT_NE(tactica, nullptr);
+    EXPECT_EQ(tactica->DarLider(), Id("JefeCastro"));
+    EXPECT_EQ(tactica->DarEstado(), E_BASE_RUN);
+    EXPECT_EQ(tactica->DarSeguidores().DarNumElementos(), 1);
     EXPECT_TRUE(Diagnosticos().empty());
 }
 
@@ -266,7 +348,13 @@ TEST_F(ObjetivosIATest, AnAllOutAttackReplacesTheObjectivesByAttacksOfTroopClust
     size_t tropas = 0;
     for (const CObjetivo* objetivo : atacante->DarObjetivos()) {
         EXPECT_EQ(objetivo->GetTipo(), OBJETIVO_ATACAR_ZONA2);
-        EXPECT_TRUE(static_cast<const CObjetivoProvisional*>(objetivo)->EstaComenzado());
+        // The tactic goes for the remembered enemies, with the troops, and was started.
+        const CTacticaLanzarAtaque* tactica =
+            static_cast<const CObjetivoAtacarZona2*>(objetivo)->DarTactica();
+        ASSERT_NE(tactica, nullptr);
+        EXPECT_EQ(tactica->DarVariante(), VARIANTE_LANZAR_PUNTO);
+        EXPECT_EQ(size_t(tactica->DarGrupo().NumTropas()), objetivo->DarTropas().size());
+        EXPECT_NE(tactica->DarFase(), E_LANZAR_SIN_ORDEN);
         EXPECT_EQ(atacante->DarCerebro()->BuscarObjetivo(objetivo->DarId()), objetivo);
         tropas += objetivo->DarTropas().size();
     }

@@ -1,10 +1,13 @@
 // Troops of the sample mission, over its generated scenario and the data tree's definitions, walk
 // where they are sent: each ordered to a point on its own bank arrives there and stands formed.
+// Archers are among them: a soldier type that must draw its weapon before it walks would leave
+// its troop re-forming on the spot for good, since an archer's body never draws.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/world/PruebaMisionMuestra.h"
+#include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -36,6 +39,21 @@ protected:
         }
         return -1;
     }
+
+    // Orders the troop to the point and checks that it gets there formed, within the bound.
+    void ComprobarMarcha(CTropa* tropa, const TVector2D& destino) {
+        const TVector2D salida = tropa->DarPosicion2D();
+        ASSERT_TRUE(tropa->Mover(destino, 0, -1));
+        EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_MOVER);
+
+        const int ticks = MarcharHasta(tropa, destino);
+        ASSERT_GT(ticks, 0) << "still at " << tropa->DarPosicion2D().x << ", "
+                            << tropa->DarPosicion2D().z << " from " << salida.x << ", "
+                            << salida.z << ", sub-state " << tropa->DarControl().DarSubestado();
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            EXPECT_LE(nodo->elemento->DarPosicion2D().Diferencia(destino).Modulo(), kSoldadoCerca);
+        }
+    }
 };
 
 struct TCasoMarcha {
@@ -48,25 +66,35 @@ TEST_F(MarchaMuestraTest, ATroopOrderedToAPointOnItsBankArrivesThereFormed) {
     const TCasoMarcha casos[] = {
         {"Centurion", 6.0f, 8.0f},         // a lone soldier
         {"PrimeraCohorte", 8.0f, 26.0f},  // two long rows, off its start route
+        {"Sagitarios", 15.0f, 23.0f},     // archers, seven cells on
     };
     for (const TCasoMarcha& caso : casos) {
         SCOPED_TRACE(caso.tropa);
         CTropa* tropa = BuscarTropa("Romanos", caso.tropa);
         ASSERT_NE(tropa, nullptr);
-        const TVector2D destino = CrearVector2D(caso.x, caso.z);
-        const TVector2D salida = tropa->DarPosicion2D();
-        ASSERT_TRUE(tropa->Mover(destino, 0, -1));
-        EXPECT_EQ(tropa->DarControl().DarEstado(), ESTADO_MOVER);
-
-        const int ticks = MarcharHasta(tropa, destino);
-        ASSERT_GT(ticks, 0) << "still at " << tropa->DarPosicion2D().x << ", "
-                            << tropa->DarPosicion2D().z << " from " << salida.x << ", "
-                            << salida.z;
-        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
-            EXPECT_LE(nodo->elemento->DarPosicion2D().Diferencia(destino).Modulo(), kSoldadoCerca);
-        }
+        ComprobarMarcha(tropa, CrearVector2D(caso.x, caso.z));
     }
     EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// The other peoples' archers, fielded by the Gauls on open ground of their bank out of the
+// Romans' sight, walk seven cells as well.
+TEST_F(MarchaMuestraTest, ArchersOfTheOtherPeoplesWalkToo) {
+    struct TCasoArqueros {
+        const char* tipo;
+        float x;
+    };
+    const TCasoArqueros casos[] = {{"ARQUERO_BARBARO", 46.0f}, {"ARQUERO_NUBIO", 52.0f}};
+    CCivilizacion* galos = mundo.BuscarObjetoPorNombre("Barbaros");
+    ASSERT_NE(galos, nullptr);
+    for (const TCasoArqueros& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        const std::string formacion = std::string(caso.tipo) + "_DEFAULT";
+        CTropa* tropa = mundo.CrearTropa(galos, 0.0f, CrearVector3(caso.x, 0.0f, 14.0f), 10,
+                                         caso.tipo, formacion.c_str(), false);
+        ASSERT_NE(tropa, nullptr);
+        ComprobarMarcha(tropa, CrearVector2D(caso.x, 21.0f));
+    }
 }
 
 // The legionaries first walk the route their mission gives them, over their bank to the ford (a

@@ -1,0 +1,12 @@
+#include "ai/objectives/ObjetivoTacticaScript.h"
+
+#include "ai/tactics/ParametrosIA.h"
+
+int ParametrosIncorrectos(char* mensaje, size_t tamMensaje) {
+    EscribirMensajeIA(mensaje, tamMensaje, "Parametros Incorrectos");
+    return 1;
+}
+
+bool TieneClave(const CValorScript* valores, int cuenta) {
+    return cuenta >= 1 && valores && valores[0].DarTipo() == SCRIPT_STRING;
+}
