@@ -17,6 +17,8 @@
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
 #include "defs/TiposTropa.h"
+#include "troops/PropiedadIA.h"
+#include "troops/Tropa.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "tests/ai/MundoEscaramuzaPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
@@ -51,8 +53,8 @@ protected:
             jugador->DarEstrategia()->QuitarObjetivo(jugador->DarEstrategia()->DarObjetivos()[0]);
         }
     }
-    CTropa* Tropa(float x, float z) {
-        return escaramuza->Mundo().CrearTropa(jugador, 0.0f, CrearVector3(x, 0.0f, z), 8,
+    CTropa* Tropa(float x, float z, int32_t unidades = 8) {
+        return escaramuza->Mundo().CrearTropa(jugador, 0.0f, CrearVector3(x, 0.0f, z), unidades,
                                               "LEGIONARIO", "LEGIONARIO_DEFAULT", false);
     }
     std::unique_ptr<CObjetivoConquistaPueblo2> Conquista(const std::vector<CTropa*>& tropas) {
@@ -226,6 +228,33 @@ TEST_F(ConquistaPuebloEscaramuzaTest, FreeTroopsPutTheBuilderLastAndKeepTheVilla
     conquista->Update();
     conquista->ListarTropasLibres(&libres);
     EXPECT_TRUE(libres.empty()) << "every troop is kept for the village";
+}
+
+// A lookout is one soldier split off the first of the equal troops; only the new troop carries
+// the lookout's mark.
+TEST_F(ConquistaPuebloEscaramuzaTest, ALookoutIsOneSoldierSplitOffAndOnlyItCarriesTheMark) {
+    Preparar();
+    const TVector2D centro = pueblo->DarPosicion2D();
+    CTropa* primera = Tropa(centro.x - 4.0f, centro.z + 5.0f, 20);
+    auto conquista = Conquista({primera, Tropa(centro.x, centro.z + 5.0f, 20),
+                                Tropa(centro.x + 4.0f, centro.z + 5.0f, 20)});
+    conquista->Preparar();
+    conquista->Comenzar();
+    ASSERT_TRUE(conquista->EstaAsentado());
+    const int32_t antes = jugador->DarTropas().DarNumElementos();
+    const int32_t soldados = primera->DarUnidades().DarNumElementos();
+    conquista->SepararVigia();
+    EXPECT_EQ(jugador->DarTropas().DarNumElementos(), antes + 1);
+    EXPECT_EQ(primera->DarUnidades().DarNumElementos(), soldados - 1);
+    EXPECT_FALSE(primera->TienePropiedadIA(PROPIEDAD_PRIV_VIGIA));
+    int marcadas = 0;
+    for (auto* nodo = jugador->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento->TienePropiedadIA(PROPIEDAD_PRIV_VIGIA)) {
+            ++marcadas;
+            EXPECT_EQ(nodo->elemento->DarUnidades().DarNumElementos(), 1);
+        }
+    }
+    EXPECT_EQ(marcadas, 1);
 }
 
 TEST_F(ConquistaPuebloEscaramuzaTest, TheApproachWithTheStrictlyShorterPathWins) {
