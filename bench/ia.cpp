@@ -3,7 +3,8 @@
 // among them, on the sample definitions: 600 world steps. The eight strategies' Update is timed
 // inside each step: per step (all eight), and per call, the calls that plan (one in 31) apart
 // from the others, with the strategies' share of the world step. The objectives the players made
-// are counted by kind, so that a run whose players plan nothing shows.
+// are counted by kind, so that a run whose players plan nothing shows, and so are the conquests
+// that came to hold their village.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,12 +70,17 @@ struct TMedidas {
     int64_t ticks = 0;
     // The objectives made, each once (player, id), by kind.
     std::set<std::pair<int, int32_t>> objetivos[kNumTiposObjetivo];
+    // The conquests that came to hold their village.
+    std::set<std::pair<int, int32_t>> pueblosTomados;
 };
 
 void AnotarObjetivos(CMundo& mundo, TMedidas* medidas) {
     prueba::CMundoEscaramuzaIA::ParaCadaObjetivo(mundo, [&](int jugador, const CObjetivo& o) {
         if (o.GetTipo() >= 0 && o.GetTipo() < kNumTiposObjetivo) {
             medidas->objetivos[o.GetTipo()].insert({jugador, o.DarId()});
+        }
+        if (o.GetTipo() == OBJETIVO_CONQUISTA_PUEBLO2 && o.EstaAsentado()) {
+            medidas->pueblosTomados.insert({jugador, o.DarId()});
         }
     });
 }
@@ -159,6 +165,7 @@ void BM_EscaramuzaOchoJugadores(benchmark::State& state) {
     state.counters["objetivos_conquista"] = cuenta(OBJETIVO_CONQUISTA_PUEBLO2);
     state.counters["objetivos_exploracion"] = cuenta(OBJETIVO_EXPLORACION);
     state.counters["objetivos_ataque"] = cuenta(OBJETIVO_ATACAR_ZONA2);
+    state.counters["conquistas_asentadas"] = double(medidas.pueblosTomados.size());
     state.counters["objetivos_todos"] = double(hechos);
     if (hechos == 0) {
         state.SkipWithError("the players made no objective");

@@ -15,6 +15,7 @@
 #include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoAtaqueFortaleza.h"
 #include "ai/objectives/ObjetivoCazaYCaptura.h"
+#include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/objectives/ObjetivoDefenderPosicion.h"
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "ai/objectives/ObjetivoHuidaLista.h"
@@ -55,7 +56,7 @@ const char* const kNombresTipoObjetivo[kNumTiposObjetivo] = {
 };
 
 // The kinds that hold what they won, as their classes answer EstaAsentado (the village
-// conquest only while it holds the village, which the stand-in never does).
+// conquest has its own class).
 constexpr bool kAsentado[kNumTiposObjetivo] = {
     false, true, false, false, true, true, true, true, true, true, false, true, true,
     true,  false, true, true, true, true, true, true, true, true, true, true,
@@ -161,13 +162,6 @@ int32_t NumeroFortaleza(const TCreacion& c, const char* nombre) {
     return -1;
 }
 
-// The objective the script handle names: *esObjetivo tells whether it is an objective handle.
-CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
-    CHandle* handle = valor.DarTipo() == SCRIPT_HANDLE ? valor.DarHandle() : nullptr;
-    *esObjetivo = handle && handle->DarTipo() == HANDLE_OBJETIVO;
-    return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
-}
-
 CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
     if (c.cuenta < 1) {
         return c.Fallo("ConquistaPueblo2: Falta el nombre del pueblo");
@@ -179,12 +173,10 @@ CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
     if (!c.cerebro->DarMemoria() || !c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle())) {
         return c.Fallo("ConquistaPueblo2: Er, no tengo elemento de memoria para el pueblo");
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_CONQUISTA_PUEBLO2, "Hubo un error al crear el Objetivo ConquistaPueblo2");
-    if (objetivo) {
-        objetivo->PonerIdPueblo(pueblo->DarHandle());
-    }
-    return objetivo;
+    CObjetivo* objetivo = CrearObjetivoClase<CObjetivoConquistaPueblo2>(
+        c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle()), c.cerebro,
+        c.EsTexto(1) ? c.Texto(1) : nullptr, true);
+    return objetivo ? objetivo : c.Fallo("Hubo un error al crear el Objetivo ConquistaPueblo2");
 }
 
 CObjetivo* CrearAsaltarCampamento(const TCreacion& c) {
@@ -494,25 +486,6 @@ constexpr TCreador kCreadores[] = {
 
 // --- the stand-in kind ---
 
-void CObjetivoProvisional::End() {
-    if (reclamado) {
-        if (CMemoriaIA* memoria = DarCerebro()->DarMemoria()) {
-            memoria->SoltarReclamos(this);
-        }
-        reclamado = false;
-    }
-    CObjetivo::End();
-}
-
-void CObjetivoProvisional::Comenzar() {
-    comenzado = true;
-    CMemoriaIA* memoria = DarCerebro() ? DarCerebro()->DarMemoria() : nullptr;
-    CElementoMemoria* elemento = memoria ? memoria->DarElemento(pueblo) : nullptr;
-    if (tipo == OBJETIVO_CONQUISTA_PUEBLO2 && !reclamado && elemento) {
-        elemento->Reclamar(this);
-        reclamado = true;
-    }
-}
 
 bool CObjetivoProvisional::EstaAsentado() const {
     return tipo >= 0 && tipo < kNumTiposObjetivo && kAsentado[tipo];
@@ -601,6 +574,12 @@ int CObjetivoProvisional::Serializar(CArchivo* archivo, CContextoSerializacion* 
 
 // --- names and factories ---
 
+CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
+    CHandle* handle = valor.DarTipo() == SCRIPT_HANDLE ? valor.DarHandle() : nullptr;
+    *esObjetivo = handle && handle->DarTipo() == HANDLE_OBJETIVO;
+    return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
+}
+
 const char* NombreTipoObjetivo(int32_t tipo) {
     return tipo >= 0 && tipo < kNumTiposObjetivo ? kNombresTipoObjetivo[tipo]
                                                  : "Objetivo Desconocido";
@@ -617,6 +596,8 @@ int32_t BuscarTipoObjetivo(const char* nombre) {
 
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
     switch (tipo) {
+        case OBJETIVO_CONQUISTA_PUEBLO2:
+            return new CObjetivoConquistaPueblo2;
         case OBJETIVO_ATACAR_ZONA2:
             return new CObjetivoAtacarZona2;
         case OBJETIVO_REFUERZO:
@@ -696,13 +677,10 @@ CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
     return objetivo;
 }
 
-CObjetivo* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo) {
-    auto* conquista = static_cast<CObjetivoProvisional*>(
-        CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, cerebro));
-    if (conquista) {
-        conquista->PonerIdPueblo(idPueblo);
-    }
-    return conquista;
+CObjetivoConquistaPueblo2* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo) {
+    CMemoriaIA* memoria = cerebro ? cerebro->DarMemoria() : nullptr;
+    return CrearObjetivoClase<CObjetivoConquistaPueblo2>(
+        memoria ? memoria->DarElemento(idPueblo) : nullptr, cerebro, nullptr, true);
 }
 
 CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
@@ -729,7 +707,10 @@ CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
     return objetivo;
 }
 
-bool AcogeHuidos(const CObjetivo* /*conquista*/) { return false; }
+bool AcogeHuidos(const CObjetivo* conquista) {
+    const auto* pueblo = dynamic_cast<const CObjetivoConquistaPueblo2*>(conquista);
+    return pueblo && pueblo->TieneCenturion();
+}
 
 CNecesidadTropas* CrearNecesidadPorTipo(int32_t tipo) {
     switch (tipo) {

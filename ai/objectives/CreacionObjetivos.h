@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/objectives/Objetivo.h"
+#include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/tactics/ParametrosIA.h"
 
 class CMundo;
@@ -21,13 +22,8 @@ class CMundo;
 class CObjetivoProvisional : public CObjetivo {
 public:
     explicit CObjetivoProvisional(int32_t tipo) : tipo(tipo) {}
-    ~CObjetivoProvisional() override { CObjetivoProvisional::End(); }
-
-    // A village conquest lets its claim on the village go.
-    void End() override;
     void Preparar() override { preparado = true; }
-    // A village conquest claims its village's memory element.
-    void Comenzar() override;
+    void Comenzar() override { comenzado = true; }
     int32_t GetTipo() const override { return tipo; }
     int32_t PotenciaDeseada() const override { return 0; }
     void ListarTropasLibres(std::vector<TTropaLibreListada>* /*lista*/) override {}
@@ -72,7 +68,6 @@ private:
     int32_t tipo;
     bool preparado = false;
     bool comenzado = false;
-    bool reclamado = false;
     std::vector<std::pair<int32_t, TRolTropa>> roles;  // by troop handle
     TVector2D destino{};
     bool tieneDestino = false;
@@ -107,9 +102,9 @@ T* CrearObjetivoClase(Argumentos&&... argumentos) {
     }
     return objetivo;
 }
-// A village conquest of the village `idPueblo`, initialised on the brain, that claims the village
-// once started (the stand-in kind until the conquest has its own class); null on failure.
-CObjetivo* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo);
+// A village conquest of the village `idPueblo`, initialised on the brain's memory element of it,
+// that claims the element once started; null without the element.
+CObjetivoConquistaPueblo2* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo);
 
 // The objective of the kind the first value names, made by the kind's creator from the values
 // after it on the strategy's brain, marked as made by a script; neither listed, registered nor
@@ -118,9 +113,13 @@ CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
                                   const CValorScript* valores, int cuenta, char* mensaje,
                                   size_t tamMensaje);
 
-// Whether the village conquest objective takes fleeing troops in: none does while the conquest
-// is made as the stand-in kind.
+// Whether the village conquest objective takes fleeing troops in: while it holds its village
+// with a centurion.
 bool AcogeHuidos(const CObjetivo* conquista);
+
+// The objective the script value names: *esObjetivo tells whether it is an objective handle
+// (a destroyed objective's handle gives null).
+CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo);
 
 // An empty troop need of type 0 to 3 for loading, or null.
 CNecesidadTropas* CrearNecesidadPorTipo(int32_t tipo);

@@ -107,6 +107,10 @@ protected:
         return Registrar(static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)),
                          tropas);
     }
+    // A conquest of the fixture's village.
+    CObjetivo* Conquista(const std::vector<CTropa*>& tropas = {}) {
+        return Registrar(CrearConquistaPueblo(&cerebro, pueblo->DarHandle()), tropas);
+    }
     // A reinforcement of nothing towards the point.
     CObjetivoRefuerzo* Refuerzo(float x, float z, const std::vector<CTropa*>& tropas) {
         const TPuntoRefuerzo punto{false, x, z, -1};
@@ -303,8 +307,7 @@ TEST_F(PeticionTest, RenewalsAndCandidatesAskingTheSameAreNotAddedTwice) {
     ASSERT_EQ(candidatas.size(), 1u);
 
     // A running conquest of the same village renews it: refused as equal to the candidate.
-    CObjetivoProvisional* conquista = Objetivo(OBJETIVO_CONQUISTA_PUEBLO2, {tropa});
-    conquista->PonerIdPueblo(pueblo->DarHandle());
+    CObjetivo* conquista = Conquista({tropa});
     std::unique_ptr<CPeticion> renovacion(CrearPeticionPorObjetivo(conquista, &cerebro));
     ASSERT_NE(renovacion, nullptr);
     EXPECT_TRUE(renovacion->DarDeObjetivoExistente());
@@ -350,10 +353,8 @@ TEST_F(PeticionTest, AVillageIsACandidateWhenInhabitedAndNobodyFriendlyIsTakingI
         for (int i = 0; i < caso.aliadasHacia; ++i) {
             aliadas.push_back(NuevaTropa(etruria, kPueblo.x - 5.0f + float(i), kPueblo.z - 5.0f));
         }
-        CObjetivoProvisional* conquista =
-            caso.reclamado ? Objetivo(OBJETIVO_CONQUISTA_PUEBLO2) : nullptr;
+        CObjetivo* conquista = caso.reclamado ? Conquista() : nullptr;
         if (conquista) {
-            conquista->PonerIdPueblo(pueblo->DarHandle());
             conquista->Comenzar();
         }
         EXPECT_EQ(AliadoConquistaPueblo(&cerebro, Elemento()), caso.aliadasHacia > 3)
