@@ -8,6 +8,7 @@
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "map/GestorCaminos.h"
@@ -308,6 +309,10 @@ int AnyadirGrupoAObjetivo(CEntornoScriptJuego& entorno, CValorScript* resultado,
     }
     TRolTropa rol;
     const bool conRol = LeerRol(entorno.DarMundo(), *objetivo, args, &rol);
+    // A village conquest makes each handed-over group a conquest tactic of its own.
+    if (auto* conquista = dynamic_cast<CObjetivoConquistaPueblo2*>(objetivo)) {
+        conquista->NuevoGrupo();
+    }
     bool alguna = false;
     for (int32_t idTropa : ids) {
         alguna = DarTropaDirecto(objetivo, idTropa, conRol ? &rol : nullptr) || alguna;

@@ -11,6 +11,7 @@
 #include "ai/objectives/Necesidades.h"
 #include "ai/objectives/ObjetivoAtacarPunto.h"
 #include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
+#include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/strategies/CerebroIA.h"
@@ -134,13 +135,6 @@ int32_t NumeroFortaleza(const TCreacion& c, const char* nombre) {
     return -1;
 }
 
-// The objective the script handle names: *esObjetivo tells whether it is an objective handle.
-CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
-    CHandle* handle = valor.DarTipo() == SCRIPT_HANDLE ? valor.DarHandle() : nullptr;
-    *esObjetivo = handle && handle->DarTipo() == HANDLE_OBJETIVO;
-    return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
-}
-
 CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
     if (c.cuenta < 1) {
         return c.Fallo("ConquistaPueblo2: Falta el nombre del pueblo");
@@ -152,10 +146,11 @@ CObjetivo* CrearConquistaPueblo2(const TCreacion& c) {
     if (!c.cerebro->DarMemoria() || !c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle())) {
         return c.Fallo("ConquistaPueblo2: Er, no tengo elemento de memoria para el pueblo");
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_CONQUISTA_PUEBLO2, "Hubo un error al crear el Objetivo ConquistaPueblo2");
-    if (objetivo) {
-        objetivo->PonerIdPueblo(pueblo->DarHandle());
+    auto* objetivo = new CObjetivoConquistaPueblo2;
+    if (objetivo->Init(c.cerebro->DarMemoria()->DarElemento(pueblo->DarHandle()), c.cerebro,
+                       c.EsTexto(1) ? c.Texto(1) : nullptr, true) != 0) {
+        delete objetivo;
+        return c.Fallo("Hubo un error al crear el Objetivo ConquistaPueblo2");
     }
     return objetivo;
 }
@@ -589,6 +584,12 @@ int CObjetivoProvisional::Serializar(CArchivo* archivo, CContextoSerializacion* 
 
 // --- names and factories ---
 
+CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
+    CHandle* handle = valor.DarTipo() == SCRIPT_HANDLE ? valor.DarHandle() : nullptr;
+    *esObjetivo = handle && handle->DarTipo() == HANDLE_OBJETIVO;
+    return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
+}
+
 const char* NombreTipoObjetivo(int32_t tipo) {
     return tipo >= 0 && tipo < kNumTiposObjetivo ? kNombresTipoObjetivo[tipo]
                                                  : "Objetivo Desconocido";
@@ -605,6 +606,8 @@ int32_t BuscarTipoObjetivo(const char* nombre) {
 
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
     switch (tipo) {
+        case OBJETIVO_CONQUISTA_PUEBLO2:
+            return new CObjetivoConquistaPueblo2;
         case OBJETIVO_MOSTRAR_RUTA:
             return new CObjetivoMostrarRuta;
         case OBJETIVO_MOSTRAR_RUTA_CARROS:
@@ -628,11 +631,13 @@ CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro) {
     return objetivo;
 }
 
-CObjetivo* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo) {
-    auto* conquista = static_cast<CObjetivoProvisional*>(
-        CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, cerebro));
-    if (conquista) {
-        conquista->PonerIdPueblo(idPueblo);
+CObjetivoConquistaPueblo2* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo) {
+    CMemoriaIA* memoria = cerebro ? cerebro->DarMemoria() : nullptr;
+    auto* conquista = new CObjetivoConquistaPueblo2;
+    if (conquista->Init(memoria ? memoria->DarElemento(idPueblo) : nullptr, cerebro, nullptr,
+                        true) != 0) {
+        delete conquista;
+        return nullptr;
     }
     return conquista;
 }
@@ -661,7 +666,10 @@ CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
     return objetivo;
 }
 
-bool AcogeHuidos(const CObjetivo* /*conquista*/) { return false; }
+bool AcogeHuidos(const CObjetivo* conquista) {
+    const auto* pueblo = dynamic_cast<const CObjetivoConquistaPueblo2*>(conquista);
+    return pueblo && pueblo->TieneCenturion();
+}
 
 CNecesidadTropas* CrearNecesidadPorTipo(int32_t tipo) {
     switch (tipo) {

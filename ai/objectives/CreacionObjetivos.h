@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/objectives/Objetivo.h"
+#include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/tactics/ParametrosIA.h"
 
 class CMundo;
@@ -94,9 +95,9 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
 // A new objective of the type, initialised on the brain; null outside 0 to 24. The base alone
 // initialises it: the kinds that run a tactic on a route or a point have none made this way.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
-// A village conquest of the village `idPueblo`, initialised on the brain, that claims the village
-// once started (the stand-in kind until the conquest has its own class); null on failure.
-CObjetivo* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo);
+// A village conquest of the village `idPueblo`, initialised on the brain's memory element of it,
+// that claims the element once started; null without the element.
+CObjetivoConquistaPueblo2* CrearConquistaPueblo(CCerebroIA* cerebro, int32_t idPueblo);
 
 // The objective of the kind the first value names, made by the kind's creator from the values
 // after it on the strategy's brain, marked as made by a script; neither listed, registered nor
@@ -105,9 +106,13 @@ CObjetivo* CrearObjetivoPorNombre(CMundo* mundo, CEstrategia* estrategia,
                                   const CValorScript* valores, int cuenta, char* mensaje,
                                   size_t tamMensaje);
 
-// Whether the village conquest objective takes fleeing troops in: none does while the conquest
-// is made as the stand-in kind.
+// Whether the village conquest objective takes fleeing troops in: while it holds its village
+// with a centurion.
 bool AcogeHuidos(const CObjetivo* conquista);
+
+// The objective the script value names: *esObjetivo tells whether it is an objective handle
+// (a destroyed objective's handle gives null).
+CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo);
 
 // An empty troop need of type 0 to 3 for loading, or null.
 CNecesidadTropas* CrearNecesidadPorTipo(int32_t tipo);

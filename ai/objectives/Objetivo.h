@@ -280,6 +280,7 @@ public:
 protected:
     void PonerSubEstado(int32_t valor) { subEstado = valor; }
     void PonerEstado(int32_t valor) { estado = valor; }
+    void PonerPrioridad(float valor) { prioridad = valor; }
 
 private:
     CTropa* BuscarTropa(int32_t idTropa) const;

@@ -3,6 +3,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/EvaluacionPueblo.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/strategies/ReservaTropas.h"
@@ -96,13 +97,21 @@ int32_t CPeticionConquistaPueblo::GetTipo() const { return OBJETIVO_CONQUISTA_PU
 void CPeticionConquistaPueblo::Ejecutar(std::vector<CObjetivo*>* objetivos) {
     objetivos->clear();
     CCerebroIA* cerebro = DarCerebro();
-    CObjetivo* objetivo =
+    CObjetivoConquistaPueblo2* objetivo =
         pueblo ? CrearConquistaPueblo(cerebro, pueblo->DarIdEstructura()) : nullptr;
     if (!objetivo) {
         return;
     }
-    // The stand-in counts no groups: the groups' troops join it in order.
-    EntregarTropas(objetivo, DarTropas());
+    if (CGestorTropasIA* gestor = cerebro->DarGestorTropas()) {
+        gestor->ReasignarTropas(DarTropas(), objetivo);
+    }
+    // Each group becomes one conquest tactic.
+    for (const std::vector<int32_t>& grupo : grupos) {
+        for (int32_t idTropa : grupo) {
+            (void)objetivo->AnyadirTropa(idTropa, nullptr);
+        }
+        objetivo->NuevoGrupo();
+    }
     objetivos->push_back(objetivo);
 }
 

@@ -7,6 +7,7 @@
 // parts of this tactic kept in their own files, which ask it what they need through their owner
 // interfaces.
 #include <cstdint>
+#include <utility>
 
 #include "ai/groups/Batallon.h"
 #include "ai/tactics/DistribucionPueblo.h"
@@ -173,6 +174,11 @@ public:
     bool SinCenturion() const { return sinCenturion; }
     bool PuebloPropioOcupado() const { return puebloPropioOcupado; }
     bool PuebloAbandonado() const { return puebloAbandonado; }
+    // The owner reads each flag once: true clears it.
+    bool TomarPuebloPropioOcupado() { return std::exchange(puebloPropioOcupado, false); }
+    bool TomarPuebloAbandonado() { return std::exchange(puebloAbandonado, false); }
+    // The owning objective's id, which the towers' requests carry.
+    void PonerValorDuenyo(int32_t valor) { valorDuenyo = valor; }
     int32_t DarEsperaTrasCombate() const { return esperaTrasCombate; }
     int32_t DarEsperaCombateRestante() const { return esperaCombateRestante; }
     int32_t DarZonaPueblo() const { return zonaPueblo; }

@@ -36,12 +36,16 @@ protected:
         ObjetivosPrueba::TearDown();
     }
     // The objective the values name, or null with the message kept.
-    CObjetivoProvisional* Crear(std::vector<CValorScript> valores) {
+    CObjetivo* CrearObjetivo(std::vector<CValorScript> valores) {
         mensaje[0] = '\0';
         CObjetivo* objetivo = CrearObjetivoPorNombre(&mundo, estrategia, valores.data(),
                                                      int(valores.size()), mensaje, sizeof mensaje);
         creados.emplace_back(objetivo);
-        return static_cast<CObjetivoProvisional*>(objetivo);
+        return objetivo;
+    }
+    // The same for a kind still made as the stand-in.
+    CObjetivoProvisional* Crear(std::vector<CValorScript> valores) {
+        return static_cast<CObjetivoProvisional*>(CrearObjetivo(std::move(valores)));
     }
     // A fortress of the logic map, numbered in the order they are added.
     void AnyadirFortaleza(const char* nombre) {
@@ -112,7 +116,7 @@ TEST_F(CreacionObjetivosTest, KindsAreNamedWithoutRegardToCaseAndOnlyThe22ThatHa
     Cerebro().DarMemoria()->Init(&mundo, Cerebro().DarCivilizacion());
 
     const int32_t siguiente = SiguienteIdObjetivo();
-    CObjetivoProvisional* conquista = Crear({Texto("conquistapueblo2"), Texto("Alesia")});
+    CObjetivo* conquista = CrearObjetivo({Texto("conquistapueblo2"), Texto("Alesia")});
     ASSERT_NE(conquista, nullptr) << mensaje;
     EXPECT_EQ(conquista->GetTipo(), OBJETIVO_CONQUISTA_PUEBLO2);
     EXPECT_EQ(conquista->DarIdPueblo(), pueblo->DarHandle());

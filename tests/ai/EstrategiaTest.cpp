@@ -413,7 +413,7 @@ TEST_F(EstrategiaTest, ForbiddenKindsAreListedOnce) {
 
 TEST_F(EstrategiaTest, ARecordLoadsAndSavesAgainByteForByte) {
     CObjetivo* primero = ObjetivoGuardable(estrategia, OBJETIVO_ATACAR_PUNTO);
-    ObjetivoGuardable(estrategia, OBJETIVO_CONQUISTA_PUEBLO2);
+    ObjetivoGuardable(estrategia, OBJETIVO_PATRULLA_OLEADAS_PERIODICAS);
     CObjetivo* tercero = ObjetivoGuardable(estrategia, OBJETIVO_EXPLORACION);
     CTropa* tropa = NuevaTropa(roma, 5.0f, 5.0f);
     ASSERT_NE(tropa, nullptr);

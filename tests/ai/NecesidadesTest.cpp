@@ -143,10 +143,8 @@ TEST_F(NecesidadesTest, AConquestNeedForAClaimedVillageIsMetWithoutARequest) {
     std::vector<CPeticion*> candidatas;
     EXPECT_FALSE(conquista.CrearPeticion(&candidatas, nullptr)) << "no claim yet";
 
-    auto* reclamo = static_cast<CObjetivoProvisional*>(
-        CrearObjetivoIniciado(OBJETIVO_CONQUISTA_PUEBLO2, &Cerebro()));
+    CObjetivo* reclamo = CrearConquistaPueblo(&Cerebro(), pueblo->DarHandle());
     ASSERT_NE(reclamo, nullptr);
-    reclamo->PonerIdPueblo(pueblo->DarHandle());
     Cerebro().AnyadirObjetivo(reclamo);
     reclamo->Comenzar();
     EXPECT_TRUE(conquista.CrearPeticion(&candidatas, nullptr));

@@ -82,9 +82,15 @@ protected:
     }
     // A stand-in objective of the kind on the brain, in its table, holding the troops.
     CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
-        objetivos.emplace_back(
-            static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)));
-        CObjetivoProvisional* objetivo = objetivos.back().get();
+        return static_cast<CObjetivoProvisional*>(
+            Registrar(CrearObjetivoIniciado(tipo, &cerebro), tropas));
+    }
+    // A conquest of the fixture's village.
+    CObjetivo* Conquista(const std::vector<CTropa*>& tropas = {}) {
+        return Registrar(CrearConquistaPueblo(&cerebro, pueblo->DarHandle()), tropas);
+    }
+    CObjetivo* Registrar(CObjetivo* objetivo, const std::vector<CTropa*>& tropas) {
+        objetivos.emplace_back(objetivo);
         cerebro.AnyadirObjetivo(objetivo);
         for (const CTropa* tropa : tropas) {
             EXPECT_TRUE(objetivo->AnyadirTropa(tropa->DarHandle(), nullptr));
@@ -103,7 +109,7 @@ protected:
     CPueblo* pueblo = nullptr;
     CReservaTropas reserva;
     std::vector<CPeticion*> candidatas;
-    std::vector<std::unique_ptr<CObjetivoProvisional>> objetivos;
+    std::vector<std::unique_ptr<CObjetivo>> objetivos;
     std::vector<std::unique_ptr<CObjetivoPrueba>> pruebas;
 };
 
@@ -267,8 +273,7 @@ TEST_F(PeticionTest, RenewalsAndCandidatesAskingTheSameAreNotAddedTwice) {
     ASSERT_EQ(candidatas.size(), 1u);
 
     // A running conquest of the same village renews it: refused as equal to the candidate.
-    CObjetivoProvisional* conquista = Objetivo(OBJETIVO_CONQUISTA_PUEBLO2, {tropa});
-    conquista->PonerIdPueblo(pueblo->DarHandle());
+    CObjetivo* conquista = Conquista({tropa});
     std::unique_ptr<CPeticion> renovacion(CrearPeticionPorObjetivo(conquista, &cerebro));
     ASSERT_NE(renovacion, nullptr);
     EXPECT_TRUE(renovacion->DarDeObjetivoExistente());
@@ -314,10 +319,8 @@ TEST_F(PeticionTest, AVillageIsACandidateWhenInhabitedAndNobodyFriendlyIsTakingI
         for (int i = 0; i < caso.aliadasHacia; ++i) {
             aliadas.push_back(NuevaTropa(etruria, kPueblo.x - 5.0f + float(i), kPueblo.z - 5.0f));
         }
-        CObjetivoProvisional* conquista =
-            caso.reclamado ? Objetivo(OBJETIVO_CONQUISTA_PUEBLO2) : nullptr;
+        CObjetivo* conquista = caso.reclamado ? Conquista() : nullptr;
         if (conquista) {
-            conquista->PonerIdPueblo(pueblo->DarHandle());
             conquista->Comenzar();
         }
         EXPECT_EQ(AliadoConquistaPueblo(&cerebro, Elemento()), caso.aliadasHacia > 3)
