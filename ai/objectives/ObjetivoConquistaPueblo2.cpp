@@ -443,7 +443,7 @@ bool CObjetivoConquistaPueblo2::BuscarAproximacion(const std::vector<TVector2D>&
     TVector2D centro{};
     CentroListaHandles(&handles, mundo, &centro);
     CPlanificadorRegiones* planificador =
-        mundo->DarGestorCaminos().BuscarPlanificadorClase(clase);
+        mundo->DarGestorCaminos().DarPlanificadorClaseTropa(clase);
     if (!planificador) {
         return false;
     }
