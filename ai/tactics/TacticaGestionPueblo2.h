@@ -170,6 +170,8 @@ public:
     CDistribucionPueblo& DarDistribucion() { return distribucion; }
     CTorresPueblo& DarTorres() { return torres; }
     bool EstaDefendiendo() const { return defendiendo; }
+    bool DarGestionTorres() const { return gestionTorres; }
+    bool DarCenturionAyuda() const { return centurionAyuda; }
     bool FaltanConstructores() const { return constructoresCortos; }
     bool SinCenturion() const { return sinCenturion; }
     bool PuebloPropioOcupado() const { return puebloPropioOcupado; }

@@ -1,5 +1,7 @@
-// A skirmish computer player goes for a free village: its first planning makes a village
-// conquest, which sends its group to the village and hands the village to its management tactic.
+// The village conquest objective in a skirmish world, whose planners and village records are
+// built as a mission builds them: a computer player's first planning sends a conquest to a free
+// village, which hands the village to its management tactic; and the conquest's own rules for
+// groups, approaches, tactics that end, and its record.
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,15 @@
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/tactics/TacticaGestionPueblo2.h"
 #include "orders/Aleatorio.h"
+#include "ai/analysis/DatosIAMapa.h"
+#include "ai/analysis/DatosIAMision.h"
+#include "ai/objectives/CreacionObjetivos.h"
+#include "ai/strategies/Estrategia.h"
+#include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "tests/ai/MundoEscaramuzaPrueba.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/PasoArchivo.h"
+#include "world/ContextoSerializacion.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
@@ -23,13 +33,71 @@ constexpr int kTicksMaximos = 4000;
 
 class ConquistaPuebloEscaramuzaTest : public ::testing::Test {
 protected:
+    // The skirmish's player, its brain and the free village, for the tests that make their own
+    // conquests; the world is not stepped.
+    void Preparar() {
+        escaramuza = std::make_unique<prueba::CMundoEscaramuzaIA>(kReparto);
+        ASSERT_TRUE(escaramuza->Listo());
+        CMundo& mundo = escaramuza->Mundo();
+        jugador = mundo.DarCivilizaciones()[0];
+        cerebro = jugador->DarEstrategia()->DarCerebro();
+        pueblo = mundo.DarMapa().DarPueblos()[0];
+        // One tick, so that the side has seen the village.
+        mundo.Actualizar();
+        // The strategy's own planning is not part of these tests.
+        while (!jugador->DarEstrategia()->DarObjetivos().empty()) {
+            jugador->DarEstrategia()->QuitarObjetivo(jugador->DarEstrategia()->DarObjetivos()[0]);
+        }
+    }
+    CTropa* Tropa(float x, float z) {
+        return escaramuza->Mundo().CrearTropa(jugador, 0.0f, CrearVector3(x, 0.0f, z), 8,
+                                              "LEGIONARIO", "LEGIONARIO_DEFAULT", false);
+    }
+    std::unique_ptr<CObjetivoConquistaPueblo2> Conquista(const std::vector<CTropa*>& tropas) {
+        std::unique_ptr<CObjetivoConquistaPueblo2> conquista(
+            CrearConquistaPueblo(cerebro, pueblo->DarHandle()));
+        EXPECT_NE(conquista, nullptr);
+        for (CTropa* tropa : tropas) {
+            EXPECT_TRUE(conquista->AnyadirTropa(tropa->DarHandle(), nullptr));
+        }
+        return conquista;
+    }
+    const TDatosIAPueblo& Datos() {
+        return *escaramuza->Mundo().DarDatosIA()->DarDatosMapa()->DarDatosPueblo(
+            pueblo->DarHandle());
+    }
+    prueba::TBytesArchivo Guardar(CObjetivo* objetivo) {
+        const std::string ruta = prueba::RutaTemporal("conquista", "guardado");
+        EXPECT_EQ(prueba::Pasar(ruta, true,
+                                [&](CArchivo* a) { return objetivo->Serializar(a, &Contexto()); }),
+                  0);
+        return prueba::Leer(ruta);
+    }
+    int Cargar(CObjetivo* objetivo, const prueba::TBytesArchivo& bytes) {
+        const std::string ruta = prueba::RutaTemporal("conquista", "leido");
+        prueba::Escribir(ruta, bytes);
+        return prueba::Pasar(ruta, false,
+                             [&](CArchivo* a) { return objetivo->Serializar(a, &Contexto()); });
+    }
+    CContextoSerializacion& Contexto() {
+        contexto.PonerMundo(&escaramuza->Mundo());
+        contexto.PonerCerebroIA(cerebro);
+        contexto.PonerCivilizacion(jugador);
+        return contexto;
+    }
+
     CEscritorioPrueba escritorio;
     CRaizMisionMuestra raiz{"conquista_pueblo"};
     CDefinicionesMuestra definiciones;
+    std::unique_ptr<prueba::CMundoEscaramuzaIA> escaramuza;
+    CCivilizacion* jugador = nullptr;
+    CCerebroIA* cerebro = nullptr;
+    CEstructura* pueblo = nullptr;
+    CContextoSerializacion contexto;
 };
 
 // The player's conquest objective, or null.
-CObjetivoConquistaPueblo2* Conquista(CMundo& mundo) {
+CObjetivoConquistaPueblo2* ConquistaDelJugador(CMundo& mundo) {
     const CObjetivo* conquista = nullptr;
     prueba::CMundoEscaramuzaIA::ParaCadaObjetivo(mundo, [&](int, const CObjetivo& objetivo) {
         if (!conquista && objetivo.GetTipo() == OBJETIVO_CONQUISTA_PUEBLO2) {
@@ -53,7 +121,7 @@ TEST_F(ConquistaPuebloEscaramuzaTest, TheFirstPlanningSendsAConquestThatHandsThe
     bool hubo = false;
     while (mundo.DarTicks() < kTicksMaximos && !(conquista && conquista->EstaAsentado())) {
         mundo.Actualizar();
-        conquista = Conquista(mundo);
+        conquista = ConquistaDelJugador(mundo);
         hubo = hubo || (conquista && conquista->DarFase() == E_CP_AVANCE);
     }
     ASSERT_NE(conquista, nullptr);
@@ -67,6 +135,122 @@ TEST_F(ConquistaPuebloEscaramuzaTest, TheFirstPlanningSendsAConquestThatHandsThe
     EXPECT_NE(gestion->DarCenturion(), -1) << "the village keeps a centurion";
     EXPECT_EQ(conquista->DarElementoMemoria()->DarReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2),
               conquista);
+}
+
+TEST_F(ConquistaPuebloEscaramuzaTest, EachBatchBecomesATacticAndTheLastOneToAbortEndsIt) {
+    Preparar();
+    auto conquista = Conquista({Tropa(56.0f, 20.0f), Tropa(58.0f, 20.0f)});
+    conquista->NuevoGrupo();
+    ASSERT_TRUE(conquista->AnyadirTropa(Tropa(56.0f, 46.0f)->DarHandle(), nullptr));
+    EXPECT_EQ(conquista->DarNumGrupos(), 2u);
+    conquista->Preparar();
+    EXPECT_EQ(conquista->DarNumGrupos(), 0u);
+    ASSERT_EQ(conquista->DarTacticasConquista().size(), 2u);
+    EXPECT_EQ(conquista->DarTacticasConquista()[0]->flagsDuenyo, 1u);
+    conquista->Comenzar();
+    EXPECT_EQ(conquista->DarFase(), E_CP_AVANCE);
+    EXPECT_EQ(conquista->DarTacticasConquista()[1]->DarFase(), FASE_CONQUISTA_MARCHA);
+
+    conquista->DarTacticasConquista()[0]->Abortar();
+    conquista->Update();
+    EXPECT_EQ(conquista->DarTacticasConquista().size(), 1u);
+    EXPECT_EQ(conquista->GetEstado(), E_BASE_RUN);
+    conquista->DarTacticasConquista()[0]->Abortar();
+    conquista->Update();
+    EXPECT_TRUE(conquista->DarTacticasConquista().empty());
+    EXPECT_EQ(conquista->GetEstado(), E_BASE_ABORTADO);
+
+    // Updated before its start, a conquest aborts too.
+    auto sinEmpezar = Conquista({Tropa(20.0f, 20.0f)});
+    sinEmpezar->Update();
+    EXPECT_EQ(sinEmpezar->GetEstado(), E_BASE_ABORTADO);
+}
+
+// Three own troops and no enemy by the village: the conquest starts holding it, with no conquest
+// tactic.
+TEST_F(ConquistaPuebloEscaramuzaTest, AVillageHeldByTheSideStartsHeldWithoutConquestTactics) {
+    Preparar();
+    const TVector2D centro = pueblo->DarPosicion2D();
+    auto conquista = Conquista({Tropa(centro.x - 4.0f, centro.z + 5.0f),
+                                Tropa(centro.x, centro.z + 5.0f),
+                                Tropa(centro.x + 4.0f, centro.z + 5.0f)});
+    conquista->Preparar();
+    conquista->Comenzar();
+    EXPECT_TRUE(conquista->EsPuebloPropio());
+    EXPECT_TRUE(conquista->EstaAsentado());
+    EXPECT_TRUE(conquista->DarTacticasConquista().empty());
+    ASSERT_NE(conquista->DarTacticaGestion(), nullptr);
+    conquista->Update();
+    EXPECT_EQ(conquista->GetEstado(), E_BASE_RUN);
+    EXPECT_EQ(conquista->DarTacticaGestion()->DarEstado(), E_BASE_RUN);
+}
+
+TEST_F(ConquistaPuebloEscaramuzaTest, TheApproachWithTheStrictlyShorterPathWins) {
+    Preparar();
+    CTropa* tropa = Tropa(56.0f, 32.0f);
+    auto conquista = Conquista({tropa});
+    const std::vector<int32_t> grupo{tropa->DarHandle()};
+    const TVector2D cerca{50.5f, 32.5f};
+    const TVector2D lejos{20.5f, 32.5f};
+    for (const auto& candidatos : {std::vector<TVector2D>{lejos, cerca},
+                                   std::vector<TVector2D>{cerca, lejos},
+                                   std::vector<TVector2D>{cerca, cerca}}) {
+        TVector2D elegido{};
+        CLista<TVector2D> camino;
+        ASSERT_TRUE(conquista->BuscarAproximacion(candidatos, grupo, Datos(), nullptr, &elegido,
+                                                  &camino));
+        EXPECT_EQ(elegido.x, cerca.x);
+        EXPECT_GT(camino.DarNumElementos(), 0);
+    }
+    // Through a given point first: the path starts there.
+    const TVector2D paso{56.5f, 50.5f};
+    TVector2D elegido{};
+    CLista<TVector2D> camino;
+    ASSERT_TRUE(
+        conquista->BuscarAproximacion({cerca}, grupo, Datos(), &paso, &elegido, &camino));
+    EXPECT_GT(camino.DarNumElementos(), 2);
+}
+
+TEST_F(ConquistaPuebloEscaramuzaTest, ARecordMidConquestOrMidHoldingLoadsAndSavesAlike) {
+    Preparar();
+    const TVector2D centro = pueblo->DarPosicion2D();
+    auto marchando = Conquista({Tropa(56.0f, 20.0f)});
+    marchando->Preparar();
+    marchando->Comenzar();
+    ASSERT_EQ(marchando->DarFase(), E_CP_AVANCE);
+    std::vector<CTropa*> cerca;
+    for (int i = 0; i < 3; ++i) {
+        cerca.push_back(Tropa(centro.x - 4.0f + 4.0f * float(i), centro.z + 5.0f));
+    }
+    auto asentada = Conquista(cerca);
+    asentada->Preparar();
+    asentada->Comenzar();
+    ASSERT_EQ(asentada->DarFase(), E_CP_GESTION);
+    CValorScript valores[2];
+    valores[0].PonerTexto("DistribuirTropas");
+    valores[1].PonerFloat(60.0f);
+    char mensaje[256] = {};
+    ASSERT_EQ(asentada->SetParam(valores, 2, mensaje, sizeof mensaje), 0);
+    asentada->Update();
+
+    for (CObjetivoConquistaPueblo2* original : {marchando.get(), asentada.get()}) {
+        const prueba::TBytesArchivo bytes = Guardar(original);
+        CObjetivoConquistaPueblo2 leido;
+        ASSERT_EQ(Cargar(&leido, bytes), 0);
+        EXPECT_EQ(leido.DarFase(), original->DarFase());
+        EXPECT_EQ(leido.DarTacticasConquista().size(), original->DarTacticasConquista().size());
+        EXPECT_EQ(leido.DarReparto().size(), original->DarReparto().size());
+        EXPECT_EQ(Guardar(&leido), bytes);
+
+        // Cut short anywhere after the base record, the load fails and keeps no tactic.
+        for (size_t corte : {bytes.size() - 1, bytes.size() / 2}) {
+            CObjetivoConquistaPueblo2 corto;
+            EXPECT_NE(Cargar(&corto, prueba::TBytesArchivo(bytes.begin(), bytes.begin() + long(corte))),
+                      0);
+            EXPECT_TRUE(corto.DarTacticasConquista().empty());
+            EXPECT_EQ(corto.DarTacticaGestion(), nullptr);
+        }
+    }
 }
 
 }  // namespace
