@@ -452,16 +452,23 @@ int32_t CObjetivoAsaltarCampamento::EnviarRefuerzo(int32_t potencia) {
 void CObjetivoAsaltarCampamento::Entregar(const std::vector<int32_t>& tropas,
                                           CObjetivoConquistaPueblo2* sub) {
     sub->AnyadirTropas(tropas);
-    // The troops join this objective's list before the troop manager takes them from their
-    // holders: a held troop leaving would otherwise empty the list for a moment and abort it.
+    // While the troops change hands, one leaving this objective only leaves its holding tactic.
+    // They join this objective's list before the troop manager takes them from their holders: a
+    // held troop leaving would otherwise empty the list for a moment and abort the objective.
     entregando = true;
     for (int32_t idTropa : tropas) {
         (void)AnyadirTropa(idTropa, nullptr);
     }
-    entregando = false;
     if (CGestorTropasIA* gestor = DarCerebro()->DarGestorTropas()) {
         gestor->ReasignarTropas(tropas, this);
     }
+    // A held troop the manager had no record of is still listed twice and still held.
+    for (int32_t idTropa : tropas) {
+        if (std::count(DarTropas().begin(), DarTropas().end(), idTropa) > 1) {
+            QuitarTropa(idTropa);
+        }
+    }
+    entregando = false;
 }
 
 // --- troops ---
@@ -506,7 +513,7 @@ void CObjetivoAsaltarCampamento::TropaQuitada(int32_t idTropa) {
     }
     // A troop sent in a wave; the conquest is not asked about troops it never had, which
     // would abort it with an empty list.
-    CObjetivoConquistaPueblo2* sub = DarSubObjetivo();
+    CObjetivoConquistaPueblo2* sub = entregando ? nullptr : DarSubObjetivo();
     if (sub && sub->ContieneTropa(idTropa)) {
         sub->QuitarTropa(idTropa);
     }
