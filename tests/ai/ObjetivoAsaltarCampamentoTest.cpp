@@ -21,18 +21,20 @@
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "base/Geometria.h"
 #include "ai/tactics/TacticaGestionPueblo2.h"
+#include "structures/Guarnicion.h"
+#include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/EstrategiaPrueba.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 
 namespace {
 
-constexpr TVector2D kCampamento{20.0f, 20.0f};
+constexpr TVector2D kCampamentoAsalto{20.0f, 20.0f};
 
 class ObjetivoAsaltarCampamentoTest : public EstrategiaPrueba {
 protected:
     void SetUp() override {
         EstrategiaPrueba::SetUp();
-        campamento = prueba::AnyadirPueblo(&mundo, kCampamento);
+        campamento = prueba::AnyadirPueblo(&mundo, kCampamentoAsalto);
         ASSERT_NE(campamento, nullptr);
         campamento->PonerHabitantes(70);
         campamento->PonerVista(roma->DarJugador(), kEstructuraVista, campamento->DarVida());
@@ -117,8 +119,8 @@ TEST_F(ObjetivoAsaltarCampamentoTest, InitReadsTheCampAndStartsWithTheDefaults) 
     EXPECT_STREQ(asalto->DarNombreGrupo(), "Vanguardia");
     TVector2D punto{};
     asalto->GetPosicion(&punto);
-    EXPECT_EQ(punto.x, kCampamento.x);
-    EXPECT_EQ(punto.z, kCampamento.z);
+    EXPECT_EQ(punto.x, kCampamentoAsalto.x);
+    EXPECT_EQ(punto.z, kCampamentoAsalto.z);
     EXPECT_TRUE(asalto->EstaAsentado());
     EXPECT_EQ(asalto->PotenciaDeseada(), 0);
 
@@ -413,7 +415,7 @@ TEST_F(ObjetivoAsaltarCampamentoTest, TheFirstWaveGoesInPrepararAndLaterOnesEach
 TEST_F(ObjetivoAsaltarCampamentoTest, ATakenCampIsOwnedAndReinforcedEachPeriod) {
     // Three of our troops by the camp: its conquest holds it from the start.
     for (float dx : {-3.0f, 3.0f, 0.0f}) {
-        Romana(kCampamento.x + dx, kCampamento.z + (dx == 0.0f ? 3.0f : 0.0f));
+        Romana(kCampamentoAsalto.x + dx, kCampamentoAsalto.z + (dx == 0.0f ? 3.0f : 0.0f));
     }
     CObjetivoAsaltarCampamento* asalto = Asalto();
     EXPECT_EQ(Poner(asalto, {"TiempoParaAtaque", 2.0f}), 0);
@@ -433,7 +435,7 @@ TEST_F(ObjetivoAsaltarCampamentoTest, ATakenCampIsOwnedAndReinforcedEachPeriod) 
     // The reinforcement of the period: nearest the camp first, no wave counted.
     const int32_t numero = asalto->DarNumeroOleada();
     CTropa* lejos = Romana(2.0f, 2.0f, 4);
-    CTropa* cerca = Romana(kCampamento.x + 1.0f, kCampamento.z + 1.0f, 4);
+    CTropa* cerca = Romana(kCampamentoAsalto.x + 1.0f, kCampamentoAsalto.z + 1.0f, 4);
     HastaTick(asalto, 30);
     EXPECT_FALSE(sub->ContieneTropa(cerca->DarHandle()));
     asalto->Update();
@@ -527,6 +529,124 @@ TEST_F(ObjetivoAsaltarCampamentoTest, ItsRecordSurvivesASaveAndLoadMidRun) {
         EXPECT_TRUE(roto.DarTacticasMantener().empty()) << corte;
         EXPECT_TRUE(roto.DarSeleccionesForzadas().empty()) << corte;
     }
+}
+
+}  // namespace
+
+// --- on the sample definitions, where troops have region planners and camps garrisons ---
+
+namespace {
+
+constexpr float kXAsalto = 40.0f;
+constexpr float kZAsalto = 40.0f;
+constexpr uint32_t kVistaAsalto = kEstructuraVisibleAhora | kEstructuraVista;
+
+class AsaltoCampamentoMuestraTest : public BatallonPrueba {
+protected:
+    void SetUp() override {
+        BatallonPrueba::SetUp();
+        campamento = new CPueblo;
+        ASSERT_EQ(campamento->Init(CrearVector3(kXAsalto, 0.0f, kZAsalto), 0.0f,
+                                   "PUEBLO_GALO", "Campamento", &mundo, -1, -1, -1, nullptr,
+                                   "PUEBLO_GALO1"),
+                  0);
+        ASSERT_GT(mundo.DarMapa().AnyadirPueblo(campamento), 0);
+        Ver(campamento);
+        TDatosIAPueblo* registro = prueba::RegistroIAVacio(&mundo, campamento);
+        ASSERT_NE(registro, nullptr);
+        registro->puntos[0].push_back({30, 40});
+        cerebro->DarMemoria()->Init(&mundo, roma);
+        ASSERT_NE(cerebro->DarMemoria()->DarElemento(campamento->DarHandle()), nullptr);
+    }
+
+    void Ver(CEstructura* estructura) const {
+        estructura->PonerVista(roma->DarJugador(), kVistaAsalto, estructura->DarVida());
+    }
+    CObjetivoAsaltarCampamento* Asalto() {
+        auto* asalto = new CObjetivoAsaltarCampamento;
+        EXPECT_EQ(asalto->Init(campamento->DarHandle(), nullptr, cerebro), 0);
+        cerebro->DarEstrategia()->AnyadirObjetivo(asalto, true);
+        char mensaje[128] = {};
+        for (const auto& valores : {prueba::ValoresScript({"TiempoParaAtaque", 2.0f}),
+                                    prueba::ValoresScript({"PotenciaAtaque", 100.0f})}) {
+            EXPECT_EQ(asalto->SetParam(valores.data(), int(valores.size()), mensaje,
+                                       sizeof(mensaje)),
+                      0);
+        }
+        return asalto;
+    }
+    // The world and the camp's conquest step, then the assault.
+    void Paso(CObjetivoAsaltarCampamento* asalto) {
+        mundo.Actualizar();
+        Ver(campamento);
+        if (CEstructura* guarnicion = campamento->DarGuarnicion()) {
+            Ver(guarnicion);
+        }
+        if (CObjetivoConquistaPueblo2* sub = asalto->DarSubObjetivo()) {
+            sub->Update();
+        }
+        asalto->Update();
+    }
+
+    CPueblo* campamento = nullptr;
+};
+
+TEST_F(AsaltoCampamentoMuestraTest, LaterWavesJoinTheConquestAsNewGroupsEachPeriod) {
+    CObjetivoAsaltarCampamento* asalto = Asalto();
+    CTropa* primera = Romana(10.0f, 40.0f);
+    ASSERT_TRUE(asalto->AnyadirTropa(primera->DarHandle(), nullptr));
+    asalto->Preparar();
+    asalto->Comenzar();
+    CObjetivoConquistaPueblo2* sub = asalto->DarSubObjetivo();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->DarTacticasConquista().size(), 1u) << "the first wave's group";
+    CTropa* segunda = Romana(10.0f, 30.0f);
+    while (asalto->DarTicks() < 30) {
+        Paso(asalto);
+        EXPECT_FALSE(sub->ContieneTropa(segunda->DarHandle())) << asalto->DarTicks();
+    }
+    Paso(asalto);
+    EXPECT_TRUE(sub->ContieneTropa(segunda->DarHandle()));
+    EXPECT_EQ(sub->DarTacticasConquista().size(), 2u);
+    EXPECT_EQ(asalto->DarNumeroOleada(), 3);
+    EXPECT_EQ(asalto->DarSiguienteOleada(), 60);
+    EXPECT_EQ(cerebro->DarGestorTropas()->DarObjetivoDeTropa(segunda->DarHandle()), asalto);
+}
+
+TEST_F(AsaltoCampamentoMuestraTest, TheTakenCampIsRegisteredForTrainingWhileOurTroopIsInside) {
+    auto* guarnicion = new CGuarnicion;
+    ASSERT_EQ(guarnicion->Init(CrearVector3(kXAsalto, 0.0f, kZAsalto + 10.0f), 0.0f,
+                               "GUARNICION", "Guarnicion", &mundo, campamento, roma),
+              0);
+    ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(guarnicion), 0);
+    guarnicion->PonerCivilizacion(roma);
+    campamento->PonerIdEnlazada(guarnicion->DarHandle());
+    Ver(guarnicion);
+    CTropa* dentro = Romana(kXAsalto - 4.0f, kZAsalto);
+    CObjetivoAsaltarCampamento* asalto = Asalto();
+    ASSERT_TRUE(asalto->AnyadirTropa(dentro->DarHandle(), nullptr));
+    asalto->Preparar();
+    asalto->Comenzar();
+    CObjetivoConquistaPueblo2* sub = asalto->DarSubObjetivo();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_TRUE(sub->EstaAsentado()) << "our garrison: the camp is held from the start";
+    Paso(asalto);
+    EXPECT_EQ(asalto->DarEstadoAsalto(), E_ASALTO_CAMPAMENTO_CONQUISTADO);
+    CGestorTropasIA* gestor = cerebro->DarGestorTropas();
+    EXPECT_FALSE(gestor->EstaEstructuraRegistrada(campamento->DarHandle()));
+
+    campamento->EntrarTropa(dentro->DarHandle());
+    for (int i = 0; i < 5 && !gestor->EstaEstructuraRegistrada(campamento->DarHandle()); ++i) {
+        Paso(asalto);
+    }
+    ASSERT_TRUE(gestor->EstaEstructuraRegistrada(campamento->DarHandle()));
+    EXPECT_EQ(gestor->DarDuenyoEstructura(campamento->DarHandle()), asalto);
+
+    campamento->EntrarTropa(-1);
+    for (int i = 0; i < 5 && gestor->EstaEstructuraRegistrada(campamento->DarHandle()); ++i) {
+        Paso(asalto);
+    }
+    EXPECT_FALSE(gestor->EstaEstructuraRegistrada(campamento->DarHandle()));
 }
 
 }  // namespace
