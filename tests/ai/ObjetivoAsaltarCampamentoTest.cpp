@@ -23,37 +23,33 @@
 #include "ai/tactics/TacticaGestionPueblo2.h"
 #include "structures/Guarnicion.h"
 #include "tests/ai/BatallonPrueba.h"
-#include "tests/ai/EstrategiaPrueba.h"
+#include "map/GestorCaminos.h"
 #include "tests/ai/MundoPueblosPrueba.h"
+#include "tests/ai/ObjetivosPrueba.h"
 
 namespace {
 
 constexpr TVector2D kCampamentoAsalto{20.0f, 20.0f};
 
-class ObjetivoAsaltarCampamentoTest : public EstrategiaPrueba {
+class ObjetivoAsaltarCampamentoTest : public ObjetivosPrueba {
 protected:
     void SetUp() override {
-        EstrategiaPrueba::SetUp();
+        ObjetivosPrueba::SetUp();
         campamento = prueba::AnyadirPueblo(&mundo, kCampamentoAsalto);
         ASSERT_NE(campamento, nullptr);
         campamento->PonerHabitantes(70);
         campamento->PonerVista(roma->DarJugador(), kEstructuraVista, campamento->DarVida());
         campamento->ActualizarVistaJugador(roma->DarJugador());
         ASSERT_EQ(mundo.DarGestorCaminos().Init(&mundo.DarMapa()), 0);
-        auto* datos = new CDatosIAMision;
-        ASSERT_EQ(datos->Init(&mundo, ""), 0);
-        mundo.PonerDatosIA(datos);
+        ASSERT_NE(mundo.DarDatosIA(), nullptr);
+        ASSERT_EQ(mundo.DarDatosIA()->Init(&mundo, ""), 0);
         registro = prueba::RegistroIAVacio(&mundo, campamento);
         ASSERT_NE(registro, nullptr);
         // One approach point any troop can take, west of the camp.
         registro->puntos[0].push_back({14, 20});
-        estrategia = Estrategia(roma);
-        Cerebro().PonerDefTipoTropa(&tiposTropa);
-        contexto.PonerCerebroIA(&Cerebro());
+        Cerebro().DarMemoria()->Init(&mundo, roma);
         ASSERT_NE(Cerebro().DarMemoria()->DarElemento(campamento->DarHandle()), nullptr);
     }
-
-    CCerebroIA& Cerebro() { return *estrategia->DarCerebro(); }
 
     // A camp assault on the strategy, listed and registered (the strategy frees it).
     CObjetivoAsaltarCampamento* Asalto(const char* grupo = nullptr) {
@@ -87,25 +83,8 @@ protected:
         return handles;
     }
 
-    template <class T>
-    prueba::TBytesArchivo Guardar(T* objeto) {
-        const std::string ruta = prueba::RutaTemporal("asalto", "guardado");
-        EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return objeto->Serializar(a, &contexto); }),
-                  0);
-        return prueba::Leer(ruta);
-    }
-    template <class T>
-    int Cargar(T* objeto, const prueba::TBytesArchivo& bytes) {
-        const std::string ruta = prueba::RutaTemporal("asalto", "leido");
-        prueba::Escribir(ruta, bytes);
-        return prueba::Pasar(ruta, false,
-                             [&](CArchivo* a) { return objeto->Serializar(a, &contexto); });
-    }
-
     CPueblo* campamento = nullptr;
     TDatosIAPueblo* registro = nullptr;
-    CEstrategia* estrategia = nullptr;
 };
 
 TEST_F(ObjetivoAsaltarCampamentoTest, InitReadsTheCampAndStartsWithTheDefaults) {
