@@ -45,7 +45,7 @@ const char* const kNombresTipoObjetivo[kNumTiposObjetivo] = {
 };
 
 // The kinds that hold what they won, as their classes answer EstaAsentado (the village
-// conquest only while it holds the village, which the stand-in never does).
+// conquest has its own class).
 constexpr bool kAsentado[kNumTiposObjetivo] = {
     false, true, false, false, true, true, true, true, true, true, false, true, true,
     true,  false, true, true, true, true, true, true, true, true, true, true,
@@ -479,25 +479,6 @@ constexpr TCreador kCreadores[] = {
 
 // --- the stand-in kind ---
 
-void CObjetivoProvisional::End() {
-    if (reclamado) {
-        if (CMemoriaIA* memoria = DarCerebro()->DarMemoria()) {
-            memoria->SoltarReclamos(this);
-        }
-        reclamado = false;
-    }
-    CObjetivo::End();
-}
-
-void CObjetivoProvisional::Comenzar() {
-    comenzado = true;
-    CMemoriaIA* memoria = DarCerebro() ? DarCerebro()->DarMemoria() : nullptr;
-    CElementoMemoria* elemento = memoria ? memoria->DarElemento(pueblo) : nullptr;
-    if (tipo == OBJETIVO_CONQUISTA_PUEBLO2 && !reclamado && elemento) {
-        elemento->Reclamar(this);
-        reclamado = true;
-    }
-}
 
 bool CObjetivoProvisional::EstaAsentado() const {
     return tipo >= 0 && tipo < kNumTiposObjetivo && kAsentado[tipo];

@@ -22,13 +22,8 @@ class CMundo;
 class CObjetivoProvisional : public CObjetivo {
 public:
     explicit CObjetivoProvisional(int32_t tipo) : tipo(tipo) {}
-    ~CObjetivoProvisional() override { CObjetivoProvisional::End(); }
-
-    // A village conquest lets its claim on the village go.
-    void End() override;
     void Preparar() override { preparado = true; }
-    // A village conquest claims its village's memory element.
-    void Comenzar() override;
+    void Comenzar() override { comenzado = true; }
     int32_t GetTipo() const override { return tipo; }
     int32_t PotenciaDeseada() const override { return 0; }
     void ListarTropasLibres(std::vector<TTropaLibreListada>* /*lista*/) override {}
@@ -73,7 +68,6 @@ private:
     int32_t tipo;
     bool preparado = false;
     bool comenzado = false;
-    bool reclamado = false;
     std::vector<std::pair<int32_t, TRolTropa>> roles;  // by troop handle
     TVector2D destino{};
     bool tieneDestino = false;

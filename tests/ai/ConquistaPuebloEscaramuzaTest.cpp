@@ -11,6 +11,7 @@
 #include "ai/strategies/MemoriaIA.h"
 #include "ai/tactics/TacticaGestionPueblo2.h"
 #include "orders/Aleatorio.h"
+#include "script/ValorScript.h"
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/objectives/CreacionObjetivos.h"
