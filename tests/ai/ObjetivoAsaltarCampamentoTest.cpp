@@ -286,6 +286,15 @@ TEST_F(ObjetivoAsaltarCampamentoTest, AGivenTroopWaitsWithAHoldingTacticWithinTe
     asalto->QuitarTropa(cerca->DarHandle());
     EXPECT_FALSE(tacticas[0]->ContieneTropa(cerca->DarHandle()));
     EXPECT_EQ(asalto->DarTropasMantenidas(), Handles({primera, lejos}));
+
+    // A troop trained for the objective joins the generated group, then waits like the others.
+    EXPECT_EQ(Poner(asalto, {"NombreGrupoGenerado", "Nuevos"}), 0);
+    CTropa* entrenada = Romana(punto.x + 1.0f, punto.z);
+    asalto->RecibirTropa(entrenada->DarHandle());
+    const TGrupoTropas* nuevos = mundo.DarDatosIA()->DarRegistroGrupos().BuscarGrupo("Nuevos");
+    ASSERT_NE(nuevos, nullptr);
+    EXPECT_NE(nuevos->tropas.Buscar(entrenada->DarHandle()), nullptr);
+    EXPECT_TRUE(tacticas[0]->ContieneTropa(entrenada->DarHandle()));
 }
 
 TEST_F(ObjetivoAsaltarCampamentoTest, AWaveTakesTheNearestTroopsUpToItsPowerAndForcedSpecials) {
