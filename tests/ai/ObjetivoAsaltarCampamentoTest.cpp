@@ -368,7 +368,9 @@ TEST_F(ObjetivoAsaltarCampamentoTest, TheApproachKindIsDrawnAmongTheAccessesTheC
 
 TEST_F(ObjetivoAsaltarCampamentoTest, TheFirstWaveGoesInPrepararAndLaterOnesEachPeriod) {
     CObjetivoAsaltarCampamento* asalto = Asalto();
+    // Given as a script gives it: the troop manager books it for the assault first.
     CTropa* primera = Romana(5.0f, 20.0f, 4);
+    Cerebro().DarGestorTropas()->AsignarTropa(primera->DarHandle(), asalto, false);
     ASSERT_TRUE(asalto->AnyadirTropa(primera->DarHandle(), nullptr));
     EXPECT_EQ(Poner(asalto, {"TiempoParaAtaque", 2.0f}), 0);
     EXPECT_EQ(Poner(asalto, {"PotenciaAtaque", 300.0f}), 0);
@@ -378,11 +380,12 @@ TEST_F(ObjetivoAsaltarCampamentoTest, TheFirstWaveGoesInPrepararAndLaterOnesEach
     EXPECT_EQ(Cerebro().BuscarObjetivo(asalto->DarIdSubObjetivo()), sub);
     EXPECT_TRUE(sub->DarCreadoPorScript());
     EXPECT_FALSE(sub->PuedeRetirarse());
-    // The held troop went in the first wave: the conquest leads it, the assault answers for it.
+    // The held troop went in the first wave: the conquest leads it, the assault answers for it
+    // and was not left empty, and so aborted, while the troop changed hands.
     EXPECT_TRUE(sub->ContieneTropa(primera->DarHandle()));
     EXPECT_EQ(asalto->DarTropas(), Handles({primera}));
     EXPECT_TRUE(asalto->DarTropasMantenidas().empty());
-    EXPECT_FALSE(asalto->DarTacticasMantener()[0]->ContieneTropa(primera->DarHandle()));
+    EXPECT_FALSE(asalto->DarTacticasMantener()[0]->TieneTropas());
     EXPECT_EQ(Cerebro().DarGestorTropas()->DarObjetivoDeTropa(primera->DarHandle()), asalto);
     EXPECT_FALSE(asalto->HaTerminado());
     EXPECT_EQ(asalto->DarNumeroOleada(), 2);
@@ -588,6 +591,10 @@ TEST_F(AsaltoCampamentoMuestraTest, LaterWavesJoinTheConquestAsNewGroupsEachPeri
     CObjetivoConquistaPueblo2* sub = asalto->DarSubObjetivo();
     ASSERT_NE(sub, nullptr);
     ASSERT_EQ(sub->DarTacticasConquista().size(), 1u) << "the first wave's group";
+    // A troop the troop manager never booked leaves its holding tactic too, listed once.
+    EXPECT_TRUE(asalto->DarTropasMantenidas().empty());
+    EXPECT_FALSE(asalto->DarTacticasMantener()[0]->TieneTropas());
+    EXPECT_EQ(asalto->DarTropas(), std::vector<int32_t>{primera->DarHandle()});
     CTropa* segunda = Romana(10.0f, 30.0f);
     while (asalto->DarTicks() < 30) {
         Paso(asalto);
