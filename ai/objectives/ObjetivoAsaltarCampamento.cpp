@@ -201,8 +201,9 @@ void CObjetivoAsaltarCampamento::ActualizarTacticasMantener() {
     for (const auto& tactica : tacticasMantener) {
         tactica->Update();
     }
-    std::erase_if(tacticasMantener,
-                  [](const auto& tactica) { return tactica->HaTerminado() && !tactica->TieneTropas(); });
+    std::erase_if(tacticasMantener, [](const auto& tactica) {
+        return tactica->HaTerminado() && !tactica->TieneTropas();
+    });
 }
 
 void CObjetivoAsaltarCampamento::PasoAtacando() {
@@ -574,10 +575,12 @@ int CObjetivoAsaltarCampamento::SetParamForzada(const CValorScript* valores, int
         return ParametrosIncorrectos(mensaje, tamMensaje);
     }
     const char* clase = valores[0].DarTexto();
-    bool TSeleccionForzada::*bandera = std::strcmp(clase, "MEDICO") == 0      ? &TSeleccionForzada::medico
-                                      : std::strcmp(clase, "CENTURION") == 0  ? &TSeleccionForzada::centurion
-                                      : std::strcmp(clase, "EXPLORADOR") == 0 ? &TSeleccionForzada::explorador
-                                                                              : nullptr;
+    using TBandera = bool TSeleccionForzada::*;
+    const TBandera bandera =
+        std::strcmp(clase, "MEDICO") == 0       ? &TSeleccionForzada::medico
+        : std::strcmp(clase, "CENTURION") == 0  ? &TSeleccionForzada::centurion
+        : std::strcmp(clase, "EXPLORADOR") == 0 ? &TSeleccionForzada::explorador
+                                                : nullptr;
     if (!bandera) {
         return ParametrosIncorrectos(mensaje, tamMensaje);
     }
