@@ -16,6 +16,7 @@
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
+#include "defs/TiposTropa.h"
 #include "ai/tactics/TacticaConquistaPueblo2.h"
 #include "tests/ai/MundoEscaramuzaPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
@@ -184,6 +185,47 @@ TEST_F(ConquistaPuebloEscaramuzaTest, AVillageHeldByTheSideStartsHeldWithoutConq
     conquista->Update();
     EXPECT_EQ(conquista->GetEstado(), E_BASE_RUN);
     EXPECT_EQ(conquista->DarTacticaGestion()->DarEstado(), E_BASE_RUN);
+}
+
+// Free troops of a held village: cheapest first, the first builder last, and none while the
+// village's minimum power is not kept.
+TEST_F(ConquistaPuebloEscaramuzaTest, FreeTroopsPutTheBuilderLastAndKeepTheVillagesMinimum) {
+    Preparar();
+    const TVector2D centro = pueblo->DarPosicion2D();
+    CTropa* constructor = escaramuza->Mundo().CrearTropa(
+        jugador, 0.0f, CrearVector3(centro.x, 0.0f, centro.z - 6.0f), 8, "VELITE",
+        "VELITE_DEFAULT", false);
+    ASSERT_NE(constructor, nullptr);
+    auto conquista = Conquista({Tropa(centro.x - 4.0f, centro.z + 5.0f), constructor,
+                                Tropa(centro.x, centro.z + 5.0f),
+                                Tropa(centro.x + 4.0f, centro.z + 5.0f)});
+    conquista->Preparar();
+    conquista->Comenzar();
+    ASSERT_TRUE(conquista->EstaAsentado());
+    char mensaje[256] = {};
+    CValorScript valores[2];
+    valores[0].PonerTexto("POTMIN_DEFENSA_PUEBLO");
+    valores[1].PonerFloat(0.0f);
+    ASSERT_EQ(conquista->SetParam(valores, 2, mensaje, sizeof mensaje), 0);
+    conquista->Update();
+    std::vector<TTropaLibreListada> libres;
+    conquista->ListarTropasLibres(&libres);
+    ASSERT_FALSE(libres.empty());
+    const CGrupoTipoTropa* constructores =
+        cerebro->DarDefTipoTropa()->BuscarGrupo("CONSTRUCTOR");
+    ASSERT_NE(constructores, nullptr);
+    for (size_t i = 0; i + 1 < libres.size(); ++i) {
+        EXPECT_FALSE(constructores->ContieneTropa(libres[i].tropa)) << "the builder goes last";
+        if (i > 0) {
+            EXPECT_LE(libres[i - 1].valor, libres[i].valor);
+        }
+    }
+
+    valores[1].PonerFloat(1e9f);
+    ASSERT_EQ(conquista->SetParam(valores, 2, mensaje, sizeof mensaje), 0);
+    conquista->Update();
+    conquista->ListarTropasLibres(&libres);
+    EXPECT_TRUE(libres.empty()) << "every troop is kept for the village";
 }
 
 TEST_F(ConquistaPuebloEscaramuzaTest, TheApproachWithTheStrictlyShorterPathWins) {
