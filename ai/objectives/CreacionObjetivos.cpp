@@ -9,6 +9,7 @@
 
 #include "ai/analysis/RegistroRutas.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoAsaltarCampamento.h"
 #include "ai/objectives/ObjetivoAtacarPunto.h"
 #include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
 #include "ai/objectives/ObjetivoAtacarVariosFrentes.h"
@@ -187,10 +188,11 @@ CObjetivo* CrearAsaltarCampamento(const TCreacion& c) {
     if (!campamento) {
         return c.Fallo("ObjetivoAsaltarCampamento: El pueblo [%s] no existe", c.Texto(0));
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_ASALTAR_CAMPAMENTO,
-                                             "Hubo un error al crear el ObjetivoAsaltarCampamento");
-    if (objetivo) {
-        objetivo->PonerIdPueblo(campamento->DarHandle());
+    auto* objetivo = new CObjetivoAsaltarCampamento;
+    if (objetivo->Init(campamento->DarHandle(), c.EsTexto(1) ? c.Texto(1) : nullptr, c.cerebro) !=
+        0) {
+        delete objetivo;
+        return c.Fallo("Hubo un error al crear el ObjetivoAsaltarCampamento");
     }
     return objetivo;
 }
@@ -602,6 +604,8 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoAtacarZona2;
         case OBJETIVO_REFUERZO:
             return new CObjetivoRefuerzo;
+        case OBJETIVO_ASALTAR_CAMPAMENTO:
+            return new CObjetivoAsaltarCampamento;
         case OBJETIVO_MOSTRAR_RUTA:
             return new CObjetivoMostrarRuta;
         case OBJETIVO_MOSTRAR_RUTA_CARROS:

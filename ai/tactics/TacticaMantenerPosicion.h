@@ -51,6 +51,8 @@ public:
              bool nuevoDefensivo);
     // The attitude of the group's current action: defensive or offensive.
     void PonerActitudDefensiva(bool defensiva);
+    // Whether the waiting action it gives the group from now on is defensive.
+    void PonerDefensivo(bool valor) { defensivo = valor; }
 
     int32_t DarModo() const { return modo; }
     const TVector2D& DarPunto() const { return punto; }
