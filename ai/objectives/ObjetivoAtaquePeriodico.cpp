@@ -6,6 +6,7 @@
 
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/RegistroRutas.h"
+#include "ai/objectives/ObjetivoTacticaScript.h"
 #include "ai/objectives/TacticaPorTipo.h"
 #include "ai/objectives/TacticaPropia.h"
 #include "ai/strategies/CerebroIA.h"
@@ -31,12 +32,6 @@ namespace {
 constexpr int32_t kPasosPorSegundo = 15;
 // Bytes an attack group's entry takes at least: its presence byte.
 constexpr int64_t kBytesMinimosAtaque = 1;
-
-// The value as a number; one that does not convert reads as 0.
-float Numero(const CValorScript& valor) {
-    float numero = 0.0f;
-    return valor.ConvertirAFloat(&numero) == 0 ? numero : 0.0f;
-}
 
 const char* Texto(const CValorScript& valor) {
     return valor.DarTipo() == SCRIPT_STRING ? valor.DarTexto() : "";
@@ -154,18 +149,18 @@ void CObjetivoAtaquePeriodico::QuitarAtaquesVacios() {
                   ataques.end());
 }
 
-std::unique_ptr<CTactica> CObjetivoAtaquePeriodico::NuevoAtaquePunto() const {
-    CCerebroIA* cerebro = DarCerebro();
-    auto* ataque = new (std::nothrow) CTacticaLanzarAtaquePunto;
-    std::unique_ptr<CTactica> nueva(ataque);
-    if (!ataque || ataque->Init(DarMundo(), cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro,
-                                0, 0) != 0) {
-        return nullptr;
-    }
+void CObjetivoAtaquePeriodico::PonerMoverFisico(CTactica* tactica) const {
     CValorScript valores[2];
     valores[0].PonerTexto("MoverFisico");
     valores[1].PonerBool(moverFisico);
-    ataque->SetParam(valores, 2, nullptr, 0);
+    tactica->SetParam(valores, 2, nullptr, 0);
+}
+
+std::unique_ptr<CTactica> CObjetivoAtaquePeriodico::NuevoAtaquePunto() const {
+    std::unique_ptr<CTactica> nueva = CrearAtaqueMemoria(DarCerebro());
+    if (nueva) {
+        PonerMoverFisico(nueva.get());
+    }
     return nueva;
 }
 
@@ -175,19 +170,8 @@ std::unique_ptr<CTactica> CObjetivoAtaquePeriodico::NuevoAtaqueRuta(CRuta* ruta)
     if (!patrulla || patrulla->Init(DarCerebro(), ruta, 0) != 0) {
         return nullptr;
     }
-    CValorScript valores[2];
-    valores[0].PonerTexto("MoverFisico");
-    valores[1].PonerBool(moverFisico);
-    patrulla->SetParam(valores, 2, nullptr, 0);
+    PonerMoverFisico(patrulla);
     return nueva;
-}
-
-void CObjetivoAtaquePeriodico::Sustituir(size_t indice, std::unique_ptr<CTactica> nueva) {
-    CLista<int32_t> tropas;
-    ataques[indice]->GetTropas(&tropas);
-    nueva->AnyadirTropas(&tropas, nullptr);
-    nueva->Start();
-    ataques[indice] = std::move(nueva);
 }
 
 void CObjetivoAtaquePeriodico::AtacarZonaMasFuerte() {
@@ -200,7 +184,7 @@ void CObjetivoAtaquePeriodico::AtacarZonaMasFuerte() {
             continue;
         }
         if (std::unique_ptr<CTactica> nueva = NuevoAtaquePunto()) {
-            Sustituir(i, std::move(nueva));
+            RelevarTactica(&ataques[i], std::move(nueva));
         }
     }
 }
@@ -304,7 +288,7 @@ void CObjetivoAtaquePeriodico::CambiarRutas() {
             continue;
         }
         if (std::unique_ptr<CTactica> nueva = NuevoAtaqueRuta(ruta)) {
-            Sustituir(i, std::move(nueva));
+            RelevarTactica(&ataques[i], std::move(nueva));
         }
     }
 }
@@ -332,7 +316,7 @@ int32_t CObjetivoAtaquePeriodico::Acercar(int32_t siguiente, int32_t nuevoPeriod
 }
 
 int CObjetivoAtaquePeriodico::SetParamTiempo(const char* clave, const CValorScript& valor) {
-    const int32_t pasos = TruncarFloatScript(Numero(valor)) * kPasosPorSegundo;
+    const int32_t pasos = TruncarFloatScript(NumeroScript(valor)) * kPasosPorSegundo;
     if (std::strcmp(clave, "Periodo") == 0) {
         periodo = pasos;
         siguienteAtaque = Acercar(siguienteAtaque, pasos);
@@ -404,11 +388,11 @@ int CObjetivoAtaquePeriodico::SetParam(const CValorScript* valores, int cuenta, 
         return resultado;
     }
     if (std::strcmp(clave, "PotenciaMinima") == 0) {
-        potenciaMinima = TruncarFloatScript(Numero(valor));
+        potenciaMinima = TruncarFloatScript(NumeroScript(valor));
         return 0;
     }
     if (std::strcmp(clave, "MaxNumGrupos") == 0) {
-        maxGrupos = TruncarFloatScript(Numero(valor));
+        maxGrupos = TruncarFloatScript(NumeroScript(valor));
         return 0;
     }
     if (std::strcmp(clave, "Periodo") == 0 || std::strcmp(clave, "CambiarRuta") == 0) {

@@ -77,9 +77,8 @@ private:
     // movement passed on. Null when it cannot be initialised.
     std::unique_ptr<CTactica> NuevoAtaquePunto() const;
     std::unique_ptr<CTactica> NuevoAtaqueRuta(CRuta* ruta) const;
-    // The troops of the group go to the new tactic, which starts and takes its
-    // place.
-    void Sustituir(size_t indice, std::unique_ptr<CTactica> nueva);
+    // The script parameter "MoverFisico" with the objective's setting.
+    void PonerMoverFisico(CTactica* tactica) const;
     void QuitarAtaquesVacios();
     // Patrols that are not fighting attack the memory's strongest zone.
     void AtacarZonaMasFuerte();

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "ai/objectives/ObjetivoTacticaScript.h"
 #include "ai/objectives/TacticaPorTipo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/ParametrosIA.h"
-#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
 #include "base/Archivo.h"
@@ -28,16 +28,9 @@ constexpr int32_t kPasosPorSegundo = 15;
 // presence byte.
 constexpr int64_t kBytesMinimosPuesto = 15;
 
-// The value as a number; one that is no number reads as 0, which no range
-// accepts.
-float Numero(const CValorScript& valor) {
-    float numero = 0.0f;
-    return valor.ConvertirAFloat(&numero) == 0 ? numero : 0.0f;
-}
-
 // Milliseconds to steps: the seconds truncated, then in steps.
 int32_t PasosDeMilisegundos(const CValorScript& valor) {
-    return TruncarFloatScript(Numero(valor) * kSegundosPorMilisegundo) * kPasosPorSegundo;
+    return TruncarFloatScript(NumeroScript(valor) * kSegundosPorMilisegundo) * kPasosPorSegundo;
 }
 
 }  // namespace
@@ -229,25 +222,11 @@ void CObjetivoDefensaSemiCoordinada::Contraatacar() {
     }
 }
 
-void CObjetivoDefensaSemiCoordinada::Relevar(TPuestoSemiCoordinado* puesto,
-                                             std::unique_ptr<CTactica> nueva) {
-    CLista<int32_t> tropas;
-    puesto->tactica->GetTropas(&tropas);
-    nueva->AnyadirTropas(&tropas, nullptr);
-    nueva->Start();
-    puesto->tactica = std::move(nueva);
-}
-
 void CObjetivoDefensaSemiCoordinada::AtacarConPuesto(TPuestoSemiCoordinado* puesto) {
-    CCerebroIA* cerebro = DarCerebro();
-    auto* ataque = new (std::nothrow) CTacticaLanzarAtaquePunto;
-    std::unique_ptr<CTactica> nueva(ataque);
-    if (!ataque || ataque->Init(DarMundo(), cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro,
-                                0, 0) != 0) {
-        return;
+    if (std::unique_ptr<CTactica> nueva = CrearAtaqueMemoria(DarCerebro())) {
+        RelevarTactica(&puesto->tactica, std::move(nueva));
+        puesto->atacando = true;
     }
-    Relevar(puesto, std::move(nueva));
-    puesto->atacando = true;
 }
 
 void CObjetivoDefensaSemiCoordinada::VolverAPuesto(TPuestoSemiCoordinado* puesto) {
@@ -256,7 +235,7 @@ void CObjetivoDefensaSemiCoordinada::VolverAPuesto(TPuestoSemiCoordinado* puesto
     if (!nueva) {
         return;
     }
-    Relevar(puesto, std::move(nueva));
+    RelevarTactica(&puesto->tactica, std::move(nueva));
     puesto->atacando = false;
 }
 
@@ -301,7 +280,7 @@ int CObjetivoDefensaSemiCoordinada::SetParam(const CValorScript* valores, int cu
         return 0;
     }
     if (std::strcmp(clave, "RadioIluminacion") == 0) {
-        const int32_t radio = TruncarFloatScript(Numero(valor));
+        const int32_t radio = TruncarFloatScript(NumeroScript(valor));
         if (radio <= 0 || radio >= kRadioMaximo) {
             EscribirMensajeIA(mensaje, tamMensaje, "El radio esta fuera de rango");
             return 1;

@@ -98,9 +98,6 @@ private:
     void PasoContraataque();
     // Every post that neither attacks nor fights goes on the attack.
     void Contraatacar();
-    // The post's troops pass to the new tactic, which starts and replaces the old
-    // one.
-    void Relevar(TPuestoSemiCoordinado* puesto, std::unique_ptr<CTactica> nueva);
     void AtacarConPuesto(TPuestoSemiCoordinado* puesto);
     void VolverAPuesto(TPuestoSemiCoordinado* puesto);
     // The calm post's alert countdown; true when it raised the alert.

@@ -1,6 +1,9 @@
 #include "ai/objectives/TacticaPorTipo.h"
 
-#include "ai/tactics/Tactica.h"
+#include <new>
+
+#include "ai/strategies/CerebroIA.h"
+#include "ai/tactics/TacticaLanzarAtaque.h"
 #include "base/Archivo.h"
 
 int SerializarTacticaPorTipo(CArchivo* archivo, CContextoSerializacion* contexto,
@@ -24,4 +27,23 @@ int SerializarTacticaPorTipo(CArchivo* archivo, CContextoSerializacion* contexto
     const int resultado = nueva ? nueva->Serialize(archivo, contexto) : 1;
     *tactica = resultado == 0 ? std::move(nueva) : nullptr;
     return resultado;
+}
+
+std::unique_ptr<CTactica> CrearAtaqueMemoria(CCerebroIA* cerebro) {
+    auto* ataque = new (std::nothrow) CTacticaLanzarAtaquePunto;
+    std::unique_ptr<CTactica> nueva(ataque);
+    if (!ataque ||
+        ataque->Init(cerebro ? cerebro->DarMundo() : nullptr,
+                     cerebro ? cerebro->DarCivilizacion() : nullptr, cerebro, 0, 0) != 0) {
+        return nullptr;
+    }
+    return nueva;
+}
+
+void RelevarTactica(std::unique_ptr<CTactica>* actual, std::unique_ptr<CTactica> nueva) {
+    CLista<int32_t> tropas;
+    (*actual)->GetTropas(&tropas);
+    nueva->AnyadirTropas(&tropas, nullptr);
+    nueva->Start();
+    *actual = std::move(nueva);
 }
