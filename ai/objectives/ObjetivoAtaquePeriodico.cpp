@@ -257,8 +257,7 @@ void CObjetivoAtaquePeriodico::Recibir(const CLista<int32_t>& seleccion) {
     for (const auto* nodo = seleccion.DarCabeza(); nodo; nodo = nodo->siguiente) {
         ids.push_back(nodo->elemento);
     }
-    // Cleared before the hand-over, so that no troop of the attack joins the
-    // gathering tactic.
+    // Cleared before the hand-over, so that no troop of the attack joins the gathering tactic.
     aceptando = false;
     if (CGestorTropasIA* gestor = DarCerebro()->DarGestorTropas()) {
         gestor->ReasignarTropas(ids, this);

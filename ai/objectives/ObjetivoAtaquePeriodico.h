@@ -1,12 +1,11 @@
 #pragma once
-// Launches an attack group at a fixed period. At each period it weighs the
-// troops of its named mission groups that their holders would give up, together
-// with the troops waiting in its gathering tactic; once they reach the minimum
-// power, the nearest to the attack's reference point go, just enough of them.
-// An attack group patrols one of the objective's routes or, while the brain's
-// memory knows where the enemy is strongest, attacks there; patrols that are
-// not fighting turn into such attacks, and can move to another route at a
-// second period. It never ends by itself and never gives a troop away.
+// Launches an attack group at a fixed period. At each period it weighs the troops of its named
+// mission groups that their holders would give up, together with the troops waiting in its
+// gathering tactic; once they reach the minimum power, the nearest to the attack's reference point
+// go, just enough of them. An attack group patrols one of the objective's routes or, while the
+// brain's memory knows where the enemy is strongest, attacks there; patrols that are not fighting
+// turn into such attacks, and can move to another route at a second period. It never ends by itself
+// and never gives a troop away.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,8 +19,7 @@ class CObjetivoAtaquePeriodico : public CObjetivo {
 public:
     ~CObjetivoAtaquePeriodico() override;
 
-    // The gathering tactic, the attack groups, the routes and the group names go,
-    // then the base.
+    // The gathering tactic, the attack groups, the routes and the group names go, then the base.
     void End() override;
     void Update() override;
     void Preparar() override {}
@@ -38,24 +36,22 @@ public:
     bool EstaAsentado() const override { return true; }
     // Whether an attack group fights.
     bool EstoyCombatiendo() const override;
-    // The base record, then the attack groups, the gathering tactic, the power
-    // and period, the routes, the group names and the timing fields. 0; 1 without
-    // archive or context, for a count beyond the bytes left, an unknown tactic
-    // type or route; else the first error. A failed load keeps no tactic.
+    // The base record, then the attack groups, the gathering tactic, the power and period, the
+    // routes, the group names and the timing fields. 0; 1 without archive or context, for a count
+    // beyond the bytes left, an unknown tactic type or route; else the first error. A failed load
+    // keeps no tactic.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-    // "AnyadirRuta", "QuitarRuta", "PotenciaMinima", "Periodo", "AnyadirGrupo",
-    // "QuitarGrupo", "MaxNumGrupos", "MoverFisico" (any letter case) and
-    // "CambiarRuta"; 1 with a message for a keyword without value, an unknown
-    // route to add or an unknown keyword.
+    // "AnyadirRuta", "QuitarRuta", "PotenciaMinima", "Periodo", "AnyadirGrupo", "QuitarGrupo",
+    // "MaxNumGrupos", "MoverFisico" (any letter case) and "CambiarRuta"; 1 with a message for a
+    // keyword without value, an unknown route to add or an unknown keyword.
     int SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                  size_t tamMensaje) override;
     void ListarTropasLibres(std::vector<TTropaLibreListada>* lista) override { lista->clear(); }
 
-    // The base initialisation (its failure answered), then no attack groups, a
-    // new gathering tactic, the route when given, the group name, the minimum
-    // power and the period in steps; the first attack one period away, no route
-    // changes, no group limit. 0, or 1 when the gathering tactic cannot be made
-    // (the objective ended).
+    // The base initialisation (its failure answered), then no attack groups, a new gathering
+    // tactic, the route when given, the group name, the minimum power and the period in steps; the
+    // first attack one period away, no route changes, no group limit. 0, or 1 when the gathering
+    // tactic cannot be made (the objective ended).
     int Init(CCerebroIA* nuevoCerebro, const char* nombreGrupo, CRuta* ruta,
              int32_t nuevaPotenciaMinima, int32_t nuevoPeriodo);
 
@@ -73,8 +69,8 @@ public:
     bool DarMoverFisico() const { return moverFisico; }
 
 private:
-    // A new attack at the memory's targets, or a patrol of the route; physical
-    // movement passed on. Null when it cannot be initialised.
+    // A new attack at the memory's targets, or a patrol of the route; physical movement passed on.
+    // Null when it cannot be initialised.
     std::unique_ptr<CTactica> NuevoAtaquePunto() const;
     std::unique_ptr<CTactica> NuevoAtaqueRuta(CRuta* ruta) const;
     // The script parameter "MoverFisico" with the objective's setting.
@@ -82,20 +78,17 @@ private:
     void QuitarAtaquesVacios();
     // Patrols that are not fighting attack the memory's strongest zone.
     void AtacarZonaMasFuerte();
-    // The troops of the named groups free to go and those waiting; an attack when
-    // they are enough.
+    // The troops of the named groups free to go and those waiting; an attack when they are enough.
     void DecidirAtaque();
     void Lanzar(CLista<int32_t>* candidatas);
-    // The selected troops pass to this objective without joining the gathering
-    // tactic.
+    // The selected troops pass to this objective without joining the gathering tactic.
     void Recibir(const CLista<int32_t>& seleccion);
     void CambiarRutas();
     // One of the routes by the game's generator; null without routes.
     CRuta* RutaAleatoria() const;
     // Every tactic, route and group name goes.
     void VaciarEstado();
-    // The next tick of a period changed now: the sooner of the pending one and
-    // the period.
+    // The next tick of a period changed now: the sooner of the pending one and the period.
     int32_t Acercar(int32_t siguiente, int32_t nuevoPeriodo) const;
     int SetParamTiempo(const char* clave, const CValorScript& valor);
     int SetParamLista(const char* clave, const CValorScript& valor, char* mensaje,

@@ -24,8 +24,7 @@ constexpr int32_t kRadioMaximo = 50;
 constexpr int32_t kTiempoMaximo = 10000;
 constexpr float kSegundosPorMilisegundo = 0.001f;
 constexpr int32_t kPasosPorSegundo = 15;
-// Bytes a post's record takes at least: its five fields and the tactic's
-// presence byte.
+// Bytes a post's record takes at least: its five fields and the tactic's presence byte.
 constexpr int64_t kBytesMinimosPuesto = 15;
 
 // Milliseconds to steps: the seconds truncated, then in steps.
@@ -182,8 +181,8 @@ void CObjetivoDefensaSemiCoordinada::PasoTranquilo() {
         }
         alguienQuieto = true;
     }
-    // The post whose countdown raised the alert is itself idle: the
-    // counter-attack comes at the next step in which some post fights.
+    // The post whose countdown raised the alert is itself idle: the counter-attack comes at the
+    // next step in which some post fights.
     if (alertado && alguienCombate && alguienQuieto) {
         Contraatacar();
         fase = 1;
@@ -244,8 +243,8 @@ void CObjetivoDefensaSemiCoordinada::IluminarZonas() const {
     if (!mundo) {
         return;
     }
-    // Every human side sees the fires, in index order, so that every peer of a
-    // network game changes the same visibility.
+    // Every human side sees the fires, in index order, so that every peer of a network game changes
+    // the same visibility.
     CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
     for (const auto& puesto : puestos) {
         if (!puesto->tactica) {

@@ -1,12 +1,10 @@
 #pragma once
-// Guards an area with defence posts: small groups that each hold a point or
-// patrol a route. The posts act alone until one of them has fought and then
-// stayed calm for the alert time; from then on the objective is alerted, and
-// whenever some posts fight, the idle ones join the fight as attack forces, to
-// go back to their posts once nobody fights and every attack has ended. Raising
-// the alert can light the ground around the posts for the human players for a
-// while, as if the camp lit its fires. It never ends by itself and never gives
-// a troop away.
+// Guards an area with defence posts: small groups that each hold a point or patrol a route. The
+// posts act alone until one of them has fought and then stayed calm for the alert time; from then
+// on the objective is alerted, and whenever some posts fight, the idle ones join the fight as
+// attack forces, to go back to their posts once nobody fights and every attack has ended. Raising
+// the alert can light the ground around the posts for the human players for a while, as if the camp
+// lit its fires. It never ends by itself and never gives a troop away.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,37 +40,31 @@ public:
     // The base step; then, while running, the quiet or the counter-attack step.
     void Update() override;
     void Preparar() override {}
-    // A holding post takes its tactic's position as its place; every post's
-    // tactic starts.
+    // A holding post takes its tactic's position as its place; every post's tactic starts.
     void Comenzar() override;
     int32_t GetTipo() const override { return OBJETIVO_DEFENSA_SEMI_COORDINADA; }
     bool PuedeCederTropa(int32_t /*idTropa*/, float* /*valor*/) override { return false; }
-    // The troop joins the post of its role's key (key 0 without a role), made
-    // first when new.
+    // The troop joins the post of its role's key (key 0 without a role), made first when new.
     bool TropaAnyadida(int32_t idTropa, const TRolTropa* rol) override;
     int32_t PotenciaDeseada() const override { return 0; }
     bool HaTerminado() const override { return false; }
     bool EstaAsentado() const override { return true; }
     bool EstoyCombatiendo() const override;
-    // The base record, then the posts and the alert and lighting fields. 0; 1
-    // without archive or context, for a count beyond the bytes left, an unknown
-    // post kind or tactic type; else the first error. A failed load keeps no
-    // post.
+    // The base record, then the posts and the alert and lighting fields. 0; 1 without archive or
+    // context, for a count beyond the bytes left, an unknown post kind or tactic type; else the
+    // first error. A failed load keeps no post.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-    // "IluminarZonas" (a bool), "RadioIluminacion" (cells, 1 to 49),
-    // "TiempoIluminacion" and "TiempoAlertar" (milliseconds, 1 to 9999 steps). 1
-    // with a message for a missing value
-    // ("Numero de parametros incorrecto"), a value out of range or an unknown
-    // keyword.
+    // "IluminarZonas" (a bool), "RadioIluminacion" (cells, 1 to 49), "TiempoIluminacion" and
+    // "TiempoAlertar" (milliseconds, 1 to 9999 steps). 1 with a message for a missing value
+    // ("Numero de parametros incorrecto"), a value out of range or an unknown keyword.
     int SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                  size_t tamMensaje) override;
     // "Alertado", "Combatiendo", else the base's flags.
     bool GetFlag(const char* nombre) const override;
     void ListarTropasLibres(std::vector<TTropaLibreListada>* lista) override { lista->clear(); }
 
-    // No posts, not alerted, lighting on (radius 15, 15 steps), quiet; the alert
-    // time the given one when above 0, else 150 steps. Then the base
-    // initialisation, whose result it answers.
+    // No posts, not alerted, lighting on (radius 15, 15 steps), quiet; the alert time the given one
+    // when above 0, else 150 steps. Then the base initialisation, whose result it answers.
     int Init(CCerebroIA* nuevoCerebro, int32_t nuevoTiempoAlerta = 0);
 
     const std::vector<std::unique_ptr<TPuestoSemiCoordinado>>& DarPuestos() const {
@@ -86,13 +78,12 @@ public:
     int32_t DarTiempoAlerta() const { return tiempoAlerta; }
 
 private:
-    // The defence tactic of the post's kind, initialised (a holder on the point
-    // when given, else where its troops stand); null when that fails.
+    // The defence tactic of the post's kind, initialised (a holder on the point when given, else
+    // where its troops stand); null when that fails.
     std::unique_ptr<CTactica> CrearTacticaDefensa(int32_t tipo, CRuta* ruta,
                                                   const TVector2D* punto) const;
     TPuestoSemiCoordinado* BuscarPuesto(int32_t clave) const;
-    // The post's tactic steps; false, the post deleted, when its tactic holds no
-    // troop.
+    // The post's tactic steps; false, the post deleted, when its tactic holds no troop.
     bool ActualizarPuesto(size_t indice);
     void PasoTranquilo();
     void PasoContraataque();

@@ -1,8 +1,7 @@
-// The periodic attack: its parameters and their timing, the power decision at
-// each period, the launch of the troops nearest the reference point (none of
-// them joining the gathering tactic), the group limit, route attacks turned on
-// the memory's strongest zone, route changes, the creation by name and the save
-// record.
+// The periodic attack: its parameters and their timing, the power decision at each period, the
+// launch of the troops nearest the reference point (none of them joining the gathering tactic), the
+// group limit, route attacks turned on the memory's strongest zone, route changes, the creation by
+// name and the save record.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +24,7 @@ namespace {
 
 class ObjetivoAtaquePeriodicoTest : public ObjetivosTacticaPrueba {
 protected:
-    // A started periodic attack of Roma's on the group "Ala" and the route, if
-    // any.
+    // A started periodic attack of Roma's on the group "Ala" and the route, if any.
     CObjetivoAtaquePeriodico* Ataque(CRuta* ruta, int32_t potencia, int32_t periodo) {
         auto* ataque = Registrar(new CObjetivoAtaquePeriodico);
         EXPECT_EQ(ataque->Init(cerebro, "Ala", ruta, potencia, periodo), 0);

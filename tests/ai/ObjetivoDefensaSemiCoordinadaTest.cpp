@@ -1,6 +1,6 @@
-// The semi-coordinated defence: its parameters, the posts by key, the alert
-// countdown, the counter-attack and the return to the posts, the lighting for
-// every human side, the posts that lose their troops and the save record.
+// The semi-coordinated defence: its parameters, the posts by key, the alert countdown, the
+// counter-attack and the return to the posts, the lighting for every human side, the posts that
+// lose their troops and the save record.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +20,8 @@ constexpr int kMaxPasos = 2000;
 
 class ObjetivoDefensaSemiCoordinadaTest : public ObjetivosTacticaPrueba {
 protected:
-    // A started defence of Roma's with an alert time of 15 steps and a post for
-    // each troop (key i + 1, holding where it stands).
+    // A started defence of Roma's with an alert time of 15 steps and a post for each troop (key i +
+    // 1, holding where it stands).
     CObjetivoDefensaSemiCoordinada* Defensa(std::initializer_list<CTropa*> tropas) {
         auto* defensa = Registrar(new CObjetivoDefensaSemiCoordinada);
         EXPECT_EQ(defensa->Init(cerebro, 15), 0);
@@ -46,8 +46,8 @@ protected:
         }
         return condicion();
     }
-    // An axeman troop comes up next to the post's troop, fights it and is wiped
-    // out; stepped until the post's tactic no longer fights.
+    // An axeman troop comes up next to the post's troop, fights it and is wiped out; stepped until
+    // the post's tactic no longer fights.
     bool Combate(CObjetivoDefensaSemiCoordinada* defensa, const CTropa* tropa) {
         TPuestoSemiCoordinado* puesto = defensa->DarPuestos()[0].get();
         CTropa* enemiga = Germana(tropa->DarPosicion2D().x + 4.0f, tropa->DarPosicion2D().z, 4);
@@ -216,8 +216,7 @@ TEST_F(ObjetivoDefensaSemiCoordinadaTest, AlertedPostsCounterAttackTogetherAndRe
     while (germania->DarTropas().DarCabeza()) {
         mundo.DestruirTropa(germania->DarTropas().DarCabeza()->elemento);
     }
-    // Every attack ends: the counter-attack tactics are marked finished once
-    // nobody fights.
+    // Every attack ends: the counter-attack tactics are marked finished once nobody fights.
     const bool vuelto = PasosHasta(defensa, [&] {
         if (!defensa->EstoyCombatiendo()) {
             for (const auto& puesto : puestos) {
@@ -268,12 +267,12 @@ TEST_F(ObjetivoDefensaSemiCoordinadaTest, ACutRecordOrAnUnknownPostKindLoadsNoPo
     EXPECT_TRUE(leida.DarPuestos().empty());
 }
 
-// The cells the fires light, and the visibility they leave: every
-// civilization's lit zones and visibility map in index order.
+// The cells the fires light, and the visibility they leave: every civilization's lit zones and
+// visibility map in index order.
 class IluminacionDefensaTest : public ObjetivoDefensaSemiCoordinadaTest {
 protected:
-    // Two posts raise the alert with Roma's or Germania's player at this machine;
-    // the lit zones and visibility maps of every side afterwards.
+    // Two posts raise the alert with Roma's or Germania's player at this machine; the lit zones and
+    // visibility maps of every side afterwards.
     prueba::TBytesArchivo Iluminar(CCivilizacion* local) {
         local->PonerLocal(true);
         roma->PonerHumana(false);
