@@ -200,6 +200,41 @@ TEST_F(ObjetivoAtaquePeriodicoTest, RouteAttacksTurnOnTheStrongestZoneAndKeepThe
     ASSERT_EQ(ataque->DarAtaques().size(), 1u);
     EXPECT_EQ(ataque->DarAtaques()[0]->GetTipo(), TACTICA_LANZAR_ATAQUE_PUNTO);
     EXPECT_TRUE(Lleva(ataque->DarAtaques()[0].get(), tropa));
+
+    CTropa* otra = Romana(14.0f, 10.0f);
+    Dar(ataque, otra);
+    Pasos(ataque, ataque->DarSiguienteAtaque() - ataque->DarTicks());
+    ASSERT_EQ(ataque->DarAtaques().size(), 2u);
+    EXPECT_EQ(ataque->DarAtaques()[1]->GetTipo(), TACTICA_LANZAR_ATAQUE_PUNTO)
+        << "a launch goes for the strongest zone too";
+    EXPECT_TRUE(Lleva(ataque->DarAtaques()[1].get(), otra));
+}
+
+TEST_F(ObjetivoAtaquePeriodicoTest, WithTwoRoutesAPatrolMovesToTheOtherRouteItDraws) {
+    CRuta* norte = Norte();
+    CRuta* sur = RutaMision(4, {CrearVector2D(30.0f, 10.0f), CrearVector2D(40.0f, 10.0f)},
+                            RUTA_NORMAL, "Sur");
+    CTropa* tropa = Romana(12.0f, 10.0f);
+    auto* ataque = Ataque(norte, 1, 30);
+    ASSERT_EQ(Parametro(ataque, {"AnyadirRuta", "Sur"}), 0);
+    ASSERT_EQ(Parametro(ataque, {"CambiarRuta", 1.0f}), 0);
+    Dar(ataque, tropa);
+    Pasos(ataque, 30);
+    ASSERT_EQ(ataque->DarAtaques().size(), 1u);
+    const auto ruta = [&] {
+        return static_cast<const CTacticaPatrullarGrupo*>(ataque->DarAtaques()[0].get())
+            ->DarRuta();
+    };
+    const CRuta* primera = ruta();
+    bool cambiada = false;
+    for (int periodo = 0; periodo < 20 && !cambiada; periodo++) {
+        Pasos(ataque, 15);
+        ASSERT_EQ(ataque->DarAtaques()[0]->GetTipo(), TACTICA_PATRULLAR_GRUPO);
+        cambiada = ruta() != primera;
+    }
+    EXPECT_TRUE(cambiada);
+    EXPECT_TRUE(ruta() == norte || ruta() == sur);
+    EXPECT_TRUE(Lleva(ataque->DarAtaques()[0].get(), tropa)) << "the troops went along";
 }
 
 TEST_F(ObjetivoAtaquePeriodicoTest, ScriptsCreateItByNameWithItsGroupRouteAndPower) {
