@@ -15,9 +15,11 @@
 #include "ai/objectives/ObjetivoAtacarVariosFrentes.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoAtaqueFortaleza.h"
+#include "ai/objectives/ObjetivoAtaquePeriodico.h"
 #include "ai/objectives/ObjetivoCazaYCaptura.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/objectives/ObjetivoDefenderPosicion.h"
+#include "ai/objectives/ObjetivoDefensaSemiCoordinada.h"
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "ai/objectives/ObjetivoHuidaLista.h"
 #include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
@@ -198,7 +200,7 @@ CObjetivo* CrearAsaltarCampamento(const TCreacion& c) {
 }
 
 CObjetivo* CrearDefensaSemiCoordinada(const TCreacion& c) {
-    return c.Nuevo(OBJETIVO_DEFENSA_SEMI_COORDINADA, kErrorObjetivo);
+    return c.Iniciado<CObjetivoDefensaSemiCoordinada>(kErrorObjetivo);
 }
 
 CObjetivo* CrearCazaYCaptura(const TCreacion& c) {
@@ -238,7 +240,9 @@ CObjetivo* CrearAtaquePeriodico(const TCreacion& c) {
     if (c.cuenta < 4) {
         return c.Fallo("AtaquePeriodico: Faltan parametros");
     }
-    return c.Nuevo(OBJETIVO_ATAQUE_PERIODICO, "AtaquePeriodico: Hubo un error al crear el objetivo");
+    return c.Iniciado<CObjetivoAtaquePeriodico>("AtaquePeriodico: Hubo un error al crear el objetivo",
+                                                c.Texto(0), c.Ruta(c.Texto(1)), c.Entero(2),
+                                                c.Pasos(3));
 }
 
 CObjetivo* CrearDefensaFortaleza(const TCreacion& c) {
@@ -498,11 +502,6 @@ bool CObjetivoProvisional::HaTerminado() const {
     return tipo != OBJETIVO_EXPLORACION && CObjetivo::HaTerminado();
 }
 
-bool CObjetivoProvisional::PuedeCederTropa(int32_t idTropa, float* valor) {
-    // A semi-coordinated defence never lets its troops go.
-    return tipo != OBJETIVO_DEFENSA_SEMI_COORDINADA && CObjetivo::PuedeCederTropa(idTropa, valor);
-}
-
 bool CObjetivoProvisional::TropaAnyadida(int32_t idTropa, const TRolTropa* rol) {
     roles.emplace_back(idTropa, rol ? *rol : TRolTropa{});
     return true;
@@ -624,6 +623,10 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoCazaYCaptura;
         case OBJETIVO_DEFENDER_POSICION:
             return new CObjetivoDefenderPosicion;
+        case OBJETIVO_DEFENSA_SEMI_COORDINADA:
+            return new CObjetivoDefensaSemiCoordinada;
+        case OBJETIVO_ATAQUE_PERIODICO:
+            return new CObjetivoAtaquePeriodico;
         case OBJETIVO_DEFENSA_FORTALEZA:
             return new CObjetivoDefensaFortaleza;
         case OBJETIVO_ATAQUE_FORTALEZA:
@@ -654,6 +657,11 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
             return static_cast<CObjetivoCazaYCaptura*>(objetivo)->Init(cerebro);
         case OBJETIVO_DEFENDER_POSICION:
             return static_cast<CObjetivoDefenderPosicion*>(objetivo)->Init(cerebro);
+        case OBJETIVO_DEFENSA_SEMI_COORDINADA:
+            return static_cast<CObjetivoDefensaSemiCoordinada*>(objetivo)->Init(cerebro);
+        case OBJETIVO_ATAQUE_PERIODICO:
+            return static_cast<CObjetivoAtaquePeriodico*>(objetivo)->Init(cerebro, nullptr,
+                                                                          nullptr, 0, 0);
         case OBJETIVO_DEFENSA_FORTALEZA:
             return static_cast<CObjetivoDefensaFortaleza*>(objetivo)->Init(cerebro, 0);
         case OBJETIVO_ATAQUE_FORTALEZA:

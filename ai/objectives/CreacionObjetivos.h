@@ -29,7 +29,6 @@ public:
     void ListarTropasLibres(std::vector<TTropaLibreListada>* /*lista*/) override {}
     bool EstaAsentado() const override;
     bool HaTerminado() const override;
-    bool PuedeCederTropa(int32_t idTropa, float* valor) override;
     bool TropaAnyadida(int32_t idTropa, const TRolTropa* rol) override;
     void TropaQuitada(int32_t idTropa) override;
     std::unique_ptr<TRolTropa> DarRolTropa(int32_t idTropa) const override;

@@ -10,3 +10,8 @@ int ParametrosIncorrectos(char* mensaje, size_t tamMensaje) {
 bool TieneClave(const CValorScript* valores, int cuenta) {
     return cuenta >= 1 && valores && valores[0].DarTipo() == SCRIPT_STRING;
 }
+
+float NumeroScript(const CValorScript& valor) {
+    float numero = 0.0f;
+    return valor.ConvertirAFloat(&numero) == 0 ? numero : 0.0f;
+}

@@ -16,6 +16,8 @@
 int ParametrosIncorrectos(char* mensaje, size_t tamMensaje);
 // Whether the first value is a string keyword.
 bool TieneClave(const CValorScript* valores, int cuenta);
+// The value as a number; one that does not convert reads as 0.
+float NumeroScript(const CValorScript& valor);
 
 template <class TTactica>
 class CObjetivoTacticaScript : public CObjetivoTactica<TTactica> {

@@ -233,7 +233,8 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
 }
 
 TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
-    std::unique_ptr<CObjetivo> hecho(CrearObjetivoIniciado(OBJETIVO_DEFENSA_SEMI_COORDINADA, &Cerebro()));
+    std::unique_ptr<CObjetivo> hecho(
+        CrearObjetivoIniciado(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS, &Cerebro()));
     auto* enEspera = static_cast<CObjetivoProvisional*>(hecho.get());
     enEspera->PonerCreadoPorScript(true);
     enEspera->PonerDestino(CrearVector2D(7.0f, 9.0f));
@@ -242,7 +243,7 @@ TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
     enEspera->PonerTropasReferidas({8, 9});
     const prueba::TBytesArchivo bytes = Guardar(enEspera);
 
-    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_DEFENSA_SEMI_COORDINADA));
+    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS));
     ASSERT_EQ(Cargar(leido.get(), bytes), 0);
     auto* provisional = static_cast<CObjetivoProvisional*>(leido.get());
     TVector2D destino{};

@@ -12,6 +12,7 @@
 
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/GestorTropasIA.h"
+#include "ai/tactics/Tactica.h"
 #include "tests/ai/FortalezaPrueba.h"
 #include "tests/ai/ObjetivoPrueba.h"
 #include "tests/ai/RegistroObjetivoPrueba.h"
@@ -70,6 +71,12 @@ protected:
     }
 
     void Pasos(CObjetivo* objetivo, int n) { prueba::PasosObjetivo(&mundo, objetivo, n); }
+    // Whether the tactic lists the troop among its troops (GetTropas), whatever its class.
+    static bool Lleva(const CTactica* tactica, const CTropa* tropa) {
+        CLista<int32_t> tropas;
+        tactica->GetTropas(&tropas);
+        return tropas.Buscar(tropa->DarHandle()) != nullptr;
+    }
     // The objective's record through a save file; the load reads the bytes given.
     prueba::TBytesArchivo Guardar(CObjetivo* objetivo) {
         return prueba::GuardarObjetivo(Ruta(), objetivo, cerebro, &mundo);
