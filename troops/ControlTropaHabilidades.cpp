@@ -25,8 +25,15 @@ bool IgualesSinMayusculas(const char* a, const char* b) {
     return a && b && CompararSinMayusculas(a, b) == 0;
 }
 
-bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
-    return habilidad && habilidad->nombre && habilidad->nombre == InternarNombre(nombre);
+// The abilities named here, as their definitions name them.
+constexpr const char* kSoltarHalcon = NombreInterno("SOLTAR_FAMILIAR_HALCON");
+constexpr const char* kSoltarLobo = NombreInterno("SOLTAR_FAMILIAR_LOBO");
+constexpr const char* kFuego = NombreInterno("DISPARO_FUEGO");
+constexpr const char* kMetralla = NombreInterno("DISPARO_METRALLA");
+constexpr const char* kEspejismo = NombreInterno("ESPEJISMO_MANEJABLE");
+
+bool Nombrada(const TDefHabilidad* habilidad, const char* interno) {
+    return habilidad && habilidad->nombre == interno;
 }
 
 CEnte* EnteDe(const CTropa* tropa, int32_t id) {
@@ -96,8 +103,8 @@ int32_t CControlTropa::SoltarFamiliar(const TDefHabilidad* habilidad, int32_t id
     }
     deFamiliar->DarControl().AnularOrden();
     deFamiliar->PonerVelocidadMovimiento(deFamiliar->DarVelocidad());
-    if (!Nombrada(habilidad, "SOLTAR_FAMILIAR_LOBO") &&
-        !Nombrada(habilidad, "SOLTAR_FAMILIAR_HALCON")) {
+    if (!Nombrada(habilidad, kSoltarLobo) &&
+        !Nombrada(habilidad, kSoltarHalcon)) {
         return 1;
     }
     CEnte* objetivo = EnteDe(tropa, idObjetivo);
@@ -165,8 +172,6 @@ bool CControlTropa::EjecutarHabilidadMuralla(const char* nombre, int32_t idObjet
 // Asked every step for every troop: the name is interned once, and the troop gets the table's
 // pointer, which needs no comparing.
 bool CControlTropa::TieneHabilidadActiva(const char* nombre) const {
-    static const char* const kFuego = InternarNombre("DISPARO_FUEGO");
-    static const char* const kMetralla = InternarNombre("DISPARO_METRALLA");
     const char* interno = InternarNombre(nombre);
     if (!interno) {
         return false;
@@ -194,7 +199,7 @@ bool CControlTropa::LimitarMovimientoEspejismo(TVector2D* punto) {
     bool transitable = false;
     TVector2D limitado;
     seguida->LimitarPuntoEspejismo(&limitado, *punto,
-                                   BuscarDefHabilidad(InternarNombre("ESPEJISMO_MANEJABLE")),
+                                   BuscarDefHabilidad(kEspejismo),
                                    &transitable);
     *punto = limitado;
     return transitable;

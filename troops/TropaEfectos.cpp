@@ -24,8 +24,18 @@ namespace {
 // Brain attitude bit: defensive.
 constexpr uint32_t kCerebroDefensivo = 0x2;
 
-bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
-    return habilidad && habilidad->nombre && habilidad->nombre == InternarNombre(nombre);
+// The abilities named here, as their definitions name them.
+constexpr const char* kFrenesi = NombreInterno("FRENESI");
+constexpr const char* kFisico = NombreInterno("FISICO");
+constexpr const char* kDisparoFuego = NombreInterno("DISPARO_FUEGO");
+constexpr const char* kDisparoMetralla = NombreInterno("DISPARO_METRALLA");
+constexpr const char* kDisparoRapido = NombreInterno("DISPARO_RAPIDO");
+constexpr const char* kDisparoPartho = NombreInterno("DISPARO_PARTHO");
+constexpr const char* kSoltarHalcon = NombreInterno("SOLTAR_FAMILIAR_HALCON");
+constexpr const char* kSoltarLobo = NombreInterno("SOLTAR_FAMILIAR_LOBO");
+
+bool Nombrada(const TDefHabilidad* habilidad, const char* interno) {
+    return habilidad && habilidad->nombre == interno;
 }
 
 const TDefHabilidad* HabilidadDe(const char* nombre) {
@@ -60,9 +70,9 @@ void CTropa::ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* p
     } else {
         efecto->ticks = std::max(habilidad->tiempoDuracion, 0);
     }
-    if (Nombrada(habilidad, "FRENESI")) {
+    if (Nombrada(habilidad, kFrenesi)) {
         PonerVelocidadMovimiento(DarVelocidad());
-    } else if ((Nombrada(habilidad, "DISPARO_FUEGO") || Nombrada(habilidad, "DISPARO_METRALLA")) &&
+    } else if ((Nombrada(habilidad, kDisparoFuego) || Nombrada(habilidad, kDisparoMetralla)) &&
                comportamiento) {
         comportamiento->ActualizarArmaProyectil();
     }
@@ -88,7 +98,7 @@ void CTropa::ActivarHabilidadPorNombre(const char* nombre, const TVector2D* punt
 void CTropa::ActualizarEfectos() {
     bool vision = false;
     if ((flags & FLAG_TROPA_CORRIENDO) != 0) {
-        const TDefHabilidad* fisico = HabilidadDe("FISICO");
+        const TDefHabilidad* fisico = HabilidadDe(kFisico);
         bool cambio = false;
         if (!fisico || DebeTerminarEfecto(nullptr, fisico, &cambio)) {
             PonerCorrer(false);
@@ -196,10 +206,10 @@ void CTropa::TerminarEfecto(int32_t indice) {
     const TEfectoTropa* efecto = efectos[indice];
     const TDefHabilidad* habilidad = efecto->habilidad;
     const uint32_t f = habilidad->flagsTipo;
-    if (Nombrada(habilidad, "FISICO") || Nombrada(habilidad, "FRENESI")) {
+    if (Nombrada(habilidad, kFisico) || Nombrada(habilidad, kFrenesi)) {
         control.AjustarVelocidadUnidades(true);
     }
-    if (Nombrada(habilidad, "SOLTAR_FAMILIAR_HALCON") || Nombrada(habilidad, "SOLTAR_FAMILIAR_LOBO")) {
+    if (Nombrada(habilidad, kSoltarHalcon) || Nombrada(habilidad, kSoltarLobo)) {
         RecogerFamiliares();
     }
     if ((f & FLAG_REGRESAR_BOSQUE) != 0) {
@@ -243,16 +253,16 @@ void CTropa::QuitarEfecto(const TDefHabilidad* habilidad) {
     }
     BorrarEntrada(indice);
     const uint32_t f = habilidad->flagsTipo;
-    if (Nombrada(habilidad, "DISPARO_RAPIDO")) {
+    if (Nombrada(habilidad, kDisparoRapido)) {
         PonerCadenciaDisparo(0.0f);
     }
-    if (Nombrada(habilidad, "FISICO") || Nombrada(habilidad, "FRENESI")) {
+    if (Nombrada(habilidad, kFisico) || Nombrada(habilidad, kFrenesi)) {
         control.AjustarVelocidadUnidades(true);
     }
     if ((f & FLAG_AGRESIVIDAD) != 0 && cerebro) {
         cerebro->PonerActitudOfensiva(false);
     }
-    if (Nombrada(habilidad, "DISPARO_PARTHO") && comportamiento &&
+    if (Nombrada(habilidad, kDisparoPartho) && comportamiento &&
         comportamiento->EstaEnCombate()) {
         comportamiento->DejarDeAtacar(true);
         control.AnularOrden();

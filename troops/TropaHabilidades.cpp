@@ -32,8 +32,17 @@ constexpr float kRadioEnemigos = 10.0f;
 constexpr uint32_t kNecesitaCenturion = 0x1;
 constexpr uint32_t kNecesitaMedico = 0x2;
 
-bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
-    return habilidad && habilidad->nombre && habilidad->nombre == InternarNombre(nombre);
+// The abilities named here, as their definitions name them.
+constexpr const char* kFisico = NombreInterno("FISICO");
+constexpr const char* kRed = NombreInterno("RED");
+constexpr const char* kRezar = NombreInterno("REZAR");
+constexpr const char* kSoltarHalcon = NombreInterno("SOLTAR_FAMILIAR_HALCON");
+constexpr const char* kSoltarLobo = NombreInterno("SOLTAR_FAMILIAR_LOBO");
+constexpr const char* kAuraMana = NombreInterno("AURA_MANA");
+constexpr const char* kAcelerar = NombreInterno("ACELERAR_RECUPERACION_MANA");
+
+bool Nombrada(const TDefHabilidad* habilidad, const char* interno) {
+    return habilidad && habilidad->nombre == interno;
 }
 
 const TDefHabilidad* HabilidadDe(const char* nombre) {
@@ -89,16 +98,16 @@ bool CTropa::PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo) 
         return false;
     }
     const bool atacando = comportamiento && comportamiento->EstaAtacando(-1);
-    if ((Nombrada(habilidad, "RED") && atacando) ||
-        (Nombrada(habilidad, "REZAR") && atacando && mana >= DarManaMaximo())) {
+    if ((Nombrada(habilidad, kRed) && atacando) ||
+        (Nombrada(habilidad, kRezar) && atacando && mana >= DarManaMaximo())) {
         return false;
     }
     if ((habilidad->flagsTipo & FLAG_ABORTAR_HABILIDAD_AL_COMBATIR) != 0 && comportamiento &&
         comportamiento->EstaSiendoAtacada()) {
         return false;
     }
-    if (Nombrada(habilidad, "SOLTAR_FAMILIAR_HALCON") ||
-        Nombrada(habilidad, "SOLTAR_FAMILIAR_LOBO")) {
+    if (Nombrada(habilidad, kSoltarHalcon) ||
+        Nombrada(habilidad, kSoltarLobo)) {
         const CUnidad* suyo = DarFamiliar();
         const CTropa* deFamiliar = suyo ? suyo->DarTropa() : nullptr;
         if (deFamiliar && deFamiliar->DarControl().EsAccionFamiliar()) {
@@ -265,7 +274,7 @@ bool CTropa::IncluyeHabilidadPorNombre(const char* nombre) const {
 }
 
 bool CTropa::PuedeUsarFisico() const {
-    return IncluyeHabilidadPorNombre("FISICO") && PuedeUsarHabilidad(HabilidadDe("FISICO"), -1);
+    return TipoTieneHabilidad(kFisico) && PuedeUsarHabilidad(HabilidadDe(kFisico), -1);
 }
 
 // --- costs ---
@@ -303,7 +312,7 @@ bool CTropa::CobrarContinuo(const TDefHabilidad* habilidad) {
         bajoUso = familiar ? !FamiliarActivo() : control.DarEstado() == ESTADO_QUIETO;
     }
     const bool fisicoCenturion =
-        Nombrada(habilidad, "FISICO") && tipo && tipo->tipoEspecial == ESPECIAL_CENTURION;
+        Nombrada(habilidad, kFisico) && tipo && tipo->tipoEspecial == ESPECIAL_CENTURION;
     if (HabilidadesGratis() || bajoUso || fisicoCenturion || EstaOcupada()) {
         return false;
     }
@@ -353,8 +362,6 @@ bool CTropa::PuedeRecuperarMana() const {
         return false;
     }
     const bool quieta = control.DarEstado() == ESTADO_QUIETO;
-    // Asked every step: the names here are interned once.
-    static const char* const kFisico = InternarNombre("FISICO");
     const TDefHabilidad* fisico = BuscarDefHabilidad(kFisico);
     if (efectos.DarNumElementos() > 0 && (flags & FLAG_TROPA_CORRIENDO) != 0 &&
         control.DarEstado() == ESTADO_MOVER && fisico &&
@@ -393,7 +400,6 @@ int32_t CTropa::DarRecuperacionMana() const {
     cantidad = std::max(cantidad, 1);
     const CUnidad* vinculada = (flags & FLAG_TROPA_VINCULADA) != 0 ? DarUnidadVinculada() : nullptr;
     const CTropa* suya = vinculada ? vinculada->DarTropa() : nullptr;
-    static const char* const kAcelerar = InternarNombre("ACELERAR_RECUPERACION_MANA");
     const TDefHabilidad* acelerar = BuscarDefHabilidad(kAcelerar);
     if (suya && acelerar && suya->TieneHabilidadActivaDef(acelerar)) {
         cantidad += cantidad * acelerar->factorRecuperacion / 100;
@@ -442,7 +448,7 @@ void CTropa::ComprobarFormacionMana() {
 
 void CTropa::UsarAuraMana(const char* nombre) {
     const TDefHabilidad* aura = HabilidadDe(nombre);
-    if (!Nombrada(aura, "AURA_MANA")) {
+    if (!Nombrada(aura, kAuraMana)) {
         return;
     }
     const int32_t coste = DarCosteActivacion(aura);
