@@ -813,7 +813,7 @@ void CUnidad::Parar() {
 }
 
 CMovimientoUnidad* CUnidad::DarMovimiento() const {
-    return dynamic_cast<CMovimientoUnidad*>(movimiento);
+    return movimiento ? movimiento->ComoMovimientoUnidad() : nullptr;
 }
 
 CMovimientoVolador* CUnidad::DarMovimientoVolador() const {
