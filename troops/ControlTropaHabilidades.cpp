@@ -25,17 +25,6 @@ bool IgualesSinMayusculas(const char* a, const char* b) {
     return a && b && CompararSinMayusculas(a, b) == 0;
 }
 
-// The abilities named here, as their definitions name them.
-constexpr const char* kSoltarHalcon = NombreInterno("SOLTAR_FAMILIAR_HALCON");
-constexpr const char* kSoltarLobo = NombreInterno("SOLTAR_FAMILIAR_LOBO");
-constexpr const char* kFuego = NombreInterno("DISPARO_FUEGO");
-constexpr const char* kMetralla = NombreInterno("DISPARO_METRALLA");
-constexpr const char* kEspejismo = NombreInterno("ESPEJISMO_MANEJABLE");
-
-bool Nombrada(const TDefHabilidad* habilidad, const char* interno) {
-    return habilidad && habilidad->nombre == interno;
-}
-
 CEnte* EnteDe(const CTropa* tropa, int32_t id) {
     CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
     return mundo && id != -1 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
@@ -103,8 +92,8 @@ int32_t CControlTropa::SoltarFamiliar(const TDefHabilidad* habilidad, int32_t id
     }
     deFamiliar->DarControl().AnularOrden();
     deFamiliar->PonerVelocidadMovimiento(deFamiliar->DarVelocidad());
-    if (!Nombrada(habilidad, kSoltarLobo) &&
-        !Nombrada(habilidad, kSoltarHalcon)) {
+    if (!EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_LOBO")) &&
+        !EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_HALCON"))) {
         return 1;
     }
     CEnte* objetivo = EnteDe(tropa, idObjetivo);
@@ -183,10 +172,11 @@ bool CControlTropa::TieneHabilidadActiva(const char* nombre) const {
         return true;
     }
     // Fire and grapeshot stand for each other.
-    if (interno == kFuego) {
-        return tropa->TieneHabilidadActiva(kMetralla);
+    if (interno == NombreInterno("DISPARO_FUEGO")) {
+        return tropa->TieneHabilidadActiva(NombreInterno("DISPARO_METRALLA"));
     }
-    return interno == kMetralla && tropa->TieneHabilidadActiva(kFuego);
+    return interno == NombreInterno("DISPARO_METRALLA") &&
+           tropa->TieneHabilidadActiva(NombreInterno("DISPARO_FUEGO"));
 }
 
 bool CControlTropa::LimitarMovimientoEspejismo(TVector2D* punto) {
@@ -199,7 +189,7 @@ bool CControlTropa::LimitarMovimientoEspejismo(TVector2D* punto) {
     bool transitable = false;
     TVector2D limitado;
     seguida->LimitarPuntoEspejismo(&limitado, *punto,
-                                   BuscarDefHabilidad(kEspejismo),
+                                   BuscarDefHabilidad(NombreInterno("ESPEJISMO_MANEJABLE")),
                                    &transitable);
     *punto = limitado;
     return transitable;

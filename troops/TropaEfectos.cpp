@@ -24,20 +24,6 @@ namespace {
 // Brain attitude bit: defensive.
 constexpr uint32_t kCerebroDefensivo = 0x2;
 
-// The abilities named here, as their definitions name them.
-constexpr const char* kFrenesi = NombreInterno("FRENESI");
-constexpr const char* kFisico = NombreInterno("FISICO");
-constexpr const char* kDisparoFuego = NombreInterno("DISPARO_FUEGO");
-constexpr const char* kDisparoMetralla = NombreInterno("DISPARO_METRALLA");
-constexpr const char* kDisparoRapido = NombreInterno("DISPARO_RAPIDO");
-constexpr const char* kDisparoPartho = NombreInterno("DISPARO_PARTHO");
-constexpr const char* kSoltarHalcon = NombreInterno("SOLTAR_FAMILIAR_HALCON");
-constexpr const char* kSoltarLobo = NombreInterno("SOLTAR_FAMILIAR_LOBO");
-
-bool Nombrada(const TDefHabilidad* habilidad, const char* interno) {
-    return habilidad && habilidad->nombre == interno;
-}
-
 const TDefHabilidad* HabilidadDe(const char* nombre) {
     return nombre ? BuscarDefHabilidad(InternarNombre(nombre)) : nullptr;
 }
@@ -70,9 +56,10 @@ void CTropa::ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* p
     } else {
         efecto->ticks = std::max(habilidad->tiempoDuracion, 0);
     }
-    if (Nombrada(habilidad, kFrenesi)) {
+    if (EsHabilidad(habilidad, NombreInterno("FRENESI"))) {
         PonerVelocidadMovimiento(DarVelocidad());
-    } else if ((Nombrada(habilidad, kDisparoFuego) || Nombrada(habilidad, kDisparoMetralla)) &&
+    } else if ((EsHabilidad(habilidad, NombreInterno("DISPARO_FUEGO")) ||
+                EsHabilidad(habilidad, NombreInterno("DISPARO_METRALLA"))) &&
                comportamiento) {
         comportamiento->ActualizarArmaProyectil();
     }
@@ -98,7 +85,7 @@ void CTropa::ActivarHabilidadPorNombre(const char* nombre, const TVector2D* punt
 void CTropa::ActualizarEfectos() {
     bool vision = false;
     if ((flags & FLAG_TROPA_CORRIENDO) != 0) {
-        const TDefHabilidad* fisico = HabilidadDe(kFisico);
+        const TDefHabilidad* fisico = HabilidadDe(NombreInterno("FISICO"));
         bool cambio = false;
         if (!fisico || DebeTerminarEfecto(nullptr, fisico, &cambio)) {
             PonerCorrer(false);
@@ -206,10 +193,12 @@ void CTropa::TerminarEfecto(int32_t indice) {
     const TEfectoTropa* efecto = efectos[indice];
     const TDefHabilidad* habilidad = efecto->habilidad;
     const uint32_t f = habilidad->flagsTipo;
-    if (Nombrada(habilidad, kFisico) || Nombrada(habilidad, kFrenesi)) {
+    if (EsHabilidad(habilidad, NombreInterno("FISICO")) ||
+        EsHabilidad(habilidad, NombreInterno("FRENESI"))) {
         control.AjustarVelocidadUnidades(true);
     }
-    if (Nombrada(habilidad, kSoltarHalcon) || Nombrada(habilidad, kSoltarLobo)) {
+    if (EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_HALCON")) ||
+        EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_LOBO"))) {
         RecogerFamiliares();
     }
     if ((f & FLAG_REGRESAR_BOSQUE) != 0) {
@@ -253,16 +242,17 @@ void CTropa::QuitarEfecto(const TDefHabilidad* habilidad) {
     }
     BorrarEntrada(indice);
     const uint32_t f = habilidad->flagsTipo;
-    if (Nombrada(habilidad, kDisparoRapido)) {
+    if (EsHabilidad(habilidad, NombreInterno("DISPARO_RAPIDO"))) {
         PonerCadenciaDisparo(0.0f);
     }
-    if (Nombrada(habilidad, kFisico) || Nombrada(habilidad, kFrenesi)) {
+    if (EsHabilidad(habilidad, NombreInterno("FISICO")) ||
+        EsHabilidad(habilidad, NombreInterno("FRENESI"))) {
         control.AjustarVelocidadUnidades(true);
     }
     if ((f & FLAG_AGRESIVIDAD) != 0 && cerebro) {
         cerebro->PonerActitudOfensiva(false);
     }
-    if (Nombrada(habilidad, kDisparoPartho) && comportamiento &&
+    if (EsHabilidad(habilidad, NombreInterno("DISPARO_PARTHO")) && comportamiento &&
         comportamiento->EstaEnCombate()) {
         comportamiento->DejarDeAtacar(true);
         control.AnularOrden();

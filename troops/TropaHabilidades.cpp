@@ -32,19 +32,6 @@ constexpr float kRadioEnemigos = 10.0f;
 constexpr uint32_t kNecesitaCenturion = 0x1;
 constexpr uint32_t kNecesitaMedico = 0x2;
 
-// The abilities named here, as their definitions name them.
-constexpr const char* kFisico = NombreInterno("FISICO");
-constexpr const char* kRed = NombreInterno("RED");
-constexpr const char* kRezar = NombreInterno("REZAR");
-constexpr const char* kSoltarHalcon = NombreInterno("SOLTAR_FAMILIAR_HALCON");
-constexpr const char* kSoltarLobo = NombreInterno("SOLTAR_FAMILIAR_LOBO");
-constexpr const char* kAuraMana = NombreInterno("AURA_MANA");
-constexpr const char* kAcelerar = NombreInterno("ACELERAR_RECUPERACION_MANA");
-
-bool Nombrada(const TDefHabilidad* habilidad, const char* interno) {
-    return habilidad && habilidad->nombre == interno;
-}
-
 const TDefHabilidad* HabilidadDe(const char* nombre) {
     return nombre ? BuscarDefHabilidad(InternarNombre(nombre)) : nullptr;
 }
@@ -98,16 +85,16 @@ bool CTropa::PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo) 
         return false;
     }
     const bool atacando = comportamiento && comportamiento->EstaAtacando(-1);
-    if ((Nombrada(habilidad, kRed) && atacando) ||
-        (Nombrada(habilidad, kRezar) && atacando && mana >= DarManaMaximo())) {
+    if ((EsHabilidad(habilidad, NombreInterno("RED")) && atacando) ||
+        (EsHabilidad(habilidad, NombreInterno("REZAR")) && atacando && mana >= DarManaMaximo())) {
         return false;
     }
     if ((habilidad->flagsTipo & FLAG_ABORTAR_HABILIDAD_AL_COMBATIR) != 0 && comportamiento &&
         comportamiento->EstaSiendoAtacada()) {
         return false;
     }
-    if (Nombrada(habilidad, kSoltarHalcon) ||
-        Nombrada(habilidad, kSoltarLobo)) {
+    if (EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_HALCON")) ||
+        EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_LOBO"))) {
         const CUnidad* suyo = DarFamiliar();
         const CTropa* deFamiliar = suyo ? suyo->DarTropa() : nullptr;
         if (deFamiliar && deFamiliar->DarControl().EsAccionFamiliar()) {
@@ -274,6 +261,7 @@ bool CTropa::IncluyeHabilidadPorNombre(const char* nombre) const {
 }
 
 bool CTropa::PuedeUsarFisico() const {
+    constexpr const char* kFisico = NombreInterno("FISICO");
     return TipoTieneHabilidad(kFisico) && PuedeUsarHabilidad(HabilidadDe(kFisico), -1);
 }
 
@@ -311,8 +299,8 @@ bool CTropa::CobrarContinuo(const TDefHabilidad* habilidad) {
     if ((habilidad->flagsTipo & FLAG_BAJO_CONSUMO) != 0) {
         bajoUso = familiar ? !FamiliarActivo() : control.DarEstado() == ESTADO_QUIETO;
     }
-    const bool fisicoCenturion =
-        Nombrada(habilidad, kFisico) && tipo && tipo->tipoEspecial == ESPECIAL_CENTURION;
+    const bool fisicoCenturion = EsHabilidad(habilidad, NombreInterno("FISICO")) && tipo &&
+                                 tipo->tipoEspecial == ESPECIAL_CENTURION;
     if (HabilidadesGratis() || bajoUso || fisicoCenturion || EstaOcupada()) {
         return false;
     }
@@ -362,7 +350,7 @@ bool CTropa::PuedeRecuperarMana() const {
         return false;
     }
     const bool quieta = control.DarEstado() == ESTADO_QUIETO;
-    const TDefHabilidad* fisico = BuscarDefHabilidad(kFisico);
+    const TDefHabilidad* fisico = BuscarDefHabilidad(NombreInterno("FISICO"));
     if (efectos.DarNumElementos() > 0 && (flags & FLAG_TROPA_CORRIENDO) != 0 &&
         control.DarEstado() == ESTADO_MOVER && fisico &&
         (fisico->flagsTipo & FLAG_BLOQUEO_RECARGA) != 0) {
@@ -400,7 +388,8 @@ int32_t CTropa::DarRecuperacionMana() const {
     cantidad = std::max(cantidad, 1);
     const CUnidad* vinculada = (flags & FLAG_TROPA_VINCULADA) != 0 ? DarUnidadVinculada() : nullptr;
     const CTropa* suya = vinculada ? vinculada->DarTropa() : nullptr;
-    const TDefHabilidad* acelerar = BuscarDefHabilidad(kAcelerar);
+    const TDefHabilidad* acelerar =
+        BuscarDefHabilidad(NombreInterno("ACELERAR_RECUPERACION_MANA"));
     if (suya && acelerar && suya->TieneHabilidadActivaDef(acelerar)) {
         cantidad += cantidad * acelerar->factorRecuperacion / 100;
     }
@@ -448,7 +437,7 @@ void CTropa::ComprobarFormacionMana() {
 
 void CTropa::UsarAuraMana(const char* nombre) {
     const TDefHabilidad* aura = HabilidadDe(nombre);
-    if (!Nombrada(aura, kAuraMana)) {
+    if (!EsHabilidad(aura, NombreInterno("AURA_MANA"))) {
         return;
     }
     const int32_t coste = DarCosteActivacion(aura);
