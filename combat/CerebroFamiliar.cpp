@@ -13,6 +13,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr uint32_t kTropaFamiliar = 0x200000;
 constexpr int32_t kAccionVolverAmo = 23;
 constexpr int32_t kAccionFamiliarAPunto = 27;
 // Abilities whose use on the master's troop sends the familiar away from its heel.
-constexpr const char* kSoltarLobo = "SOLTAR_FAMILIAR_LOBO";
-constexpr const char* kSoltarHalcon = "SOLTAR_FAMILIAR_HALCON";
+constexpr const char* kSoltarLobo = NombreInterno("SOLTAR_FAMILIAR_LOBO");
+constexpr const char* kSoltarHalcon = NombreInterno("SOLTAR_FAMILIAR_HALCON");
 // Squared distances of the hunt: an enemy this close turns the familiar back, one within the
 // wider ring stops a moving familiar.
 constexpr float kPresaEncontrada2 = 49.0f;

@@ -371,7 +371,7 @@ void CComportamientoProyectil::AvisarImpacto(CUnidad* victima) {
 
 // The theft never leaves negative mana.
 void CComportamientoProyectil::RobarMana(const CUnidad* tirador, CTropa* tropaVictima) const {
-    const char* nombre = InternarNombre("ATAQUE_CABEZA");
+    const char* nombre = NombreInterno("ATAQUE_CABEZA");
     const CTropa* tiradora = tirador->DarTropa();
     const TDefHabilidad* habilidad = BuscarDefHabilidad(nombre);
     if (!tropaVictima || !tiradora || !habilidad || !tiradora->PuedeUsarHabilidadPorNombre(nombre, -1)) {
@@ -386,7 +386,7 @@ void CComportamientoProyectil::RobarMana(const CUnidad* tirador, CTropa* tropaVi
 }
 
 void CComportamientoProyectil::Envenenar(CUnidad* victima) const {
-    const TDefHabilidad* veneno = BuscarDefHabilidad(InternarNombre("VENENO"));
+    const TDefHabilidad* veneno = BuscarDefHabilidad(NombreInterno("VENENO"));
     if (veneno) {
         victima->PonerVeneno(TRegistroVeneno{0, veneno->tiempoDuracionEfecto,
                                              veneno->factorDanyoAdicional});

@@ -42,7 +42,7 @@ constexpr int32_t kEspecialCenturion = 0;
 // Extra squared distance a held point lets a target lie beyond the weapon's reach.
 constexpr float kHolguraCorrea = 24.0f;
 // The ability whose ambush stops its victim where it stands.
-constexpr const char* kAtaqueSorpresa = "ATAQUE_SORPRESA";
+constexpr const char* kAtaqueSorpresa = NombreInterno("ATAQUE_SORPRESA");
 // The order controller's regroup wait that a troop gets after a fight.
 constexpr int32_t kEsperaReagruparTrasCombate = 5;
 // How far a troop reaches into an obstacle it stands in, and how far it steps out of it.
@@ -332,7 +332,7 @@ void CComportamientoTropa::PrepararAtaqueATropa(CTropa* otra) {
 }
 
 bool CComportamientoTropa::EnRangoEmboscada(const CTropa* otra) const {
-    const TDefHabilidad* sorpresa = BuscarDefHabilidad(InternarNombre(kAtaqueSorpresa));
+    const TDefHabilidad* sorpresa = BuscarDefHabilidad(kAtaqueSorpresa);
     return sorpresa &&
            DistanciaPlano2(tropa, otra) < sorpresa->rangoMaximo * sorpresa->rangoMaximo;
 }
@@ -486,9 +486,7 @@ void CComportamientoTropa::DejarDeAtacar(bool) {
         PonerObjetivoActual(viejo, false);
     } else {
         // Special shots are started for one fight and end with it.
-        for (const char* disparo : {"DISPARO_RAPIDO", "DISPARO_FUEGO", "DISPARO_METRALLA"}) {
-            tropa->QuitarHabilidadPorNombre(disparo);
-        }
+        TerminarDisparosEspeciales();
     }
     if (CEmisorSonidos* emisor = tropa->DarEmisor()) {
         emisor->Parar();
@@ -652,7 +650,8 @@ bool CComportamientoTropa::PuedeAtacarTropa(const CTropa* objetivo) const {
         return false;
     }
     // These abilities reach a troop that the troop cannot walk up to.
-    for (const char* nombre : {"FRENESI", "REZAR_ROBAR", "CEGAR_TROPA"}) {
+    for (const char* nombre :
+         {NombreInterno("FRENESI"), NombreInterno("REZAR_ROBAR"), NombreInterno("CEGAR_TROPA")}) {
         if (tropa->DarControl().TieneHabilidadActiva(nombre)) {
             return true;
         }

@@ -20,6 +20,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -457,9 +458,9 @@ bool CComportamientoTropa::OrdenarAcercamiento(TVector2D punto, int32_t idMurall
                                                const TDefArma* arma, const CEnte* objetivo) {
     CMapaLogico* mapa = tropa->DarMapa();
     const bool visible = objetivo && objetivo->EsVisiblePara(Jugador(tropa));
-    const bool quedarseCorto = !EnMuralla(tropa) &&
-                               !tropa->TieneHabilidadActiva("ATAQUE_SORPRESA") && visible &&
-                               (PuntoEstrechoParaTropa(punto) || EsADistancia(arma));
+    const bool quedarseCorto =
+        !EnMuralla(tropa) && !tropa->TieneHabilidadActiva(NombreInterno("ATAQUE_SORPRESA")) &&
+        visible && (PuntoEstrechoParaTropa(punto) || EsADistancia(arma));
     const CFortaleza* fortaleza =
         mapa ? mapa->DarFortalezaEnPunto(tropa->DarPosicion2D()) : nullptr;
     const bool otroObjetivo = !objetivo || objetivo->DarHandle() != DarIdObjetivo() ||

@@ -22,6 +22,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -588,7 +589,7 @@ void CComportamientoTropa::AvisarDanyoCausado(const CTropa* victima) {
         (suya->flagsTipo & FLAG_IGNORAR_ATAQUES_A_DISTANCIA) != 0) {
         return;
     }
-    if (tropa->EstaAtrapada() || tropa->TieneHabilidadActiva("ATAQUE_SORPRESA")) {
+    if (tropa->EstaAtrapada() || tropa->TieneHabilidadActiva(NombreInterno("ATAQUE_SORPRESA"))) {
         return;
     }
     if (CCerebroTropa* cerebro = tropa->DarCerebro()) {

@@ -23,6 +23,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void CComportamientoTropa::GolpearObjetivo() {
     }
     const CDefFormacion* formacion = tropa->DarFormacion();
     if (tropa->DarIdMaquina() == -1 && formacion && formacion->movilidad == MOVILIDAD_MOVIL &&
-        !tropa->TieneHabilidadActiva("DISPARO_PARTHO") && !conContenedor) {
+        !tropa->TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO")) && !conContenedor) {
         tropa->PonerFlags(tropa->DarFlags() & ~FLAG_TROPA_EN_FORMACION);
     }
     if (!atacaba || static_cast<float>(DarTicks() - DarTickGolpe()) >= arma.periodo) {
@@ -194,7 +195,8 @@ bool CComportamientoTropa::EnCuerpoACuerpo() const {
 }
 
 void CComportamientoTropa::TerminarDisparosEspeciales() {
-    for (const char* nombre : {"DISPARO_RAPIDO", "DISPARO_FUEGO", "DISPARO_METRALLA"}) {
+    for (const char* nombre : {NombreInterno("DISPARO_RAPIDO"), NombreInterno("DISPARO_FUEGO"),
+                               NombreInterno("DISPARO_METRALLA")}) {
         tropa->QuitarHabilidadPorNombre(nombre);
     }
 }

@@ -21,6 +21,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr int kProyectilesMetralla = 10;
 constexpr float kDispersionMetralla = 2.0f;
 constexpr float kCambioVelocidadMetralla = 0.4f;
 constexpr uint32_t kOpcionesMetralla = 1;
-constexpr const char* kHabilidadMetralla = "DISPARO_METRALLA";
+constexpr const char* kHabilidadMetralla = NombreInterno("DISPARO_METRALLA");
 
 float Distancia2(const TVector3& a, const TVector3& b) {
     const float dx = a.x - b.x;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kDisparoPartho = "DISPARO_PARTHO";
+constexpr const char* kDisparoPartho = NombreInterno("DISPARO_PARTHO");
 // A target troop closer than this (squared) ends the ability.
 constexpr float kCercaFin2 = 9.0f;
 // Riding on its own the troop looks this far for a troop to shoot at.
@@ -36,13 +36,13 @@ void CComportamientoTropaPartha::Actualizar() {
 
 // The ability is active on the troop, or it is the ability its orders are carrying out.
 bool CComportamientoTropaPartha::DisparoParthoActivo() const {
-    const char* nombre = InternarNombre(kDisparoPartho);
     const TDefHabilidad* enCurso = DarTropa()->DarControl().DarHabilidadEnCurso();
-    return DarTropa()->TieneHabilidadActiva(nombre) || (enCurso && enCurso->nombre == nombre);
+    return DarTropa()->TieneHabilidadActiva(kDisparoPartho) ||
+           (enCurso && enCurso->nombre == kDisparoPartho);
 }
 
 void CComportamientoTropaPartha::TerminarDisparoPartho() {
-    DarTropa()->QuitarHabilidadPorNombre(InternarNombre(kDisparoPartho));
+    DarTropa()->QuitarHabilidadPorNombre(kDisparoPartho);
 }
 
 void CComportamientoTropaPartha::ActualizarDisparoPartho() {

@@ -219,7 +219,7 @@ void CComportamientoUnidad::LanzarHabilidad(CUnidad* objetivo, const TDefArma& a
         LanzarProyectil(objetivo);
         flags |= FLAG_COMPORTAMIENTO_GOLPE_EN_CURSO;
         GastarManaHabilidad();
-        if (habilidad && habilidad->nombre != InternarNombre("RED")) {
+        if (habilidad && habilidad->nombre != NombreInterno("RED")) {
             habilidad = nullptr;
         }
         flags &= ~FLAG_COMPORTAMIENTO_ARMA_CARGADA;
@@ -594,7 +594,7 @@ void CComportamientoUnidad::PrepararProyectil(const CEnte* objetivo, const TDefA
 // A troop under "VENENO" poisons its shots at ordinary soldiers, paying its modifiers' mana.
 void CComportamientoUnidad::Envenenar(const CEnte* objetivo) {
     CTropa* tropa = DarTropa();
-    const char* veneno = InternarNombre("VENENO");
+    const char* veneno = NombreInterno("VENENO");
     if (!tropa || !HabilidadActiva(veneno)) {
         return;
     }

@@ -70,7 +70,7 @@ bool CComportamientoUnidadPartha::ElegirBlanco(CEnte** ente) {
 }
 
 bool CComportamientoUnidadPartha::Parto() const {
-    return HabilidadActiva(InternarNombre("DISPARO_PARTHO"));
+    return HabilidadActiva(NombreInterno("DISPARO_PARTHO"));
 }
 
 void CComportamientoUnidadPartha::DispararParto(CUnidad* objetivo) {

@@ -8,7 +8,7 @@
 // "DEFENSA_INFERIORIDAD" with n attackers; past the list's end the blow lands whole.
 void CComportamientoUnidadPiqueroElite::RecibirDanyo(int32_t cantidad, int32_t tipologia,
                                                      int32_t idTropaAtacante) {
-    const TDefHabilidad* defensa = BuscarDefHabilidad(InternarNombre("DEFENSA_INFERIORIDAD"));
+    const TDefHabilidad* defensa = BuscarDefHabilidad(NombreInterno("DEFENSA_INFERIORIDAD"));
     const int32_t atacantes = DarNumAtacantes();
     if (defensa && atacantes >= 1 && atacantes <= defensa->modificadores.DarNumElementos()) {
         cantidad = static_cast<int32_t>(defensa->modificadores[atacantes - 1] *

@@ -41,6 +41,7 @@
 #include "troops/CerebroPajaro.h"
 #include "troops/CerebroPeces.h"
 #include "troops/CerebroTropa.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -216,6 +217,6 @@ CCerebroTropa* CrearCerebroTropa(int32_t tipo) {
 }
 
 int32_t TipoCerebroTropa(const TDefUnidad* tipo) {
-    const bool familiar = tipo && tipo->base && tipo->base == InternarNombre("LOBO_SCOUT");
+    const bool familiar = tipo && tipo->base && tipo->base == NombreInterno("LOBO_SCOUT");
     return familiar ? kTipoCerebroFamiliar : kTipoCerebroTropa;
 }

@@ -187,6 +187,12 @@ private:
     bool LeerFlags(int32_t id, CLectorDatos* lector);
 };
 
+// Whether the ability is the one of that fixed name, a pointer of the names table such as
+// NombreInterno gives: names are compared by identity.
+inline bool EsHabilidad(const TDefHabilidad* habilidad, const char* interno) {
+    return habilidad && habilidad->nombre == interno;
+}
+
 // Reads a *HABILIDAD record and registers it. Returns 0, or the failure (the record is then
 // freed).
 [[nodiscard]] int LeerDefHabilidad(CLectorDatos* lector);

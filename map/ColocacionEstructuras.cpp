@@ -63,7 +63,7 @@ bool CColocacionEstructuras::PuedeColocarEstructura(const TFormaColocacion* form
         hi = CrearVector2D(punto.x + forma->esquinas[3][0], punto.z + forma->esquinas[3][1]);
     } else {
         float mitadFondo = unidad->radioRodeoY;
-        if (unidad->base == InternarNombre("ESCALA")) {
+        if (unidad->base == NombreInterno("ESCALA")) {
             mitadFondo = 0.5f;
             margen = 1.0f;
         }

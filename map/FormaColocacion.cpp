@@ -9,9 +9,9 @@ TFormaColocacion DarFormaColocacion(const TDefEstructura* definicion) {
     if (!definicion) {
         return forma;
     }
-    forma.esPuente = definicion->tipo == InternarNombre("PUENTE");
-    forma.esTorreDefensa = definicion->tipo == InternarNombre("TORRE_DEFENSA");
-    forma.esGuarnicion = definicion->tipo == InternarNombre("GUARNICION");
+    forma.esPuente = definicion->tipo == NombreInterno("PUENTE");
+    forma.esTorreDefensa = definicion->tipo == NombreInterno("TORRE_DEFENSA");
+    forma.esGuarnicion = definicion->tipo == NombreInterno("GUARNICION");
     forma.usaEntrada = (definicion->flags & FLAG_USA_ENTRADA) != 0;
     forma.entrada[0] = definicion->puntoEntrada[0];
     forma.entrada[1] = definicion->puntoEntrada[2];

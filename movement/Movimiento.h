@@ -11,6 +11,7 @@ class CArchivo;
 class CCivilizacion;
 class CContextoSerializacion;
 class CMapaLogico;
+class CMovimientoUnidad;
 class CEstructura;
 class CFortaleza;
 class CMuralla;
@@ -83,6 +84,9 @@ public:
     // Flung along the unit direction.
     virtual void Despedir(const TVector2D& /*direccion*/) {}
     virtual const TVector2D* DarDestino() const { return &vPuntoObjetivo; }
+    // The soldier's walk this is, null for any other movement. Every soldier asks it several
+    // times a step, where a dynamic_cast cost a walk of the type information each time.
+    virtual CMovimientoUnidad* ComoMovimientoUnidad() { return nullptr; }
 
     // One world tick: the handler of the state unless paused, and the tick counted in every case.
     void Actualizar();

@@ -60,6 +60,7 @@ public:
     // Drops the stops (the structures forget the soldier) and the route, then the base's End.
     void End() override;
     int DarTipo() const override { return kTipoMovimientoUnidad; }
+    CMovimientoUnidad* ComoMovimientoUnidad() override { return this; }
     // The base record, the ramp, fall and climb values, the stops and the route points. 0, or 1
     // for a missing archive or context, a failed step, a count the archive cannot hold or a
     // stop's wall section the map lacks (what was read of the lists is dropped then).

@@ -475,7 +475,7 @@ int CAndamio::DarHuecoConstructores(const TDefUnidad* tipo) const {
 // --- what it builds ---
 
 bool CAndamio::ConstruyePuente() const {
-    return objetivoEstructura && objetivoEstructura->tipo == InternarNombre("PUENTE");
+    return objetivoEstructura && objetivoEstructura->tipo == NombreInterno("PUENTE");
 }
 
 bool CAndamio::EsAndamioPuenteSinAcabar() const {

@@ -657,7 +657,7 @@ bool CEstructura::AtacadaPorAriete() const {
         CEnte* ente = mundo->DarTablaEntes().BuscarHandle(nodo->elemento);
         CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
         const TDefUnidad* tipo = tropa ? tropa->DarDefUnidad() : nullptr;
-        if (tipo && tipo->base && tipo->base == InternarNombre("ARIETE")) {
+        if (tipo && tipo->base && tipo->base == NombreInterno("ARIETE")) {
             return true;
         }
     }

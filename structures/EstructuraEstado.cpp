@@ -272,7 +272,7 @@ bool CEstructura::EstaEnPiePara(int jugador) const {
 
 bool CEstructura::RecibirDanyo(int32_t danyo, int32_t, const TVector2D&) {
     const uint32_t depuracion = DarMundo() ? DarMundo()->DarPalabraDepuracion() : 0;
-    const bool puenteFijo = definicion && definicion->tipo == InternarNombre("PUENTE") &&
+    const bool puenteFijo = definicion && definicion->tipo == NombreInterno("PUENTE") &&
                             (definicion->flags & FLAG_CONSTRUIBLE_ESTRUCTURA) == 0;
     if (vida <= 0 || (depuracion & kDepuracionInvulnerable) == kDepuracionInvulnerable ||
         puenteFijo) {

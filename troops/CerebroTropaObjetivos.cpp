@@ -58,7 +58,7 @@ float AlturaSobre(const CTropa* otra, const CTropa* tropa) {
 }  // namespace
 
 void CCerebroTropa::ActualizarObjetivos() {
-    if (tropa->EstaOcupada() || tropa->TieneHabilidadActiva("DISPARO_PARTHO")) {
+    if (tropa->EstaOcupada() || tropa->TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO"))) {
         return;
     }
     const CComportamientoTropa* comportamiento = tropa->DarComportamiento();
@@ -151,7 +151,7 @@ void CCerebroTropa::BuscarObjetivo() {
     if (PuedeEnfrentarse()) {
         ElegirObjetivoAutomatico();
     }
-    if (tropa->EstaEnBosque() && tropa->TieneHabilidadActiva("ATAQUE_SORPRESA") &&
+    if (tropa->EstaEnBosque() && tropa->TieneHabilidadActiva(NombreInterno("ATAQUE_SORPRESA")) &&
         !EstaEnCombate(tropa)) {
         AtaqueSorpresa();
     }
@@ -200,7 +200,7 @@ bool CCerebroTropa::PuedeEnfrentarse() const {
     const CControlTropa& control = tropa->DarControl();
     return (flags & CEREBRO_SIN_ENFRENTAMIENTO) == 0 &&
            (tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) == 0 &&
-           !tropa->TieneHabilidadActiva("ATAQUE_SORPRESA") &&
+           !tropa->TieneHabilidadActiva(NombreInterno("ATAQUE_SORPRESA")) &&
            !Derrotada(tropa->DarCivilizacion()) &&
            !(tipo && ((tipo->flags2 & FLAG_ATACA_PROTEGIENDO) != 0 ||
                       (tipo->flags & FLAG_NO_ATAQUE) != 0)) &&
@@ -311,7 +311,7 @@ CEnte* CCerebroTropa::ElegirEstructuraObjetivo(float radio) const {
 }
 
 void CCerebroTropa::AtaqueSorpresa() {
-    const TDefHabilidad* habilidad = BuscarDefHabilidad(InternarNombre("ATAQUE_SORPRESA"));
+    const TDefHabilidad* habilidad = BuscarDefHabilidad(NombreInterno("ATAQUE_SORPRESA"));
     if (!habilidad) {
         return;
     }

@@ -255,7 +255,7 @@ void CControlTropa::PararSiNoPuedeMoverse() {
     const bool marchando = nSubestado == SUBESTADO_MOVER ||
                            (nSubestado == SUBESTADO_GIRAR && !ComportamientoEnCombate());
     if (marchando && tropa && !tropa->PuedeMoverse() &&
-        !tropa->TieneHabilidadActiva(InternarNombre("FRENESI"))) {
+        !tropa->TieneHabilidadActiva(NombreInterno("FRENESI"))) {
         Parar();
     }
 }
@@ -645,7 +645,7 @@ bool CControlTropa::ColocarUnidad(CUnidad* unidad) {
     }
     const TDefUnidad* tipo = tropa->DarDefUnidad();
     const CDefFormacion* formacion = tropa->DarFormacion();
-    const bool carroGirando = tipo && formacion && tipo->base == InternarNombre("CARRO") &&
+    const bool carroGirando = tipo && formacion && tipo->base == NombreInterno("CARRO") &&
                               (formacion->flags & (FLAG_GIRO_DER | FLAG_GIRO_IZQ)) != 0;
     bool encarada = enPuesto && ((movimientoTropa && movimientoTropa->DarMuralla()) ||
                                  unidad->DarAngulo() == orientacion ||

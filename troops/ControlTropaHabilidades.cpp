@@ -25,10 +25,6 @@ bool IgualesSinMayusculas(const char* a, const char* b) {
     return a && b && CompararSinMayusculas(a, b) == 0;
 }
 
-bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
-    return habilidad && habilidad->nombre && habilidad->nombre == InternarNombre(nombre);
-}
-
 CEnte* EnteDe(const CTropa* tropa, int32_t id) {
     CMundo* mundo = tropa ? tropa->DarMundo() : nullptr;
     return mundo && id != -1 ? mundo->DarTablaEntes().BuscarHandle(id) : nullptr;
@@ -96,8 +92,8 @@ int32_t CControlTropa::SoltarFamiliar(const TDefHabilidad* habilidad, int32_t id
     }
     deFamiliar->DarControl().AnularOrden();
     deFamiliar->PonerVelocidadMovimiento(deFamiliar->DarVelocidad());
-    if (!Nombrada(habilidad, "SOLTAR_FAMILIAR_LOBO") &&
-        !Nombrada(habilidad, "SOLTAR_FAMILIAR_HALCON")) {
+    if (!EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_LOBO")) &&
+        !EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_HALCON"))) {
         return 1;
     }
     CEnte* objetivo = EnteDe(tropa, idObjetivo);
@@ -165,8 +161,6 @@ bool CControlTropa::EjecutarHabilidadMuralla(const char* nombre, int32_t idObjet
 // Asked every step for every troop: the name is interned once, and the troop gets the table's
 // pointer, which needs no comparing.
 bool CControlTropa::TieneHabilidadActiva(const char* nombre) const {
-    static const char* const kFuego = InternarNombre("DISPARO_FUEGO");
-    static const char* const kMetralla = InternarNombre("DISPARO_METRALLA");
     const char* interno = InternarNombre(nombre);
     if (!interno) {
         return false;
@@ -178,10 +172,11 @@ bool CControlTropa::TieneHabilidadActiva(const char* nombre) const {
         return true;
     }
     // Fire and grapeshot stand for each other.
-    if (interno == kFuego) {
-        return tropa->TieneHabilidadActiva(kMetralla);
+    if (interno == NombreInterno("DISPARO_FUEGO")) {
+        return tropa->TieneHabilidadActiva(NombreInterno("DISPARO_METRALLA"));
     }
-    return interno == kMetralla && tropa->TieneHabilidadActiva(kFuego);
+    return interno == NombreInterno("DISPARO_METRALLA") &&
+           tropa->TieneHabilidadActiva(NombreInterno("DISPARO_FUEGO"));
 }
 
 bool CControlTropa::LimitarMovimientoEspejismo(TVector2D* punto) {
@@ -194,7 +189,7 @@ bool CControlTropa::LimitarMovimientoEspejismo(TVector2D* punto) {
     bool transitable = false;
     TVector2D limitado;
     seguida->LimitarPuntoEspejismo(&limitado, *punto,
-                                   BuscarDefHabilidad(InternarNombre("ESPEJISMO_MANEJABLE")),
+                                   BuscarDefHabilidad(NombreInterno("ESPEJISMO_MANEJABLE")),
                                    &transitable);
     *punto = limitado;
     return transitable;

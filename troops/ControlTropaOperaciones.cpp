@@ -683,7 +683,7 @@ bool CControlTropa::AccionNoInterrumpible() const {
 }
 
 bool CControlTropa::EnFrenesi() const {
-    return tropa && tropa->TieneHabilidadActiva(InternarNombre("FRENESI")) &&
+    return tropa && tropa->TieneHabilidadActiva(NombreInterno("FRENESI")) &&
            ComportamientoEnCombate();
 }
 

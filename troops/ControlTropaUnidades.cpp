@@ -24,6 +24,7 @@
 #include "world/IInterfazJuego.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constexpr uint8_t kOrdenIndicadorSoltar = 0;
 constexpr uint32_t kUnidadMarcaAplicada = 0x40;
 constexpr uint32_t kUnidadMarcaVisible = 0x80;
 // The blinding a split troop's new part keeps.
-constexpr const char* kHabilidadCegar = "CEGAR_TROPA";
+constexpr const char* kHabilidadCegar = NombreInterno("CEGAR_TROPA");
 
 IInterfazJuego* Interfaz(const CTropa* tropa) {
     CMundo* mundo = tropa->DarMundo();
@@ -144,7 +145,8 @@ void RecolocarFamiliar(CTropa* tropa, const CUnidad* amo, CUnidad* familiar) {
         suTropa->DarControl().AnularOrden();
         (void)suTropa->DarControl().Parar();
     }
-    for (const char* nombre : {"SOLTAR_FAMILIAR_HALCON", "SOLTAR_FAMILIAR_LOBO"}) {
+    for (const char* nombre :
+         {NombreInterno("SOLTAR_FAMILIAR_HALCON"), NombreInterno("SOLTAR_FAMILIAR_LOBO")}) {
         if (tropa->TieneHabilidadActiva(nombre)) {
             tropa->QuitarHabilidadPorNombre(nombre);
         }

@@ -199,7 +199,7 @@ float CTropa::AjusteVelocidad(float base) const {
         movimiento && (movimiento->DarFlags() & FLAG_MOVIMIENTO_FRENANDO) != 0;
     if (EstaCorriendo() && !frenando) {
         // Running is FISICO's increment, whether or not its effect is on the troop.
-        const TDefHabilidad* fisico = BuscarDefHabilidad(InternarNombre("FISICO"));
+        const TDefHabilidad* fisico = BuscarDefHabilidad(NombreInterno("FISICO"));
         if (fisico) {
             ajuste += base * fisico->incrementoVelocidad.valor * 0.01f;
         }

@@ -36,7 +36,8 @@ void CTropa::UsarHabilidadesAutomaticas() {
     if (!PuedeUsarAutomaticas()) {
         return;
     }
-    if ((flags & FLAG_TROPA_OCULTA_BOSQUE) != 0 && TieneHabilidadActiva("ATAQUE_SORPRESA")) {
+    if ((flags & FLAG_TROPA_OCULTA_BOSQUE) != 0 &&
+        TieneHabilidadActiva(NombreInterno("ATAQUE_SORPRESA"))) {
         AtaqueSorpresaOculta();
         return;
     }

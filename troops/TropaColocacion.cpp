@@ -48,7 +48,7 @@ bool EstaOcupadaUnidad(const CUnidad* unidad) {
 }
 
 bool EsCarroGirando(const TDefUnidad* tipo, const CDefFormacion* formacion) {
-    return tipo && formacion && tipo->base == InternarNombre("CARRO") &&
+    return tipo && formacion && tipo->base == NombreInterno("CARRO") &&
            (formacion->flags & (FLAG_GIRO_DER | FLAG_GIRO_IZQ)) != 0;
 }
 
@@ -197,8 +197,8 @@ int32_t CTropa::MurallaDePuesto(const CUnidad* unidad) const {
 
 bool CTropa::DisparaAlHuir() const {
     // The parthian shot lets such riders shoot on the move.
-    return tipo && tipo->base == InternarNombre("CABALLERIA_PARTHA") &&
-           TieneHabilidadActiva(InternarNombre("DISPARO_PARTHO"));
+    return tipo && tipo->base == NombreInterno("CABALLERIA_PARTHA") &&
+           TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO"));
 }
 
 void CTropa::VolverFormacionEstandarPorObstaculo() {

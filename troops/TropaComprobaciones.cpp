@@ -102,7 +102,7 @@ bool CTropa::PuedeTransformarALigera(bool enCurso) const {
     if (TransformandoACenturion() || (!enCurso && EnTransformacionLigera()) || idMaquina != -1) {
         return false;
     }
-    if (!tipo || tipo->base == InternarNombre("INFANTERIA_LIGERA") ||
+    if (!tipo || tipo->base == NombreInterno("INFANTERIA_LIGERA") ||
         (FlagsComportamiento() & kComportamientoBloqueado) != 0 ||
         (tipo->flags & FLAG_TROPA_ESPECIAL) != 0) {
         return false;
@@ -134,7 +134,7 @@ bool CTropa::PuedeSerCenturion() const {
     if ((numEspeciales > 0 && numUnidadesFormacion == 1) || idMaquina != -1 || !tipo) {
         return false;
     }
-    return tipo->base != InternarNombre("CENTURION") && (tipo->flags & FLAG_TROPA_ESPECIAL) == 0 &&
+    return tipo->base != NombreInterno("CENTURION") && (tipo->flags & FLAG_TROPA_ESPECIAL) == 0 &&
            !Restringido(ORDEN_TRANSFORMAR_A_CENTURION_RESTRINGIDA, tipo);
 }
 

@@ -118,7 +118,7 @@ float CTropa::DarRadioAccion() const {
         return def ? (def->radioAccionCenturion - 1.0f) * kFactorRadioAccion : 0.0f;
     }
     if (idMedico != -1) {
-        const TDefHabilidad* rango = BuscarDefHabilidad(InternarNombre("RANGO_REGENERACION"));
+        const TDefHabilidad* rango = BuscarDefHabilidad(NombreInterno("RANGO_REGENERACION"));
         return rango ? rango->rangoMaximo * kFactorRadioAccion : 0.0f;
     }
     if (tipo && (tipo->flags & FLAG_EXPLORADOR) != 0) {
@@ -128,7 +128,8 @@ float CTropa::DarRadioAccion() const {
 }
 
 bool CTropa::EstaOcultaOSorprendiendo() const {
-    return (flags & FLAG_TROPA_OCULTA_BOSQUE) != 0 || TieneHabilidadActiva("ATAQUE_SORPRESA");
+    return (flags & FLAG_TROPA_OCULTA_BOSQUE) != 0 ||
+           TieneHabilidadActiva(NombreInterno("ATAQUE_SORPRESA"));
 }
 
 bool CTropa::MaquinaLista() const {
@@ -159,13 +160,13 @@ bool CTropa::PuedeSoltarUnidades() const {
 
 bool CTropa::PuedeCorrerFisico() const {
     return formacion && (formacion->flags & FLAG_CORRER) != 0 &&
-           TipoTieneHabilidad(InternarNombre("FISICO"));
+           TipoTieneHabilidad(NombreInterno("FISICO"));
 }
 
 // --- composition and definition ---
 
 bool CTropa::EsCazadora() const {
-    return tipo && tipo->base && tipo->base == InternarNombre("CAZADOR");
+    return tipo && tipo->base && tipo->base == NombreInterno("CAZADOR");
 }
 
 bool CTropa::EsExploradora() const {
@@ -421,7 +422,7 @@ uint32_t CTropa::DarOpcionesMovimiento(uint32_t opcionesOrden) const {
 }
 
 void CTropa::AplicarDisparoRapido(bool rapido) {
-    if (TieneHabilidadActiva("DISPARO_RAPIDO")) {
+    if (TieneHabilidadActiva(NombreInterno("DISPARO_RAPIDO"))) {
         PonerCadenciaDisparo(rapido ? 2.0f : 0.0f);
     }
 }

@@ -24,10 +24,6 @@ namespace {
 // Brain attitude bit: defensive.
 constexpr uint32_t kCerebroDefensivo = 0x2;
 
-bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
-    return habilidad && habilidad->nombre && habilidad->nombre == InternarNombre(nombre);
-}
-
 const TDefHabilidad* HabilidadDe(const char* nombre) {
     return nombre ? BuscarDefHabilidad(InternarNombre(nombre)) : nullptr;
 }
@@ -60,9 +56,10 @@ void CTropa::ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* p
     } else {
         efecto->ticks = std::max(habilidad->tiempoDuracion, 0);
     }
-    if (Nombrada(habilidad, "FRENESI")) {
+    if (EsHabilidad(habilidad, NombreInterno("FRENESI"))) {
         PonerVelocidadMovimiento(DarVelocidad());
-    } else if ((Nombrada(habilidad, "DISPARO_FUEGO") || Nombrada(habilidad, "DISPARO_METRALLA")) &&
+    } else if ((EsHabilidad(habilidad, NombreInterno("DISPARO_FUEGO")) ||
+                EsHabilidad(habilidad, NombreInterno("DISPARO_METRALLA"))) &&
                comportamiento) {
         comportamiento->ActualizarArmaProyectil();
     }
@@ -88,7 +85,7 @@ void CTropa::ActivarHabilidadPorNombre(const char* nombre, const TVector2D* punt
 void CTropa::ActualizarEfectos() {
     bool vision = false;
     if ((flags & FLAG_TROPA_CORRIENDO) != 0) {
-        const TDefHabilidad* fisico = HabilidadDe("FISICO");
+        const TDefHabilidad* fisico = HabilidadDe(NombreInterno("FISICO"));
         bool cambio = false;
         if (!fisico || DebeTerminarEfecto(nullptr, fisico, &cambio)) {
             PonerCorrer(false);
@@ -196,10 +193,12 @@ void CTropa::TerminarEfecto(int32_t indice) {
     const TEfectoTropa* efecto = efectos[indice];
     const TDefHabilidad* habilidad = efecto->habilidad;
     const uint32_t f = habilidad->flagsTipo;
-    if (Nombrada(habilidad, "FISICO") || Nombrada(habilidad, "FRENESI")) {
+    if (EsHabilidad(habilidad, NombreInterno("FISICO")) ||
+        EsHabilidad(habilidad, NombreInterno("FRENESI"))) {
         control.AjustarVelocidadUnidades(true);
     }
-    if (Nombrada(habilidad, "SOLTAR_FAMILIAR_HALCON") || Nombrada(habilidad, "SOLTAR_FAMILIAR_LOBO")) {
+    if (EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_HALCON")) ||
+        EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_LOBO"))) {
         RecogerFamiliares();
     }
     if ((f & FLAG_REGRESAR_BOSQUE) != 0) {
@@ -243,16 +242,17 @@ void CTropa::QuitarEfecto(const TDefHabilidad* habilidad) {
     }
     BorrarEntrada(indice);
     const uint32_t f = habilidad->flagsTipo;
-    if (Nombrada(habilidad, "DISPARO_RAPIDO")) {
+    if (EsHabilidad(habilidad, NombreInterno("DISPARO_RAPIDO"))) {
         PonerCadenciaDisparo(0.0f);
     }
-    if (Nombrada(habilidad, "FISICO") || Nombrada(habilidad, "FRENESI")) {
+    if (EsHabilidad(habilidad, NombreInterno("FISICO")) ||
+        EsHabilidad(habilidad, NombreInterno("FRENESI"))) {
         control.AjustarVelocidadUnidades(true);
     }
     if ((f & FLAG_AGRESIVIDAD) != 0 && cerebro) {
         cerebro->PonerActitudOfensiva(false);
     }
-    if (Nombrada(habilidad, "DISPARO_PARTHO") && comportamiento &&
+    if (EsHabilidad(habilidad, NombreInterno("DISPARO_PARTHO")) && comportamiento &&
         comportamiento->EstaEnCombate()) {
         comportamiento->DejarDeAtacar(true);
         control.AnularOrden();

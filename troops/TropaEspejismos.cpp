@@ -22,7 +22,7 @@ namespace {
 constexpr float kMismoPunto = 1e-6f;
 
 const TDefHabilidad* Espejismo() {
-    return BuscarDefHabilidad(InternarNombre("ESPEJISMO_MANEJABLE"));
+    return BuscarDefHabilidad(NombreInterno("ESPEJISMO_MANEJABLE"));
 }
 
 }  // namespace

@@ -32,10 +32,6 @@ constexpr float kRadioEnemigos = 10.0f;
 constexpr uint32_t kNecesitaCenturion = 0x1;
 constexpr uint32_t kNecesitaMedico = 0x2;
 
-bool Nombrada(const TDefHabilidad* habilidad, const char* nombre) {
-    return habilidad && habilidad->nombre && habilidad->nombre == InternarNombre(nombre);
-}
-
 const TDefHabilidad* HabilidadDe(const char* nombre) {
     return nombre ? BuscarDefHabilidad(InternarNombre(nombre)) : nullptr;
 }
@@ -89,16 +85,16 @@ bool CTropa::PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo) 
         return false;
     }
     const bool atacando = comportamiento && comportamiento->EstaAtacando(-1);
-    if ((Nombrada(habilidad, "RED") && atacando) ||
-        (Nombrada(habilidad, "REZAR") && atacando && mana >= DarManaMaximo())) {
+    if ((EsHabilidad(habilidad, NombreInterno("RED")) && atacando) ||
+        (EsHabilidad(habilidad, NombreInterno("REZAR")) && atacando && mana >= DarManaMaximo())) {
         return false;
     }
     if ((habilidad->flagsTipo & FLAG_ABORTAR_HABILIDAD_AL_COMBATIR) != 0 && comportamiento &&
         comportamiento->EstaSiendoAtacada()) {
         return false;
     }
-    if (Nombrada(habilidad, "SOLTAR_FAMILIAR_HALCON") ||
-        Nombrada(habilidad, "SOLTAR_FAMILIAR_LOBO")) {
+    if (EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_HALCON")) ||
+        EsHabilidad(habilidad, NombreInterno("SOLTAR_FAMILIAR_LOBO"))) {
         const CUnidad* suyo = DarFamiliar();
         const CTropa* deFamiliar = suyo ? suyo->DarTropa() : nullptr;
         if (deFamiliar && deFamiliar->DarControl().EsAccionFamiliar()) {
@@ -265,7 +261,8 @@ bool CTropa::IncluyeHabilidadPorNombre(const char* nombre) const {
 }
 
 bool CTropa::PuedeUsarFisico() const {
-    return IncluyeHabilidadPorNombre("FISICO") && PuedeUsarHabilidad(HabilidadDe("FISICO"), -1);
+    constexpr const char* kFisico = NombreInterno("FISICO");
+    return TipoTieneHabilidad(kFisico) && PuedeUsarHabilidad(HabilidadDe(kFisico), -1);
 }
 
 // --- costs ---
@@ -302,8 +299,8 @@ bool CTropa::CobrarContinuo(const TDefHabilidad* habilidad) {
     if ((habilidad->flagsTipo & FLAG_BAJO_CONSUMO) != 0) {
         bajoUso = familiar ? !FamiliarActivo() : control.DarEstado() == ESTADO_QUIETO;
     }
-    const bool fisicoCenturion =
-        Nombrada(habilidad, "FISICO") && tipo && tipo->tipoEspecial == ESPECIAL_CENTURION;
+    const bool fisicoCenturion = EsHabilidad(habilidad, NombreInterno("FISICO")) && tipo &&
+                                 tipo->tipoEspecial == ESPECIAL_CENTURION;
     if (HabilidadesGratis() || bajoUso || fisicoCenturion || EstaOcupada()) {
         return false;
     }
@@ -353,9 +350,7 @@ bool CTropa::PuedeRecuperarMana() const {
         return false;
     }
     const bool quieta = control.DarEstado() == ESTADO_QUIETO;
-    // Asked every step: the names here are interned once.
-    static const char* const kFisico = InternarNombre("FISICO");
-    const TDefHabilidad* fisico = BuscarDefHabilidad(kFisico);
+    const TDefHabilidad* fisico = BuscarDefHabilidad(NombreInterno("FISICO"));
     if (efectos.DarNumElementos() > 0 && (flags & FLAG_TROPA_CORRIENDO) != 0 &&
         control.DarEstado() == ESTADO_MOVER && fisico &&
         (fisico->flagsTipo & FLAG_BLOQUEO_RECARGA) != 0) {
@@ -393,8 +388,8 @@ int32_t CTropa::DarRecuperacionMana() const {
     cantidad = std::max(cantidad, 1);
     const CUnidad* vinculada = (flags & FLAG_TROPA_VINCULADA) != 0 ? DarUnidadVinculada() : nullptr;
     const CTropa* suya = vinculada ? vinculada->DarTropa() : nullptr;
-    static const char* const kAcelerar = InternarNombre("ACELERAR_RECUPERACION_MANA");
-    const TDefHabilidad* acelerar = BuscarDefHabilidad(kAcelerar);
+    const TDefHabilidad* acelerar =
+        BuscarDefHabilidad(NombreInterno("ACELERAR_RECUPERACION_MANA"));
     if (suya && acelerar && suya->TieneHabilidadActivaDef(acelerar)) {
         cantidad += cantidad * acelerar->factorRecuperacion / 100;
     }
@@ -442,7 +437,7 @@ void CTropa::ComprobarFormacionMana() {
 
 void CTropa::UsarAuraMana(const char* nombre) {
     const TDefHabilidad* aura = HabilidadDe(nombre);
-    if (!Nombrada(aura, "AURA_MANA")) {
+    if (!EsHabilidad(aura, NombreInterno("AURA_MANA"))) {
         return;
     }
     const int32_t coste = DarCosteActivacion(aura);

@@ -32,7 +32,7 @@ void CTropa::ActualizarOcultacion() {
 }
 
 void CTropa::AtaqueSorpresaOculta() {
-    const TDefHabilidad* sorpresa = BuscarDefHabilidad(InternarNombre("ATAQUE_SORPRESA"));
+    const TDefHabilidad* sorpresa = BuscarDefHabilidad(NombreInterno("ATAQUE_SORPRESA"));
     CMapaLogico* mapa = DarMapa();
     if ((flags & FLAG_TROPA_OCULTA_BOSQUE) == 0 || !sorpresa || !mapa) {
         return;

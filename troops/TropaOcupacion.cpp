@@ -16,7 +16,7 @@
 int CTropa::CrearOcupacion() {
     PonerOcupacion(nullptr);
     const bool torre = tipo && (tipo->flags & FLAG_CONTENEDOR) != 0 && tipo->base &&
-                       tipo->base == InternarNombre("TORRE_ASALTO");
+                       tipo->base == NombreInterno("TORRE_ASALTO");
     if (!torre) {
         return 0;
     }

@@ -26,6 +26,7 @@
 #include "troops/Unidad.h"
 #include "world/IInterfazJuego.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ bool CTropa::OrdenAtacar(const CEnte* objetivo, uint32_t opcionesOrden, int32_t 
     PonerCorrer((opcionesOrden & OPCION_CORRER) != 0);
     const bool resultado = EjecutarRegistro(OT_ATACAR, TVector2D{}, objetivo->DarHandle(),
                                             opcionesOrden, extra != 0 ? 1 : 0);
-    if (comportamiento && TieneHabilidadActiva("DISPARO_PARTHO")) {
+    if (comportamiento && TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO"))) {
         comportamiento->PonerFlags(comportamiento->DarFlags() | kComportamientoDisparoParto);
     }
     return resultado;

@@ -14,7 +14,7 @@ namespace {
 
 // Asked every step: the name is interned once.
 const TDefHabilidad* RangoRegeneracion() {
-    static const char* const kRango = InternarNombre("RANGO_REGENERACION");
+    constexpr const char* kRango = NombreInterno("RANGO_REGENERACION");
     return BuscarDefHabilidad(kRango);
 }
 

@@ -61,7 +61,8 @@ const char* const kPajaroPorDefecto = "GORRION";
 constexpr int32_t kTipologiaNinguna = 0;
 
 // The release abilities whose running cost a familiar is worth against.
-const char* const kHabilidadesFamiliar[] = {"SOLTAR_FAMILIAR_HALCON", "SOLTAR_FAMILIAR_LOBO"};
+constexpr const char* kHabilidadesFamiliar[] = {NombreInterno("SOLTAR_FAMILIAR_HALCON"),
+                                                NombreInterno("SOLTAR_FAMILIAR_LOBO")};
 
 }  // namespace
 
@@ -74,7 +75,7 @@ int32_t CTropa::DarRadioVision() const {
     if (tipo && (tipo->flags & FLAG_NO_CEGUERA) != 0) {
         return radio;
     }
-    if (TieneHabilidadActiva("CEGAR_TROPA") && radio >= kRadioCegado) {
+    if (TieneHabilidadActiva(NombreInterno("CEGAR_TROPA")) && radio >= kRadioCegado) {
         radio = kRadioCegado;
     }
     return EnZonaCegadoraAjena() ? kRadioZonaAjena : radio;
@@ -399,8 +400,7 @@ const TDefUnidad* CTropa::DarTipoFamiliar() const {
 float CTropa::DarValorFamiliar() const {
     const TDefUnidad* familiar = DarTipoFamiliar();
     const TDefHabilidad* habilidad = nullptr;
-    for (const char* nombre : kHabilidadesFamiliar) {
-        const char* interno = InternarNombre(nombre);
+    for (const char* interno : kHabilidadesFamiliar) {
         if (!habilidad && TipoTieneHabilidad(interno)) {
             habilidad = BuscarDefHabilidad(interno);
         }

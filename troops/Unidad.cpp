@@ -286,7 +286,7 @@ int CUnidad::Init(const char* tipoUnidad, const TVector3& punto, float angulo, C
     flags |= FLAG_UNIDAD_VISIBILIDAD;
     RegistrarEnMapa();
     RegistrarEnInterfaz();
-    const bool explorador = definicion->base && definicion->base == InternarNombre("EXPLORADOR");
+    const bool explorador = definicion->base && definicion->base == NombreInterno("EXPLORADOR");
     return explorador ? CrearFamiliar() : 0;
 }
 
@@ -813,7 +813,7 @@ void CUnidad::Parar() {
 }
 
 CMovimientoUnidad* CUnidad::DarMovimiento() const {
-    return dynamic_cast<CMovimientoUnidad*>(movimiento);
+    return movimiento ? movimiento->ComoMovimientoUnidad() : nullptr;
 }
 
 CMovimientoVolador* CUnidad::DarMovimientoVolador() const {

@@ -59,10 +59,10 @@ int CUnidad::CrearFamiliar() {
     if (!tipoFamiliar) {
         return 0;
     }
-    if (tipoFamiliar == InternarNombre("HALCON")) {
+    if (tipoFamiliar == NombreInterno("HALCON")) {
         return CrearHalcon();
     }
-    return tipoFamiliar == InternarNombre("LOBO") ? CrearLobo() : 0;
+    return tipoFamiliar == NombreInterno("LOBO") ? CrearLobo() : 0;
 }
 
 int CUnidad::CrearHalcon() {

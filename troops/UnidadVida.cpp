@@ -202,7 +202,7 @@ void CUnidad::AvisarPerdidaATropa(CTropa* suTropa) {
     if (suya && suya->DarComportamiento()) {
         suya->DarComportamiento()->QuitarContacto(DarHandle(), suTropa->DarHandle());
     }
-    const bool explorador = definicion && definicion->base == InternarNombre("EXPLORADOR");
+    const bool explorador = definicion && definicion->base == NombreInterno("EXPLORADOR");
     CUnidad* liberado = explorador && familiar ? UnidadDe(mundo, familiar->id) : nullptr;
     if (liberado && liberado->DarTropa() && liberado->DarVida() > 0) {
         CTropa* deFamiliar = liberado->DarTropa();
@@ -569,7 +569,7 @@ float CUnidad::DarRadioAura() const {
     if (EsCenturion()) {
         return definicion->radioAccionCenturion;
     }
-    const TDefHabilidad* rango = BuscarDefHabilidad(InternarNombre("RANGO_REGENERACION"));
+    const TDefHabilidad* rango = BuscarDefHabilidad(NombreInterno("RANGO_REGENERACION"));
     return rango ? rango->rangoMaximo : 0.0f;
 }
 
@@ -610,7 +610,7 @@ void CUnidad::AplicarAura() {
 }
 
 void CUnidad::AplicarAuraMana() {
-    const TDefHabilidad* aura = BuscarDefHabilidad(InternarNombre("AURA_MANA"));
+    const TDefHabilidad* aura = BuscarDefHabilidad(NombreInterno("AURA_MANA"));
     const CMundo* mundo = DarMundo();
     if (!aura) {
         return;

@@ -52,7 +52,7 @@ CObstaculo* ObstaculoEstructura(const CEstructura* estructura, const TDefEstruct
     const float x = definicion->anchoRodeoX;
     const float z = definicion->anchoRodeoY;
     const bool caja = x != 0.0f && z != 0.0f;
-    const bool torre = definicion->tipo == InternarNombre("TORRE_DEFENSA");
+    const bool torre = definicion->tipo == NombreInterno("TORRE_DEFENSA");
     return NuevoObstaculo(caja || !torre ? OBSTACULO_CAJA : OBSTACULO_CIRCULO,
                           estructura->DarCentro(),
                           caja ? std::sqrt(x * x + z * z) : definicion->anchoRodeo, x, z,
@@ -168,9 +168,9 @@ CEnte* CMundo::CrearEstructuraConstruida(const char* nombre, CAndamio* andamio) 
     const char* tipoPuente = configTerreno ? configTerreno->tipoPuente : "";
     if (nombre && CompararSinMayusculas(nombre, tipoPuente) == 0) {
         estructura = CrearPuenteConstruido(nombre, nombreNuevo, punto, angulo);
-    } else if (definicion && definicion->tipo == InternarNombre("GUARNICION")) {
+    } else if (definicion && definicion->tipo == NombreInterno("GUARNICION")) {
         estructura = CrearGuarnicionConstruida(nombre, nombreNuevo, andamio);
-    } else if (definicion && definicion->tipo == InternarNombre("TORRE_DEFENSA")) {
+    } else if (definicion && definicion->tipo == NombreInterno("TORRE_DEFENSA")) {
         estructura = CrearTorreConstruida(nombre, nombreNuevo, punto, angulo);
     }
     if (!estructura) {

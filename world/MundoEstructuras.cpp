@@ -244,10 +244,10 @@ CBarracon* ColocarBarracon(const TEstructuraLeida& leida, CMundo* mundo,
 CEstructura* ColocarConDuenyo(CMundo* mundo, const TEstructuraLeida& leida, const char* tipo) {
     CMapaLogico& mapa = mundo->DarMapa();
     CEstructura* estructura = nullptr;
-    if (tipo == InternarNombre("PUEBLO")) {
+    if (tipo == NombreInterno("PUEBLO")) {
         CPueblo* pueblo = ColocarPueblo(leida, mundo);
         estructura = Listar(pueblo, [&](CPueblo* p) { return mapa.AnyadirPueblo(p); });
-    } else if (tipo == InternarNombre("TORRE_DEFENSA")) {
+    } else if (tipo == NombreInterno("TORRE_DEFENSA")) {
         CTorreDefensa* torre = Colocar<CTorreDefensa>(leida, mundo, leida.definicion);
         estructura = Listar(torre, [&](CTorreDefensa* t) { return mapa.AnyadirTorreDefensa(t); });
     } else {
@@ -258,7 +258,7 @@ CEstructura* ColocarConDuenyo(CMundo* mundo, const TEstructuraLeida& leida, cons
     if (estructura) {
         estructura->PonerPuntoEntrada(leida.Punto(PUNTO_ENTRADA));
         estructura->PonerPuntoSalida(leida.Punto(PUNTO_SALIDA));
-        if (tipo == InternarNombre("PUEBLO")) {
+        if (tipo == NombreInterno("PUEBLO")) {
             estructura->PonerPuntoAnexo(leida.Punto(PUNTO_ANEXO));
         }
     }

@@ -9,35 +9,6 @@
 
 namespace {
 
-// Longest name and its terminator.
-constexpr int kLongitudNombreInterno = 32;
-
-// Each name has storage of its own, so the two ESCALA entries are distinct strings; lookups
-// always find the first one, the second keeps every later name in its place.
-const char kNombres[kNumNombresInternos][kLongitudNombreInterno] = {
-    "INFANTERIA_LIGERA", "INFANTERIA_PESADA", "ARQUERO", "PIQUERO", "CABALLERIA_PESADA",
-    "CATAPULTA", "ARIETE", "TORRE_ASALTO", "BALLESTA_MOVIL", "ESCALA", "CENTURION",
-    "CENTURION_A_PIE", "MEDICO", "CIERVO", "CIERVO_MIEDOSO", "PAJARO", "ALDEANO", "LOBO",
-    "GLADIADOR", "HONDERO", "EXPLORADOR", "EXPLORADOR_HALCON", "EXPLORADOR_LOBO", "LOBO_SCOUT",
-    "HALCON", "MENSAJERO", "CABALLERIA_PARTHA", "CABALLERIA_GERMANA", "CABALLERIA_ARQUERA",
-    "ARDILLA", "CARRO", "CUADRIGA", "PECES", "CAZADOR", "PRADERA", "GALO_ESPADON", "PIQUERO_ELITE",
-    "PUEBLO", "PUENTE", "PUERTA", "TEJADO", "GUARNICION", "ANDAMIO", "TORRE_DEFENSA", "ESCALA",
-    "BARRACON", "ATACABLE", "PILUM", "RED", "FRANCISCAS", "FRENESI", "FISICO", "CONSTRUCCION",
-    "BOLEADORAS", "REZAR", "REZAR_PROJIMO", "REZAR_ROBAR", "CEGAR_TROPA", "CEGAR_ZONA",
-    "CRIATURAS_BOSQUE", "ALMAS", "DISPARO_RAPIDO", "DISPARO_FUEGO", "DISPARO_METRALLA",
-    "DISPARO_PARTHO", "ESPEJISMO_MANEJABLE", "SOLTAR_FAMILIAR_LOBO", "SOLTAR_FAMILIAR_HALCON",
-    "CARGA_EMPALADORA", "MEJORIA_CENTURION_NIVEL_0", "MEJORIA_CENTURION_NIVEL_1",
-    "MEJORIA_CENTURION_NIVEL_2", "MEJORIA_CENTURION_NIVEL_3", "MEJORIA_CENTURION_NIVEL_4",
-    "MEJORIA_JEFE_GALO_NIVEL_0", "MEJORIA_JEFE_GALO_NIVEL_1", "MEJORIA_JEFE_GALO_NIVEL_2",
-    "MEJORIA_JEFE_GALO_NIVEL_3", "MEJORIA_JEFE_GALO_NIVEL_4", "MEJORIA_GENERAL_EGIPCIO_NIVEL_0",
-    "MEJORIA_GENERAL_EGIPCIO_NIVEL_1", "MEJORIA_GENERAL_EGIPCIO_NIVEL_2",
-    "MEJORIA_GENERAL_EGIPCIO_NIVEL_3", "MEJORIA_GENERAL_EGIPCIO_NIVEL_4", "ATAQUE_SORPRESA",
-    "VENENO", "CURACION_RAPIDA", "RANGO_REGENERACION", "MEJORIA_EXPERIENCIA_NIVEL_1",
-    "MEJORIA_EXPERIENCIA_NIVEL_2", "MEJORIA_EXPERIENCIA_NIVEL_3", "DEFENSA_INFERIORIDAD",
-    "ATAQUE_CABEZA", "AURA_MANA", "KIT_CURACION_EXTRA", "ACELERAR_RECUPERACION_MANA",
-    "HUMO_IMPACTO",
-};
-
 // The table as lookups see it: each name folded to capitals, the order of the names by their
 // folded text (ties by place, so the first of two equal names comes first), and for each place
 // the place of the first name equal to it. Built once; names are looked up every step.
@@ -48,7 +19,7 @@ struct TIndiceNombres {
 
     TIndiceNombres() {
         for (int i = 0; i < kNumNombresInternos; i++) {
-            Plegar(kNombres[i], plegados[i]);
+            Plegar(kNombresInternos[i], plegados[i]);
             orden[i] = i;
         }
         std::stable_sort(std::begin(orden), std::end(orden), [this](int a, int b) {
@@ -96,21 +67,21 @@ const char* InternarNombre(const char* nombre) {
     const TIndiceNombres& indice = Indice();
     const int propio = DarIndiceNombreInterno(nombre);
     if (propio >= 0) {
-        return kNombres[indice.primero[propio]];
+        return kNombresInternos[indice.primero[propio]];
     }
     char plegado[kLongitudNombreInterno];
     if (!TIndiceNombres::Plegar(nombre, plegado)) {
         return nullptr;
     }
     const int hallado = indice.Buscar(plegado);
-    return hallado >= 0 ? kNombres[hallado] : nullptr;
+    return hallado >= 0 ? kNombresInternos[hallado] : nullptr;
 }
 
 // By address: the entries lie in one array, kLongitudNombreInterno bytes apart.
 int DarIndiceNombreInterno(const char* interno) {
     const auto direccion = reinterpret_cast<uintptr_t>(interno);
-    const auto inicio = reinterpret_cast<uintptr_t>(&kNombres[0][0]);
-    if (direccion < inicio || direccion - inicio >= sizeof(kNombres) ||
+    const auto inicio = reinterpret_cast<uintptr_t>(&kNombresInternos[0][0]);
+    if (direccion < inicio || direccion - inicio >= sizeof(kNombresInternos) ||
         (direccion - inicio) % kLongitudNombreInterno != 0) {
         return -1;
     }
@@ -118,5 +89,5 @@ int DarIndiceNombreInterno(const char* interno) {
 }
 
 const char* DarNombreInterno(int indice) {
-    return indice >= 0 && indice < kNumNombresInternos ? kNombres[indice] : nullptr;
+    return indice >= 0 && indice < kNumNombresInternos ? kNombresInternos[indice] : nullptr;
 }

@@ -175,7 +175,7 @@ bool EsEstructuraDeInteres(const CEstructura* estructura) {
     const auto* andamio = static_cast<const CAndamio*>(estructura);
     const TDefEstructura* objetivo = andamio->DarObjetivoEstructura();
     return andamio->ConstruyePuente() ||
-           (objetivo && objetivo->tipo == InternarNombre("GUARNICION"));
+           (objetivo && objetivo->tipo == NombreInterno("GUARNICION"));
 }
 
 bool EsObjetivoAtaqueAliado(const CTropa* tropa, const CCivilizacion* civilizacion) {
@@ -521,7 +521,7 @@ float DarRadioAccionCenturion(const CTropa* tropa) {
 }
 
 float DarRangoRegeneracion() {
-    const TDefHabilidad* habilidad = BuscarDefHabilidad(InternarNombre("RANGO_REGENERACION"));
+    const TDefHabilidad* habilidad = BuscarDefHabilidad(NombreInterno("RANGO_REGENERACION"));
     return habilidad ? habilidad->rangoMaximo : -1.0f;
 }
 

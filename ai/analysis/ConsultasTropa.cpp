@@ -566,8 +566,9 @@ float DarAlcanceFamiliar(const CTropa* tropa) {
     if (!tropa) {
         return 0.0f;
     }
-    for (const char* nombre : {"SOLTAR_FAMILIAR_HALCON", "SOLTAR_FAMILIAR_LOBO"}) {
-        const TDefHabilidad* habilidad = BuscarDefHabilidad(InternarNombre(nombre));
+    for (const char* nombre :
+         {NombreInterno("SOLTAR_FAMILIAR_HALCON"), NombreInterno("SOLTAR_FAMILIAR_LOBO")}) {
+        const TDefHabilidad* habilidad = BuscarDefHabilidad(nombre);
         if (tropa->TipoIncluyeHabilidad(habilidad)) {
             return habilidad->rangoMaximo;
         }

@@ -28,7 +28,7 @@ namespace {
 // An idle troop whose destination flag is set has arrived within 0.1 of its place.
 constexpr float kDistancia2Llegada = 0.010000001f;
 // The ability whose cost the running control weighs.
-constexpr char kHabilidadCorrer[] = "FISICO";
+constexpr const char* kHabilidadCorrer = NombreInterno("FISICO");
 
 // The planner's options of the group actions: no flags, unit scales, the given taken places and
 // heading.
@@ -229,7 +229,7 @@ void CAccionBatallon::ControlarCarrera() {
     if (!batallon || !batallon->TieneOpcion(PAREJA_CORRER)) {
         return;
     }
-    const TDefHabilidad* fisico = BuscarDefHabilidad(InternarNombre(kHabilidadCorrer));
+    const TDefHabilidad* fisico = BuscarDefHabilidad(kHabilidadCorrer);
     const bool corriendo = (batallon->DarFlags() & FLAG_BATALLON_CORRIENDO) != 0;
     for (const auto* nodo = batallon->DarMiembros().DarCabeza(); fisico && nodo;
          nodo = nodo->siguiente) {

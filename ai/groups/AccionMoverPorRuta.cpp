@@ -32,7 +32,7 @@ constexpr int32_t kAnticipacionMaxima = 40;
 constexpr int32_t kPrimerHalcon = 15;
 constexpr int32_t kPeriodoHalcon = 30;
 constexpr float kDistancia2RecogerHalcon = 100.0f;
-constexpr char kHabilidadHalcon[] = "SOLTAR_FAMILIAR_HALCON";
+constexpr const char* kHabilidadHalcon = NombreInterno("SOLTAR_FAMILIAR_HALCON");
 // A splitting group splits once a troop stands within 2 of its own destination (squared).
 constexpr float kDistancia2Reparto = 4.0f;
 // Debug colours: troops to the route's head, and the route.
@@ -350,7 +350,7 @@ void CAccionBatallonMoverPorRuta::ComprobarHalcon() {
         return;
     }
     cuentaHalcon = kPeriodoHalcon;
-    const TDefHabilidad* halcon = BuscarDefHabilidad(InternarNombre(kHabilidadHalcon));
+    const TDefHabilidad* halcon = BuscarDefHabilidad(kHabilidadHalcon);
     CTropa* tropa = nullptr;
     for (const auto* nodo = halcon && batallon ? batallon->DarMiembros().DarCabeza() : nullptr;
          nodo && !tropa; nodo = nodo->siguiente) {

@@ -96,7 +96,7 @@ bool CExploradorFamiliar::Apartarse(CTropa* explorador, const THuecoEnemigo* hue
 
 void CExploradorFamiliar::UsarHabilidades(CTropa* explorador, const THuecoEnemigo* huecos,
                                           int32_t numHuecos) {
-    const TDefHabilidad* halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
+    const TDefHabilidad* halcon = BuscarDefHabilidad(NombreInterno("SOLTAR_FAMILIAR_HALCON"));
     TVector2D blanco;
     if (halcon && !explorador->TieneHabilidadActivaDef(halcon) &&
         explorador->PuedeUsarHabilidad(halcon, -1) && !explorador->DarFamiliar() &&

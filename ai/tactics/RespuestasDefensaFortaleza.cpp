@@ -273,7 +273,7 @@ void CTacticaDefensaFortaleza::RespuestaPiqueros(const TEscaneoDefensa& escaneo)
         const CAccion* accion = escala ? DarAccionTropa(escala) : nullptr;
         const auto* asalto = dynamic_cast<const CAccionAsaltarMuralla*>(accion);
         if (!asalto || asalto->HaTerminado() || !escala->DarDefUnidad() ||
-            escala->DarDefUnidad()->base != InternarNombre("ESCALA")) {
+            escala->DarDefUnidad()->base != NombreInterno("ESCALA")) {
             continue;
         }
         TObjetivoPiquero objetivo;

@@ -156,8 +156,8 @@ int CTacticaExploracion3::Init(CCerebroIA* nuevoCerebro) {
 }
 
 void CTacticaExploracion3::BuscarHabilidades() {
-    halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
-    lobo = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_LOBO"));
+    halcon = BuscarDefHabilidad(NombreInterno("SOLTAR_FAMILIAR_HALCON"));
+    lobo = BuscarDefHabilidad(NombreInterno("SOLTAR_FAMILIAR_LOBO"));
 }
 
 bool CTacticaExploracion3::Start() {

@@ -15,7 +15,7 @@ const char kNombreExploracionAcomodada[] = "CTacticaExploracionAcomodada";
 constexpr int64_t kBytesExploradorAcomodado = 8;
 
 const TDefHabilidad* BuscarHalcon() {
-    return BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
+    return BuscarDefHabilidad(NombreInterno("SOLTAR_FAMILIAR_HALCON"));
 }
 
 }  // namespace

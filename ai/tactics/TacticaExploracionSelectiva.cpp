@@ -78,7 +78,7 @@ int CTacticaExploracionSelectiva::Init(CCerebroIA* nuevoCerebro,
     }
     avistamientos.clear();
     seleccionadas.Vaciar();
-    halcon = BuscarDefHabilidad(InternarNombre("SOLTAR_FAMILIAR_HALCON"));
+    halcon = BuscarDefHabilidad(NombreInterno("SOLTAR_FAMILIAR_HALCON"));
     for (const auto* nodo = nuevasSeleccionadas ? nuevasSeleccionadas->DarCabeza() : nullptr;
          nodo; nodo = nodo->siguiente) {
         (void)seleccionadas.Anyadir(nodo->elemento);

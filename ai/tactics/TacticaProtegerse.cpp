@@ -31,7 +31,7 @@ constexpr uint32_t kOpcionMoverRefugio = 1;
 
 // The first buildable defence tower of the data, as its name finds it again.
 const TDefEstructura* BuscarDefTorre() {
-    const char* tipo = InternarNombre("TORRE_DEFENSA");
+    const char* tipo = NombreInterno("TORRE_DEFENSA");
     for (CIteradorLista<TDefEstructura*> it(DarListaDefEstructuras()); !it.Terminado();
          it.Siguiente()) {
         const TDefEstructura* definicion = it.DarElemento();

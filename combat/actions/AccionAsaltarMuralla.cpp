@@ -57,7 +57,7 @@ void QuitarFlagsEscala(CTropa* tropa) {
 
 // The structure definition a raised ladder takes: the first of the ladder kind.
 const TDefEstructura* DefinicionEscala() {
-    const char* escala = InternarNombre("ESCALA");
+    const char* escala = NombreInterno("ESCALA");
     for (auto* nodo = DarListaDefEstructuras()->DarCabeza(); nodo; nodo = nodo->siguiente) {
         if (nodo->elemento && nodo->elemento->tipo == escala) {
             return nodo->elemento;

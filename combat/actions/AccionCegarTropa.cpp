@@ -49,7 +49,7 @@ bool CAccionCegarTropa::Preparar(const CTropa* objetivo) {
     }
     nPaso = 2;
     const TDefUnidad* tipo = pTropa->DarDefUnidad();
-    if (comportamiento && tipo && tipo->base == InternarNombre("MEDICO")) {
+    if (comportamiento && tipo && tipo->base == NombreInterno("MEDICO")) {
         comportamiento->DejarDeProteger();
     }
     const TVector2D desde = pTropa->DarPosicion2D();

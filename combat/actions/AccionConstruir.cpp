@@ -44,7 +44,7 @@ namespace {
 constexpr const char* kNombresPaso[] = {"PASO_INICIO",         "PASO_ACERCAMIENTO",
                                         "PASO_BUSCAR_POSICIONES", "PASO_PONER_ANDAMIO",
                                         "PASO_CONSTRUCCION",   "PASO_SALIR"};
-constexpr const char* kHabilidadConstruccion = "CONSTRUCCION";
+constexpr const char* kHabilidadConstruccion = NombreInterno("CONSTRUCCION");
 // The debug switch under which abilities spend no mana.
 constexpr uint32_t kDepuracionManaGratis = 0x100000;
 // Checks of step 0 and of danger run when more ticks than these have passed.
@@ -123,7 +123,7 @@ bool MismaObra(const CAndamio* andamio, const TDefUnidad* maquina,
 }
 
 const TDefHabilidad* DarHabilidadConstruccion() {
-    return BuscarDefHabilidad(InternarNombre(kHabilidadConstruccion));
+    return BuscarDefHabilidad(kHabilidadConstruccion);
 }
 
 bool ManaGratis(const CMundo* mundo) {

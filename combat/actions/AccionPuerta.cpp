@@ -69,7 +69,7 @@ bool EnPunto(const CUnidad* unidad, const TVector2D& punto) {
 bool EsAriete(const CTropa* tropa) {
     const CUnidad* maquina = tropa ? tropa->DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
     const TDefUnidad* tipo = maquina ? maquina->DarDefUnidad() : nullptr;
-    return tipo && InternarNombre(tipo->tipo) == InternarNombre("ARIETE");
+    return tipo && InternarNombre(tipo->tipo) == NombreInterno("ARIETE");
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ int CAccionPuerta::DarJugador() const {
 }
 
 bool CAccionPuerta::EsPuerta(const CEstructura* estructura) const {
-    return estructura->DarNombreTipo() == InternarNombre("PUERTA");
+    return estructura->DarNombreTipo() == NombreInterno("PUERTA");
 }
 
 bool CAccionPuerta::AbiertaPara(const CEstructura* estructura) const {

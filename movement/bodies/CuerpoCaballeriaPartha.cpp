@@ -10,6 +10,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 #include "world/TablaEntes.h"
 
 namespace {
@@ -72,7 +73,7 @@ int CCuerpoCaballeriaPartha::Serializar(CArchivo* archivo, CContextoSerializacio
 
 bool CCuerpoCaballeriaPartha::DisparoParthoActivo() const {
     const CTropa* tropa = DarUnidad() ? DarUnidad()->DarTropa() : nullptr;
-    return tropa && tropa->TieneHabilidadActiva("DISPARO_PARTHO");
+    return tropa && tropa->TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO"));
 }
 
 bool CCuerpoCaballeriaPartha::Moviendo() const {

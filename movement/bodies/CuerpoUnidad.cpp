@@ -538,7 +538,7 @@ bool CCuerpoUnidad::ComprobarFinAnimacion() {
     flags &= ~(FLAG_CUERPO_SECUENCIA | FLAG_CUERPO_ESPERA | FLAG_CUERPO_FIN_ANIM);
     CComportamientoUnidad* comportamiento = DarComportamiento();
     if (DarAnimacionActual() == ANIM_DISPARAR && comportamiento && comportamiento->DarHabilidad() &&
-        comportamiento->DarHabilidad() == BuscarDefHabilidad(InternarNombre("RED"))) {
+        comportamiento->DarHabilidad() == BuscarDefHabilidad(NombreInterno("RED"))) {
         comportamiento->PonerHabilidad(nullptr);
     }
     if (estadoPendiente == ESTADO_CUERPO_NINGUNO &&

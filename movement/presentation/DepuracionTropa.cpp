@@ -24,6 +24,7 @@
 #include "world/IObjetoGrafico.h"
 #include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -138,7 +139,8 @@ bool CDepuracionTropa::DecidirAnillo(int32_t* tipo, float* radio) const {
         return false;
     }
     if (definicion->tipoEspecial == ESPECIAL_MEDICO) {
-        const TDefHabilidad* regeneracion = BuscarDefHabilidad("RANGO_REGENERACION");
+        const TDefHabilidad* regeneracion =
+            BuscarDefHabilidad(NombreInterno("RANGO_REGENERACION"));
         *tipo = ANILLO_MEDICO;
         *radio = regeneracion ? regeneracion->rangoMaximo : 0.0f;
     } else if (alcance) {

@@ -136,9 +136,9 @@ void CEmisorTropa::SoltarFamiliar() {
     if (!EsVisible() || !base) {
         return;
     }
-    if (base == InternarNombre("HALCON")) {
+    if (base == NombreInterno("HALCON")) {
         Reproducir(CodigoSonido("UHGT"), DarEstado(), 0, 1.0f);
-    } else if (base == InternarNombre("LOBO_SCOUT")) {
+    } else if (base == NombreInterno("LOBO_SCOUT")) {
         Reproducir(CodigoSonido("ULGT"), DarEstado(), 0, 1.0f);
     }
 }

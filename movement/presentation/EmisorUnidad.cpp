@@ -85,7 +85,7 @@ void CEmisorUnidad::CargarMaquina() {
     }
     const CUnidad* unidad = DarUnidad();
     const char* base = unidad ? DarBase(unidad->DarDefUnidad()) : nullptr;
-    if (base && base == InternarNombre("ARQUERO") && EsVisible()) {
+    if (base && base == NombreInterno("ARQUERO") && EsVisible()) {
         TocarEnDuenyo("UCRG");
     }
     PonerEstado(SONIDO_CARGANDO);

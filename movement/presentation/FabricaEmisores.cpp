@@ -9,6 +9,7 @@
 #include "movement/presentation/EmisorEstructura.h"
 #include "movement/presentation/EmisorUnidad.h"
 #include "movement/presentation/EmisoresTropa.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr TTipoPorBase kEmisoresPorBase[] = {
 };
 
 bool EsCenturionRomano(const TDefUnidad* tipo) {
-    if (tipo->base != InternarNombre("CENTURION")) {
+    if (tipo->base != NombreInterno("CENTURION")) {
         return false;
     }
     const TDefRaza* raza = BuscarDefRaza(tipo->raza);

@@ -229,4 +229,18 @@ TEST(NombresInternos, TablaFija) {
     }
 }
 
+// Code names a fixed name while compiling; it must get the very pointer that lookups at load time
+// give the definitions, the first of two equal names included.
+TEST(NombresInternos, NombradosAlCompilarSonLosDeLaBusqueda) {
+    constexpr const char* kNombrados[] = {NombreInterno("INFANTERIA_LIGERA"),
+                                          NombreInterno("ESCALA"),
+                                          NombreInterno("ATAQUE_SORPRESA"),
+                                          NombreInterno("HUMO_IMPACTO")};
+    for (const char* nombrado : kNombrados) {
+        EXPECT_EQ(InternarNombre(nombrado), nombrado) << nombrado;
+    }
+    EXPECT_EQ(NombreInterno("ESCALA"), InternarNombre("escala"));
+    EXPECT_EQ(DarIndiceNombreInterno(NombreInterno("ESCALA")), 9);
+}
+
 }  // namespace
