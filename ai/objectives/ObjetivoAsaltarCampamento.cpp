@@ -11,7 +11,7 @@
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/ListasTropas.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
-#include "ai/objectives/ObjetivoTactica.h"
+#include "ai/objectives/ObjetivoTacticaScript.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/GestorTropasIA.h"
