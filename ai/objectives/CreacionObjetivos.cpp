@@ -13,9 +13,11 @@
 #include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoAtaqueFortaleza.h"
+#include "ai/objectives/ObjetivoBusquedaYCaza.h"
 #include "ai/objectives/ObjetivoCazaYCaptura.h"
 #include "ai/objectives/ObjetivoDefenderPosicion.h"
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
+#include "ai/objectives/ObjetivoExploracion.h"
 #include "ai/objectives/ObjetivoHuidaLista.h"
 #include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
 #include "ai/objectives/ObjetivoInterno.h"
@@ -236,7 +238,8 @@ CObjetivo* CrearGestionLibres(const TCreacion& c) {
 }
 
 CObjetivo* CrearExploracion(const TCreacion& c) {
-    return c.Nuevo(OBJETIVO_EXPLORACION, kErrorObjetivo);
+    const bool acomodada = std::strcmp(c.Texto(0), "Acomodada") == 0;
+    return c.Iniciado<CObjetivoExploracion>(kErrorObjetivo, acomodada);
 }
 
 CObjetivo* CrearAtaquePeriodico(const TCreacion& c) {
@@ -331,11 +334,7 @@ CObjetivo* CrearBusquedaYCaza(const TCreacion& c) {
             ids.push_back(tropa->DarHandle());
         }
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_BUSQUEDA_Y_CAZA, kErrorObjetivo);
-    if (objetivo) {
-        objetivo->PonerTropasReferidas(std::move(ids));
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoBusquedaYCaza>(kErrorObjetivo, ids);
 }
 
 // A bridge of that name, else the scaffold "<name>_AND" that builds one.
@@ -647,6 +646,10 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoAtaqueFortaleza;
         case OBJETIVO_APOYO:
             return new CObjetivoInterno;
+        case OBJETIVO_EXPLORACION:
+            return new CObjetivoExploracion;
+        case OBJETIVO_BUSQUEDA_Y_CAZA:
+            return new CObjetivoBusquedaYCaza;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;
@@ -673,6 +676,10 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
             return static_cast<CObjetivoDefensaFortaleza*>(objetivo)->Init(cerebro, 0);
         case OBJETIVO_ATAQUE_FORTALEZA:
             return static_cast<CObjetivoAtaqueFortaleza*>(objetivo)->Init(cerebro, 0);
+        case OBJETIVO_EXPLORACION:
+            return static_cast<CObjetivoExploracion*>(objetivo)->Init(cerebro, false);
+        case OBJETIVO_BUSQUEDA_Y_CAZA:
+            return static_cast<CObjetivoBusquedaYCaza*>(objetivo)->Init(cerebro, {});
         case OBJETIVO_APOYO: {
             const CCivilizacion* propia = cerebro ? cerebro->DarCivilizacion() : nullptr;
             return static_cast<CObjetivoInterno*>(objetivo)->Init(
