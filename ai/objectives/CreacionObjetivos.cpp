@@ -18,6 +18,7 @@
 #include "ai/objectives/ObjetivoDefenderPosicion.h"
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "ai/objectives/ObjetivoExploracion.h"
+#include "ai/objectives/ObjetivoGestionLibres.h"
 #include "ai/objectives/ObjetivoHuidaLista.h"
 #include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
 #include "ai/objectives/ObjetivoInterno.h"
@@ -234,7 +235,8 @@ CObjetivo* CrearRefuerzo(const TCreacion& c) {
 }
 
 CObjetivo* CrearGestionLibres(const TCreacion& c) {
-    return c.Nuevo(OBJETIVO_GESTION_LIBRES, "Hubo un error al crear el objetivo gestion libres");
+    return c.Iniciado<CObjetivoGestionLibres>(
+        "Hubo un error al crear el objetivo gestion libres");
 }
 
 CObjetivo* CrearExploracion(const TCreacion& c) {
@@ -650,6 +652,8 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoExploracion;
         case OBJETIVO_BUSQUEDA_Y_CAZA:
             return new CObjetivoBusquedaYCaza;
+        case OBJETIVO_GESTION_LIBRES:
+            return new CObjetivoGestionLibres;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;
@@ -680,6 +684,8 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
             return static_cast<CObjetivoExploracion*>(objetivo)->Init(cerebro, false);
         case OBJETIVO_BUSQUEDA_Y_CAZA:
             return static_cast<CObjetivoBusquedaYCaza*>(objetivo)->Init(cerebro, {});
+        case OBJETIVO_GESTION_LIBRES:
+            return static_cast<CObjetivoGestionLibres*>(objetivo)->Init(cerebro);
         case OBJETIVO_APOYO: {
             const CCivilizacion* propia = cerebro ? cerebro->DarCivilizacion() : nullptr;
             return static_cast<CObjetivoInterno*>(objetivo)->Init(
