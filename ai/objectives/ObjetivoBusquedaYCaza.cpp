@@ -220,28 +220,33 @@ int CObjetivoBusquedaYCaza::SetParam(const CValorScript* valores, int cuenta, ch
         return ParametrosIncorrectos(mensaje, tamMensaje);
     }
     const char* clave = valores[0].DarTexto();
-    int32_t* const enteros[] = {&potenciaMaxima, &potenciaMinima, &milisegundosEntreAtaques};
-    const char* const clavesEnteras[] = {"POTENCIA_MAX_NECESARIA_POR_ATAQUE",
-                                         "POTENCIA_MIN_NECESARIA_POR_ATAQUE",
-                                         "MILISEGUNDOS_ENTRE_ATAQUE"};
-    int32_t entero = -1;
-    for (int32_t i = 0; i < 3; ++i) {
-        if (std::strcmp(clave, clavesEnteras[i]) == 0) {
-            entero = i;
+    struct TClaveEntera {
+        const char* clave;
+        int32_t CObjetivoBusquedaYCaza::*campo;
+    };
+    static constexpr TClaveEntera kEnteras[] = {
+        {"POTENCIA_MAX_NECESARIA_POR_ATAQUE", &CObjetivoBusquedaYCaza::potenciaMaxima},
+        {"POTENCIA_MIN_NECESARIA_POR_ATAQUE", &CObjetivoBusquedaYCaza::potenciaMinima},
+        {"MILISEGUNDOS_ENTRE_ATAQUE", &CObjetivoBusquedaYCaza::milisegundosEntreAtaques},
+    };
+    const TClaveEntera* entero = nullptr;
+    for (const TClaveEntera& candidata : kEnteras) {
+        if (std::strcmp(clave, candidata.clave) == 0) {
+            entero = &candidata;
         }
     }
     int32_t parametro = 0;
     const bool radio = std::strcmp(clave, "RADIO_RECOLECCION_TROPAS_PARA_ATACAR") == 0;
     const bool exploracion = BuscarParametroExploracion(clave, &parametro);
-    if (entero < 0 && !radio && !exploracion) {
+    if (!entero && !radio && !exploracion) {
         return CObjetivo::SetParam(valores, cuenta, mensaje, tamMensaje);
     }
     if (cuenta < 2 || valores[1].DarTipo() != SCRIPT_FLOAT) {
         return ParametrosIncorrectos(mensaje, tamMensaje);
     }
     const float valor = valores[1].DarFloat();
-    if (entero >= 0) {
-        *enteros[entero] = TruncarFloatScript(valor);
+    if (entero) {
+        this->*entero->campo = TruncarFloatScript(valor);
     } else if (radio) {
         radioRecoleccion2 = valor * valor;
     } else if (tactica) {

@@ -5,6 +5,7 @@
 
 #include "ai/objectives/ObjetivoExploradores.h"
 #include "ai/objectives/ObjetivoTacticaScript.h"
+#include "ai/objectives/TacticaPropia.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/tactics/ParametrosIA.h"
@@ -158,27 +159,6 @@ int CObjetivoExploracion::SetParam(const CValorScript* valores, int cuenta, char
     return 0;
 }
 
-int CObjetivoExploracion::SerializarTactica(CArchivo* archivo,
-                                            CContextoSerializacion* contexto) {
-    bool presente = tactica != nullptr;
-    if (archivo->SerializarBool(&presente) != 0) {
-        return 1;
-    }
-    if (archivo->Escribiendo()) {
-        return presente ? tactica->Serialize(archivo, contexto) : 0;
-    }
-    tactica.reset();
-    if (!presente) {
-        return 0;
-    }
-    std::unique_ptr<CTacticaExploracion> nueva = NuevaTactica();
-    const int resultado = nueva ? nueva->Serialize(archivo, contexto) : 1;
-    if (resultado == 0) {
-        tactica = std::move(nueva);
-    }
-    return resultado;
-}
-
 int CObjetivoExploracion::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     int resultado = CObjetivo::Serializar(archivo, contexto);
     int32_t valorAcomodada = acomodada ? 1 : 0;
@@ -191,7 +171,10 @@ int CObjetivoExploracion::Serializar(CArchivo* archivo, CContextoSerializacion* 
         acomodada = valorAcomodada == 1;
         resultado = SaltarBloqueArchivo(archivo);
     }
-    if (resultado == 0) resultado = SerializarTactica(archivo, contexto);
+    if (resultado == 0) {
+        resultado = SerializarTacticaPropia(archivo, contexto, &tactica,
+                                            [this] { return NuevaTactica(); });
+    }
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     SerializarSiOk32(archivo, contexto, &resultado, &exploradoresDeseados);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);

@@ -49,7 +49,6 @@ public:
 
 private:
     std::unique_ptr<CTacticaExploracion> NuevaTactica() const;
-    [[nodiscard]] int SerializarTactica(CArchivo* archivo, CContextoSerializacion* contexto);
 
     bool acomodada = false;
     std::unique_ptr<CTacticaExploracion> tactica;

@@ -28,10 +28,7 @@ constexpr uint32_t kSinLimitePasos = 0xFFFFFFFFu;
 
 }  // namespace
 
-CObjetivoGestionLibres::~CObjetivoGestionLibres() {
-    CObjetivoGestionLibres::End();
-    VaciarTabla();
-}
+CObjetivoGestionLibres::~CObjetivoGestionLibres() { CObjetivoGestionLibres::End(); }
 
 int CObjetivoGestionLibres::Init(CCerebroIA* nuevoCerebro) {
     const int resultado = CObjetivo::Init(nuevoCerebro);
@@ -50,13 +47,9 @@ void CObjetivoGestionLibres::End() {
     }
     grupos.clear();
     solitarias.clear();
+    // The table points at the groups just freed.
+    tabla.Init();
     CObjetivo::End();
-}
-
-void CObjetivoGestionLibres::VaciarTabla() {
-    if (tabla.EstaUsada()) {
-        tabla.Init();
-    }
 }
 
 void CObjetivoGestionLibres::Update() {

@@ -14,7 +14,7 @@ class CObjetivoGestionLibres : public CObjetivo {
 public:
     ~CObjetivoGestionLibres() override;
 
-    // The groups ended and freed, then the base.
+    // The groups ended and freed and the table emptied, then the base.
     void End() override;
     // The base step, then every group's.
     void Update() override;
@@ -58,7 +58,6 @@ private:
     // -1 when none.
     int32_t MasCercana(const CTropa& tropa, const std::vector<int32_t>& candidatas,
                        float* distancia2) const;
-    void VaciarTabla();
 
     std::vector<std::unique_ptr<CBatallon>> grupos;
     std::vector<int32_t> solitarias;

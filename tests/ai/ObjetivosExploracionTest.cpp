@@ -1,6 +1,8 @@
 // The exploration and search-and-hunt objectives: the explorers they keep and offer, the
 // explorers they ask for, their script parameters, the hunt from a sighting to the attack it
 // calls up, and their records.
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -373,12 +375,22 @@ TEST_F(CazaTest, RecordsGoThroughASaveFileUnchangedAndDamagedOnesFail) {
 
     // Cut short, or with a hunt count beyond the bytes left: refused, nothing kept.
     const prueba::TBytesArchivo bytes = GuardarObjetivo(caza);
-    const prueba::TBytesArchivo corto(bytes.begin(), bytes.end() - 4);
-    std::unique_ptr<CObjetivo> danyada(CrearObjetivoPorTipo(OBJETIVO_BUSQUEDA_Y_CAZA));
-    EXPECT_NE(CargarObjetivo(danyada.get(), corto), 0);
-    auto* vacia = static_cast<CObjetivoBusquedaYCaza*>(danyada.get());
-    EXPECT_TRUE(vacia->DarCacerias().empty());
-    EXPECT_EQ(vacia->DarTactica(), nullptr);
+    const int32_t inicioCacerias[] = {2, buscada->DarHandle(), explorador->DarHandle()};
+    const auto* patron = reinterpret_cast<const uint8_t*>(inicioCacerias);
+    const auto cuenta =
+        std::search(bytes.begin(), bytes.end(), patron, patron + sizeof inicioCacerias);
+    ASSERT_NE(cuenta, bytes.end());
+    prueba::TBytesArchivo excesiva = bytes;
+    const int32_t enorme = 0x7F000000;
+    std::memcpy(&excesiva[size_t(cuenta - bytes.begin())], &enorme, sizeof enorme);
+    for (const prueba::TBytesArchivo& danyados :
+         {prueba::TBytesArchivo(bytes.begin(), bytes.end() - 4), excesiva}) {
+        std::unique_ptr<CObjetivo> danyada(CrearObjetivoPorTipo(OBJETIVO_BUSQUEDA_Y_CAZA));
+        EXPECT_NE(CargarObjetivo(danyada.get(), danyados), 0);
+        auto* vacia = static_cast<CObjetivoBusquedaYCaza*>(danyada.get());
+        EXPECT_TRUE(vacia->DarCacerias().empty());
+        EXPECT_EQ(vacia->DarTactica(), nullptr);
+    }
 }
 
 }  // namespace
