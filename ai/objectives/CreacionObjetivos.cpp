@@ -521,11 +521,6 @@ bool CObjetivoProvisional::EstaAsentado() const {
     return tipo >= 0 && tipo < kNumTiposObjetivo && kAsentado[tipo];
 }
 
-bool CObjetivoProvisional::HaTerminado() const {
-    // An exploration never finishes.
-    return tipo != OBJETIVO_EXPLORACION && CObjetivo::HaTerminado();
-}
-
 bool CObjetivoProvisional::PuedeCederTropa(int32_t idTropa, float* valor) {
     // A semi-coordinated defence never lets its troops go.
     return tipo != OBJETIVO_DEFENSA_SEMI_COORDINADA && CObjetivo::PuedeCederTropa(idTropa, valor);

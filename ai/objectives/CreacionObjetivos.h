@@ -32,7 +32,6 @@ public:
     int32_t PotenciaDeseada() const override { return 0; }
     void ListarTropasLibres(std::vector<TTropaLibreListada>* /*lista*/) override {}
     bool EstaAsentado() const override;
-    bool HaTerminado() const override;
     bool PuedeCederTropa(int32_t idTropa, float* valor) override;
     bool TropaAnyadida(int32_t idTropa, const TRolTropa* rol) override;
     void TropaQuitada(int32_t idTropa) override;

@@ -93,13 +93,21 @@ protected:
                    ? static_cast<const CNecesidadAtaqueTropas*>(necesidades[0])
                    : nullptr;
     }
-    // The pending needs turned into requests, as a planning step does.
-    void Planificar(CObjetivo* objetivo) {
+    // The pending needs turned into requests, as a planning step does, and each request
+    // carried out: the objectives it makes enter the brain. The last one made, or null.
+    CObjetivo* Planificar(CObjetivo* objetivo) {
         std::vector<CPeticion*> candidatas;
         objetivo->ConvertirNecesidades(&candidatas, &reserva);
+        CObjetivo* ultimo = nullptr;
         for (CPeticion* peticion : candidatas) {
+            std::vector<CObjetivo*> hechos;
+            peticion->Ejecutar(&hechos);
+            for (CObjetivo* hecho : hechos) {
+                ultimo = Registrar(hecho);
+            }
             delete peticion;
         }
+        return ultimo;
     }
 
     static constexpr int kLado = 128;
@@ -293,6 +301,8 @@ protected:
 };
 
 TEST_F(CazaTest, ASightedTargetIsShadowedAndAnAttackOnItIsAskedForAtIntervals) {
+    // No power needed, so that the planning makes the attack with no troop to spare.
+    ASSERT_EQ(Parametro(caza, {Texto("POTENCIA_MIN_NECESARIA_POR_ATAQUE"), Real(0.0f)}), 0);
     Cazar(2000.0f);
     ASSERT_EQ(caza->DarCacerias().size(), 1u);
     EXPECT_EQ(Caceria().idObjetivo, buscada->DarHandle());
@@ -313,11 +323,11 @@ TEST_F(CazaTest, ASightedTargetIsShadowedAndAnAttackOnItIsAskedForAtIntervals) {
     EXPECT_EQ(necesidad->DarObjetivos(), std::vector<int32_t>{buscada->DarHandle()});
     EXPECT_EQ(Caceria().cuenta, 30);
 
-    // The planning made the attack and named it to the hunt: no other is asked for while it
-    // exists; once it is gone the hunt asks again.
-    Planificar(caza);
-    CObjetivoPrueba* ataque = Destino();
-    caza->PonerRolTropa(explorador->DarHandle(), ataque->DarId());
+    // The planning makes the attack on several fronts and names it to the hunt: no other is
+    // asked for while it exists; once it is gone the hunt asks again.
+    CObjetivo* ataque = Planificar(caza);
+    ASSERT_NE(ataque, nullptr);
+    EXPECT_EQ(ataque->GetTipo(), OBJETIVO_ATACAR_VARIOS_FRENTES);
     EXPECT_EQ(Caceria().idAtaque, ataque->DarId());
     PasosObjetivo(caza, 40);
     EXPECT_FALSE(caza->TieneNecesidades());
