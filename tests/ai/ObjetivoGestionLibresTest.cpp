@@ -88,22 +88,23 @@ TEST_F(ObjetivoGestionLibresTest, ArrivalsJoinTheNearestWaitingTroopWithinSixtee
     Dar(Gestor(), objetivo, {cerca});
     EXPECT_TRUE(grupo->ContieneTropa(cerca->DarHandle()));
     EXPECT_EQ(objetivo->GrupoDe(cerca->DarHandle()), grupo);
+
+    // 17 from everybody: it waits alone.
+    CTropa* lejos = Romana(46.0f, 20.0f);
+    Dar(Gestor(), objetivo, {lejos});
+    EXPECT_EQ(objetivo->DarSolitarias(), std::vector<int32_t>{lejos->DarHandle()});
+    EXPECT_EQ(objetivo->GrupoDe(lejos->DarHandle()), nullptr);
+
     const auto junto = [&] {
         return DistanciaPlano2(cerca->DarPosicion2D(), b->DarPosicion2D()) < 25.0f;
     };
     for (int i = 0; i < 400 && !junto(); i++) {
         PasosObjetivo(objetivo, 1);
     }
-    EXPECT_TRUE(junto()) << "it walks to the member";
-
-    // 17 from everybody: it waits alone.
-    CTropa* lejos = Romana(30.0f, 50.0f);
-    Dar(Gestor(), objetivo, {lejos});
-    EXPECT_EQ(objetivo->DarSolitarias(), std::vector<int32_t>{lejos->DarHandle()});
-    EXPECT_EQ(objetivo->GrupoDe(lejos->DarHandle()), nullptr);
+    EXPECT_TRUE(junto()) << "the first walks to the member";
 
     // 15.9 from the loner: the two form a new waiting group, and the loner leaves the loners.
-    CTropa* pareja = Romana(45.9f, 50.0f);
+    CTropa* pareja = Romana(46.0f, 35.9f);
     Dar(Gestor(), objetivo, {pareja});
     ASSERT_EQ(objetivo->DarGrupos().size(), 2u);
     const CBatallon* nuevo = objetivo->DarGrupos()[1].get();
