@@ -21,29 +21,12 @@
 #include "script/ValorScript.h"
 #include "tests/ai/ActitudExploracionPrueba.h"
 #include "tests/ai/ObjetivosBatallonPrueba.h"
+#include "tests/script/ValoresScriptPrueba.h"
 #include "troops/Tropa.h"
 
 namespace {
 
-CValorScript Texto(const char* texto) {
-    CValorScript valor;
-    valor.PonerTexto(texto);
-    return valor;
-}
-
-CValorScript Real(float numero) {
-    CValorScript valor;
-    valor.PonerFloat(numero);
-    return valor;
-}
-
-CValorScript Logico(bool valor) {
-    CValorScript resultado;
-    resultado.PonerBool(valor);
-    return resultado;
-}
-
-class ObjetivosExploracionTest : public ObjetivosBatallonPrueba {
+class ObjetivosExploracionTest : public ObjetivosBatallonPrueba, public prueba::CValoresScript {
 protected:
     void SetUp() override {
         ObjetivosBatallonPrueba::SetUp();
