@@ -11,6 +11,7 @@
 #include "ai/objectives/Necesidades.h"
 #include "ai/objectives/ObjetivoAtacarPunto.h"
 #include "ai/objectives/ObjetivoAtacarPuntoPorRuta.h"
+#include "ai/objectives/ObjetivoAtacarVariosFrentes.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoAtaqueFortaleza.h"
 #include "ai/objectives/ObjetivoBusquedaYCaza.h"
@@ -322,11 +323,8 @@ CObjetivo* CrearAtacarVariosFrentes(const TCreacion& c) {
     if (!tropa) {
         return c.Fallo("La tropa no existe");
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_ATACAR_VARIOS_FRENTES, kErrorObjetivo);
-    if (objetivo) {
-        objetivo->PonerTropasReferidas({tropa->DarHandle()});
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoAtacarVariosFrentes>(kErrorObjetivo,
+                                                    std::vector<int32_t>{tropa->DarHandle()});
 }
 
 CObjetivo* CrearBusquedaYCaza(const TCreacion& c) {
@@ -649,6 +647,8 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoBusquedaYCaza;
         case OBJETIVO_GESTION_LIBRES:
             return new CObjetivoGestionLibres;
+        case OBJETIVO_ATACAR_VARIOS_FRENTES:
+            return new CObjetivoAtacarVariosFrentes;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;
@@ -686,6 +686,8 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
             return static_cast<CObjetivoInterno*>(objetivo)->Init(
                 cerebro, propia ? propia->DarIndice() : -1, -1, TVector2D{}, false);
         }
+        case OBJETIVO_ATACAR_VARIOS_FRENTES:
+            return static_cast<CObjetivoAtacarVariosFrentes*>(objetivo)->Init(cerebro, {});
         default:
             return objetivo->Init(cerebro);
     }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "ai/objectives/Objetivo.h"
+#include "ai/objectives/TacticaPropia.h"
 #include "base/Archivo.h"
 
 template <class TTactica>
@@ -84,23 +85,7 @@ protected:
     // when the new tactic cannot be made; else the first failing step's code, and then no
     // half-read tactic is kept.
     [[nodiscard]] int SerializarTactica(CArchivo* archivo, CContextoSerializacion* contexto) {
-        bool presente = tactica != nullptr;
-        if (archivo->SerializarBool(&presente) != 0) {
-            return 1;
-        }
-        if (archivo->Escribiendo()) {
-            return presente ? tactica->Serialize(archivo, contexto) : 0;
-        }
-        tactica.reset();
-        if (!presente) {
-            return 0;
-        }
-        std::unique_ptr<TTactica> nueva(new (std::nothrow) TTactica);
-        const int resultado = nueva ? nueva->Serialize(archivo, contexto) : 1;
-        if (resultado == 0) {
-            tactica = std::move(nueva);
-        }
-        return resultado;
+        return SerializarTacticaPropia(archivo, contexto, &tactica);
     }
 
     std::unique_ptr<TTactica> tactica;

@@ -2,6 +2,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/ObjetivoAtacarVariosFrentes.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/ReservaTropas.h"
@@ -85,14 +86,11 @@ void CPeticionAtacarVariosFrentes::Ejecutar(std::vector<CObjetivo*>* objetivos) 
     if (!solicitante) {
         return;
     }
-    // The attack is made as its stand-in kind until its own class lands: it keeps the targets.
-    CObjetivo* objetivo = CrearObjetivoIniciado(OBJETIVO_ATACAR_VARIOS_FRENTES, cerebro);
-    auto* provisional = dynamic_cast<CObjetivoProvisional*>(objetivo);
-    if (!provisional) {
-        delete objetivo;
+    CObjetivo* objetivo =
+        CrearObjetivoClase<CObjetivoAtacarVariosFrentes>(cerebro, objetivosEnemigos);
+    if (!objetivo) {
         return;
     }
-    provisional->PonerTropasReferidas(objetivosEnemigos);
     for (int32_t handle : DarTropas()) {
         gestor->AsignarTropa(handle, objetivo, false);
         static_cast<void>(objetivo->AnyadirTropa(handle, nullptr));

@@ -14,6 +14,7 @@
 #include "ai/groups/Batallon.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Necesidades.h"
+#include "ai/objectives/ObjetivoAtacarVariosFrentes.h"
 #include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoInterno.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
@@ -587,7 +588,10 @@ TEST_F(PeticionEjecutarTest, EachKindMakesItsObjectiveWithTheTroops) {
     hechos = Ejecutar(&frentes);
     ASSERT_EQ(hechos.size(), 1u);
     EXPECT_EQ(hechos[0]->GetTipo(), OBJETIVO_ATACAR_VARIOS_FRENTES);
-    EXPECT_EQ(static_cast<CObjetivoProvisional*>(hechos[0])->DarTropasReferidas(), enemigas);
+    const CLista<int32_t>& objetivos =
+        static_cast<CObjetivoAtacarVariosFrentes*>(hechos[0])->DarObjetivos();
+    ASSERT_EQ(objetivos.DarNumElementos(), 1);
+    EXPECT_EQ(objetivos.DarCabeza()->elemento, enemigas[0]);
     estrategia->QuitarObjetivo(solicitante);
     EXPECT_TRUE(Ejecutar(&frentes).empty());
 }
