@@ -16,11 +16,14 @@
 #include "ai/objectives/ObjetivoAtacarZona2.h"
 #include "ai/objectives/ObjetivoAtaqueFortaleza.h"
 #include "ai/objectives/ObjetivoAtaquePeriodico.h"
+#include "ai/objectives/ObjetivoBusquedaYCaza.h"
 #include "ai/objectives/ObjetivoCazaYCaptura.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/objectives/ObjetivoDefenderPosicion.h"
 #include "ai/objectives/ObjetivoDefensaSemiCoordinada.h"
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
+#include "ai/objectives/ObjetivoExploracion.h"
+#include "ai/objectives/ObjetivoGestionLibres.h"
 #include "ai/objectives/ObjetivoHuidaLista.h"
 #include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
 #include "ai/objectives/ObjetivoInterno.h"
@@ -229,11 +232,13 @@ CObjetivo* CrearRefuerzo(const TCreacion& c) {
 }
 
 CObjetivo* CrearGestionLibres(const TCreacion& c) {
-    return c.Nuevo(OBJETIVO_GESTION_LIBRES, "Hubo un error al crear el objetivo gestion libres");
+    return c.Iniciado<CObjetivoGestionLibres>(
+        "Hubo un error al crear el objetivo gestion libres");
 }
 
 CObjetivo* CrearExploracion(const TCreacion& c) {
-    return c.Nuevo(OBJETIVO_EXPLORACION, kErrorObjetivo);
+    const bool acomodada = std::strcmp(c.Texto(0), "Acomodada") == 0;
+    return c.Iniciado<CObjetivoExploracion>(kErrorObjetivo, acomodada);
 }
 
 CObjetivo* CrearAtaquePeriodico(const TCreacion& c) {
@@ -327,11 +332,7 @@ CObjetivo* CrearBusquedaYCaza(const TCreacion& c) {
             ids.push_back(tropa->DarHandle());
         }
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(OBJETIVO_BUSQUEDA_Y_CAZA, kErrorObjetivo);
-    if (objetivo) {
-        objetivo->PonerTropasReferidas(std::move(ids));
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoBusquedaYCaza>(kErrorObjetivo, ids);
 }
 
 // A bridge of that name, else the scaffold "<name>_AND" that builds one.
@@ -497,11 +498,6 @@ bool CObjetivoProvisional::EstaAsentado() const {
     return tipo >= 0 && tipo < kNumTiposObjetivo && kAsentado[tipo];
 }
 
-bool CObjetivoProvisional::HaTerminado() const {
-    // An exploration never finishes.
-    return tipo != OBJETIVO_EXPLORACION && CObjetivo::HaTerminado();
-}
-
 bool CObjetivoProvisional::TropaAnyadida(int32_t idTropa, const TRolTropa* rol) {
     roles.emplace_back(idTropa, rol ? *rol : TRolTropa{});
     return true;
@@ -633,6 +629,12 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoAtaqueFortaleza;
         case OBJETIVO_APOYO:
             return new CObjetivoInterno;
+        case OBJETIVO_EXPLORACION:
+            return new CObjetivoExploracion;
+        case OBJETIVO_BUSQUEDA_Y_CAZA:
+            return new CObjetivoBusquedaYCaza;
+        case OBJETIVO_GESTION_LIBRES:
+            return new CObjetivoGestionLibres;
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return new CObjetivoAtacarVariosFrentes;
         default:
@@ -666,6 +668,12 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
             return static_cast<CObjetivoDefensaFortaleza*>(objetivo)->Init(cerebro, 0);
         case OBJETIVO_ATAQUE_FORTALEZA:
             return static_cast<CObjetivoAtaqueFortaleza*>(objetivo)->Init(cerebro, 0);
+        case OBJETIVO_EXPLORACION:
+            return static_cast<CObjetivoExploracion*>(objetivo)->Init(cerebro, false);
+        case OBJETIVO_BUSQUEDA_Y_CAZA:
+            return static_cast<CObjetivoBusquedaYCaza*>(objetivo)->Init(cerebro, {});
+        case OBJETIVO_GESTION_LIBRES:
+            return static_cast<CObjetivoGestionLibres*>(objetivo)->Init(cerebro);
         case OBJETIVO_APOYO: {
             const CCivilizacion* propia = cerebro ? cerebro->DarCivilizacion() : nullptr;
             return static_cast<CObjetivoInterno*>(objetivo)->Init(

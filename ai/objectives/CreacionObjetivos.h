@@ -28,7 +28,6 @@ public:
     int32_t PotenciaDeseada() const override { return 0; }
     void ListarTropasLibres(std::vector<TTropaLibreListada>* /*lista*/) override {}
     bool EstaAsentado() const override;
-    bool HaTerminado() const override;
     bool TropaAnyadida(int32_t idTropa, const TRolTropa* rol) override;
     void TropaQuitada(int32_t idTropa) override;
     std::unique_ptr<TRolTropa> DarRolTropa(int32_t idTropa) const override;

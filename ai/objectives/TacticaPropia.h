@@ -1,7 +1,7 @@
 #pragma once
-// The record of a tactic an objective owns and that is always of one class: a presence byte,
-// then the tactic's own record. Loading makes a new, not initialised tactic of the class first;
-// a record that fails leaves the objective without one.
+// The record of a tactic an objective owns: a presence byte, then the tactic's own record.
+// Loading makes a new, not initialised tactic first; a record that fails leaves the objective
+// without one.
 #include <memory>
 #include <new>
 
@@ -9,9 +9,10 @@
 
 class CContextoSerializacion;
 
-template <class T>
+// nueva() makes the empty tactic to load, of the class the owner decides (null when it cannot).
+template <class T, class FNueva>
 [[nodiscard]] int SerializarTacticaPropia(CArchivo* archivo, CContextoSerializacion* contexto,
-                                          std::unique_ptr<T>* tactica) {
+                                          std::unique_ptr<T>* tactica, FNueva nueva) {
     bool presente = *tactica != nullptr;
     if (archivo->SerializarBool(&presente) != 0) {
         return 1;
@@ -19,7 +20,7 @@ template <class T>
     if (!archivo->Escribiendo()) {
         tactica->reset();
         if (presente) {
-            tactica->reset(new (std::nothrow) T);
+            *tactica = nueva();
             if (!*tactica) {
                 return 1;
             }
@@ -33,4 +34,13 @@ template <class T>
         tactica->reset();
     }
     return resultado;
+}
+
+// A tactic that is always of one class.
+template <class T>
+[[nodiscard]] int SerializarTacticaPropia(CArchivo* archivo, CContextoSerializacion* contexto,
+                                          std::unique_ptr<T>* tactica) {
+    return SerializarTacticaPropia(archivo, contexto, tactica, [] {
+        return std::unique_ptr<T>(new (std::nothrow) T);
+    });
 }

@@ -18,7 +18,6 @@ int32_t CPeticionExploracion::GetTipo() const { return OBJETIVO_EXPLORACION; }
 
 void CPeticionExploracion::Ejecutar(std::vector<CObjetivo*>* objetivos) {
     objetivos->clear();
-    // The exploration is made as its stand-in kind until its own class lands.
     CObjetivo* objetivo = CrearObjetivoIniciado(OBJETIVO_EXPLORACION, DarCerebro());
     if (!objetivo) {
         return;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/objectives/ObjetivoBusquedaYCaza.h"
 #include "ai/objectives/ObjetivoDefenderPosicion.h"
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
+#include "ai/objectives/ObjetivoExploracion.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
@@ -222,14 +224,22 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
     EXPECT_EQ(SiguienteIdObjetivo(), siguiente) << "no id taken by a refused creation";
 
     // Names that find nothing are skipped: the hunt starts with no troop.
-    CObjetivoProvisional* caza = Crear({Texto("BusquedaYCaza"), Texto("Nadie"), Real(2.0f)});
+    auto* caza =
+        CrearComo<CObjetivoBusquedaYCaza>({Texto("BusquedaYCaza"), Texto("Nadie"), Real(2.0f)});
     ASSERT_NE(caza, nullptr);
-    EXPECT_TRUE(caza->DarTropasReferidas().empty());
+    EXPECT_EQ(caza->DarObjetivos().DarNumElementos(), 0);
     const std::vector<CValorScript> carros = {Texto("MostrarRutaCarros"), Texto("Roma")};
     creados.emplace_back(CrearObjetivoPorNombre(&mundo, estrategia, carros.data(),
                                                 int(carros.size()), mensaje, sizeof mensaje));
     EXPECT_NE(creados.back(), nullptr);
-    EXPECT_NE(Crear({Texto("Exploracion"), Texto("acomodada")}), nullptr);
+    // Only the exact word makes the settled exploration.
+    const auto* acomodada =
+        CrearComo<CObjetivoExploracion>({Texto("Exploracion"), Texto("Acomodada")});
+    ASSERT_NE(acomodada, nullptr);
+    EXPECT_TRUE(acomodada->EsAcomodada());
+    const auto* libre = CrearComo<CObjetivoExploracion>({Texto("Exploracion"), Texto("acomodada")});
+    ASSERT_NE(libre, nullptr);
+    EXPECT_FALSE(libre->EsAcomodada());
 }
 
 TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
