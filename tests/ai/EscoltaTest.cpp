@@ -322,7 +322,7 @@ TEST_F(EscoltaTest, AGuardWhoseWayToItsSlotCrossesAForestStopsAtTheLastReachable
 }
 
 TEST_F(EscoltaTest, ALostGuardLeavesItsPlaceToTheLastRecordWhichIsPlacedAgainThatTick) {
-    // Pikemen only: the sample archers do not march in this world.
+    // Three guards, so that the middle one can be lost and the last moved into its place.
     Piqueros(3);
     CTropa* escoltado = Escoltado();
     Escoltar(escoltado);
@@ -346,7 +346,7 @@ TEST_F(EscoltaTest, ALostGuardLeavesItsPlaceToTheLastRecordWhichIsPlacedAgainTha
 }
 
 TEST_F(EscoltaTest, OnceEveryGuardStandsOnItsSlotTheEscortedTroopMarchesAtTheGuardsSpeed) {
-    // Pikemen only: the sample archers do not march in this world.
+    // The inner ring alone is enough to start the march.
     Piqueros(4);
     CTropa* escoltado = Escoltado();
     Escoltar(escoltado);
