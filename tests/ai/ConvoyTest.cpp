@@ -466,10 +466,11 @@ TEST_F(ConvoyTresCarrosTest, AtTheRoutesEndEveryCartStaysBehindTheRearGuardOfThe
         const CColumnaConvoy& columna = Carro(i)->DarColumna();
         const CTropa* vanguardia = columna.DarTropa(*columna.DarGuardia(0));
         ASSERT_NE(vanguardia, nullptr) << "cart " << i;
-        // It keeps the gap to carts behind the rear guard ahead, and so does its front guard.
+        // It keeps the gap to carts behind the rear guard ahead, its own front guard between.
         const float trasera = retaguardia->DarPosicion2D().x;
         EXPECT_LE(carroI->DarPosicion2D().x + kSeparacionCarroCarros, trasera) << "cart " << i;
         EXPECT_LT(vanguardia->DarPosicion2D().x, trasera) << "cart " << i;
+        EXPECT_LT(carroI->DarPosicion2D().x, vanguardia->DarPosicion2D().x) << "cart " << i;
     }
 }
 
