@@ -88,6 +88,20 @@ protected:
         EXPECT_GT(mundo.DarMapa().AnyadirBarracon(barracon), 0);
         return barracon;
     }
+    // A village and 19 troops far from it, the fixed zone and each other: 21 elements at the
+    // first update.
+    std::vector<CTropa*> VeintiunaZonas() {
+        Pueblo(5.0f, 5.0f, nullptr);
+        std::vector<CTropa*> tropas;
+        for (float x : {5.0f, 15.0f, 25.0f, 35.0f}) {
+            for (float z : {20.0f, 30.0f, 40.0f, 50.0f, 60.0f}) {
+                if (tropas.size() < 19) {
+                    tropas.push_back(Enemiga(x, z));
+                }
+            }
+        }
+        return tropas;
+    }
     static std::vector<int32_t> Estructuras(const std::vector<CElementoMemoria*>& lista) {
         std::vector<int32_t> ids;
         for (const CElementoMemoria* elemento : lista) {
@@ -224,16 +238,7 @@ TEST_F(MemoriaIATest, AZoneOutOfSightKeepsWhatItSawAndOneInSightDropsTroopsThatL
 }
 
 TEST_F(MemoriaIATest, EmptiedPlainZonesArePrunedOnlyWhileMoreThan20Remain) {
-    Pueblo(5.0f, 5.0f, nullptr);
-    // 19 troops far from the village, the fixed zone and each other: 21 elements.
-    std::vector<CTropa*> tropas;
-    for (float x : {5.0f, 15.0f, 25.0f, 35.0f}) {
-        for (float z : {20.0f, 30.0f, 40.0f, 50.0f, 60.0f}) {
-            if (tropas.size() < 19) {
-                tropas.push_back(Enemiga(x, z));
-            }
-        }
-    }
+    const std::vector<CTropa*> tropas = VeintiunaZonas();
     memoria.Init(&mundo, roma);
     memoria.Actualizar();
     ASSERT_EQ(memoria.DarElementos().size(), 21u);
@@ -490,15 +495,7 @@ TEST_F(MemoriaIATest, AStrategysRecordCarriesItsMemoryAndItsClaims) {
 // Zones out of sight keep their troops and a pruned zone's id stays used, so after a load the
 // next full update prunes and numbers the zones as the memory that was saved does.
 TEST_F(MemoriaIATest, ALoadedMemoryPrunesAndOpensZonesAsTheSavedOneDoes) {
-    Pueblo(5.0f, 5.0f, nullptr);
-    std::vector<CTropa*> tropas;
-    for (float x : {5.0f, 15.0f, 25.0f, 35.0f}) {
-        for (float z : {20.0f, 30.0f, 40.0f, 50.0f, 60.0f}) {
-            if (tropas.size() < 19) {
-                tropas.push_back(Enemiga(x, z));
-            }
-        }
-    }
+    const std::vector<CTropa*> tropas = VeintiunaZonas();
     cerebro.PonerMundo(&mundo);
     cerebro.PonerCivilizacion(roma);
     memoria.Init(&mundo, roma);
