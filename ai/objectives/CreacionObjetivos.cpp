@@ -29,6 +29,7 @@
 #include "ai/objectives/ObjetivoInterno.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
+#include "ai/objectives/ObjetivoOleadasFortaleza.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/objectives/ObjetivoRetirada.h"
 #include "ai/strategies/CerebroIA.h"
@@ -450,12 +451,11 @@ CObjetivo* CrearOleadasFortaleza(const TCreacion& c) {
     if (numero < 0) {
         return c.Fallo("OleadasFortaleza: La fortaleza [%s] no existe", c.Texto(0));
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(
-        OBJETIVO_OLEADAS_FORTALEZA, "OleadasFortaleza: Hubo un error al crear el objetivo");
-    if (objetivo) {
-        objetivo->PonerFortaleza(numero);
-    }
-    return objetivo;
+    // The waits count only when both are given.
+    const bool conEsperas = c.EsNumero(1) && c.EsNumero(2);
+    return c.Iniciado<CObjetivoOleadasFortaleza>(
+        "OleadasFortaleza: Hubo un error al crear el objetivo", numero,
+        conEsperas ? c.Pasos(1) : 0, conEsperas ? c.Pasos(2) : 0);
 }
 
 struct TCreador {
@@ -637,6 +637,8 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoGestionLibres;
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return new CObjetivoAtacarVariosFrentes;
+        case OBJETIVO_OLEADAS_FORTALEZA:
+            return new CObjetivoOleadasFortaleza;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;
@@ -681,6 +683,8 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
         }
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return static_cast<CObjetivoAtacarVariosFrentes*>(objetivo)->Init(cerebro, {});
+        case OBJETIVO_OLEADAS_FORTALEZA:
+            return static_cast<CObjetivoOleadasFortaleza*>(objetivo)->Init(cerebro, 0, 0, 0);
         default:
             return objetivo->Init(cerebro);
     }

@@ -10,6 +10,7 @@
 #include "ai/objectives/ObjetivoDefenderPosicion.h"
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "ai/objectives/ObjetivoExploracion.h"
+#include "ai/objectives/ObjetivoOleadasFortaleza.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
@@ -179,9 +180,20 @@ TEST_F(CreacionObjetivosTest, PointsGoIntoTheMapAndFortressNumbersAreTruncated) 
     auto* primera = CrearComo<CObjetivoDefensaFortaleza>({Texto("DefensaFortaleza"), Texto("Oeste")});
     ASSERT_NE(primera, nullptr);
     EXPECT_EQ(primera->DarIndiceFortaleza(), 0) << "an unknown name takes the first fortress";
-    CObjetivoProvisional* oleadas = Crear({Texto("OleadasFortaleza"), Texto("este")});
+    auto* oleadas = CrearComo<CObjetivoOleadasFortaleza>({Texto("OleadasFortaleza"), Texto("este")});
     ASSERT_NE(oleadas, nullptr);
     EXPECT_EQ(oleadas->DarFortaleza(), 2);
+    EXPECT_EQ(oleadas->DarRetardoMin(), 0);
+    // The waits are whole seconds in steps, and count only when both are given.
+    auto* esperas = CrearComo<CObjetivoOleadasFortaleza>(
+        {Texto("OleadasFortaleza"), Texto("Norte"), Real(2.9f), Real(4.0f)});
+    ASSERT_NE(esperas, nullptr);
+    EXPECT_EQ(esperas->DarRetardoMin(), 30);
+    EXPECT_EQ(esperas->DarRetardoMax(), 60);
+    auto* media = CrearComo<CObjetivoOleadasFortaleza>(
+        {Texto("OleadasFortaleza"), Texto("Norte"), Real(2.9f)});
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->DarRetardoMin(), 0);
 }
 
 TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
