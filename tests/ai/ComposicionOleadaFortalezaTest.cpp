@@ -10,41 +10,28 @@
 #include "defs/DefUnidad.h"
 #include "defs/LecturaDefiniciones.h"
 #include "defs/TiposTropa.h"
-#include "tests/ai/BatallonPrueba.h"
+#include "tests/ai/FortalezaPrueba.h"
 
-class ComposicionOleadaTest : public BatallonPrueba {
+class ComposicionOleadaTest : public FortalezaPrueba {
 protected:
     void SetUp() override {
-        BatallonPrueba::SetUp();
+        FortalezaPrueba::SetUp();
         if (HasFatalFailure()) {
             return;
         }
         // Roma's troop types have no pikemen: the equites stand for them here.
-        Grupo("FORT_PIQUEROS", "EQUITE");
+        AnyadirAGrupo("FORT_PIQUEROS", "EQUITE");
         ASSERT_EQ(composicion.Init(cerebro), 0);
     }
     void TearDown() override {
         composicion.End();
-        BatallonPrueba::TearDown();
+        FortalezaPrueba::TearDown();
     }
 
-    // The group of Roma's troop types, made when missing, with the unit added when given.
-    CGrupoTipoTropa* Grupo(const char* nombre, const char* unidad = nullptr) {
-        CDefTipoTropa* tipos = cerebro->DarDefTipoTropa();
-        CGrupoTipoTropa* grupo = tipos->BuscarGrupo(nombre);
-        if (!grupo) {
-            grupo = CrearDefinicion<CGrupoTipoTropa>();
-            std::snprintf(grupo->nombre, sizeof grupo->nombre, "%s", nombre);
-            EXPECT_EQ(tipos->AnyadirGrupo(grupo), 0);
-        }
-        if (unidad) {
-            auto* entrada = CrearDefinicion<TUnidadTipoTropa>();
-            entrada->unidad = BuscarDefUnidad(unidad);
-            entrada->cantidad = 100;
-            entrada->grupo = grupo;
-            EXPECT_NE(entrada->unidad, nullptr) << unidad;
-            grupo->unidades.AnyadirAlFinal(entrada);
-        }
+    // A group of Roma's troop types.
+    CGrupoTipoTropa* Grupo(const char* nombre) const {
+        CGrupoTipoTropa* grupo = cerebro->DarDefTipoTropa()->BuscarGrupo(nombre);
+        EXPECT_NE(grupo, nullptr) << nombre;
         return grupo;
     }
     // A troop of Roma's in the type's usual formation, among the candidates.
@@ -128,7 +115,7 @@ TEST_F(ComposicionOleadaTest, QuotasAreTheWeightsSharesRoundedHalfToEven) {
     for (int fila = 0; fila < 5; ++fila) {
         for (int i = 0; i < 4; ++i) {
             Candidata(tipos[fila], 10.0f + 9.0f * static_cast<float>(i),
-                      12.0f + 9.0f * static_cast<float>(fila));
+                      6.0f + 4.0f * static_cast<float>(fila));
         }
     }
     Candidata("EXPLORADOR_ROMANO", 3.0f, 3.0f, 1);
@@ -192,7 +179,7 @@ TEST_F(ComposicionOleadaTest, StandInsBuildOrTransformWhenTheirMenCoverTheRole) 
         candidatas.clear();
         // A lone explorer nearest the point neither builds nor transforms: it fills what is left.
         CTropa* relleno = Candidata("EXPLORADOR_ROMANO", x, 4.0f, 1);
-        CTropa* suplente = Candidata(caso.tipo, x, 30.0f, caso.hombres);
+        CTropa* suplente = Candidata(caso.tipo, x, 20.0f, caso.hombres);
         x += 8.0f;
         composicion.ReiniciarComposicion(OLEADA_ASALTO_MURALLA);
         for (const TElementoRol& rol : caso.roles) {
@@ -222,7 +209,7 @@ TEST_F(ComposicionOleadaTest, AQuotaTroopNeverGetsARoleUnit) {
     SoloRoles(OLEADA_ASALTO_MURALLA,
               {{1, Grupo("FORT_MELEE_LIGERA"), false}, {1, Grupo("FORT_ESCALAS"), true}});
     CTropa* velites = Candidata("VELITE", 4.0f, 4.0f, 16);
-    CTropa* legionarios = Candidata("LEGIONARIO", 30.0f, 30.0f, 8);
+    CTropa* legionarios = Candidata("LEGIONARIO", 30.0f, 20.0f, 8);
     bool sinFaltas = true;
     EXPECT_TRUE(composicion.ComponerOleadaFortaleza(OLEADA_ASALTO_MURALLA, candidatas, 2, punto,
                                                     true, &sinFaltas));
@@ -239,7 +226,7 @@ TEST_F(ComposicionOleadaTest, AQuotaTroopNeverGetsARoleUnit) {
 TEST_F(ComposicionOleadaTest, KindsWithoutRolesTakeTheNearestTroops) {
     CTropa* cerca = Candidata("LEGIONARIO", 5.0f, 5.0f);
     CTropa* media = Candidata("ESCALA_ROMANA", 20.0f, 20.0f);
-    Candidata("SAGITARIO", 40.0f, 40.0f);
+    Candidata("SAGITARIO", 44.0f, 24.0f);
     composicion.ReiniciarComposicion(OLEADA_BARRIDO_MURALLA);
     EXPECT_EQ(composicion.DarComposicion(OLEADA_BARRIDO_MURALLA)->pesoTotal, 0.0f);
     // A reset kind, the kind no name gives, and kinds beyond the compositions.
@@ -266,7 +253,7 @@ TEST_F(ComposicionOleadaTest, KindsWithoutRolesTakeTheNearestTroops) {
 TEST_F(ComposicionOleadaTest, LoneSpecialUnitsGoOnlyWhenAdmitted) {
     CTropa* centurion = Candidata("CENTURION_ROMANO", 4.0f, 4.0f, 1);
     ASSERT_TRUE(centurion->EsUnidadEspecialSola());
-    CTropa* legionarios = Candidata("LEGIONARIO", 30.0f, 30.0f);
+    CTropa* legionarios = Candidata("LEGIONARIO", 30.0f, 20.0f);
     ASSERT_TRUE(composicion.ComponerOleadaFortaleza(OLEADA_SIN_CLASE, candidatas, 1, punto, false));
     EXPECT_EQ(composicion.DarSeleccion()[0].tropa, legionarios);
     ASSERT_TRUE(composicion.ComponerOleadaFortaleza(OLEADA_SIN_CLASE, candidatas, 1, punto, true));
@@ -284,7 +271,7 @@ TEST_F(ComposicionOleadaTest, TheRecordLoadsAsItWasSaved) {
               {{1, Grupo("FORT_MELEE_PESADA"), false}, {1, Grupo("FORT_ESCALAS"), true}});
     composicion.ReiniciarComposicion(OLEADA_ATAQUE_PUERTA);
     Candidata("VELITE", 4.0f, 4.0f, 16);
-    Candidata("LEGIONARIO", 30.0f, 30.0f);
+    Candidata("LEGIONARIO", 30.0f, 20.0f);
     ASSERT_TRUE(composicion.ComponerOleadaFortaleza(OLEADA_ASALTO_MURALLA, candidatas, 2, punto,
                                                     false));
     ASSERT_EQ(composicion.DarSeleccion().size(), 2u);
