@@ -577,6 +577,22 @@ CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
     return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
 }
 
+int IdObjetivoAtracable(const CValorScript& valor, int32_t* id, char* mensaje,
+                        size_t tamMensaje) {
+    bool esObjetivo = false;
+    const CObjetivo* objetivo = ObjetivoDeHandle(valor, &esObjetivo);
+    const char* error = valor.DarTipo() != SCRIPT_HANDLE ? kErrorParametros
+                        : !esObjetivo                    ? "El handle no es de un objetivo"
+                        : !objetivo                      ? "Error en el objetivo"
+                                                         : nullptr;
+    if (error) {
+        EscribirMensajeIA(mensaje, tamMensaje, "%s", error);
+        return 1;
+    }
+    *id = objetivo->DarId();
+    return 0;
+}
+
 const char* NombreTipoObjetivo(int32_t tipo) {
     return tipo >= 0 && tipo < kNumTiposObjetivo ? kNombresTipoObjetivo[tipo]
                                                  : "Objetivo Desconocido";

@@ -544,19 +544,12 @@ int CObjetivoOleadasFortaleza::SetParamListas(const char* clave, const CValorScr
 
 int CObjetivoOleadasFortaleza::AnyadirAtracable(const CValorScript& valor, char* mensaje,
                                                 size_t tamMensaje) {
-    if (valor.DarTipo() != SCRIPT_HANDLE) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+    int32_t id = -1;
+    if (IdObjetivoAtracable(valor, &id, mensaje, tamMensaje) != 0) {
+        return 1;
     }
-    bool esObjetivo = false;
-    const CObjetivo* objetivo = ObjetivoDeHandle(valor, &esObjetivo);
-    if (!esObjetivo) {
-        return Error(mensaje, tamMensaje, "El handle no es de un objetivo");
-    }
-    if (!objetivo) {
-        return Error(mensaje, tamMensaje, "Error en el objetivo");
-    }
-    if (!Contiene(objetivosAtracables, objetivo->DarId())) {
-        objetivosAtracables.push_back(objetivo->DarId());
+    if (!Contiene(objetivosAtracables, id)) {
+        objetivosAtracables.push_back(id);
     }
     return 0;
 }

@@ -193,6 +193,8 @@ TEST_F(ObjetivoOleadasFortalezaTest, MalformedCallsAreRefusedWithTheirMessage) {
         {ValoresScript({"AddComposicion", "AsaltoMuralla", "FORT_ESCALAS", 6.0f}),
          "Error en los parametros"},
         {ValoresScript({3.0f}), "Error en los parametros"},
+        {ValoresScript({"ObjetivoAtracable", 3.0f}), "Error en los parametros"},
+        {ValoresScript({"GrupoFuente"}), "Error en los parametros"},
     };
     for (const auto& caso : casos) {
         mensaje[0] = '\0';
