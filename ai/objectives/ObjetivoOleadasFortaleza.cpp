@@ -181,6 +181,7 @@ const TDefOleada* CObjetivoOleadasFortaleza::ElegirDefOleada() const {
 }
 
 void CObjetivoOleadasFortaleza::Update() {
+    CObjetivo::Update();
     gruposEspera.Actualizar();
     PasoOleadas();
     cuentaOleada -= 1;

@@ -42,8 +42,8 @@ public:
 
     // The holding groups, reserve, composition, lists, definitions and waves go; then the base.
     void End() override;
-    // Holding groups and waves step (a finished wave's troops go to holding groups); when the
-    // wait has run out the next wave is composed and launched.
+    // The base step, then holding groups and waves step (a finished wave's troops go to holding
+    // groups); when the wait has run out the next wave is composed and launched.
     void Update() override;
     void Preparar() override {}
     // The wait before the first wave is drawn again.
@@ -55,7 +55,6 @@ public:
     // Out of the reserve, the holding groups and the waves.
     void TropaQuitada(int32_t idTropa) override;
     int32_t PotenciaDeseada() const override { return 0; }
-    bool HaTerminado() const override { return false; }
     bool EstaAsentado() const override { return true; }
     // The base record, the fortress, the composition, holding groups, reserve, waves, lists,
     // flags, timers and definitions. 0; 1 without archive or context, for a count beyond the

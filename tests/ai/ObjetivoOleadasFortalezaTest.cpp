@@ -230,6 +230,43 @@ TEST_F(ObjetivoOleadasFortalezaTest, AScriptedWaveWhoseGroupIsEmptyCountsAsLaunc
     EXPECT_FALSE(EnReserva(asaltante));
 }
 
+TEST_F(ObjetivoOleadasFortalezaTest, CandidatesComeFromReserveAndSourceGroupsThatBelong) {
+    CRegistroGrupos& registro = mundo.DarDatosIA()->DarRegistroGrupos();
+    CTropa* sinElite = Reserva(8.0f, 10.0f);
+    CTropa* elite = Reserva(20.0f, 10.0f);
+    registro.PonerTropaEnGrupo(elite, "Elite");
+    CTropa* fuente = Legionarios(32.0f, 10.0f);
+    registro.PonerTropaEnGrupo(fuente, "Fuente");
+    registro.PonerTropaEnGrupo(fuente, "Elite");
+    CTropa* ajena = Tropa(germania, "HACHERO_GERMANO", 44.0f, 10.0f);
+    registro.PonerTropaEnGrupo(ajena, "Fuente");
+    registro.PonerTropaEnGrupo(ajena, "Elite");
+    ASSERT_EQ(Param({"GrupoFuente", "Fuente"}), 0);
+    ASSERT_EQ(Param({"GrupoDebePertenecer", "Elite"}), 0);
+    // Only two candidates belong: a wave of three is tried again 16 steps later.
+    ASSERT_EQ(Oleada("Libre", 3, 0, 0), 0);
+    Pasos(1);
+    EXPECT_EQ(objetivo->DarNumOleadasLanzadas(), 0);
+    EXPECT_EQ(objetivo->DarCuentaOleada(), 15);
+    ASSERT_EQ(Param({"ResetOleadas"}), 0);
+    ASSERT_EQ(Oleada("Libre", 2, 0, 0), 0);
+    Pasos(1);
+    ASSERT_EQ(objetivo->DarNumOleadasLanzadas(), 1);
+    ASSERT_NE(Asalto(0), nullptr);
+    EXPECT_TRUE(EnAsalto(Asalto(0), elite));
+    EXPECT_TRUE(EnAsalto(Asalto(0), fuente));
+    EXPECT_FALSE(EnAsalto(Asalto(0), ajena));
+    EXPECT_TRUE(EnReserva(sinElite));
+    EXPECT_FALSE(EnReserva(elite));
+    std::vector<TTropaLibreListada> libres(3);
+    objetivo->ListarTropasLibres(&libres);
+    ASSERT_EQ(libres.size(), 1u);
+    EXPECT_EQ(libres[0].tropa, sinElite);
+    // The source group's troop was taken into the objective, marked as taken for the wave.
+    EXPECT_TRUE(objetivo->TieneTropa(fuente->DarHandle()));
+    EXPECT_FALSE(EnReserva(fuente));
+}
+
 TEST_F(ObjetivoOleadasFortalezaTest, AWaveLaunchesAFrontalAssaultWithItsComposedTroops) {
     std::vector<CTropa*> reserva;
     for (int i = 0; i < 5; i++) {
