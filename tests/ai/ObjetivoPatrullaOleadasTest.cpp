@@ -395,9 +395,6 @@ TEST_F(RegistroPatrullasTest, TwoPatrolsMidDecisionGoThroughTheRecordUnchanged) 
     ASSERT_FALSE(estado->memoria.empty());
 
     const prueba::TBytesArchivo bytes = Guardar(patrullas);
-    CObjetivoPatrullaOleadasPeriodicas vacio;
-    ASSERT_EQ(vacio.Init(cerebro, 1, 1, 0, 0), 0);
-    EXPECT_EQ(Pasar(&vacio, true), 0) << "DBG empty";
     CObjetivoPatrullaOleadasPeriodicas leido;
     ASSERT_EQ(Cargar(&leido, bytes), 0);
     EXPECT_EQ(Guardar(&leido), bytes);
