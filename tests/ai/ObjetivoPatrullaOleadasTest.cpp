@@ -1,6 +1,7 @@
 // The patrol waves: their parameters, the holding groups of the reserve, troops lent out and
 // given back, the decisions a patrol takes from a known situation, the creation by name and the
 // save record.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,6 +317,45 @@ TEST_F(ObjetivoPatrullaOleadasTest, TheHistoryKeepsTheLastSevenChanges) {
     EXPECT_EQ(estado->historia.front().accion, PATRULLA_CONTINUAR) << "the oldest three dropped";
 }
 
+TEST_F(ObjetivoPatrullaOleadasTest, RecentSneakingTurnsSomeWeakerEvaluationsIntoADeterminedAttack) {
+    CTropa* a = Romana(10.0f, 10.0f);
+    auto* patrullas = Patrullas(PotenciaTropa(a));
+    TEstadoOleada* estado = Lanzar(patrullas, {a});
+    ASSERT_NE(estado, nullptr);
+    ASSERT_EQ(Parametro(patrullas, {"PermisoPedirAyuda", false}), 0);
+    ASSERT_EQ(Parametro(patrullas, {"FACTOR_POTENCIA_TROPAS", 0.1f}), 0);
+    Germana(10.0f, 20.0f);
+    TDecisionPatrulla escabullida;
+    escabullida.accion = PATRULLA_ESCABULLIRSE;
+    escabullida.tickCambio = 5;
+    const auto evaluar = [&](size_t escabullidas) {
+        estado->decision.accion = PATRULLA_CONTINUAR;
+        estado->historia.assign(escabullidas, escabullida);
+        estado->tickAtaqueForzado = 0;
+        patrullas->EvaluarPatrulla(estado);
+        return estado->decision.accion == PATRULLA_ATACAR;
+    };
+    for (int i = 0; i < 12; i++) {
+        EXPECT_FALSE(evaluar(0)) << "never without recent sneaking";
+    }
+    int ataques = 0;
+    for (int i = 0; i < 30; i++) {
+        if (evaluar(2)) {
+            ataques++;
+            EXPECT_EQ(estado->decision.forzada, kAtaqueDecidido);
+            EXPECT_EQ(estado->tickAtaqueForzado, patrullas->DarTicks());
+        }
+    }
+    EXPECT_GT(ataques, 10) << "about two in three";
+    EXPECT_LT(ataques, 30);
+    ASSERT_TRUE(evaluar(2) || evaluar(2) || evaluar(2) || evaluar(2));
+    patrullas->EvaluarPatrulla(estado);
+    EXPECT_EQ(estado->decision.accion, PATRULLA_ATACAR) << "a determined attack does not sneak";
+    estado->decision.forzada = 0;
+    patrullas->EvaluarPatrulla(estado);
+    EXPECT_EQ(estado->decision.accion, PATRULLA_ESCABULLIRSE) << "a plain one does";
+}
+
 TEST_F(ObjetivoPatrullaOleadasTest, ScriptsCreateItByNameWithPeriodsInSteps) {
     const std::vector<CValorScript> valores =
         prueba::ValoresScript({"PatrullaOleadasPeriodicas", 500.9f, 300.0f, 2.05f, 4.0f});
@@ -424,6 +464,37 @@ TEST_F(RegistroPatrullasTest, ACutRecordOrAnUnknownTacticLoadsNothing) {
         EXPECT_TRUE(leido.DarOleadas().empty());
         EXPECT_TRUE(leido.DarEstadosOleada().empty());
         EXPECT_EQ(leido.DarRejilla(), nullptr);
+    }
+}
+
+TEST_F(RegistroPatrullasTest, AnUnknownTacticOrAValueCountBeyondTheBytesLoadsNothing) {
+    CTropa* a = Romana(10.0f, 10.0f);
+    auto* patrullas = Patrullas(PotenciaTropa(a));
+    ASSERT_EQ(Parametro(patrullas, {"ParametrosTacticas", "Nada", 1.0f, 2.0f, 3.0f, 4.0f}), 0);
+    Lanzar(patrullas, {a});
+    const prueba::TBytesArchivo bytes = Guardar(patrullas);
+    // Wave 0, its tactic present, of type 22; then the parameter call's count of 5, twice.
+    const std::vector<uint8_t> tactica = {0, 0, 0, 0, 1, 22, 0, 0, 0};
+    const std::vector<uint8_t> cuenta = {5, 0, 0, 0, 5, 0, 0, 0};
+    const auto parchear = [&](const std::vector<uint8_t>& patron, size_t desde,
+                              std::vector<uint8_t> nuevo) {
+        prueba::TBytesArchivo danyado = bytes;
+        const auto it = std::search(danyado.begin(), danyado.end(), patron.begin(), patron.end());
+        EXPECT_NE(it, danyado.end());
+        if (it != danyado.end()) {
+            std::copy(nuevo.begin(), nuevo.end(), it + static_cast<std::ptrdiff_t>(desde));
+        }
+        return danyado;
+    };
+    const prueba::TBytesArchivo casos[] = {
+        parchear(tactica, 5, {99}),
+        parchear(cuenta, 0, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0}),
+    };
+    for (const prueba::TBytesArchivo& caso : casos) {
+        CObjetivoPatrullaOleadasPeriodicas leido;
+        EXPECT_EQ(Cargar(&leido, caso), 1);
+        EXPECT_TRUE(leido.DarOleadas().empty());
+        EXPECT_TRUE(leido.DarParametrosTacticas().empty());
     }
 }
 
