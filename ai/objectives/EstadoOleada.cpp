@@ -24,7 +24,9 @@ constexpr int64_t kBytesRecuerdo = 8;
 
 }  // namespace
 
-TVector2D TDecisionPatrulla::Punto() const { return CrearVector2D(FloatDe(valorA), FloatDe(valorB)); }
+TVector2D TDecisionPatrulla::Punto() const {
+    return CrearVector2D(FloatDe(valorA), FloatDe(valorB));
+}
 
 void TDecisionPatrulla::PonerPunto(const TVector2D& punto) {
     valorA = BitsDe(punto.x);

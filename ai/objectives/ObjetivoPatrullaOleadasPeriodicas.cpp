@@ -322,8 +322,9 @@ int CObjetivoPatrullaOleadasPeriodicas::PonerRectangulo(const CValorScript* valo
     if (!rectangulo) {
         rectangulo = std::make_unique<TRectanguloRejilla>();
     }
-    TCasilla a{TruncarFloatScript(valores[1].DarFloat()), TruncarFloatScript(valores[2].DarFloat())};
-    TCasilla b{TruncarFloatScript(valores[3].DarFloat()), TruncarFloatScript(valores[4].DarFloat())};
+    const auto entero = [valores](int i) { return TruncarFloatScript(valores[i].DarFloat()); };
+    TCasilla a{entero(1), entero(2)};
+    TCasilla b{entero(3), entero(4)};
     if (DarMundo()) {
         DarMundo()->DarMapa().AjustarCasilla(&a);
         DarMundo()->DarMapa().AjustarCasilla(&b);

@@ -98,7 +98,8 @@ TEST_F(ObjetivoOleadasTest, AWaveLimitHoldsTheNextWaveUntilOneIsOverAndLaunching
 }
 
 TEST_F(ObjetivoOleadasTest, WeightedKindsTakeTheirQuotaAndTheTroopCrossingItWhole) {
-    CTropa* arqueros[3] = {Tropa(roma, "SAGITARIO", 10.0f, 10.0f), Tropa(roma, "SAGITARIO", 12.0f, 10.0f),
+    CTropa* arqueros[3] = {Tropa(roma, "SAGITARIO", 10.0f, 10.0f),
+                           Tropa(roma, "SAGITARIO", 12.0f, 10.0f),
                            Tropa(roma, "SAGITARIO", 14.0f, 10.0f)};
     std::vector<CTropa*> legionarios;
     for (int i = 0; i < 6; i++) {

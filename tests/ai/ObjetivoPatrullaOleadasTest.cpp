@@ -446,7 +446,8 @@ TEST_F(RegistroPatrullasTest, TwoPatrolsMidDecisionGoThroughTheRecordUnchanged) 
     EXPECT_EQ(valores[3].DarHandle(), handle);
     const TOleada& explorando = *leido.DarOleadas()[1];
     ASSERT_EQ(explorando.tactica->GetTipo(), TACTICA_MOVER_EXPLORACION);
-    const auto* exploracion = static_cast<const CTacticaMoverExploracion*>(explorando.tactica.get());
+    const auto* exploracion =
+        static_cast<const CTacticaMoverExploracion*>(explorando.tactica.get());
     EXPECT_EQ(exploracion->DarRejilla(), leido.DarRejilla()) << "the same grid again";
     EXPECT_EQ(exploracion->DarIdRejilla(), explorando.id);
     EXPECT_EQ(leido.BuscarEstado(0)->historia.size(), estado->historia.size());
