@@ -194,8 +194,10 @@ void CObjetivoPuentesRhin::CalcularPotencias() {
         return;
     }
     CMapaLogico& mapa = mundo->DarMapa();
-    TVector2D minimo = CrearVector2D(puntoPuente.x - kLadoZonaPuente, puntoPuente.z - kLadoZonaPuente);
-    TVector2D maximo = CrearVector2D(puntoPuente.x + kLadoZonaPuente, puntoPuente.z + kLadoZonaPuente);
+    TVector2D minimo =
+        CrearVector2D(puntoPuente.x - kLadoZonaPuente, puntoPuente.z - kLadoZonaPuente);
+    TVector2D maximo =
+        CrearVector2D(puntoPuente.x + kLadoZonaPuente, puntoPuente.z + kLadoZonaPuente);
     mapa.AjustarPunto(&minimo);
     mapa.AjustarPunto(&maximo);
     const auto enZona = [&](const TVector2D& punto) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -130,14 +131,15 @@ TEST_F(ObjetivoPuentesRhinTest, TheBridgeIsTheStructureAtThePlaceAndTheAttackSta
 }
 
 TEST_F(ObjetivoPuentesRhinTest, ParametersKeepTheirDefaultsUntilSetAndTakeSecondsAsSteps) {
+    // The two advantages, the window's power, the pauses, the windows and their length.
+    const auto ajustes = [](const CObjetivoPuentesRhin* p) {
+        return std::make_tuple(p->DarVentajaPedirRefuerzos(), p->DarVentajaEnemigaHuir(),
+                               p->DarMaxPotRefuerzo(), p->DarMinPeriodoRefuerzos(),
+                               p->DarMaxPeriodoRefuerzos(), p->DarVecesPedirRefuerzos(),
+                               p->DarDuracionVez());
+    };
     CObjetivoPuentesRhin* puentes = Puentes();
-    EXPECT_EQ(puentes->DarVentajaPedirRefuerzos(), 1.5f);
-    EXPECT_EQ(puentes->DarVentajaEnemigaHuir(), 2.0f);
-    EXPECT_EQ(puentes->DarMaxPotRefuerzo(), 100000);
-    EXPECT_EQ(puentes->DarMinPeriodoRefuerzos(), 900);
-    EXPECT_EQ(puentes->DarMaxPeriodoRefuerzos(), 900);
-    EXPECT_EQ(puentes->DarVecesPedirRefuerzos(), 100);
-    EXPECT_EQ(puentes->DarDuracionVez(), 300);
+    EXPECT_EQ(ajustes(puentes), std::make_tuple(1.5f, 2.0f, 100000, 900, 900, 100, 300));
     EXPECT_EQ(puentes->DarPotenciaRestante(), 100000);
     EXPECT_EQ(puentes->DarGrupoPrioritario(), nullptr);
 
@@ -167,13 +169,7 @@ TEST_F(ObjetivoPuentesRhinTest, ParametersKeepTheirDefaultsUntilSetAndTakeSecond
         EXPECT_EQ(Parametro(puentes, caso.valores), caso.resultado) << nombre;
         EXPECT_STREQ(mensaje, caso.mensaje) << nombre;
     }
-    EXPECT_EQ(puentes->DarMinPeriodoRefuerzos(), 150);
-    EXPECT_EQ(puentes->DarMaxPeriodoRefuerzos(), 300);
-    EXPECT_EQ(puentes->DarDuracionVez(), 30);
-    EXPECT_EQ(puentes->DarMaxPotRefuerzo(), 500);
-    EXPECT_EQ(puentes->DarVecesPedirRefuerzos(), 3);
-    EXPECT_EQ(puentes->DarVentajaPedirRefuerzos(), 0.5f);
-    EXPECT_EQ(puentes->DarVentajaEnemigaHuir(), 1.25f);
+    EXPECT_EQ(ajustes(puentes), std::make_tuple(0.5f, 1.25f, 500, 150, 300, 3, 30));
     EXPECT_STREQ(puentes->DarGrupoPrioritario(), "Ala");
     EXPECT_FALSE(puentes->DarPuedePedirRefuerzos());
 }
