@@ -272,6 +272,20 @@ TEST_F(ObjetivoPuentesRhinTest, WithTheDefaultsReinforcementsComeInWindowsOf300S
     EXPECT_EQ(Refuerzos().front()->GetEstado(), E_BASE_ABORTADO);
 }
 
+TEST_F(ObjetivoPuentesRhinTest, AnAttackWithNobodyToBuildTheBridgeAsksForReinforcementsItself) {
+    // No enemy: only the attack's own request can open a window.
+    for (const bool constructora : {false, true}) {
+        CObjetivoPuentesRhin* puentes = Puentes();
+        if (constructora) {
+            Dar(puentes, Romana(12.0f, 12.0f));  // heavy infantry can turn light to build
+        }
+        Actualizar(puentes, 1);
+        EXPECT_EQ(puentes->DarTicksVentana(), constructora ? 0 : 300) << constructora;
+        EXPECT_EQ(Refuerzos().size(), constructora ? 0u : 1u) << constructora;
+        Reiniciar();
+    }
+}
+
 TEST_F(ObjetivoPuentesRhinTest, TheLastWindowIsTheLastAndAPauseIsTheMinimumUnlessBelowTheMaximum) {
     CObjetivoPuentesRhin* puentes = Puentes();
     // A troop away from the bridge, which could build it: the attack asks for nobody itself.
