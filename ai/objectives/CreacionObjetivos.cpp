@@ -29,6 +29,7 @@
 #include "ai/objectives/ObjetivoInterno.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
+#include "ai/objectives/ObjetivoPuentesRhin.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/objectives/ObjetivoRetirada.h"
 #include "ai/strategies/CerebroIA.h"
@@ -359,12 +360,8 @@ CObjetivo* CrearPuentesRhin(const TCreacion& c) {
         return c.Fallo("La estructura [%s] no existe o no es un puente ni un andamio",
                        c.Texto(0));
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_PUENTES_RHIN, "Se produjo un error al crear el objetivo");
-    if (objetivo) {
-        objetivo->PonerDestino(puente->DarPosicion2D());
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoPuentesRhin>("Se produjo un error al crear el objetivo",
+                                            puente->DarPosicion2D());
 }
 
 CObjetivo* CrearHuidaLista(const TCreacion& c) {
@@ -637,6 +634,8 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoGestionLibres;
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return new CObjetivoAtacarVariosFrentes;
+        case OBJETIVO_PUENTES_RHIN:
+            return new CObjetivoPuentesRhin;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;
@@ -644,6 +643,15 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
 }
 
 namespace {
+
+// A fight for the map's first bridge; 1 when the map has none.
+int IniciarPuentesPorDefecto(CObjetivoPuentesRhin* objetivo, CCerebroIA* cerebro) {
+    CMundo* mundo = cerebro ? cerebro->DarMundo() : nullptr;
+    if (!mundo || mundo->DarMapa().DarPuentes().DarNumElementos() == 0) {
+        return 1;
+    }
+    return objetivo->Init(cerebro, mundo->DarMapa().DarPuentes()[0]->DarPosicion2D());
+}
 
 // The class's own initialisation with what a kind takes when nothing more is known: a zone
 // attack goes by the influence map, a reinforcement reinforces nothing, a fortress is the map's
@@ -681,6 +689,8 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
         }
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return static_cast<CObjetivoAtacarVariosFrentes*>(objetivo)->Init(cerebro, {});
+        case OBJETIVO_PUENTES_RHIN:
+            return IniciarPuentesPorDefecto(static_cast<CObjetivoPuentesRhin*>(objetivo), cerebro);
         default:
             return objetivo->Init(cerebro);
     }
