@@ -30,6 +30,8 @@
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/objectives/ObjetivoOleadasFortaleza.h"
+#include "ai/objectives/ObjetivoPatrullaOleadasPeriodicas.h"
+#include "ai/objectives/ObjetivoPuentesRhin.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/objectives/ObjetivoRetirada.h"
 #include "ai/strategies/CerebroIA.h"
@@ -310,8 +312,13 @@ CObjetivo* CrearPatrullaOleadasPeriodicas(const TCreacion& c) {
     if (c.cuenta < 4 || !c.EsNumero(0) || !c.EsNumero(1) || !c.EsNumero(2) || !c.EsNumero(3)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    return c.Nuevo(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS,
-                   "Hubo un error al crear el objetivo PatrullaOleadasPeriodicas");
+    // Periods are seconds made steps after the multiplication.
+    const auto pasos = [&c](int i) {
+        return static_cast<uint32_t>(TruncarFloatScript(c.Numero(i) * kPasosPorSegundo));
+    };
+    return c.Iniciado<CObjetivoPatrullaOleadasPeriodicas>(
+        "Hubo un error al crear el objetivo PatrullaOleadasPeriodicas", c.Entero(0), c.Entero(1),
+        pasos(2), pasos(3));
 }
 
 CObjetivo* CrearAtacarVariosFrentes(const TCreacion& c) {
@@ -360,12 +367,8 @@ CObjetivo* CrearPuentesRhin(const TCreacion& c) {
         return c.Fallo("La estructura [%s] no existe o no es un puente ni un andamio",
                        c.Texto(0));
     }
-    CObjetivoProvisional* objetivo =
-        c.Nuevo(OBJETIVO_PUENTES_RHIN, "Se produjo un error al crear el objetivo");
-    if (objetivo) {
-        objetivo->PonerDestino(puente->DarPosicion2D());
-    }
-    return objetivo;
+    return c.Iniciado<CObjetivoPuentesRhin>("Se produjo un error al crear el objetivo",
+                                            puente->DarPosicion2D());
 }
 
 CObjetivo* CrearHuidaLista(const TCreacion& c) {
@@ -655,6 +658,10 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoAtacarVariosFrentes;
         case OBJETIVO_OLEADAS_FORTALEZA:
             return new CObjetivoOleadasFortaleza;
+        case OBJETIVO_PATRULLA_OLEADAS_PERIODICAS:
+            return new CObjetivoPatrullaOleadasPeriodicas;
+        case OBJETIVO_PUENTES_RHIN:
+            return new CObjetivoPuentesRhin;
         default:
             return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
                                                          : nullptr;
@@ -662,6 +669,15 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
 }
 
 namespace {
+
+// A fight for the map's first bridge; 1 when the map has none.
+int IniciarPuentesPorDefecto(CObjetivoPuentesRhin* objetivo, CCerebroIA* cerebro) {
+    CMundo* mundo = cerebro ? cerebro->DarMundo() : nullptr;
+    if (!mundo || mundo->DarMapa().DarPuentes().DarNumElementos() == 0) {
+        return 1;
+    }
+    return objetivo->Init(cerebro, mundo->DarMapa().DarPuentes()[0]->DarPosicion2D());
+}
 
 // The class's own initialisation with what a kind takes when nothing more is known: a zone
 // attack goes by the influence map, a reinforcement reinforces nothing, a fortress is the map's
@@ -701,6 +717,11 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
             return static_cast<CObjetivoAtacarVariosFrentes*>(objetivo)->Init(cerebro, {});
         case OBJETIVO_OLEADAS_FORTALEZA:
             return static_cast<CObjetivoOleadasFortaleza*>(objetivo)->Init(cerebro, 0, 0, 0);
+        case OBJETIVO_PATRULLA_OLEADAS_PERIODICAS:
+            return static_cast<CObjetivoPatrullaOleadasPeriodicas*>(objetivo)->Init(cerebro, 0, 0,
+                                                                                   0, 0);
+        case OBJETIVO_PUENTES_RHIN:
+            return IniciarPuentesPorDefecto(static_cast<CObjetivoPuentesRhin*>(objetivo), cerebro);
         default:
             return objetivo->Init(cerebro);
     }

@@ -86,9 +86,9 @@ int32_t BuscarTipoObjetivo(const char* nombre);
 CObjetivo* CrearObjetivoPorTipo(int32_t tipo);
 // A new objective of the type, initialised on the brain by its class with what the kind takes
 // when nothing more is known (a zone attack by the influence map, a reinforcement of nothing,
-// the map's first fortress, a support serving nobody at (0, 0)); the kinds that run a tactic on a
-// route or a point are initialised by the base alone and have no tactic made this way. Null
-// outside 0 to 24 or when that initialisation fails.
+// the map's first fortress or bridge, a support serving nobody at (0, 0)); the kinds that run a
+// tactic on a route or a point are initialised by the base alone and have no tactic made this
+// way. Null outside 0 to 24 or when that initialisation fails.
 CObjetivo* CrearObjetivoIniciado(int32_t tipo, CCerebroIA* cerebro);
 // A new objective of the class given to its own Init; null, nothing kept, when that fails.
 template <class T, class... Argumentos>

@@ -738,7 +738,8 @@ int CObjetivoOleadas::SetParamComposicion(const char* clave, const CValorScript*
     if (!pesada && !especial) {
         return -1;
     }
-    if (!Es(valores, cuenta, 1, SCRIPT_STRING) || (pesada && !Es(valores, cuenta, 2, SCRIPT_FLOAT))) {
+    if (!Es(valores, cuenta, 1, SCRIPT_STRING) ||
+        (pesada && !Es(valores, cuenta, 2, SCRIPT_FLOAT))) {
         return Error(mensaje, tamMensaje, kErrorParametros);
     }
     TElementoComposicion elemento;
@@ -835,7 +836,9 @@ int CObjetivoOleadas::SerializarOleadas(CArchivo* archivo, CContextoSerializacio
     for (const auto& oleada : oleadas) {
         SaltarSiOk(archivo, &resultado);
         SerializarSiOk32(archivo, contexto, &resultado, &oleada->id);
-        if (resultado == 0) resultado = SerializarTacticaPorTipo(archivo, contexto, &oleada->tactica);
+        if (resultado == 0) {
+            resultado = SerializarTacticaPorTipo(archivo, contexto, &oleada->tactica);
+        }
         SerializarSiOk32(archivo, contexto, &resultado, &oleada->tickCreacion);
         SerializarSiOk32(archivo, contexto, &resultado, &oleada->reservado);
         SaltarSiOk(archivo, &resultado);

@@ -254,27 +254,22 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
     EXPECT_FALSE(libre->EsAcomodada());
 }
 
-TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
+TEST_F(CreacionObjetivosTest, TheFortressWavesRecordKeepsWhatItsCreatorLookedUp) {
     std::unique_ptr<CObjetivo> hecho(
-        CrearObjetivoIniciado(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS, &Cerebro()));
-    auto* enEspera = static_cast<CObjetivoProvisional*>(hecho.get());
-    enEspera->PonerCreadoPorScript(true);
-    enEspera->PonerDestino(CrearVector2D(7.0f, 9.0f));
-    enEspera->PonerLider(33);
-    enEspera->PonerObjetivoAsociado(4);
-    enEspera->PonerTropasReferidas({8, 9});
-    const prueba::TBytesArchivo bytes = Guardar(enEspera);
+        CrearObjetivoIniciado(OBJETIVO_OLEADAS_FORTALEZA, &Cerebro()));
+    auto* oleadas = dynamic_cast<CObjetivoOleadasFortaleza*>(hecho.get());
+    ASSERT_NE(oleadas, nullptr);
+    oleadas->PonerCreadoPorScript(true);
+    EXPECT_EQ(oleadas->DarFortaleza(), 0) << "the map's first fortress";
+    const prueba::TBytesArchivo bytes = Guardar(oleadas);
 
-    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS));
+    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_OLEADAS_FORTALEZA));
     ASSERT_EQ(Cargar(leido.get(), bytes), 0);
-    auto* provisional = static_cast<CObjetivoProvisional*>(leido.get());
-    TVector2D destino{};
-    ASSERT_TRUE(provisional->DarDestino(&destino));
-    EXPECT_EQ(destino.x, 7.0f);
-    EXPECT_EQ(provisional->DarLider(), 33);
-    EXPECT_EQ(provisional->DarTropasReferidas(), (std::vector<int32_t>{8, 9}));
-    EXPECT_TRUE(provisional->DarCreadoPorScript());
-    EXPECT_EQ(Guardar(provisional), bytes);
+    auto* cargado = dynamic_cast<CObjetivoOleadasFortaleza*>(leido.get());
+    ASSERT_NE(cargado, nullptr);
+    EXPECT_EQ(cargado->DarFortaleza(), 0);
+    EXPECT_TRUE(cargado->DarCreadoPorScript());
+    EXPECT_EQ(Guardar(cargado), bytes);
 }
 
 }  // namespace

@@ -185,13 +185,12 @@ public:
         std::ofstream(base_ / "config" / "varnholt" / "registry")
             << "VARNHOLT-REGISTRY 1\n[Software\\Quendel\\Varnholt\\Config]\nPerfil=s:Prueba\n";
         fs::create_directories(base_ / "data" / "Perfiles");
-        std::ofstream(base_ / "data" / "Perfiles" / "Prueba.usr", std::ios::binary)
-            << "{\r\n\t*VERSION 5\r\n\t*DISABLE_SPECIAL_KEYS " << (teclasProtegidas ? 1 : 0)
-            << "\r\n"
-            << (pantalla == Pantalla::Completa
-                    ? "\t*GAMEFS 1\r\n\t*GAME_RES 2\r\n\t*GAME_BPP 16\r\n"
-                    : "")
-            << "}\r\n";
+        perfil_ << "{\r\n\t*VERSION 5\r\n\t*DISABLE_SPECIAL_KEYS " << (teclasProtegidas ? 1 : 0)
+                << "\r\n"
+                << (pantalla == Pantalla::Completa
+                        ? "\t*GAMEFS 1\r\n\t*GAME_RES 2\r\n\t*GAME_BPP 16\r\n"
+                        : "");
+        EscribirPerfil();
     }
     ~EntornoPrograma() { fs::remove_all(base_); }
     EntornoPrograma(const EntornoPrograma&) = delete;
@@ -204,9 +203,20 @@ public:
                             base_.string()};
     }
     fs::path Datos() const { return base_ / "data"; }
+    // The profile's single-player level; with none the profile plays level 0.
+    void PonerNivelUnJugador(int nivel) {
+        perfil_ << "\t*LEVEL_SP " << nivel << "\r\n";
+        EscribirPerfil();
+    }
 
 private:
+    void EscribirPerfil() const {
+        std::ofstream(base_ / "data" / "Perfiles" / "Prueba.usr", std::ios::binary)
+            << perfil_.str() << "}\r\n";
+    }
+
     fs::path base_;
+    std::ostringstream perfil_;  // the profile's keys, without the closing brace
 };
 
 // The X core fonts of Debian's xfonts-base. With them on its font path, the server lets SDL draw
@@ -424,7 +434,7 @@ int CambioEnMedio(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
 struct TMisionEnPantalla {
     ServidorX servidor;
     prueba::PantallaX pantalla;
-    const EntornoPrograma entorno;
+    EntornoPrograma entorno;
     pid_t pid = -1;
     Window ventana = 0;
 
@@ -941,6 +951,9 @@ bool RotuloVictoria(const prueba::TCapturaX& c) {
 // with the replay.
 TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
     TMisionEnPantalla programa("800x600x24");
+    // A sequence does not hold the level it was played at: it replays at the player's, so the
+    // player's is the one the winning game was recorded at.
+    programa.entorno.PonerNivelUnJugador(1);
     fs::create_directories(programa.entorno.Datos() / "Savegame");
     fs::copy_file(VARNHOLT_FIXTURES "/victoria/Romanos01.sec",
                   programa.entorno.Datos() / "Savegame" / "Victoria.sec");
