@@ -5,6 +5,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
+#include "base/Geometria.h"
 #include "troops/Tropa.h"
 
 namespace {
@@ -23,10 +24,7 @@ void CGruposEspera::Colocar(CCerebroIA* cerebro, int32_t idTropa, bool defensivo
     }
     const TVector2D posicion = tropa->DarPosicion2D();
     for (const auto& grupo : grupos) {
-        const TVector2D centro = grupo->GetPosicion();
-        const float dx = centro.x - posicion.x;
-        const float dz = centro.z - posicion.z;
-        if (dx * dx + dz * dz < kDistancia2Espera) {
+        if (DistanciaPlano2(grupo->GetPosicion(), posicion) < kDistancia2Espera) {
             grupo->AddTropa(idTropa, nullptr);
             return;
         }
@@ -77,12 +75,6 @@ void CGruposEspera::PonerDefensivo(bool defensivo) {
 bool CGruposEspera::Combatiendo() const {
     return std::any_of(grupos.begin(), grupos.end(),
                        [](const auto& grupo) { return grupo->EstaCombatiendo(); });
-}
-
-void CGruposEspera::DebugDraw(IRenderContext* contexto) {
-    for (const auto& grupo : grupos) {
-        grupo->DebugDraw(contexto);
-    }
 }
 
 int CGruposEspera::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -11,7 +11,6 @@
 class CArchivo;
 class CCerebroIA;
 class CContextoSerializacion;
-class IRenderContext;
 
 class CGruposEspera {
 public:
@@ -26,7 +25,6 @@ public:
     // Every group's waiting action turns defensive, or offensive.
     void PonerDefensivo(bool defensivo);
     bool Combatiendo() const;
-    void DebugDraw(IRenderContext* contexto);
     void Vaciar() { grupos.clear(); }
 
     // A count, then each group's record; loading makes each group anew. 0; 1 without archive or
