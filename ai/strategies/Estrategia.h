@@ -195,23 +195,6 @@ private:
     bool conAcks = false;
 };
 
-// The mission strategies: the base behaviour; their own tactics and troop group come with the
-// tactics and groups they drive.
-template <int32_t Tipo, const char* Nombre>
-class CEstrategiaMision : public CEstrategia {
-public:
-    int AnyadirTactica(CTactica*, bool) override { return 0; }
-    const char* GetName() const override { return Nombre; }
-    int32_t GetTipo() const override { return Tipo; }
-    // Mission strategies read no attitude file of their own.
-    int Init(CMundo* mundo) { return CEstrategia::Init(mundo, nullptr); }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-};
-using CEstrategiaDulmar = CEstrategiaMision<ESTRATEGIA_DULMAR, kNombreEstrategiaDulmar>;
-using CEstrategiaBrovin = CEstrategiaMision<ESTRATEGIA_BROVIN, kNombreEstrategiaBrovin>;
-using CEstrategiaPrueba = CEstrategiaMision<ESTRATEGIA_PRUEBA, kNombreEstrategiaPrueba>;
-using CEstrategiaFendri = CEstrategiaMision<ESTRATEGIA_FENDRI, kNombreEstrategiaFendri>;
-
 // A new uninitialised strategy of the type for loading (-1 the defensive one), or null.
 CEstrategia* CrearEstrategiaPorTipo(int32_t tipo);
 // The strategy the first argument names ("Prueba", any case), set up on the world; null with

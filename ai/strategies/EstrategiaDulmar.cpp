@@ -1,0 +1,96 @@
+#include "ai/strategies/EstrategiaDulmar.h"
+
+#include "ai/tactics/TacticaEscoltar.h"
+#include "base/Archivo.h"
+#include "world/ContextoSerializacion.h"
+
+CEstrategiaDulmar::~CEstrategiaDulmar() { End(); }
+
+int CEstrategiaDulmar::Init(CMundo* mundo) {
+    End();
+    if (CEstrategia::Init(mundo, nullptr) != 0) {
+        End();
+        return 1;
+    }
+    return 0;
+}
+
+void CEstrategiaDulmar::Update() {
+    CEstrategia::Update();
+    if (escolta) {
+        escolta->Update();
+    }
+}
+
+int CEstrategiaDulmar::AnyadirTactica(CTactica* tactica, bool) {
+    if (!tactica || tactica->GetName() != kNombreTacticaEscoltar) {
+        return 1;
+    }
+    if (tactica != escolta) {
+        SoltarEscolta();
+        escolta = static_cast<CTacticaEscoltar*>(tactica);
+    }
+    return 0;
+}
+
+void CEstrategiaDulmar::OlvidarTactica(const CTactica* tactica) {
+    if (tactica && tactica == escolta && !escoltaPropia) {
+        escolta = nullptr;
+    }
+}
+
+// The tactic goes before the brain it works with.
+void CEstrategiaDulmar::End() {
+    SoltarEscolta();
+    CEstrategia::End();
+}
+
+void CEstrategiaDulmar::SoltarEscolta() {
+    if (escoltaPropia) {
+        delete escolta;
+    }
+    escolta = nullptr;
+    escoltaPropia = false;
+}
+
+void CEstrategiaDulmar::IniciarCerebro() {
+    CEstrategia::IniciarCerebro();
+    if (escolta) {
+        (void)escolta->PonerCerebro(DarCerebro());
+    }
+}
+
+int CEstrategiaDulmar::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    const bool cargando = !archivo->Escribiendo();
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = CEstrategia::Serializar(archivo, contexto);
+    }
+    bool presente = escolta != nullptr;
+    if (resultado == 0 && archivo->SerializarBool(&presente) != 0) {
+        resultado = 1;
+    }
+    if (resultado == 0 && presente) {
+        if (cargando) {
+            escolta = new CTacticaEscoltar;
+            escoltaPropia = true;
+        }
+        resultado = escolta->Serialize(archivo, contexto);
+    }
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (cargando && resultado != 0) {
+        End();
+    }
+    return resultado;
+}
+
+CEstrategiaDulmar* DarEstrategiaDulmar(CEstrategia* estrategia) {
+    return estrategia && estrategia->GetName() == kNombreEstrategiaDulmar
+               ? static_cast<CEstrategiaDulmar*>(estrategia)
+               : nullptr;
+}
