@@ -704,6 +704,32 @@ int CEstrategia::SerializarEnBloque(CArchivo* archivo, CContextoSerializacion* c
     return resultado;
 }
 
+int CEstrategia::SerializarConParte(CArchivo* archivo, CContextoSerializacion* contexto,
+                                    bool* presente,
+                                    const std::function<int(bool cargando)>& parte) {
+    if (!archivo || !contexto || !presente) {
+        return 1;
+    }
+    const bool cargando = !archivo->Escribiendo();
+    int resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0) {
+        resultado = CEstrategia::Serializar(archivo, contexto);
+    }
+    if (resultado == 0 && archivo->SerializarBool(presente) != 0) {
+        resultado = 1;
+    }
+    if (resultado == 0 && *presente && parte) {
+        resultado = parte(cargando);
+    }
+    if (resultado == 0) {
+        resultado = SaltarBloqueArchivo(archivo);
+    }
+    if (cargando && resultado != 0) {
+        End();
+    }
+    return resultado;
+}
+
 // --- creation ---
 
 CEstrategia* CrearEstrategiaPorTipo(int32_t tipo) {

@@ -5,6 +5,7 @@
 // come to exist (a rule set, the mission script, a fixed mission plan).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/Lista.h"
@@ -168,6 +169,13 @@ protected:
     // The record of a subclass with nothing of its own: the base record between two block
     // steps.
     [[nodiscard]] int SerializarEnBloque(CArchivo* archivo, CContextoSerializacion* contexto);
+    // The record of a subclass with one part of its own that may be absent: block step, base
+    // record, the presence byte, the part's record when present (on a load the part makes its
+    // object first; it is told whether it loads), block step. A load that fails ends the
+    // strategy, so nothing is left behind.
+    [[nodiscard]] int SerializarConParte(CArchivo* archivo, CContextoSerializacion* contexto,
+                                         bool* presente,
+                                         const std::function<int(bool cargando)>& parte);
 
 private:
     void OlvidarPuntos();

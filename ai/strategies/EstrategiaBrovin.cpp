@@ -6,13 +6,11 @@
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/strategies/RegistroGrupos.h"
-#include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "map/Fortaleza.h"
 #include "map/IRenderContext.h"
 #include "map/MapaLogico.h"
 #include "structures/Estructura.h"
-#include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -103,31 +101,13 @@ void CEstrategiaBrovin::ApuntarAFortaleza() {
 }
 
 int CEstrategiaBrovin::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    if (!archivo || !contexto) {
-        return 1;
-    }
-    const bool cargando = !archivo->Escribiendo();
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) {
-        resultado = CEstrategia::Serializar(archivo, contexto);
-    }
     bool presente = grupo != nullptr;
-    if (resultado == 0 && archivo->SerializarBool(&presente) != 0) {
-        resultado = 1;
-    }
-    if (resultado == 0 && presente) {
+    return SerializarConParte(archivo, contexto, &presente, [&](bool cargando) {
         if (cargando) {
             grupo = new CBatallon;
         }
-        resultado = grupo->Serializar(archivo, contexto);
-    }
-    if (resultado == 0) {
-        resultado = SaltarBloqueArchivo(archivo);
-    }
-    if (cargando && resultado != 0) {
-        End();
-    }
-    return resultado;
+        return grupo->Serializar(archivo, contexto);
+    });
 }
 
 void CEstrategiaBrovin::DibujarDebug(IRenderContext* contexto, const TVector2D*) {

@@ -1,8 +1,6 @@
 #include "ai/strategies/EstrategiaDulmar.h"
 
 #include "ai/tactics/TacticaEscoltar.h"
-#include "base/Archivo.h"
-#include "world/ContextoSerializacion.h"
 
 CEstrategiaDulmar::~CEstrategiaDulmar() { End(); }
 
@@ -60,33 +58,16 @@ void CEstrategiaDulmar::IniciarCerebro() {
     }
 }
 
+// A tactic read from the record is the strategy's own.
 int CEstrategiaDulmar::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    if (!archivo || !contexto) {
-        return 1;
-    }
-    const bool cargando = !archivo->Escribiendo();
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) {
-        resultado = CEstrategia::Serializar(archivo, contexto);
-    }
     bool presente = escolta != nullptr;
-    if (resultado == 0 && archivo->SerializarBool(&presente) != 0) {
-        resultado = 1;
-    }
-    if (resultado == 0 && presente) {
+    return SerializarConParte(archivo, contexto, &presente, [&](bool cargando) {
         if (cargando) {
             escolta = new CTacticaEscoltar;
             escoltaPropia = true;
         }
-        resultado = escolta->Serialize(archivo, contexto);
-    }
-    if (resultado == 0) {
-        resultado = SaltarBloqueArchivo(archivo);
-    }
-    if (cargando && resultado != 0) {
-        End();
-    }
-    return resultado;
+        return escolta->Serialize(archivo, contexto);
+    });
 }
 
 CEstrategiaDulmar* DarEstrategiaDulmar(CEstrategia* estrategia) {

@@ -1,7 +1,6 @@
 #include "ai/strategies/EstrategiaFendri.h"
 
 #include "ai/strategies/CerebroIA.h"
-#include "base/Archivo.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 
@@ -45,24 +44,9 @@ void CEstrategiaFendri::End() {
     CEstrategia::End();
 }
 
+// The flag is the presence byte of a part that has no record.
 int CEstrategiaFendri::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    if (!archivo || !contexto) {
-        return 1;
-    }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) {
-        resultado = CEstrategia::Serializar(archivo, contexto);
-    }
-    if (resultado == 0 && archivo->SerializarBool(&bandera) != 0) {
-        resultado = 1;
-    }
-    if (resultado == 0) {
-        resultado = SaltarBloqueArchivo(archivo);
-    }
-    if (!archivo->Escribiendo() && resultado != 0) {
-        End();
-    }
-    return resultado;
+    return SerializarConParte(archivo, contexto, &bandera, nullptr);
 }
 
 void CEstrategiaFendri::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) {

@@ -19,6 +19,7 @@
 #include "ai/tactics/TacticaExploracion3.h"
 #include "ai/tactics/TacticaGestionPueblo2.h"
 #include "ai/tactics/TacticaPatrullarGrupo.h"
+#include "script/MundoScriptJuego.h"
 #include "structures/Pueblo.h"
 #include "tests/ai/BatallonPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
@@ -184,9 +185,11 @@ TEST_F(EstrategiasMisionTest, AScriptTacticGoingAwayIsNoLongerStepped) {
     auto* dulmar = Estrategia<CEstrategiaDulmar>();
     std::unique_ptr<CTacticaEscoltar> tactica = Escolta(32.0f, 32.0f);
     ASSERT_EQ(dulmar->AnyadirTactica(tactica.get(), false), 0);
-    dulmar->OlvidarTactica(tactica.get());
+    // The script's handle frees its tactic through the game's script world.
+    CMundoScriptJuego script;
+    script.PonerMundo(&mundo);
+    script.DestruirTactica(tactica.release());
     EXPECT_EQ(dulmar->DarEscolta(), nullptr);
-    tactica.reset();
     Turnos(2);
 }
 
