@@ -356,6 +356,35 @@ TEST_F(ObjetivoPatrullaOleadasTest, RecentSneakingTurnsSomeWeakerEvaluationsInto
     EXPECT_EQ(estado->decision.accion, PATRULLA_ESCABULLIRSE) << "a plain one does";
 }
 
+TEST_F(ObjetivoPatrullaOleadasTest, AWeakerPatrolHidesInAForestNearbyElseSlipsAway) {
+    for (const bool bosque : {false, true}) {
+        SCOPED_TRACE(bosque);
+        TearDown();
+        SetUp();
+        if (bosque) {
+            // Closed forest 12 to 14 cells west of the patrol, away from the enemy.
+            for (int x = 0; x <= 4; x++) {
+                for (int z = 4; z <= 16; z++) {
+                    TCasillaLogica casilla = mundo.DarMapa().DarCasilla(x, z);
+                    casilla.palabra[0] = PonerTipoTerreno(casilla.palabra[0], BOSQUE_CERRADO);
+                    casilla.palabra[1] = PonerTipoTerreno(casilla.palabra[1], BOSQUE_CERRADO);
+                    mundo.DarMapa().PonerCasilla(z, x, casilla);
+                }
+            }
+        }
+        CTropa* a = Romana(16.0f, 10.0f);
+        auto* patrullas = Patrullas(PotenciaTropa(a));
+        TEstadoOleada* estado = Lanzar(patrullas, {a});
+        ASSERT_NE(estado, nullptr);
+        ASSERT_EQ(Parametro(patrullas, {"PermisoPedirAyuda", false}), 0);
+        ASSERT_EQ(Parametro(patrullas, {"FACTOR_POTENCIA_TROPAS", 0.1f}), 0);
+        Germana(a->DarPosicion2D().x + 12.0f, a->DarPosicion2D().z);
+        patrullas->EvaluarPatrulla(estado);
+        EXPECT_EQ(estado->decision.accion, bosque ? PATRULLA_OCULTARSE : PATRULLA_ESCABULLIRSE);
+        EXPECT_EQ(TipoTactica(patrullas, 0), bosque ? TACTICA_OCULTARSE : TACTICA_ESCABULLIRSE);
+    }
+}
+
 TEST_F(ObjetivoPatrullaOleadasTest, ScriptsCreateItByNameWithPeriodsInSteps) {
     const std::vector<CValorScript> valores =
         prueba::ValoresScript({"PatrullaOleadasPeriodicas", 500.9f, 300.0f, 2.05f, 4.0f});
