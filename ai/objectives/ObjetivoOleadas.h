@@ -72,7 +72,7 @@ public:
     // The id of the wave the troop is in, so that a lent troop comes back to it.
     std::unique_ptr<TRolTropa> DarRolTropa(int32_t idTropa) const override;
     int32_t PotenciaDeseada() const override { return 40000; }
-    bool HaTerminado() const override { return false; }
+    // Settled: it keeps its hold countdown and gives only its reserve's troops.
     bool EstaAsentado() const override { return true; }
     bool EstoyCombatiendo() const override;
     // The base record, the powers and limits, the waves with their tactics by type, the reserve,
