@@ -182,6 +182,7 @@ private:
                               std::vector<TElementoComposicion>* lista);
     int SerializarParametros(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarUniones(CArchivo* archivo, CContextoSerializacion* contexto);
+    void RecuperarReceptores();
 
     int32_t potenciaMinima = 0;
     int32_t potenciaMaxima = 0;
@@ -199,6 +200,8 @@ private:
     std::vector<TParametrosTactica> parametros;
     std::vector<TElementoComposicion> composicion;
     std::vector<TElementoComposicion> peticiones;
+    // Set by a load: the troops' listener is pointed back at the objective at its next step.
+    bool recuperarReceptores = false;
 };
 
 // Waves that go at random periods: the next one may go once a period drawn between a minimum

@@ -480,6 +480,14 @@ TEST_F(RegistroPatrullasTest, TwoPatrolsMidDecisionGoThroughTheRecordUnchanged) 
     EXPECT_EQ(exploracion->DarRejilla(), leido.DarRejilla()) << "the same grid again";
     EXPECT_EQ(exploracion->DarIdRejilla(), explorando.id);
     EXPECT_EQ(leido.BuscarEstado(0)->historia.size(), estado->historia.size());
+
+    // The troop manager, loaded after its objectives, takes the troops' listener; the loaded
+    // objective takes it back at its first step.
+    a->PonerReceptor(cerebro->DarGestorTropas());
+    leido.Update();
+    EXPECT_EQ(a->DarReceptor(), &leido);
+    // The original gets its troops back before it goes.
+    a->PonerReceptor(patrullas);
 }
 
 TEST_F(RegistroPatrullasTest, ACutRecordOrAnUnknownTacticLoadsNothing) {
