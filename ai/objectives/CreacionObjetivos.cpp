@@ -29,6 +29,7 @@
 #include "ai/objectives/ObjetivoInterno.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
+#include "ai/objectives/ObjetivoPatrullaOleadasPeriodicas.h"
 #include "ai/objectives/ObjetivoPuentesRhin.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/objectives/ObjetivoRetirada.h"
@@ -310,8 +311,13 @@ CObjetivo* CrearPatrullaOleadasPeriodicas(const TCreacion& c) {
     if (c.cuenta < 4 || !c.EsNumero(0) || !c.EsNumero(1) || !c.EsNumero(2) || !c.EsNumero(3)) {
         return c.Fallo("%s", kErrorParametros);
     }
-    return c.Nuevo(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS,
-                   "Hubo un error al crear el objetivo PatrullaOleadasPeriodicas");
+    // Periods are seconds made steps after the multiplication.
+    const auto pasos = [&c](int i) {
+        return static_cast<uint32_t>(TruncarFloatScript(c.Numero(i) * kPasosPorSegundo));
+    };
+    return c.Iniciado<CObjetivoPatrullaOleadasPeriodicas>(
+        "Hubo un error al crear el objetivo PatrullaOleadasPeriodicas", c.Entero(0), c.Entero(1),
+        pasos(2), pasos(3));
 }
 
 CObjetivo* CrearAtacarVariosFrentes(const TCreacion& c) {
@@ -634,6 +640,8 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoGestionLibres;
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return new CObjetivoAtacarVariosFrentes;
+        case OBJETIVO_PATRULLA_OLEADAS_PERIODICAS:
+            return new CObjetivoPatrullaOleadasPeriodicas;
         case OBJETIVO_PUENTES_RHIN:
             return new CObjetivoPuentesRhin;
         default:
@@ -689,6 +697,9 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
         }
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return static_cast<CObjetivoAtacarVariosFrentes*>(objetivo)->Init(cerebro, {});
+        case OBJETIVO_PATRULLA_OLEADAS_PERIODICAS:
+            return static_cast<CObjetivoPatrullaOleadasPeriodicas*>(objetivo)->Init(cerebro, 0, 0,
+                                                                                   0, 0);
         case OBJETIVO_PUENTES_RHIN:
             return IniciarPuentesPorDefecto(static_cast<CObjetivoPuentesRhin*>(objetivo), cerebro);
         default:

@@ -252,6 +252,13 @@ void CObjetivo::CambiarValorTropaLibre(int32_t idTropa, float valor) {
     tropasLibres.insert(destino, {idTropa, valor});
 }
 
+void CObjetivo::QuitarTropaLibre(int32_t idTropa) {
+    tropasLibres.erase(
+        std::remove_if(tropasLibres.begin(), tropasLibres.end(),
+                       [idTropa](const TTropaLibre& e) { return e.idTropa == idTropa; }),
+        tropasLibres.end());
+}
+
 bool CObjetivo::HaTerminado() const {
     return estado == E_BASE_FINALIZADO || estado == E_BASE_ABORTADO;
 }

@@ -273,6 +273,8 @@ public:
     const std::vector<TTropaLibre>& DarTropasLibres() const { return tropasLibres; }
     // A listed troop moves to its place for the new value; others are ignored.
     void CambiarValorTropaLibre(int32_t idTropa, float valor);
+    // The troop is no longer offered until the list is rebuilt.
+    void QuitarTropaLibre(int32_t idTropa);
 
     int32_t DarId() const { return id; }
     CCerebroIA* DarCerebro() const { return cerebro; }

@@ -87,7 +87,7 @@ void CTacticaMoverExploracion::PlanificarTramo() {
     } else if (siguiente < static_cast<int32_t>(camino.size())) {
         TomarSiguienteCasilla();
     } else {
-        camino.clear();
+        VaciarCamino();
     }
     batallon->IniciarAccion();
     RegistrarTramo();
@@ -111,7 +111,13 @@ void CTacticaMoverExploracion::TomarSiguienteCasilla() {
     batallon->MoverConDesvio(punto, batallon->DarActitud());
     cuentaEspera = 1;
     // The next leg ranks the cells afresh from where the group then stands.
+    VaciarCamino();
+}
+
+void CTacticaMoverExploracion::VaciarCamino() {
     camino.clear();
+    // A cursor left past an empty path would make the record refuse itself.
+    siguiente = 0;
 }
 
 bool CTacticaMoverExploracion::AlcanzanTodas(const TVector2D& punto) const {

@@ -52,6 +52,8 @@ private:
     // Toward the path's next cell, or a wait of 2 ticks when a troop cannot reach it.
     void TomarSiguienteCasilla();
     bool AlcanzanTodas(const TVector2D& punto) const;
+    // No path left: the next leg ranks the cells afresh.
+    void VaciarCamino();
     void Esperar(int32_t ticks);
     // The grid told how much of its route the moving group has left; the detour it may answer is
     // taken.

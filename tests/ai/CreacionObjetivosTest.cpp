@@ -244,7 +244,7 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
 
 TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
     std::unique_ptr<CObjetivo> hecho(
-        CrearObjetivoIniciado(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS, &Cerebro()));
+        CrearObjetivoIniciado(OBJETIVO_OLEADAS_FORTALEZA, &Cerebro()));
     auto* enEspera = static_cast<CObjetivoProvisional*>(hecho.get());
     enEspera->PonerCreadoPorScript(true);
     enEspera->PonerDestino(CrearVector2D(7.0f, 9.0f));
@@ -253,7 +253,7 @@ TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
     enEspera->PonerTropasReferidas({8, 9});
     const prueba::TBytesArchivo bytes = Guardar(enEspera);
 
-    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_PATRULLA_OLEADAS_PERIODICAS));
+    std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_OLEADAS_FORTALEZA));
     ASSERT_EQ(Cargar(leido.get(), bytes), 0);
     auto* provisional = static_cast<CObjetivoProvisional*>(leido.get());
     TVector2D destino{};

@@ -323,6 +323,8 @@ TEST_F(TacticasDirectasTest, TheFirstLegRanksThePathWaitsOneTickThenWalksToItsBe
     Pasos(mover, 1);
     EXPECT_EQ(grupo->DarTipoAccion(), ACCION_BATALLON_MOVER_CON_DESVIO);
     EXPECT_TRUE(mover->DarCamino().empty()) << "the next leg is ranked afresh";
+    EXPECT_EQ(mover->DarSiguienteCasilla(), 0);
+    ComprobarIdaYVueltaTactica(mover, Ruta("mover_andando"));
     const TVector2D centro = rejilla.DarCentroCasilla(uint8_t(mejor & 0xFF), uint8_t(mejor >> 8));
     const TExploradorSeguido* seguido = rejilla.BuscarExplorador(kIdGrupo);
     ASSERT_NE(seguido, nullptr);
