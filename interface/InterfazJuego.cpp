@@ -393,6 +393,7 @@ void CInterfazJuego::Dibujar3D(CRenderContext* contexto) {
     if (HayMundo() && DepuracionActiva(DEPURACION_INFO_CASILLA)) DibujarInfoCasilla(contexto);
     DibujarModoVistaDepuracion(contexto);
     DibujarInfluenciaDepuracion(contexto);
+    DibujarEstrategiaDepuracion(contexto);
     if (modoJuego == nullptr || !modoJuego->ReproduciendoSecuencia()) DibujarPrevia(contexto);
     if (contexto != nullptr) objetos3D.Dibujar3D(contexto);
     DibujarFlechaOrientacion(contexto);

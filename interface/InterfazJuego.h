@@ -817,6 +817,9 @@ private:
     void MarcarSeleccion(bool visibles);
     void DibujarModoVistaDepuracion(CRenderContext* contexto);
     void DibujarInfluenciaDepuracion(CRenderContext* contexto);
+    void DibujarEstrategiaDepuracion(CRenderContext* contexto);
+    // The map point under the pointer; *valido says whether the pointer is over the ground.
+    TVector2D DarPuntoMapaBajoRaton(bool* valido) const;
 
     // The lines the chat list was given, in order.
     std::vector<std::u16string> lineasChat;

@@ -2,6 +2,7 @@
 // and flags, and the name of the logic map's debug view when no scenery is drawn), and the view
 // switches of the replay panel: whose eyes the replay is seen through, the uncovered terrain, the
 // pause, and a restart or a replay of the recording.
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -128,15 +129,21 @@ void CInterfazJuego::DibujarModoVistaDepuracion(CRenderContext* contexto) {
     ImprimirTextoDebug(contexto, 0, kYModoVista, kBlanco, "%s", nombre);
 }
 
+TVector2D CInterfazJuego::DarPuntoMapaBajoRaton(bool* valido) const {
+    TResultadoPicking pick;
+    const TPuntoRaton raton = DarRaton();
+    DarElementoBajoPunto(float(raton.x), float(raton.y), &pick);
+    *valido = pick.valido;
+    return CrearVector2D(pick.punto[0], pick.punto[1]);
+}
+
 // While its debug view is on, the influence map of the first computer player that has one, with
 // the value under the pointer.
 void CInterfazJuego::DibujarInfluenciaDepuracion(CRenderContext* contexto) {
     CMundo* mundo = DarMundo();
     if (contexto == nullptr || !HayMundo() || DarModoDepuracionInfluencia() == 0) return;
-    TResultadoPicking pick;
-    const TPuntoRaton raton = DarRaton();
-    DarElementoBajoPunto(float(raton.x), float(raton.y), &pick);
-    const TVector2D punto = CrearVector2D(pick.punto[0], pick.punto[1]);
+    bool valido = false;
+    const TVector2D punto = DarPuntoMapaBajoRaton(&valido);
     CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
     for (int32_t i = 0; i < civilizaciones.DarNumElementos(); i++) {
         CEstrategia* estrategia = civilizaciones[i]->DarEstrategia();
@@ -145,6 +152,24 @@ void CInterfazJuego::DibujarInfluenciaDepuracion(CRenderContext* contexto) {
             return;
         }
     }
+}
+
+// While the AI's debug views are on, the local civilization's strategy draws its own, reading the
+// keys held and the map point under the pointer through the context.
+void CInterfazJuego::DibujarEstrategiaDepuracion(CRenderContext* contexto) {
+    CMundo* mundo = DarMundo();
+    CCivilizacion* local = HayMundo() ? mundo->DarCivilizacionLocal() : nullptr;
+    CEstrategia* estrategia = local != nullptr ? local->DarEstrategia() : nullptr;
+    if (contexto == nullptr || estrategia == nullptr || !DepuracionActiva(DEPURACION_VISTAS_IA)) return;
+    std::array<uint8_t, kNumTeclasDepuracion> teclas{};
+    for (uint32_t tecla = 0; tecla < kNumTeclasDepuracion; tecla++) {
+        teclas[tecla] = TeclaAbajo(tecla) ? 1 : 0;
+    }
+    bool valido = false;
+    const TVector2D punto = DarPuntoMapaBajoRaton(&valido);
+    contexto->PonerEntradaDepuracion(teclas, valido ? &punto : nullptr);
+    estrategia->DibujarDebug(contexto, valido ? &punto : nullptr);
+    contexto->PonerEntradaDepuracion({}, nullptr);
 }
 
 // --- the replay's view switches ---

@@ -2,12 +2,14 @@
 // What the simulation's debug views and troop overlays ask of the render context: world-space
 // lines, circles and polygons in one ARGB colour, the camera ray through a screen point, the
 // projection of a world point onto the screen, and the screen rectangles, raised frames, textured
-// quads and debug text of the overlays. The renderer's CRenderContext implements it; a headless run
-// passes none, and nothing is drawn. The screen operations draw nothing and project nothing
+// quads and debug text of the overlays; the debug views also read the keys held and the map point
+// under the cursor through it. The renderer's CRenderContext implements it; a headless run passes
+// none, and nothing is drawn. The screen operations draw nothing and project nothing
 // unless implemented, so that a fake implements only what it watches.
 #include <cstdint>
 
 #include "base/Cuaternion.h"
+#include "base/Vector2D.h"
 #include "base/Vector3.h"
 
 // A rectangle of texture coordinates: the corners (u0, v0) top-left to (u1, v1) bottom-right.
@@ -83,4 +85,10 @@ public:
                                         CSuperficie* /*textura*/, int32_t /*flags*/) {}
     virtual void ImprimirTexto(int32_t /*x*/, int32_t /*y*/, uint32_t /*color*/,
                                const char* /*texto*/) {}
+
+    // The debug views' input for this frame. A key by its virtual key code (a letter is its
+    // capital's code); none is held unless implemented.
+    virtual bool TeclaPulsada(uint32_t /*tecla*/) const { return false; }
+    // The map point under the cursor; false when the cursor is over no ground.
+    virtual bool DarPuntoCursor(TVector2D* /*punto*/) const { return false; }
 };

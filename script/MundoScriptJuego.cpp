@@ -3,6 +3,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDulmar.h"
 #include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/tactics/Tactica.h"
 #include "troops/Civilizacion.h"
@@ -133,6 +134,9 @@ void CMundoScriptJuego::DestruirTactica(CTactica* tactica) {
     CEstrategia* estrategia = EstaViva(civilizacion) ? DarEstrategia(civilizacion) : nullptr;
     if (CEstrategiaConTacticas* conTacticas = DarEstrategiaConTacticas(estrategia)) {
         conTacticas->QuitarTactica(tactica);
+    }
+    if (CEstrategiaDulmar* dulmar = DarEstrategiaDulmar(estrategia)) {
+        dulmar->OlvidarTactica(tactica);
     }
     delete tactica;
 }

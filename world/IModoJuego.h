@@ -29,6 +29,8 @@ enum : uint32_t {
     DEPURACION_TERRENO_DESCUBIERTO = 0x20000,
     DEPURACION_MAPA = 0x80000,  // "mapaDebug": set without DEPURACION_ACTIVA
     DEPURACION_MAPA_ZONAS_IA = 0x2000000,
+    // The computer players' debug views (the game screen's debug pages switch).
+    DEPURACION_VISTAS_IA = 0x400000,
 };
 
 class IModoJuego {

@@ -417,6 +417,9 @@ void CObjetivoOleadas::ListarTropasLibres(std::vector<TTropaLibreListada>* lista
 // --- the step ---
 
 void CObjetivoOleadas::Update() {
+    if (recuperarReceptores) {
+        RecuperarReceptores();
+    }
     CObjetivo::Update();
     for (auto* nodo = reserva.DarCabeza(); nodo;) {
         auto* siguiente = nodo->siguiente;
@@ -962,13 +965,19 @@ int CObjetivoOleadas::Serializar(CArchivo* archivo, CContextoSerializacion* cont
         uniones.clear();
         return resultado;
     }
-    // The listener is not saved: the objective's troops report to it again.
+    // The listener is not saved, and the troop manager, loaded after its objectives, takes every
+    // troop it lists: the troops report to the objective again from its first step.
+    recuperarReceptores = true;
+    return 0;
+}
+
+void CObjetivoOleadas::RecuperarReceptores() {
+    recuperarReceptores = false;
     for (int32_t idTropa : DarTropas()) {
         if (CTropa* tropa = TropaViva(idTropa)) {
             tropa->PonerReceptor(this);
         }
     }
-    return 0;
 }
 
 // --- periodic waves ---

@@ -72,7 +72,7 @@ public:
     // The id of the wave the troop is in, so that a lent troop comes back to it.
     std::unique_ptr<TRolTropa> DarRolTropa(int32_t idTropa) const override;
     int32_t PotenciaDeseada() const override { return 40000; }
-    bool HaTerminado() const override { return false; }
+    // Settled: it keeps its hold countdown and gives only its reserve's troops.
     bool EstaAsentado() const override { return true; }
     bool EstoyCombatiendo() const override;
     // The base record, the powers and limits, the waves with their tactics by type, the reserve,
@@ -182,6 +182,7 @@ private:
                               std::vector<TElementoComposicion>* lista);
     int SerializarParametros(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarUniones(CArchivo* archivo, CContextoSerializacion* contexto);
+    void RecuperarReceptores();
 
     int32_t potenciaMinima = 0;
     int32_t potenciaMaxima = 0;
@@ -199,6 +200,8 @@ private:
     std::vector<TParametrosTactica> parametros;
     std::vector<TElementoComposicion> composicion;
     std::vector<TElementoComposicion> peticiones;
+    // Set by a load: the troops' listener is pointed back at the objective at its next step.
+    bool recuperarReceptores = false;
 };
 
 // Waves that go at random periods: the next one may go once a period drawn between a minimum

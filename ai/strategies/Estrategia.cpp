@@ -14,9 +14,13 @@
 #include "ai/strategies/AcksCPU.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/EstrategiaBrovin.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
+#include "ai/strategies/EstrategiaDulmar.h"
 #include "ai/strategies/EstrategiaEscaramuza.h"
+#include "ai/strategies/EstrategiaFendri.h"
 #include "ai/strategies/EstrategiaPlayer.h"
+#include "ai/strategies/EstrategiaPrueba.h"
 #include "ai/strategies/EstrategiaScript.h"
 #include "ai/strategies/ParamsPareja.h"
 #include "ai/strategies/ParejaBandos.h"
@@ -700,41 +704,31 @@ int CEstrategia::SerializarEnBloque(CArchivo* archivo, CContextoSerializacion* c
     return resultado;
 }
 
-// --- the mission strategies ---
-
-template <int32_t Tipo, const char* Nombre>
-int CEstrategiaMision<Tipo, Nombre>::Serializar(CArchivo* archivo,
-                                              CContextoSerializacion* contexto) {
-    if (!archivo || !contexto) {
+int CEstrategia::SerializarConParte(CArchivo* archivo, CContextoSerializacion* contexto,
+                                    bool* presente,
+                                    const std::function<int(bool cargando)>& parte) {
+    if (!archivo || !contexto || !presente) {
         return 1;
     }
+    const bool cargando = !archivo->Escribiendo();
     int resultado = SaltarBloqueArchivo(archivo);
     if (resultado == 0) {
         resultado = CEstrategia::Serializar(archivo, contexto);
     }
-    // Dulmar's escort tactic and Brovin's troop group are absent until those strategies drive
-    // them; Fendri's byte flag is always 0.
-    if constexpr (Tipo != ESTRATEGIA_PRUEBA) {
-        bool presente = false;
-        if (resultado == 0 && archivo->SerializarBool(&presente) != 0) {
-            resultado = 1;
-        }
-        if (resultado == 0 && presente && Tipo != ESTRATEGIA_FENDRI) {
-            resultado = 1;
-        }
-    } else if (resultado == 0) {
-        resultado = SaltarBloqueArchivo(archivo);
+    if (resultado == 0 && archivo->SerializarBool(presente) != 0) {
+        resultado = 1;
+    }
+    if (resultado == 0 && *presente && parte) {
+        resultado = parte(cargando);
     }
     if (resultado == 0) {
         resultado = SaltarBloqueArchivo(archivo);
     }
+    if (cargando && resultado != 0) {
+        End();
+    }
     return resultado;
 }
-
-template class CEstrategiaMision<ESTRATEGIA_DULMAR, kNombreEstrategiaDulmar>;
-template class CEstrategiaMision<ESTRATEGIA_BROVIN, kNombreEstrategiaBrovin>;
-template class CEstrategiaMision<ESTRATEGIA_PRUEBA, kNombreEstrategiaPrueba>;
-template class CEstrategiaMision<ESTRATEGIA_FENDRI, kNombreEstrategiaFendri>;
 
 // --- creation ---
 

@@ -5,6 +5,7 @@
 // come to exist (a rule set, the mission script, a fixed mission plan).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "base/Lista.h"
@@ -168,6 +169,13 @@ protected:
     // The record of a subclass with nothing of its own: the base record between two block
     // steps.
     [[nodiscard]] int SerializarEnBloque(CArchivo* archivo, CContextoSerializacion* contexto);
+    // The record of a subclass with one part of its own that may be absent: block step, base
+    // record, the presence byte, the part's record when present (on a load the part makes its
+    // object first; it is told whether it loads), block step. A load that fails ends the
+    // strategy, so nothing is left behind.
+    [[nodiscard]] int SerializarConParte(CArchivo* archivo, CContextoSerializacion* contexto,
+                                         bool* presente,
+                                         const std::function<int(bool cargando)>& parte);
 
 private:
     void OlvidarPuntos();
@@ -194,23 +202,6 @@ private:
     bool conquistarPorAviso = false;
     bool conAcks = false;
 };
-
-// The mission strategies: the base behaviour; their own tactics and troop group come with the
-// tactics and groups they drive.
-template <int32_t Tipo, const char* Nombre>
-class CEstrategiaMision : public CEstrategia {
-public:
-    int AnyadirTactica(CTactica*, bool) override { return 0; }
-    const char* GetName() const override { return Nombre; }
-    int32_t GetTipo() const override { return Tipo; }
-    // Mission strategies read no attitude file of their own.
-    int Init(CMundo* mundo) { return CEstrategia::Init(mundo, nullptr); }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-};
-using CEstrategiaDulmar = CEstrategiaMision<ESTRATEGIA_DULMAR, kNombreEstrategiaDulmar>;
-using CEstrategiaBrovin = CEstrategiaMision<ESTRATEGIA_BROVIN, kNombreEstrategiaBrovin>;
-using CEstrategiaPrueba = CEstrategiaMision<ESTRATEGIA_PRUEBA, kNombreEstrategiaPrueba>;
-using CEstrategiaFendri = CEstrategiaMision<ESTRATEGIA_FENDRI, kNombreEstrategiaFendri>;
 
 // A new uninitialised strategy of the type for loading (-1 the defensive one), or null.
 CEstrategia* CrearEstrategiaPorTipo(int32_t tipo);

@@ -5,6 +5,7 @@
 // rectangles, lines, textured quads clipped to the viewport, nine-slice frames, meshes, the 8x8
 // debug text, read-back), the world-space debug lines, circles and polygons the simulation asks
 // for, and the view queries (projection, picking, culling).
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +73,9 @@ constexpr int32_t kVisibleDentro = 1, kVisibleFuera = 2, kVisibleCorta = 3;
 // Each of red, green and blue times k / 255, plus k - 255 when k > 255, at most 255; alpha 255.
 uint32_t EscalarColor(uint32_t color, int32_t k);
 
+// The virtual key codes the debug views can read.
+constexpr size_t kNumTeclasDepuracion = 256;
+
 class CRenderContext : public IRenderContext {
 public:
     CRenderContext() = default;
@@ -138,6 +142,12 @@ public:
                                 CSuperficie* textura, int32_t flags) override;
     // The debug text.
     void ImprimirTexto(int32_t x, int32_t y, uint32_t color, const char* texto) override;
+    // The input the debug views read this frame, as the interface gives it: the keys held by
+    // virtual key code, and the map point under the cursor (null: the cursor is over no ground).
+    void PonerEntradaDepuracion(const std::array<uint8_t, kNumTeclasDepuracion>& teclas,
+                                const TVector2D* punto);
+    bool TeclaPulsada(uint32_t tecla) const override;
+    bool DarPuntoCursor(TVector2D* punto) const override;
     void DibujarLinea2D(const TPuntoPantalla& p1, const TPuntoPantalla& p2, uint32_t color);
     void DibujarPoligono2D(int32_t n, const TPuntoPantalla* puntos, uint32_t color);
     void DibujarPunto2D(const TPuntoPantalla& punto, uint32_t color);
@@ -346,6 +356,9 @@ private:
     int32_t numFrames = 0;
     TRectViewport viewportPedido;
     CRenderContext* padre = nullptr;
+    std::array<uint8_t, kNumTeclasDepuracion> teclasDepuracion{};
+    TVector2D puntoCursor{};
+    bool hayPuntoCursor = false;
 };
 
 // The 8x8 debug text at (x, y) in the display device's debug font, formatted with at most 1,023

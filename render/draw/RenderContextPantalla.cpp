@@ -424,3 +424,21 @@ void CRenderContext::DibujarQuadTexturado2D(const TPuntoPantalla& p1, const TPun
 void CRenderContext::ImprimirTexto(int32_t x, int32_t y, uint32_t color, const char* texto) {
     ImprimirTextoDebug(this, x, y, color, "%s", texto);
 }
+
+void CRenderContext::PonerEntradaDepuracion(
+    const std::array<uint8_t, kNumTeclasDepuracion>& teclas, const TVector2D* punto) {
+    teclasDepuracion = teclas;
+    hayPuntoCursor = punto != nullptr;
+    puntoCursor = punto ? *punto : TVector2D{};
+}
+
+bool CRenderContext::TeclaPulsada(uint32_t tecla) const {
+    return tecla < kNumTeclasDepuracion && teclasDepuracion[tecla] != 0;
+}
+
+bool CRenderContext::DarPuntoCursor(TVector2D* punto) const {
+    if (hayPuntoCursor && punto) {
+        *punto = puntoCursor;
+    }
+    return hayPuntoCursor;
+}

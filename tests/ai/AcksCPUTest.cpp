@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaPrueba.h"
 #include "base/TablaTextos.h"
 #include "orders/Aleatorio.h"
 #include "orders/Diplomacia.h"

@@ -13,6 +13,7 @@
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/EstrategiaEscaramuza.h"
+#include "ai/strategies/EstrategiaPrueba.h"
 #include "ai/strategies/EstrategiaScript.h"
 #include "script/ValorScript.h"
 #include "tests/ai/ObjetivoPrueba.h"

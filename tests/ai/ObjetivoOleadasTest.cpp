@@ -95,6 +95,9 @@ TEST_F(ObjetivoOleadasTest, AWaveLimitHoldsTheNextWaveUntilOneIsOverAndLaunching
     Pasos(oleadas, 15);
     EXPECT_TRUE(oleadas->DarOleadas().empty());
     EXPECT_EQ(oleadas->DarReserva().DarNumElementos(), 2);
+    EXPECT_FALSE(oleadas->HaTerminado()) << "it never ends by itself";
+    oleadas->Finalizar();
+    EXPECT_TRUE(oleadas->HaTerminado()) << "a script ends it";
 }
 
 TEST_F(ObjetivoOleadasTest, WeightedKindsTakeTheirQuotaAndTheTroopCrossingItWhole) {

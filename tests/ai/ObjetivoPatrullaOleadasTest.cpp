@@ -356,6 +356,35 @@ TEST_F(ObjetivoPatrullaOleadasTest, RecentSneakingTurnsSomeWeakerEvaluationsInto
     EXPECT_EQ(estado->decision.accion, PATRULLA_ESCABULLIRSE) << "a plain one does";
 }
 
+TEST_F(ObjetivoPatrullaOleadasTest, AWeakerPatrolHidesInAForestNearbyElseSlipsAway) {
+    for (const bool bosque : {false, true}) {
+        SCOPED_TRACE(bosque);
+        TearDown();
+        SetUp();
+        if (bosque) {
+            // Closed forest 12 to 14 cells west of the patrol, away from the enemy.
+            for (int x = 0; x <= 4; x++) {
+                for (int z = 4; z <= 16; z++) {
+                    TCasillaLogica casilla = mundo.DarMapa().DarCasilla(x, z);
+                    casilla.palabra[0] = PonerTipoTerreno(casilla.palabra[0], BOSQUE_CERRADO);
+                    casilla.palabra[1] = PonerTipoTerreno(casilla.palabra[1], BOSQUE_CERRADO);
+                    mundo.DarMapa().PonerCasilla(z, x, casilla);
+                }
+            }
+        }
+        CTropa* a = Romana(16.0f, 10.0f);
+        auto* patrullas = Patrullas(PotenciaTropa(a));
+        TEstadoOleada* estado = Lanzar(patrullas, {a});
+        ASSERT_NE(estado, nullptr);
+        ASSERT_EQ(Parametro(patrullas, {"PermisoPedirAyuda", false}), 0);
+        ASSERT_EQ(Parametro(patrullas, {"FACTOR_POTENCIA_TROPAS", 0.1f}), 0);
+        Germana(a->DarPosicion2D().x + 12.0f, a->DarPosicion2D().z);
+        patrullas->EvaluarPatrulla(estado);
+        EXPECT_EQ(estado->decision.accion, bosque ? PATRULLA_OCULTARSE : PATRULLA_ESCABULLIRSE);
+        EXPECT_EQ(TipoTactica(patrullas, 0), bosque ? TACTICA_OCULTARSE : TACTICA_ESCABULLIRSE);
+    }
+}
+
 TEST_F(ObjetivoPatrullaOleadasTest, ScriptsCreateItByNameWithPeriodsInSteps) {
     const std::vector<CValorScript> valores =
         prueba::ValoresScript({"PatrullaOleadasPeriodicas", 500.9f, 300.0f, 2.05f, 4.0f});
@@ -451,6 +480,14 @@ TEST_F(RegistroPatrullasTest, TwoPatrolsMidDecisionGoThroughTheRecordUnchanged) 
     EXPECT_EQ(exploracion->DarRejilla(), leido.DarRejilla()) << "the same grid again";
     EXPECT_EQ(exploracion->DarIdRejilla(), explorando.id);
     EXPECT_EQ(leido.BuscarEstado(0)->historia.size(), estado->historia.size());
+
+    // The troop manager, loaded after its objectives, takes the troops' listener; the loaded
+    // objective takes it back at its first step.
+    a->PonerReceptor(cerebro->DarGestorTropas());
+    leido.Update();
+    EXPECT_EQ(a->DarReceptor(), &leido);
+    // The original gets its troops back before it goes.
+    a->PonerReceptor(patrullas);
 }
 
 TEST_F(RegistroPatrullasTest, ACutRecordOrAnUnknownTacticLoadsNothing) {

@@ -11,6 +11,7 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/EstrategiaDulmar.h"
 #include "ai/tactics/Tactica.h"
 #include "tests/fuzz/MundoFuzz.h"
 

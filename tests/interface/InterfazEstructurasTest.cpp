@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
 #include "map/CaraMuralla.h"
@@ -18,6 +19,7 @@
 #include "tests/render/draw/PantallaPrueba.h"
 #include "tests/structures/EstructurasPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 
 namespace {
@@ -265,6 +267,47 @@ TEST_F(InterfazEstructurasTest, TheMovePreviewPlansAPlaceForEachTroopOfARightBut
         EXPECT_LT(std::hypot(puesto.x - kCentro, puesto.z - kCentro), 6.0f)
             << "released: nothing is planned for the new press";
     }
+}
+
+// A strategy that notes what its debug view reads through the context.
+class CEstrategiaVistaPrueba : public CEstrategiaDefensiva {
+public:
+    void DibujarDebug(IRenderContext* contexto, const TVector2D*) override {
+        ++vistas;
+        teclaA = contexto->TeclaPulsada('A');
+        teclaS = contexto->TeclaPulsada('S');
+        conCursor = contexto->DarPuntoCursor(&cursor);
+    }
+    int vistas = 0;
+    bool teclaA = false;
+    bool teclaS = false;
+    bool conCursor = false;
+    TVector2D cursor{};
+};
+
+TEST_F(InterfazEstructurasTest, TheLocalStrategysDebugViewReadsTheKeysHeldAndTheGroundUnderThePointer) {
+    CEstrategiaVistaPrueba estrategia;
+    CCivilizacion* local = mundo.DarCivilizaciones()[0];
+    local->PonerEstrategia(&estrategia);
+    eventos.PonerTecla('A', true);
+    shell.ratonX = 320;
+    shell.ratonY = 240;
+    interfaz.Dibujar3D(&pantalla.contexto);
+    EXPECT_EQ(estrategia.vistas, 0) << "the AI's debug views are off";
+
+    modo.depuracion = DEPURACION_ACTIVA | DEPURACION_VISTAS_IA;
+    interfaz.Dibujar3D(&pantalla.contexto);
+    EXPECT_EQ(estrategia.vistas, 1);
+    EXPECT_TRUE(estrategia.teclaA);
+    EXPECT_FALSE(estrategia.teclaS);
+    ASSERT_TRUE(estrategia.conCursor);
+    EXPECT_NEAR(estrategia.cursor.x, kCentro, 0.5f);
+    EXPECT_NEAR(estrategia.cursor.z, kCentro, 0.5f);
+    // The frame's input is not kept for other drawings.
+    EXPECT_FALSE(pantalla.contexto.TeclaPulsada('A'));
+    TVector2D punto{};
+    EXPECT_FALSE(pantalla.contexto.DarPuntoCursor(&punto));
+    local->PonerEstrategia(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// A mission strategy that sends its scouts exploring once the mission has settled: the base
+// behaviour, plus an exploration tactic that takes the side's explorers at the strategy's 15th
+// update and is stepped while it runs. The tactic is not saved.
+#include <cstdint>
+
+#include "ai/strategies/Estrategia.h"
+#include "ai/tactics/TacticaExploracion3.h"
+
+// The update at which the explorers are sent out.
+constexpr int32_t kUpdateExploracionFendri = 15;
+
+class CEstrategiaFendri : public CEstrategia {
+public:
+    ~CEstrategiaFendri() override;
+
+    // Base step; at the 15th the explorers are taken; then the exploration while it runs.
+    void Update() override;
+    int AnyadirTactica(CTactica*, bool) override { return 0; }
+    const char* GetName() const override { return kNombreEstrategiaFendri; }
+    // When initialised: the exploration ended, then the base.
+    void End() override;
+    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    // The brain's influence map.
+    void DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) override;
+    int32_t GetTipo() const override { return ESTRATEGIA_FENDRI; }
+
+    // No attitude file of its own.
+    int Init(CMundo* mundo);
+    const CTacticaExploracion3& DarTacticaExploracion() const { return exploracion; }
+
+private:
+    void EnviarExploradores();
+
+    // Kept in the record; nothing sets it.
+    bool bandera = false;
+    CTacticaExploracion3 exploracion;
+};
