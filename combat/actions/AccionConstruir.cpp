@@ -373,7 +373,9 @@ bool CAccionConstruir::HayEstructuraEnPeligro(float radio) const {
     bool peligro = false;
     for (CIteradorLista<CEnte*> it(&lista); !it.Terminado() && !peligro; it.Siguiente()) {
         const CEstructura* otra = it.DarElemento()->ComoEstructura();
-        if (!otra || otra->EsAndamio() || otra->DarHandle() == nIdAndamio) {
+        // A garrison rises on its own village, which therefore never endangers the work.
+        if (!otra || otra->EsAndamio() || otra->DarHandle() == nIdAndamio ||
+            otra->DarHandle() == nIdPueblo) {
             continue;
         }
         const float suyo = otra->DarDefEstructura() ? otra->DarDefEstructura()->anchoRodeo : 0.0f;
