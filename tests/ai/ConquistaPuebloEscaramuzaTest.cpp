@@ -16,6 +16,8 @@
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/GestorTropasIA.h"
+#include "ai/strategies/ProduccionTropas.h"
 #include "defs/TiposTropa.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Tropa.h"
@@ -34,6 +36,8 @@ namespace {
 // on a 64 x 64 map; a builder troop joins it.
 constexpr prueba::TRepartoEscaramuza kReparto{64, 1, 6, 20, 0, 1, 0};
 constexpr int kTicksMaximos = 4000;
+// Raising the garrison and training the first troop there take a few thousand ticks more.
+constexpr int kTicksEntrega = 20000;
 
 class ConquistaPuebloEscaramuzaTest : public ::testing::Test {
 protected:
@@ -139,6 +143,28 @@ TEST_F(ConquistaPuebloEscaramuzaTest, TheFirstPlanningSendsAConquestThatHandsThe
     EXPECT_NE(gestion->DarCenturion(), -1) << "the village keeps a centurion";
     EXPECT_EQ(conquista->DarElementoMemoria()->DarReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2),
               conquista);
+
+    // The builders raise the garrison, the village is held and trains for the conquest, and a
+    // troop trained there is handed over.
+    const CGestorTropasIA* gestor = conquista->DarCerebro()->DarGestorTropas();
+    ASSERT_NE(gestor, nullptr);
+    const auto entregada = [&] {
+        for (const auto& estructura : gestor->DarEstructuras()) {
+            if (estructura->estructura == conquista->DarIdPueblo()) {
+                return estructura->ultimaEntrega != -1;
+            }
+        }
+        return false;
+    };
+    bool registrada = false;
+    while (mundo.DarTicks() < kTicksEntrega && !entregada()) {
+        mundo.Actualizar();
+        registrada = registrada || gestor->DarDuenyoEstructura(conquista->DarIdPueblo()) == conquista;
+    }
+    const int32_t estado = conquista->DarTacticaGestion()->DarEstadoPueblo();
+    EXPECT_TRUE(estado == E_PUEBLO_PROPIO || estado == E_PUEBLO_PROPIO_OCUPADO) << estado;
+    EXPECT_TRUE(registrada) << "the held village is registered for training";
+    EXPECT_TRUE(entregada()) << "a troop trained in the village is delivered";
 }
 
 TEST_F(ConquistaPuebloEscaramuzaTest, EachBatchBecomesATacticAndTheLastOneToAbortEndsIt) {
@@ -326,3 +352,4 @@ TEST_F(ConquistaPuebloEscaramuzaTest, ARecordMidConquestOrMidHoldingLoadsAndSave
 }
 
 }  // namespace
+
