@@ -261,7 +261,7 @@ private:
 int32_t IndiceDefensorCercano(const std::vector<CTropa*>& tropas, const TVector2D& punto,
                               const CEnte* objetivo);
 
-// What one destination of RepartirEnPasadas asks for now: whether it still takes a troop, the
+// What one destination of RepartirEnPasadas asks for at this step: whether it still takes a troop, the
 // point the nearest troop is measured to, and the target that troop must be able to engage.
 struct TDestinoPasada {
     bool admite = false;

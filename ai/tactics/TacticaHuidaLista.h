@@ -87,7 +87,7 @@ public:
     const CLista<int32_t>& DarSeguidores() const { return seguidores; }
     const CLista<int32_t>& DarCercanos() const { return cercanos; }
     const CListaRegiones& DarRuta() const { return ruta; }
-    // The point the leader heads for now: the first route region's centre cell, else the target.
+    // The point the leader is heading for: the first route region's centre cell, else the target.
     TVector2D DarSiguientePunto() const;
 
 private:

@@ -224,7 +224,7 @@ private:
     int32_t cuenta = 0;
     // Ticks before another defender request; 0: one may be made.
     int32_t temporizador = 0;
-    // The last defender request: the part asked for now, and the whole power shortfall.
+    // The last defender request: the part asked for in it, and the whole power shortfall.
     int32_t peticion = -1;
     int32_t peticionTotal = -1;
     // Troops sent into towers; they are not group members while listed.
