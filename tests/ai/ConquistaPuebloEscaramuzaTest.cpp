@@ -197,8 +197,8 @@ TEST_F(ConquistaPuebloEscaramuzaTest, EachBatchBecomesATacticAndTheLastOneToAbor
 }
 
 // Three own troops and no enemy by the village: the conquest starts holding it, with no conquest
-// tactic.
-TEST_F(ConquistaPuebloEscaramuzaTest, AVillageHeldByTheSideStartsHeldWithoutConquestTactics) {
+// tactic; its management tactic finished, it aborts.
+TEST_F(ConquistaPuebloEscaramuzaTest, AVillageHeldByTheSideStartsHeldAndAFinishedHoldingAborts) {
     Preparar();
     const TVector2D centro = pueblo->DarPosicion2D();
     auto conquista = Conquista({Tropa(centro.x - 4.0f, centro.z + 5.0f),
@@ -213,6 +213,11 @@ TEST_F(ConquistaPuebloEscaramuzaTest, AVillageHeldByTheSideStartsHeldWithoutConq
     conquista->Update();
     EXPECT_EQ(conquista->GetEstado(), E_BASE_RUN);
     EXPECT_EQ(conquista->DarTacticaGestion()->DarEstado(), E_BASE_RUN);
+
+    conquista->DarTacticaGestion()->Finalizar();
+    conquista->Update();
+    EXPECT_EQ(conquista->DarTacticaGestion()->DarEstado(), E_BASE_FINALIZADO) << "not resumed";
+    EXPECT_EQ(conquista->GetEstado(), E_BASE_ABORTADO) << "aborted, not finished";
 }
 
 // Free troops of a held village: cheapest first, the first builder last, and none while the
