@@ -3,6 +3,8 @@
 // village, which hands the village to its management tactic; and the conquest's own rules for
 // groups, approaches, tactics that end, and its record.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +261,48 @@ TEST_F(ConquistaPuebloEscaramuzaTest, FreeTroopsPutTheBuilderLastAndKeepTheVilla
     conquista->Update();
     conquista->ListarTropasLibres(&libres);
     EXPECT_TRUE(libres.empty()) << "every troop is kept for the village";
+}
+
+// A machine is built where a builder near the village stands; a farther builder builds it on
+// the way, 20 from the village at most.
+TEST_F(ConquistaPuebloEscaramuzaTest, ABuilderBuildsWhereItStandsNearTheVillageElseTwentyOut) {
+    const struct {
+        float distancia;
+        float alLugar;
+    } casos[] = {{10.0f, 10.0f}, {30.0f, 20.0f}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.distancia);
+        Preparar();
+        const TVector2D centro = pueblo->DarPosicion2D();
+        // Towards the middle of the map, so that both builders stand on it.
+        const TVector2D alMedio = CrearVector2D(32.0f, 32.0f).Diferencia(centro);
+        const TVector2D hacia = alMedio.Escalar(1.0f / alMedio.Modulo());
+        const TVector2D donde = centro.Sumar(hacia.Escalar(caso.distancia));
+        CTropa* constructor = escaramuza->Mundo().CrearTropa(
+            jugador, 0.0f, CrearVector3(donde.x, 0.0f, donde.z), 8, "VELITE", "VELITE_DEFAULT",
+            false);
+        ASSERT_NE(constructor, nullptr);
+        // Riders hold the village: they build nothing.
+        std::vector<CTropa*> tropas{constructor};
+        for (float dx : {-4.0f, 0.0f, 4.0f}) {
+            tropas.push_back(escaramuza->Mundo().CrearTropa(
+                jugador, 0.0f, CrearVector3(centro.x + dx, 0.0f, centro.z + 5.0f), 4, "EQUITE",
+                "EQUITE_LINEA", false));
+        }
+        auto conquista = Conquista(tropas);
+        conquista->Preparar();
+        conquista->Comenzar();
+        ASSERT_TRUE(conquista->EstaAsentado());
+        const TDefUnidad* catapulta = BuscarDefUnidad("CATAPULTA_ROMANA");
+        ASSERT_TRUE(conquista->PuedeConstruir(catapulta));
+        ASSERT_EQ(conquista->EncargarConstruccion(catapulta), constructor->DarHandle());
+        const TOrdenTropa& orden = constructor->DarControl().DarUltimaOrden();
+        ASSERT_EQ(orden.codigo, OT_CONSTRUIR);
+        // The site search may move the point a cell or two to where the machine fits.
+        const TVector2D esperado = centro.Sumar(hacia.Escalar(caso.alLugar));
+        EXPECT_LT(CrearVector2D(orden.x, orden.z).Diferencia(esperado).Modulo(), 2.5f)
+            << orden.x << " " << orden.z;
+    }
 }
 
 // A lookout is one soldier split off the first of the equal troops; only the new troop carries
