@@ -17,6 +17,7 @@
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/Necesidades.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/ProduccionTropas.h"
@@ -261,6 +262,72 @@ TEST_F(ConquistaPuebloEscaramuzaTest, FreeTroopsPutTheBuilderLastAndKeepTheVilla
     conquista->Update();
     conquista->ListarTropasLibres(&libres);
     EXPECT_TRUE(libres.empty()) << "every troop is kept for the village";
+}
+
+// A held village that a stronger band attacks asks for support and for nothing else that step.
+TEST_F(ConquistaPuebloEscaramuzaTest, ALosingHoldingAsksSupportForWhatItLacks) {
+    Preparar();
+    CMundo& mundo = escaramuza->Mundo();
+    const TVector2D centro = pueblo->DarPosicion2D();
+    CTropa* centurion = mundo.CrearTropa(jugador, 0.0f,
+                                         CrearVector3(centro.x, 0.0f, centro.z + 3.0f), 1,
+                                         "CENTURION_ROMANO", "CENTURION_ROMANO_DEFAULT", false);
+    CTropa* constructor = mundo.CrearTropa(jugador, 0.0f,
+                                           CrearVector3(centro.x, 0.0f, centro.z - 5.0f), 8,
+                                           "VELITE", "VELITE_DEFAULT", false);
+    ASSERT_NE(centurion, nullptr);
+    ASSERT_NE(constructor, nullptr);
+    auto conquista = Conquista({centurion, constructor, Tropa(centro.x - 4.0f, centro.z + 5.0f),
+                                Tropa(centro.x + 4.0f, centro.z + 5.0f)});
+    // No request until the band is on the village, so that the step that finds it losing
+    // starts without one.
+    const auto pedir = [&](bool puede) {
+        char mensaje[256] = {};
+        CValorScript valores[2];
+        valores[0].PonerTexto("PuedePedirRefuerzos");
+        valores[1].PonerBool(puede);
+        ASSERT_EQ(conquista->SetParam(valores, 2, mensaje, sizeof mensaje), 0) << mensaje;
+    };
+    pedir(false);
+    conquista->Preparar();
+    conquista->Comenzar();
+    ASSERT_TRUE(conquista->EstaAsentado());
+    CCivilizacion* enemiga = mundo.CrearCivilizacion("Invasor", "Romanos", 1, "HUMANA");
+    ASSERT_NE(enemiga, nullptr);
+    enemiga->PonerJugador(1);
+    for (int i = 0; i < 6; ++i) {
+        CTropa* banda = mundo.CrearTropa(
+            enemiga, 0.0f, CrearVector3(centro.x - 10.0f + 4.0f * float(i), 0.0f, centro.z + 25.0f),
+            20, "LEGIONARIO", "LEGIONARIO_DEFAULT", false);
+        ASSERT_NE(banda, nullptr);
+        (void)banda->Mover(centro, 0, -1);
+    }
+    CTacticaGestionPueblo2* tactica = conquista->DarTacticaGestion();
+    ASSERT_NE(tactica, nullptr);
+    bool perdiendo = false;
+    while (mundo.DarTicks() < kTicksMaximos && !perdiendo) {
+        mundo.Actualizar();
+        perdiendo = tactica->EstaCombatiendo() && tactica->VaPerdiendo();
+        if (!perdiendo) {
+            conquista->Update();
+        }
+    }
+    ASSERT_TRUE(perdiendo) << "the band reached the village and outfights it";
+    ASSERT_FALSE(conquista->TieneNecesidades());
+    pedir(true);
+    const int32_t falta = tactica->PotenciaQueFalta();
+    ASSERT_GT(falta, 0);
+    conquista->Update();
+    ASSERT_EQ(conquista->DarNecesidades().size(), 1u) << "support and nothing else";
+    const auto* apoyo = dynamic_cast<const CNecesidadApoyo*>(conquista->DarNecesidades()[0]);
+    ASSERT_NE(apoyo, nullptr);
+    const TVector3& salida = pueblo->DarPuntoSalida();
+    EXPECT_FLOAT_EQ(apoyo->DarPunto().x, salida.x);
+    EXPECT_FLOAT_EQ(apoyo->DarPunto().z, salida.z);
+    EXPECT_FLOAT_EQ(apoyo->DarDistanciaMaxima(), 1000.0f);
+    EXPECT_EQ(apoyo->DarPotenciaMinima(), 1000);
+    EXPECT_EQ(apoyo->DarPotenciaMaxima(), falta);
+    EXPECT_FALSE(apoyo->DarPrioritario());
 }
 
 // A machine is built where a builder near the village stands; a farther builder builds it on
