@@ -373,9 +373,7 @@ bool CAccionConstruir::HayEstructuraEnPeligro(float radio) const {
     bool peligro = false;
     for (CIteradorLista<CEnte*> it(&lista); !it.Terminado() && !peligro; it.Siguiente()) {
         const CEstructura* otra = it.DarElemento()->ComoEstructura();
-        // A garrison rises on its own village, which therefore never endangers the work.
-        if (!otra || otra->EsAndamio() || otra->DarHandle() == nIdAndamio ||
-            otra->DarHandle() == nIdPueblo) {
+        if (!otra || otra->EsAndamio() || otra->DarHandle() == nIdAndamio) {
             continue;
         }
         const float suyo = otra->DarDefEstructura() ? otra->DarDefEstructura()->anchoRodeo : 0.0f;

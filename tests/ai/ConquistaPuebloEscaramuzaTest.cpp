@@ -168,6 +168,13 @@ TEST_F(ConquistaPuebloEscaramuzaTest, TheFirstPlanningSendsAConquestThatHandsThe
     EXPECT_TRUE(estado == E_PUEBLO_PROPIO || estado == E_PUEBLO_PROPIO_OCUPADO) << estado;
     EXPECT_TRUE(registrada) << "the held village is registered for training";
     EXPECT_TRUE(entregada()) << "a troop trained in the village is delivered";
+    // The garrison stands on the village's annex site, beside the village.
+    const CEstructura* aldea = mundo.DarMapa().DarPueblos()[0];
+    const CEstructura* guarnicion = aldea->DarGuarnicion();
+    ASSERT_NE(guarnicion, nullptr);
+    const TVector3& anexo = aldea->DarPuntoAnexo();
+    EXPECT_LT(guarnicion->DarPosicion2D().Diferencia(CrearVector2D(anexo.x, anexo.z)).Modulo(),
+              1.0f);
 }
 
 TEST_F(ConquistaPuebloEscaramuzaTest, EachBatchBecomesATacticAndTheLastOneToAbortEndsIt) {
