@@ -13,6 +13,7 @@
 #include "ai/objectives/ObjetivoHuidaYRefuerzo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/tactics/ParametrosIA.h"
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "map/PlanificadorRegiones.h"

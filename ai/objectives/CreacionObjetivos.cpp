@@ -37,7 +37,7 @@
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/MemoriaIA.h"
-#include "base/Archivo.h"
+#include "ai/tactics/ParametrosIA.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "script/ArgumentosScript.h"
@@ -47,7 +47,6 @@
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
-#include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -62,13 +61,6 @@ const char* const kNombresTipoObjetivo[kNumTiposObjetivo] = {
     "HuidaLista",            "HuidaYRefuerzo",        "MostrarRuta",
     "MostrarRutaCarros",     "AtacarPunto",           "AtacarPuntoPorRuta",
     "OleadasFortaleza",
-};
-
-// The kinds that hold what they won, as their classes answer EstaAsentado (the village
-// conquest has its own class).
-constexpr bool kAsentado[kNumTiposObjetivo] = {
-    false, true, false, false, true, true, true, true, true, true, false, true, true,
-    true,  false, true, true, true, true, true, true, true, true, true, true,
 };
 
 constexpr char kErrorParametros[] = "Error en los parametros";
@@ -108,16 +100,6 @@ struct TCreacion {
         EscribirMensajeIAV(mensaje, tamMensaje, formato, argumentos);
         va_end(argumentos);
         return nullptr;
-    }
-    // The kind's objective initialised on the brain; null with the kind's message on failure.
-    CObjetivoProvisional* Nuevo(int32_t tipo, const char* fallo) const {
-        auto* objetivo = new CObjetivoProvisional(tipo);
-        if (objetivo->Init(cerebro) != 0) {
-            delete objetivo;
-            Fallo("%s", fallo);
-            return nullptr;
-        }
-        return objetivo;
     }
     // The class's objective after its own initialisation with the brain and those values;
     // null with the kind's message on failure.
@@ -494,84 +476,6 @@ constexpr TCreador kCreadores[] = {
 
 }  // namespace
 
-// --- the stand-in kind ---
-
-
-bool CObjetivoProvisional::EstaAsentado() const {
-    return tipo >= 0 && tipo < kNumTiposObjetivo && kAsentado[tipo];
-}
-
-bool CObjetivoProvisional::TropaAnyadida(int32_t idTropa, const TRolTropa* rol) {
-    roles.emplace_back(idTropa, rol ? *rol : TRolTropa{});
-    return true;
-}
-
-void CObjetivoProvisional::TropaQuitada(int32_t idTropa) {
-    const auto it = std::find_if(roles.begin(), roles.end(),
-                                 [idTropa](const auto& par) { return par.first == idTropa; });
-    if (it != roles.end()) {
-        roles.erase(it);
-    }
-}
-
-const TRolTropa* CObjetivoProvisional::DarRol(int32_t idTropa) const {
-    const auto it = std::find_if(roles.begin(), roles.end(),
-                                 [idTropa](const auto& par) { return par.first == idTropa; });
-    return it != roles.end() ? &it->second : nullptr;
-}
-
-std::unique_ptr<TRolTropa> CObjetivoProvisional::DarRolTropa(int32_t idTropa) const {
-    const TRolTropa* rol = DarRol(idTropa);
-    return rol ? std::make_unique<TRolTropa>(*rol) : nullptr;
-}
-
-int CObjetivoProvisional::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
-                                   size_t tamMensaje) {
-    const int resultado = CObjetivo::SetParam(valores, cuenta, mensaje, tamMensaje);
-    if (resultado == 0) {
-        parametros.Poner(valores, cuenta);
-    }
-    return resultado;
-}
-
-bool CObjetivoProvisional::GetFlag(const char* nombre) const {
-    return CObjetivo::GetFlag(nombre) || parametros.DarBool(nombre, false);
-}
-
-void CObjetivoProvisional::GetPosicion(TVector2D* punto) const {
-    *punto = tieneDestino ? destino : CrearVector2D(0.0f, 0.0f);
-}
-
-bool CObjetivoProvisional::DarDestino(TVector2D* punto) const {
-    if (tieneDestino) {
-        *punto = destino;
-    }
-    return tieneDestino;
-}
-
-int CObjetivoProvisional::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = archivo->SerializarBool(&tieneDestino);
-    SerializarFinitosSiOk(archivo, &resultado, {&destino.x, &destino.z});
-    for (int32_t* campo : {&lider, &objetivoAsociado, &pueblo, &fortaleza}) {
-        SerializarSiOk32(archivo, contexto, &resultado, campo);
-    }
-    int32_t cuenta = int32_t(referidas.size());
-    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
-    if (resultado == 0 && !archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, 4)) {
-            return 1;
-        }
-        referidas.assign(size_t(cuenta), -1);
-    }
-    for (int32_t& id : referidas) {
-        SerializarSiOk32(archivo, contexto, &resultado, &id);
-    }
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
-    return resultado;
-}
-
 // --- names and factories ---
 
 CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
@@ -663,8 +567,7 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
         case OBJETIVO_PUENTES_RHIN:
             return new CObjetivoPuentesRhin;
         default:
-            return tipo >= 0 && tipo < kNumTiposObjetivo ? new CObjetivoProvisional(tipo)
-                                                         : nullptr;
+            return nullptr;
     }
 }
 

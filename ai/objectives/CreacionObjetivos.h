@@ -1,81 +1,15 @@
 #pragma once
 // Objectives come from three places: a mission script names a kind and gives its values, the
 // strategies make concrete objectives themselves, and loading re-creates each objective empty
-// from its type code before its record is read. Here are the kinds' names, both factories and
-// the script creators, the troop-need factory, and the objective every kind that has no class
-// of its own yet is made as.
+// from its type code before its record is read. Here are the kinds' names, both factories,
+// the script creators and the troop-need factory.
 #include <cstdint>
-#include <memory>
 #include <utility>
-#include <vector>
 
 #include "ai/objectives/Objetivo.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
-#include "ai/tactics/ParametrosIA.h"
 
 class CMundo;
-
-// An objective of a kind whose own class has not landed: it keeps its type code, what its
-// creator looked up (a destination, a leader troop, a village, a fortress, the objective it is
-// about, the troops it is about), the roles its troops came with and the script's parameters,
-// and gives the type's constant answers. It plans nothing: a settled kind lists no free troops.
-class CObjetivoProvisional : public CObjetivo {
-public:
-    explicit CObjetivoProvisional(int32_t tipo) : tipo(tipo) {}
-    void Preparar() override { preparado = true; }
-    void Comenzar() override { comenzado = true; }
-    int32_t GetTipo() const override { return tipo; }
-    int32_t PotenciaDeseada() const override { return 0; }
-    void ListarTropasLibres(std::vector<TTropaLibreListada>* /*lista*/) override {}
-    bool EstaAsentado() const override;
-    bool TropaAnyadida(int32_t idTropa, const TRolTropa* rol) override;
-    void TropaQuitada(int32_t idTropa) override;
-    std::unique_ptr<TRolTropa> DarRolTropa(int32_t idTropa) const override;
-    // The base's keywords, and every name and value pair kept for the script.
-    int SetParam(const CValorScript* valores, int cuenta, char* mensaje,
-                 size_t tamMensaje) override;
-    // The base's flags, else a bool the script set.
-    bool GetFlag(const char* nombre) const override;
-    // The destination, else (0, 0).
-    void GetPosicion(TVector2D* punto) const override;
-    int32_t DarIdPueblo() const override { return pueblo; }
-    // The base record, then the looked-up values (roles and parameters are not kept).
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-
-    bool EstaPreparado() const { return preparado; }
-    bool EstaComenzado() const { return comenzado; }
-    // The role the troop came with, or null.
-    const TRolTropa* DarRol(int32_t idTropa) const;
-    void PonerDestino(const TVector2D& punto) {
-        destino = punto;
-        tieneDestino = true;
-    }
-    bool DarDestino(TVector2D* punto) const;
-    void PonerLider(int32_t idTropa) { lider = idTropa; }
-    int32_t DarLider() const { return lider; }
-    void PonerObjetivoAsociado(int32_t idObjetivo) { objetivoAsociado = idObjetivo; }
-    int32_t DarObjetivoAsociado() const { return objetivoAsociado; }
-    void PonerIdPueblo(int32_t idPueblo) { pueblo = idPueblo; }
-    void PonerFortaleza(int32_t numero) { fortaleza = numero; }
-    int32_t DarFortaleza() const { return fortaleza; }
-    void PonerTropasReferidas(std::vector<int32_t> ids) { referidas = std::move(ids); }
-    const std::vector<int32_t>& DarTropasReferidas() const { return referidas; }
-    const CParametrosIA& DarParametros() const { return parametros; }
-
-private:
-    int32_t tipo;
-    bool preparado = false;
-    bool comenzado = false;
-    std::vector<std::pair<int32_t, TRolTropa>> roles;  // by troop handle
-    TVector2D destino{};
-    bool tieneDestino = false;
-    int32_t lider = -1;
-    int32_t objetivoAsociado = -1;
-    int32_t pueblo = -1;
-    int32_t fortaleza = -1;
-    std::vector<int32_t> referidas;
-    CParametrosIA parametros;
-};
 
 // The kind's script name ("ConquistaPueblo2" ...), "Objetivo Desconocido" outside 0 to 24.
 const char* NombreTipoObjetivo(int32_t tipo);

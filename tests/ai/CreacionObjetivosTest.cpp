@@ -48,10 +48,6 @@ protected:
         creados.emplace_back(objetivo);
         return objetivo;
     }
-    // The same for a kind still made as the stand-in.
-    CObjetivoProvisional* Crear(std::vector<CValorScript> valores) {
-        return static_cast<CObjetivoProvisional*>(CrearObjetivo(std::move(valores)));
-    }
     // The same for a kind made as its own class: null when another class came.
     template <class T>
     T* CrearComo(std::vector<CValorScript> valores) {
@@ -139,14 +135,14 @@ TEST_F(CreacionObjetivosTest, KindsAreNamedWithoutRegardToCaseAndOnlyThe22ThatHa
     EXPECT_EQ(Cerebro().BuscarObjetivo(conquista->DarId()), nullptr) << "not registered";
 
     for (const char* nombre : {"AtacarZona2", "Apoyo", "HuidaYRefuerzo"}) {
-        EXPECT_EQ(Crear({Texto(nombre)}), nullptr);
+        EXPECT_EQ(CrearObjetivo({Texto(nombre)}), nullptr);
         EXPECT_EQ(std::string(mensaje), "Objetivo [" + std::string(nombre) + "] desconocido!!");
     }
-    EXPECT_EQ(Crear({}), nullptr);
+    EXPECT_EQ(CrearObjetivo({}), nullptr);
     EXPECT_STREQ(mensaje, "Hacen falta el nombre del objetivo");
 
     // A kind name as long as a script string: the message is cut to the caller's text.
-    EXPECT_EQ(Crear({Texto(std::string(2000, 'x'))}), nullptr);
+    EXPECT_EQ(CrearObjetivo({Texto(std::string(2000, 'x'))}), nullptr);
     EXPECT_EQ(std::string(mensaje).size(), kLongitudMensajeIA - 1);
     EXPECT_EQ(std::string(mensaje).substr(0, 11), "Objetivo [x");
 }
@@ -168,9 +164,9 @@ TEST_F(CreacionObjetivosTest, PointsGoIntoTheMapAndFortressNumbersAreTruncated) 
         AnyadirFortaleza(nombre);
     }
     // 2.9 addresses fortress 2, which exists but has nothing to assault.
-    EXPECT_EQ(Crear({Texto("AtaqueFortaleza"), Real(2.9f)}), nullptr);
+    EXPECT_EQ(CrearObjetivo({Texto("AtaqueFortaleza"), Real(2.9f)}), nullptr);
     EXPECT_STREQ(mensaje, "AtaqueFortaleza: Hubo un error al crear el objetivo");
-    EXPECT_EQ(Crear({Texto("AtaqueFortaleza"), Real(3.0f)}), nullptr);
+    EXPECT_EQ(CrearObjetivo({Texto("AtaqueFortaleza"), Real(3.0f)}), nullptr);
     EXPECT_STREQ(mensaje, "AtaqueFortaleza: La fortaleza [3] no existe");
 
     auto* defensaFortaleza =
@@ -230,7 +226,7 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
     };
     const int32_t siguiente = SiguienteIdObjetivo();
     for (const auto& caso : casos) {
-        EXPECT_EQ(Crear(caso.valores), nullptr) << caso.mensaje;
+        EXPECT_EQ(CrearObjetivo(caso.valores), nullptr) << caso.mensaje;
         EXPECT_STREQ(mensaje, caso.mensaje);
     }
     EXPECT_EQ(SiguienteIdObjetivo(), siguiente) << "no id taken by a refused creation";

@@ -102,10 +102,9 @@ protected:
         }
         return objetivo;
     }
-    // A stand-in objective of the kind.
-    CObjetivoProvisional* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
-        return Registrar(static_cast<CObjetivoProvisional*>(CrearObjetivoIniciado(tipo, &cerebro)),
-                         tropas);
+    // An objective of the kind as the factory initialises it.
+    CObjetivo* Objetivo(int32_t tipo, const std::vector<CTropa*>& tropas = {}) {
+        return Registrar(CrearObjetivoIniciado(tipo, &cerebro), tropas);
     }
     // A conquest of the fixture's village.
     CObjetivo* Conquista(const std::vector<CTropa*>& tropas = {}) {
