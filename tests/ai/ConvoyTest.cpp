@@ -358,7 +358,7 @@ TEST_F(ConvoyTest, CartsAreAddedAndRemovedByTheirTroop) {
 
 class ConvoyGuardadoTest : public ConvoyTest {
 protected:
-    // Two carts with their guards marching behind a guided troop.
+    // Two carts with their guards marching behind a guided troop that waits at the route's end.
     void SetUp() override {
         ConvoyTest::SetUp();
         tactica = std::make_unique<CTacticaMostrarRutaCarros>();
@@ -372,7 +372,19 @@ protected:
         }
         Tropa(etruria, "LEGIONARIO", 58.0f, kFila, 8);
         ASSERT_TRUE(tactica->Start());
-        Pasos(tactica.get(), 40);
+        // On the march: both carts formed up, guarded and going.
+        ASSERT_TRUE(AvanzarCarros([&] {
+            return Carro(0)->DarEstado() == ST_CONVOY_CUSTODIANDO &&
+                   Carro(1)->DarEstado() == ST_CONVOY_CUSTODIANDO &&
+                   !EstaTropaQuieta(Carro(1)->DarColumna().DarCarro());
+        }));
+    }
+    template <class Condicion>
+    bool AvanzarCarros(Condicion condicion) {
+        for (int i = 0; i < 1200 && !condicion(); i++) {
+            Pasos(tactica.get(), 1);
+        }
+        return condicion();
     }
     // The offset of the first run of the bytes equal to the pattern; the size when none is.
     static size_t Buscar(const prueba::TBytesArchivo& bytes, const std::vector<uint8_t>& patron) {
@@ -396,6 +408,27 @@ protected:
         }
     }
 };
+
+TEST_F(ConvoyGuardadoTest, TheHeadCartReachesTheRoutesEndWithAGuardAheadAndOneBehind) {
+    const CTropa* cabeza = Carro(0)->DarColumna().DarCarro();
+    const CTropa* segundo = Carro(1)->DarColumna().DarCarro();
+    const float salida = segundo->DarPosicion2D().x;
+    ASSERT_TRUE(AvanzarCarros([&] { return cabeza->DarPosicion2D().x >= 59.5f; }));
+    const CColumnaConvoy& columna = Carro(0)->DarColumna();
+    const CTropa* vanguardia = columna.DarTropa(*columna.DarGuardia(0));
+    const CTropa* retaguardia = columna.DarTropa(*columna.DarGuardia(1));
+    ASSERT_NE(vanguardia, nullptr);
+    ASSERT_NE(retaguardia, nullptr);
+    const float x = cabeza->DarPosicion2D().x;
+    EXPECT_GT(vanguardia->DarPosicion2D().x, x + 2.0f);
+    EXPECT_LT(retaguardia->DarPosicion2D().x, x - 2.0f);
+    for (const CTropa* tropa : {cabeza, vanguardia, retaguardia}) {
+        EXPECT_NEAR(tropa->DarPosicion2D().z, kFila, 0.5f);
+    }
+    // The second cart marched too, and keeps behind the head's rear guard.
+    EXPECT_GE(segundo->DarPosicion2D().x - salida, 20.0f);
+    EXPECT_LT(segundo->DarPosicion2D().x, retaguardia->DarPosicion2D().x);
+}
 
 TEST_F(ConvoyGuardadoTest, TwoCartsMidMarchSaveLoadAndSaveTheSameBytes) {
     ASSERT_EQ(tactica->DarConvoyes().DarNumElementos(), 2);

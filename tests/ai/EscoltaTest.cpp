@@ -2,6 +2,7 @@
 // four sides and two rings at distances the troops' real boxes give, and the escort's states:
 // guarding, defending against threats, returning to the route, and its end when the escorted
 // troop is lost.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -367,7 +368,7 @@ TEST_F(EscoltaTest, OnceEveryGuardStandsOnItsSlotTheEscortedTroopMarchesAtTheGua
     }
 }
 
-TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndTheGuardsSpeedsStayInTheBand) {
+TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndNoGuardRunsPastItsSpeedCap) {
     Piqueros(4);
     CTropa* escoltado = Escoltado();
     Escoltar(escoltado);
@@ -377,12 +378,54 @@ TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndTheGuardsSpeedsStayInTheBa
         Ticks(1);
         EXPECT_EQ(escoltado->DarMovimiento()->DarFlags() & FLAG_MOVIMIENTO_CAMINO_PLANIFICADO, 0u)
             << "tick " << tick;
+        // A guard speeds up no more than 0.024 over the base; one ahead of its place may slow
+        // down to a halt.
         for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
             const TGuardiaEscolta* guardia = Grupo().DarGuardia(i);
-            EXPECT_LE(std::fabs(guardia->velocidadActual - guardia->velocidadBase),
+            EXPECT_LE(guardia->velocidadActual - guardia->velocidadBase,
                       kDesvioVelocidadGuardia + 1e-6f)
                 << "tick " << tick << " guard " << i;
+            EXPECT_GE(guardia->velocidadActual, 0.0f) << "tick " << tick << " guard " << i;
         }
+    }
+}
+
+TEST_F(EscoltaTest, OnALongRouteEveryGuardMarchesOnItsSlotBesideTheEscortedTroop) {
+    Arqueros(4);
+    Piqueros(4);
+    // The route runs 30 cells east of the troop.
+    CTropa* escoltado = Escoltado();
+    Escoltar(escoltado);
+    ASSERT_EQ(Grupo().DarNumGuardias(), 8);
+    ASSERT_TRUE(TicksHasta(
+        [&] { return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA; }, 600));
+    const TVector2D salida = escoltado->DarPosicion2D();
+    const auto recorrido = [&] { return escoltado->DarPosicion2D().x - salida.x; };
+    // Where the guard's slot lies now around the escorted troop.
+    const auto desvio = [&](int32_t i) {
+        const TGuardiaEscolta* guardia = Grupo().DarGuardia(i);
+        const TPuestoEscolta* puesto =
+            escolta->DarColocacion().DarPuesto(guardia->lado, guardia->anillo);
+        const TVector2D local = puesto->direccionLocal.Escalar(puesto->distancia);
+        const TVector2D objetivo =
+            escoltado->DarPosicion2D().Sumar(local.Rotar(escoltado->DarAngulo()));
+        return std::sqrt(DistanciaPlano2(TropaGuardia(i)->DarPosicion2D(), objetivo));
+    };
+    float peor = 0.0f;
+    const bool llegado = TicksHasta(
+        [&] {
+            // Once the guard has formed up on the way, no guard strays from its slot.
+            for (int32_t i = 0; recorrido() > 8.0f && i < Grupo().DarNumGuardias(); i++) {
+                peor = std::max(peor, desvio(i));
+            }
+            return recorrido() >= 25.0f;
+        },
+        1200);
+    ASSERT_TRUE(llegado) << "walked " << recorrido();
+    EXPECT_EQ(escolta->DarEstado(), ST_ESCOLTA_CUSTODIANDO);
+    EXPECT_LE(peor, 2.5f);
+    for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+        EXPECT_LE(desvio(i), 0.25f) << "guard " << i;
     }
 }
 
