@@ -27,22 +27,27 @@ void MoverPunto(TTramoRuta* tramo, const TVector2D& punto) {
     tramo->vFin = punto;
 }
 
-// The record moved izquierda cells to the left of the way it runs; direccion is the way the route
-// runs at a point record, and becomes the way it runs after this record.
-void DesplazarTramo(TTramoRuta* tramo, float izquierda, TVector2D* direccion) {
+// The point moved by the guard's place: ahead along the way the route runs there, and to its left.
+TVector2D Desplazar(const TVector2D& punto, const TVector2D& direccion, const TDesvioCarril& desvio) {
+    return punto.Sumar(direccion.Escalar(desvio.adelante))
+        .Sumar(Izquierda(direccion).Escalar(desvio.izquierda));
+}
+
+// The record moved by the guard's place, as a body carried along with the lead: a turn keeps its
+// pivot, so that every lane sweeps it together. direccion is the way the route runs at a point
+// record, and becomes the way it runs after this record.
+void DesplazarTramo(TTramoRuta* tramo, const TDesvioCarril& desvio, TVector2D* direccion) {
     switch (tramo->nTipo) {
-        case TRAMO_RECTO: {
-            const TVector2D lado = Izquierda(tramo->vDireccion).Escalar(izquierda);
-            tramo->vInicio = tramo->vInicio.Sumar(lado);
-            tramo->vFin = tramo->vFin.Sumar(lado);
+        case TRAMO_RECTO:
+            tramo->vInicio = Desplazar(tramo->vInicio, tramo->vDireccion, desvio);
+            tramo->vFin = Desplazar(tramo->vFin, tramo->vDireccion, desvio);
             *direccion = tramo->vDireccion;
             break;
-        }
         case TRAMO_GIRO: {
             const TVector2D salida = TangenteGiro(*tramo, tramo->vFin);
-            const TVector2D inicio = tramo->vInicio.Sumar(
-                Izquierda(TangenteGiro(*tramo, tramo->vInicio)).Escalar(izquierda));
-            const TVector2D fin = tramo->vFin.Sumar(Izquierda(salida).Escalar(izquierda));
+            const TVector2D inicio =
+                Desplazar(tramo->vInicio, TangenteGiro(*tramo, tramo->vInicio), desvio);
+            const TVector2D fin = Desplazar(tramo->vFin, salida, desvio);
             if (inicio.Diferencia(tramo->vCentro).Modulo() < kRadioMinimo) {
                 tramo->nTipo = TRAMO_PUNTO;
                 MoverPunto(tramo, tramo->vCentro);
@@ -53,7 +58,7 @@ void DesplazarTramo(TTramoRuta* tramo, float izquierda, TVector2D* direccion) {
             break;
         }
         default:
-            MoverPunto(tramo, tramo->vInicio.Sumar(Izquierda(*direccion).Escalar(izquierda)));
+            MoverPunto(tramo, Desplazar(tramo->vInicio, *direccion, desvio));
             break;
     }
 }
@@ -70,8 +75,8 @@ bool Anyadir(CListaTramos* lista, TTramoRuta* tramo) {
     return false;
 }
 
-// The lead's sections from its first straight or turn on, each moved to the guard's side.
-bool CopiarDesplazado(const TNodoTramo* ruta, float izquierda, CListaTramos* carril) {
+// The lead's sections from its first straight or turn on, each moved to the guard's place.
+bool CopiarDesplazado(const TNodoTramo* ruta, const TDesvioCarril& desvio, CListaTramos* carril) {
     while (ruta && !EsRectoOGiro(*ruta->elemento)) {
         ruta = ruta->siguiente;
     }
@@ -81,7 +86,7 @@ bool CopiarDesplazado(const TNodoTramo* ruta, float izquierda, CListaTramos* car
         if (!Anyadir(carril, tramo)) {
             return false;
         }
-        DesplazarTramo(tramo, izquierda, &direccion);
+        DesplazarTramo(tramo, desvio, &direccion);
     }
     return carril->DarNumElementos() > 0;
 }
@@ -117,6 +122,16 @@ TNodoTramo* RectoMasCercano(const CListaTramos& carril, const TVector2D& guardia
     return mejor;
 }
 
+// A turn comes after the record before any other straight.
+bool GiraDespues(const TNodoTramo& nodo) {
+    for (const TNodoTramo* siguiente = nodo.siguiente; siguiente; siguiente = siguiente->siguiente) {
+        if (EsRectoOGiro(*siguiente->elemento)) {
+            return siguiente->elemento->nTipo == TRAMO_GIRO;
+        }
+    }
+    return false;
+}
+
 // The guard joins the lane on the straight it stands nearest to: from where it stands when near
 // that straight (how far ahead or behind its place it is, is the follower's to mend by its speed),
 // otherwise at its place, walked to straight first. A lane that turns first is joined at the turn's
@@ -137,8 +152,14 @@ bool EntrarCarril(const TVector2D& lider, float adelante, const TVector2D& guard
         // neither side-steps onto the lane nor turns back.
         entrada = cerca ? guardia : PuntoRecto(primero, AvanceJunto(primero, lider) + adelante);
         const TVector2D resto = primero.vFin.Diferencia(entrada);
-        if (resto.ProductoEscalar(primero.vDireccion) <= 0.0f ||
-            MismoPunto(entrada, primero.vFin, 1e-6f)) {
+        const bool pasado = resto.ProductoEscalar(primero.vDireccion) <= 0.0f ||
+                            MismoPunto(entrada, primero.vFin, 1e-6f);
+        // Past the start of a turn that follows, the guard steps back onto it: a lane must keep
+        // a straight before the turn for a guard to take it up where it stands.
+        if (pasado && GiraDespues(*carril->DarCabeza())) {
+            entrada = primero.vFin;
+        }
+        if (pasado) {
             primero.nTipo = TRAMO_PUNTO;
             MoverPunto(&primero, entrada);
         } else {
@@ -160,26 +181,6 @@ bool EntrarCarril(const TVector2D& lider, float adelante, const TVector2D& guard
     return true;
 }
 
-// The lane ends as far ahead of the lead's end as the guard's place (behind it when negative,
-// unless the last straight is too short for that).
-void DesplazarFinal(float adelante, CListaTramos* carril) {
-    TNodoTramo* ultimo = carril->DarCola();
-    while (ultimo && ultimo->elemento->nTipo != TRAMO_RECTO) {
-        ultimo = ultimo->anterior;
-    }
-    if (!ultimo) {
-        return;
-    }
-    TTramoRuta& recto = *ultimo->elemento;
-    if (adelante < 0.0f && recto.vFin.Diferencia(recto.vInicio).Modulo() <= -adelante) {
-        return;
-    }
-    recto.vFin = recto.vFin.Sumar(recto.vDireccion.Escalar(adelante));
-    for (TNodoTramo* nodo = ultimo->siguiente; nodo; nodo = nodo->siguiente) {
-        MoverPunto(nodo->elemento, recto.vFin);
-    }
-}
-
 }  // namespace
 
 bool CopiarCarrilGuardia(const TNodoTramo* ruta, const TVector2D& lider,
@@ -188,11 +189,10 @@ bool CopiarCarrilGuardia(const TNodoTramo* ruta, const TVector2D& lider,
     if (!carril || carril->DarNumElementos() > 0) {
         return false;
     }
-    if (!CopiarDesplazado(ruta, desvio.izquierda, carril) ||
+    if (!CopiarDesplazado(ruta, desvio, carril) ||
         !EntrarCarril(lider, desvio.adelante, guardia, carril)) {
         LiberarCopiaCamino(carril);
         return false;
     }
-    DesplazarFinal(desvio.adelante, carril);
     return true;
 }

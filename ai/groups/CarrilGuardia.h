@@ -17,9 +17,8 @@ struct TDesvioCarril {
 };
 
 // Fills the empty carril with the guard's lane from the lead's route (its first straight or turn
-// on): every section moved to the left by the guard's place, turns about their own pivots so that
-// all lanes sweep a turn together; the lane's end moved ahead by the place, and its start where the
-// guard stands: a waypoint there, then the lane's nearest straight from there on, or, from farther
+// on): every section moved by the guard's place as if carried along with the lead, turns about
+// their own pivots so that all lanes sweep a turn together; its start where the guard stands: a waypoint there, then the lane's nearest straight from there on, or, from farther
 // than kDesvioCarril off the lane, a straight to its place abreast of the lead first. False, carril
 // left empty, when it was not, the route has nothing to walk or a record cannot be made.
 bool CopiarCarrilGuardia(const TNodoTramo* ruta, const TVector2D& lider,
