@@ -11,6 +11,7 @@
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "troops/Civilizacion.h"
+#include "map/IRenderContext.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -390,4 +391,50 @@ int CObjetivoAtacarVariosFrentes::SerializarPlan(CArchivo* archivo,
     }
     if (resultado == 0 && distribuidor) resultado = distribuidor->Serializar(archivo, contexto);
     return resultado;
+}
+
+// --- debug view ---
+
+namespace {
+
+constexpr uint32_t kColoresListasAnalisis[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u,
+                                               0xffff00ffu, 0xff00ffffu, 0xffffffffu};
+constexpr float kRadioPuntoAnalisis = 0.5f;
+
+TVector3 CentroCasilla(int32_t x, int32_t y) {
+    return TVector3{static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(y) + 0.5f};
+}
+
+void DibujarAnalisis(IRenderContext* contexto, const CAnalisisPueblo& analisis) {
+    size_t color = 0;
+    for (const auto& lista : analisis.puntos) {
+        for (const TPuntoCasilla& punto : lista) {
+            contexto->DibujarCirculo3D(CentroCasilla(punto.x, punto.y), kRadioPuntoAnalisis,
+                                       TCuaternion{}, kColoresListasAnalisis[color]);
+        }
+        color = (color + 1) % std::size(kColoresListasAnalisis);
+    }
+    for (const auto& lista : analisis.ternas) {
+        for (const TTernaCasillas& terna : lista) {
+            const TVector3 medio = CentroCasilla(terna.x2, terna.y2);
+            contexto->DibujarLinea3D(CentroCasilla(terna.x1, terna.y1), medio,
+                                     kColoresListasAnalisis[color]);
+            contexto->DibujarLinea3D(medio, CentroCasilla(terna.x3, terna.y3),
+                                     kColoresListasAnalisis[color]);
+        }
+        color = (color + 1) % std::size(kColoresListasAnalisis);
+    }
+}
+
+}  // namespace
+
+void CObjetivoAtacarVariosFrentes::DebugDraw(IRenderContext* contexto) {
+    if (contexto && analisis && analisis->DarEstado() == kEstadoFinAnalisisPueblo) {
+        DibujarAnalisis(contexto, *analisis);
+    }
+    for (const auto& frente : frentes) {
+        if (frente->tactica) {
+            frente->tactica->DebugDraw(contexto);
+        }
+    }
 }

@@ -1035,3 +1035,13 @@ int CObjetivoPatrullaOleadasPeriodicas::Serializar(CArchivo* archivo,
     EnlazarExploraciones();
     return 0;
 }
+
+void CObjetivoPatrullaOleadasPeriodicas::DebugDraw(IRenderContext* contexto) {
+    CObjetivoOleadas::DebugDraw(contexto);
+    if (rejilla) {
+        rejilla->DibujarDebug();
+    }
+    for (const auto& grupo : gruposEspera) {
+        grupo->DebugDraw(contexto);
+    }
+}
