@@ -397,32 +397,31 @@ int CObjetivoAtacarVariosFrentes::SerializarPlan(CArchivo* archivo,
 
 namespace {
 
-constexpr uint32_t kColoresListasAnalisis[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u,
-                                               0xffff00ffu, 0xff00ffffu, 0xffffffffu};
-constexpr float kRadioPuntoAnalisis = 0.5f;
+// One colour per access list, then the excluded cells' colour.
+constexpr uint32_t kColoresAccesos[kNumTiposAccesoFrente] = {0xffff0000u, 0xff00ff00u,
+                                                             0xff0000ffu, 0xffffff00u};
+constexpr uint32_t kColorCasillasExcluidas = 0xffff00ffu;
+constexpr float kRadioCasillaExcluida = 0.5f;
 
 TVector3 CentroCasilla(int32_t x, int32_t y) {
     return TVector3{static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(y) + 0.5f};
 }
 
-void DibujarAnalisis(IRenderContext* contexto, const CAnalisisPueblo& analisis) {
-    size_t color = 0;
-    for (const auto& lista : analisis.puntos) {
-        for (const TPuntoCasilla& punto : lista) {
-            contexto->DibujarCirculo3D(CentroCasilla(punto.x, punto.y), kRadioPuntoAnalisis,
-                                       TCuaternion{}, kColoresListasAnalisis[color]);
-        }
-        color = (color + 1) % std::size(kColoresListasAnalisis);
-    }
-    for (const auto& lista : analisis.ternas) {
-        for (const TTernaCasillas& terna : lista) {
+// The accesses the fronts are spread over, each as the two segments of its triple of cells,
+// and the cells the paths go round.
+void DibujarAccesos(IRenderContext* contexto, const TAccesosFrentes& accesos) {
+    for (int tipo = 0; tipo < kNumTiposAccesoFrente; tipo++) {
+        for (const TTernaCasillas& terna : *accesos.accesos[tipo]) {
             const TVector3 medio = CentroCasilla(terna.x2, terna.y2);
             contexto->DibujarLinea3D(CentroCasilla(terna.x1, terna.y1), medio,
-                                     kColoresListasAnalisis[color]);
+                                     kColoresAccesos[tipo]);
             contexto->DibujarLinea3D(medio, CentroCasilla(terna.x3, terna.y3),
-                                     kColoresListasAnalisis[color]);
+                                     kColoresAccesos[tipo]);
         }
-        color = (color + 1) % std::size(kColoresListasAnalisis);
+    }
+    for (const TPuntoCasilla& casilla : *accesos.evitar) {
+        contexto->DibujarCirculo3D(CentroCasilla(casilla.x, casilla.y), kRadioCasillaExcluida,
+                                   TCuaternion{}, kColorCasillasExcluidas);
     }
 }
 
@@ -430,7 +429,7 @@ void DibujarAnalisis(IRenderContext* contexto, const CAnalisisPueblo& analisis) 
 
 void CObjetivoAtacarVariosFrentes::DebugDraw(IRenderContext* contexto) {
     if (contexto && analisis && analisis->DarEstado() == kEstadoFinAnalisisPueblo) {
-        DibujarAnalisis(contexto, *analisis);
+        DibujarAccesos(contexto, AccesosDeAnalisis(*analisis));
     }
     for (const auto& frente : frentes) {
         if (frente->tactica) {

@@ -75,8 +75,8 @@ public:
     // Only targets the brain's player sees count when false.
     void PonerObjetivosNoVistos(bool valor) { objetivosNoVistos = valor; }
 
-    // The finished analysis's point lists and accesses, each list in its own colour, then every
-    // front's tactic's view.
+    // The finished analysis's access lists, each in its own colour, and the cells paths go
+    // round; then every front's tactic's view.
     void DebugDraw(IRenderContext* contexto) override;
 
 private:

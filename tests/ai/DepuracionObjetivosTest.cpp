@@ -31,7 +31,7 @@ public:
 class DepuracionEstrategiaTest : public EstrategiaPrueba {};
 
 TEST_F(DepuracionEstrategiaTest, ObjectivesAreDrawnOnlyForTheLocalSideAndNeverHeadless) {
-    CEstrategia* estrategia = Estrategia(roma);
+    CEstrategia* estrategia = Estrategia<CEstrategiaScript>(roma);
     auto* objetivo = new CObjetivoDibujado;
     ASSERT_EQ(objetivo->Init(estrategia->DarCerebro()), 0);
     estrategia->AnyadirObjetivo(objetivo, true);
@@ -55,11 +55,11 @@ TEST(DepuracionConquistaTest, HoldingPDrawsTheLastApproachSearchInThreeCyclingCo
         regiones[i].x1 = 10 * i + 10;
         regiones[i].y0 = 8;
         regiones[i].y1 = 0;
-        ASSERT_EQ(lista.Anyadir(&regiones[i]), 0);
+        ASSERT_NE(lista.Anyadir(&regiones[i]), nullptr);
     }
     CLista<TVector2D> puntos;
-    ASSERT_EQ(puntos.Anyadir(CrearVector2D(5.0f, 4.0f)), 0);
-    ASSERT_EQ(puntos.Anyadir(CrearVector2D(35.0f, 4.0f)), 0);
+    ASSERT_NE(puntos.Anyadir(CrearVector2D(5.0f, 4.0f)), nullptr);
+    ASSERT_NE(puntos.Anyadir(CrearVector2D(35.0f, 4.0f)), nullptr);
     CObjetivoConquistaPueblo2::AnotarBusquedaAproximacion(lista, puntos);
     CObjetivoConquistaPueblo2 conquista;
     CContextoTeclas contexto;
