@@ -1218,13 +1218,15 @@ constexpr uint32_t kTeclaBusquedaAproximacion = 'P';
 constexpr uint32_t kColoresRegionesBusqueda[] = {0x80ff0000u, 0x8000ff00u, 0x800000ffu};
 constexpr float kRadioMarcaBusqueda = 0.3f;
 
+TVector3 EsquinaRegion(int32_t x, int32_t z) {
+    return TVector3{static_cast<float>(x), 0.0f, static_cast<float>(z)};
+}
+
 void DibujarBusquedaAproximacion(IRenderContext* contexto) {
     size_t color = 0;
     for (const TRectRegion& r : regionesUltimaBusqueda) {
-        const TVector3 esquinas[4] = {TVector3{static_cast<float>(r.x0), 0.0f, static_cast<float>(r.z1)},
-                                      TVector3{static_cast<float>(r.x1), 0.0f, static_cast<float>(r.z1)},
-                                      TVector3{static_cast<float>(r.x1), 0.0f, static_cast<float>(r.z0)},
-                                      TVector3{static_cast<float>(r.x0), 0.0f, static_cast<float>(r.z0)}};
+        const TVector3 esquinas[4] = {EsquinaRegion(r.x0, r.z1), EsquinaRegion(r.x1, r.z1),
+                                      EsquinaRegion(r.x1, r.z0), EsquinaRegion(r.x0, r.z0)};
         contexto->DibujarPoligono3D(4, esquinas, kColoresRegionesBusqueda[color]);
         color = (color + 1) % std::size(kColoresRegionesBusqueda);
     }
