@@ -317,7 +317,8 @@ void CAndamio::ApartarTropas() {
     mapa->BuscarTropasEnRadio(DarCentro(), &lista, radio);
     for (CIteradorLista<CEnte*> it(&lista); !it.Terminado(); it.Siguiente()) {
         CTropa* tropa = it.DarElemento()->ComoTropa();
-        if (!tropa || tropa->DarControl().DarEstado() != ESTADO_QUIETO) {
+        // Only idle troops make way: the scaffold's own builders stand still while they work.
+        if (!tropa || !tropa->DarControl().EstaLibre()) {
             continue;
         }
         const TVector2D d = tropa->DarPosicion2D().Diferencia(DarCentro());

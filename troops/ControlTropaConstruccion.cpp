@@ -75,8 +75,11 @@ bool CControlTropa::ConstruirGuarnicion(int32_t idEstructura) {
     if (!estructura || !raza || !tropa->PuedeConstruirGuarnicion(idEstructura)) {
         return false;
     }
-    return IniciarConstruccion(raza->guarnicion, kAndamioGuarnicion, estructura->DarPosicion2D(),
-                               estructura->DarAngulo(), false, idEstructura, -1);
+    // The garrison rises on the village's annex site, beside it rather than on top of it.
+    const TVector3& anexo = estructura->DarPuntoAnexo();
+    return IniciarConstruccion(raza->guarnicion, kAndamioGuarnicion,
+                               CrearVector2D(anexo.x, anexo.z), estructura->DarAngulo(), false,
+                               idEstructura, -1);
 }
 
 void CControlTropa::AbortarConstruccion() {

@@ -696,8 +696,9 @@ bool CControlTropa::PuedeLlegar(const TVector2D& punto) const {
     if (tropa->DarOcupacion() && (!pAccion || pAccion->EsInterrumpible())) {
         return muralla && muralla->id != -1;
     }
-    if (tipo && (tipo->flags & FLAG_PUEDE_ASALTAR) != 0 && !pAccion) {
-        return muralla != nullptr;
+    // A troop that climbs walls reaches any wall section; off the walls it walks like any other.
+    if (tipo && (tipo->flags & FLAG_PUEDE_ASALTAR) != 0 && !pAccion && muralla) {
+        return true;
     }
     const CMovimientoTropa* movimiento = Movimiento();
     return movimiento && movimiento->EsPuntoAccesible(punto);

@@ -29,6 +29,7 @@
 #include "ai/objectives/ObjetivoInterno.h"
 #include "ai/objectives/ObjetivoMostrarRuta.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
+#include "ai/objectives/ObjetivoOleadasFortaleza.h"
 #include "ai/objectives/ObjetivoPatrullaOleadasPeriodicas.h"
 #include "ai/objectives/ObjetivoPuentesRhin.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
@@ -453,12 +454,11 @@ CObjetivo* CrearOleadasFortaleza(const TCreacion& c) {
     if (numero < 0) {
         return c.Fallo("OleadasFortaleza: La fortaleza [%s] no existe", c.Texto(0));
     }
-    CObjetivoProvisional* objetivo = c.Nuevo(
-        OBJETIVO_OLEADAS_FORTALEZA, "OleadasFortaleza: Hubo un error al crear el objetivo");
-    if (objetivo) {
-        objetivo->PonerFortaleza(numero);
-    }
-    return objetivo;
+    // The waits count only when both are given.
+    const bool conEsperas = c.EsNumero(1) && c.EsNumero(2);
+    return c.Iniciado<CObjetivoOleadasFortaleza>(
+        "OleadasFortaleza: Hubo un error al crear el objetivo", numero,
+        conEsperas ? c.Pasos(1) : 0, conEsperas ? c.Pasos(2) : 0);
 }
 
 struct TCreador {
@@ -580,6 +580,22 @@ CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo) {
     return *esObjetivo ? static_cast<CHandleTrgObjetivo*>(handle)->DarObjetivo() : nullptr;
 }
 
+int IdObjetivoAtracable(const CValorScript& valor, int32_t* id, char* mensaje,
+                        size_t tamMensaje) {
+    bool esObjetivo = false;
+    const CObjetivo* objetivo = ObjetivoDeHandle(valor, &esObjetivo);
+    const char* error = valor.DarTipo() != SCRIPT_HANDLE ? kErrorParametros
+                        : !esObjetivo                    ? "El handle no es de un objetivo"
+                        : !objetivo                      ? "Error en el objetivo"
+                                                         : nullptr;
+    if (error) {
+        EscribirMensajeIA(mensaje, tamMensaje, "%s", error);
+        return 1;
+    }
+    *id = objetivo->DarId();
+    return 0;
+}
+
 const char* NombreTipoObjetivo(int32_t tipo) {
     return tipo >= 0 && tipo < kNumTiposObjetivo ? kNombresTipoObjetivo[tipo]
                                                  : "Objetivo Desconocido";
@@ -640,6 +656,8 @@ CObjetivo* CrearObjetivoPorTipo(int32_t tipo) {
             return new CObjetivoGestionLibres;
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return new CObjetivoAtacarVariosFrentes;
+        case OBJETIVO_OLEADAS_FORTALEZA:
+            return new CObjetivoOleadasFortaleza;
         case OBJETIVO_PATRULLA_OLEADAS_PERIODICAS:
             return new CObjetivoPatrullaOleadasPeriodicas;
         case OBJETIVO_PUENTES_RHIN:
@@ -697,6 +715,8 @@ int IniciarPorDefecto(CObjetivo* objetivo, CCerebroIA* cerebro) {
         }
         case OBJETIVO_ATACAR_VARIOS_FRENTES:
             return static_cast<CObjetivoAtacarVariosFrentes*>(objetivo)->Init(cerebro, {});
+        case OBJETIVO_OLEADAS_FORTALEZA:
+            return static_cast<CObjetivoOleadasFortaleza*>(objetivo)->Init(cerebro, 0, 0, 0);
         case OBJETIVO_PATRULLA_OLEADAS_PERIODICAS:
             return static_cast<CObjetivoPatrullaOleadasPeriodicas*>(objetivo)->Init(cerebro, 0, 0,
                                                                                    0, 0);

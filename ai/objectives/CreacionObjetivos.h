@@ -118,6 +118,11 @@ bool AcogeHuidos(const CObjetivo* conquista);
 // The objective the script value names: *esObjetivo tells whether it is an objective handle
 // (a destroyed objective's handle gives null).
 CObjetivo* ObjetivoDeHandle(const CValorScript& valor, bool* esObjetivo);
+// The id of the live objective a wave objective's "ObjetivoAtracable" value names: 0, or 1 with
+// "Error en los parametros" (no handle), "El handle no es de un objetivo" or "Error en el
+// objetivo" (gone) in the message.
+int IdObjetivoAtracable(const CValorScript& valor, int32_t* id, char* mensaje,
+                        size_t tamMensaje);
 
 // An empty troop need of type 0 to 3 for loading, or null.
 CNecesidadTropas* CrearNecesidadPorTipo(int32_t tipo);

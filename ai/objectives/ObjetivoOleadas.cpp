@@ -691,19 +691,12 @@ int CObjetivoOleadas::SetParamNumerico(const char* clave, const CValorScript* va
 
 int CObjetivoOleadas::AnyadirAtracable(const CValorScript& valor, char* mensaje,
                                        size_t tamMensaje) {
-    if (valor.DarTipo() != SCRIPT_HANDLE) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+    int32_t id = -1;
+    if (IdObjetivoAtracable(valor, &id, mensaje, tamMensaje) != 0) {
+        return 1;
     }
-    bool esObjetivo = false;
-    const CObjetivo* objetivo = ObjetivoDeHandle(valor, &esObjetivo);
-    if (!esObjetivo) {
-        return Error(mensaje, tamMensaje, "El handle no es de un objetivo");
-    }
-    if (!objetivo) {
-        return Error(mensaje, tamMensaje, "Error en el objetivo");
-    }
-    if (!objetivosAtracables.Buscar(objetivo->DarId())) {
-        objetivosAtracables.Anyadir(objetivo->DarId());
+    if (!objetivosAtracables.Buscar(id)) {
+        objetivosAtracables.Anyadir(id);
     }
     return 0;
 }

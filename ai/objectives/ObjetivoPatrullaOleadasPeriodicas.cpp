@@ -51,8 +51,6 @@ constexpr int32_t kAyudaMinima = 5000;
 constexpr size_t kHistoriaReciente = 6;
 // A skirmish whose troops are engaged beyond this share turns into an attack.
 constexpr int32_t kPorcentajeEnganche = 70;
-// A reserve troop joins a holding group standing nearer than this (squared).
-constexpr float kDistanciaGrupoEspera2 = 100.0f;
 // Hiding places: not nearer the threat (squared) than this, and the search window around L.
 constexpr float kDistanciaAmenaza2 = 25.0f;
 constexpr int kVentanaEscondite = 60;
@@ -130,7 +128,7 @@ int CObjetivoPatrullaOleadasPeriodicas::Init(CCerebroIA* nuevoCerebro, int32_t p
 void CObjetivoPatrullaOleadasPeriodicas::VaciarEstado() {
     rejilla.reset();
     rectangulo.reset();
-    gruposEspera.clear();
+    gruposEspera.Vaciar();
     estados.clear();
 }
 
@@ -144,9 +142,7 @@ void CObjetivoPatrullaOleadasPeriodicas::End() {
 
 void CObjetivoPatrullaOleadasPeriodicas::Comenzar() {
     CObjetivoOleadas::Comenzar();
-    for (const auto& grupo : gruposEspera) {
-        grupo->Start();
-    }
+    gruposEspera.Comenzar();
 }
 
 TEstadoOleada* CObjetivoPatrullaOleadasPeriodicas::BuscarEstado(int32_t idOleada) const {
@@ -164,21 +160,9 @@ void CObjetivoPatrullaOleadasPeriodicas::Update() {
     if (rejilla) {
         rejilla->Actualizar();
     }
-    PasoGruposEspera();
+    gruposEspera.Actualizar();
     CObjetivoOleadasPeriodicas::Update();
     PasoEstados();
-}
-
-void CObjetivoPatrullaOleadasPeriodicas::PasoGruposEspera() {
-    for (size_t i = 0; i < gruposEspera.size();) {
-        CTacticaMantenerPosicion* grupo = gruposEspera[i].get();
-        grupo->Update();
-        if (grupo->HaTerminado() && !grupo->TieneTropas()) {
-            gruposEspera.erase(gruposEspera.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            i++;
-        }
-    }
 }
 
 void CObjetivoPatrullaOleadasPeriodicas::PasoEstados() {
@@ -269,40 +253,15 @@ void CObjetivoPatrullaOleadasPeriodicas::ListarTropasLibres(
 }
 
 void CObjetivoPatrullaOleadasPeriodicas::TropaAReserva(int32_t idTropa) {
-    const CTropa* tropa = TropaViva(idTropa);
-    if (!tropa) {
-        return;
-    }
-    const TVector2D posicion = tropa->DarPosicion2D();
-    for (const auto& grupo : gruposEspera) {
-        if (DistanciaPlano2(grupo->GetPosicion(), posicion) < kDistanciaGrupoEspera2) {
-            grupo->AddTropa(idTropa, nullptr);
-            return;
-        }
-    }
-    auto grupo = std::make_unique<CTacticaMantenerPosicion>();
-    if (grupo->Init(DarCerebro(), nullptr, 0, mantenerDefensivo) != 0) {
-        return;
-    }
-    grupo->AddTropa(idTropa, nullptr);
-    grupo->Start();
-    if (mantenerDefensivo) {
-        grupo->PonerActitudDefensiva(true);
-    }
-    gruposEspera.push_back(std::move(grupo));
+    gruposEspera.Colocar(DarCerebro(), idTropa, mantenerDefensivo);
 }
 
 void CObjetivoPatrullaOleadasPeriodicas::TropaSaleDeReserva(int32_t idTropa) {
-    for (const auto& grupo : gruposEspera) {
-        if (grupo->QuitarTropa(idTropa)) {
-            return;
-        }
-    }
+    (void)gruposEspera.QuitarTropa(idTropa);
 }
 
 bool CObjetivoPatrullaOleadasPeriodicas::ReservaCombatiendo() const {
-    return std::any_of(gruposEspera.begin(), gruposEspera.end(),
-                       [](const auto& grupo) { return grupo->EstaCombatiendo(); });
+    return gruposEspera.Combatiendo();
 }
 
 void CObjetivoPatrullaOleadasPeriodicas::OleadaTerminada(int32_t idOleada) {
@@ -336,10 +295,7 @@ int CObjetivoPatrullaOleadasPeriodicas::PonerRectangulo(const CValorScript* valo
 
 void CObjetivoPatrullaOleadasPeriodicas::PonerDefensivo(bool defensivo) {
     mantenerDefensivo = defensivo;
-    for (const auto& grupo : gruposEspera) {
-        grupo->PonerDefensivo(defensivo);
-        grupo->PonerActitudDefensiva(defensivo);
-    }
+    gruposEspera.PonerDefensivo(defensivo);
 }
 
 int CObjetivoPatrullaOleadasPeriodicas::SetParamGrid(const char* clave,
@@ -930,29 +886,6 @@ bool CObjetivoPatrullaOleadasPeriodicas::HayEsconditeCerca(const CTropa* tropa) 
 
 // --- the record ---
 
-int CObjetivoPatrullaOleadasPeriodicas::SerializarGruposEspera(
-    CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = 0;
-    int32_t cuenta = static_cast<int32_t>(gruposEspera.size());
-    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
-    if (resultado != 0) {
-        return resultado;
-    }
-    if (!archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, 1)) {
-            return 1;
-        }
-        gruposEspera.clear();
-        for (int32_t i = 0; i < cuenta; i++) {
-            gruposEspera.push_back(std::make_unique<CTacticaMantenerPosicion>());
-        }
-    }
-    for (const auto& grupo : gruposEspera) {
-        if (resultado == 0) resultado = grupo->Serialize(archivo, contexto);
-    }
-    return resultado;
-}
-
 int CObjetivoPatrullaOleadasPeriodicas::SerializarEstados(CArchivo* archivo) {
     int resultado = 0;
     int32_t cuenta = static_cast<int32_t>(estados.size());
@@ -1022,7 +955,7 @@ int CObjetivoPatrullaOleadasPeriodicas::Serializar(CArchivo* archivo,
     if (resultado == 0) resultado = archivo->SerializarFloat(&percentPedirAyuda);
     if (resultado == 0) resultado = archivo->SerializarFloat(&radioPedirAyuda);
     if (resultado == 0) resultado = archivo->SerializarBool(&mantenerDefensivo);
-    if (resultado == 0) resultado = SerializarGruposEspera(archivo, contexto);
+    if (resultado == 0) resultado = gruposEspera.Serializar(archivo, contexto);
     if (resultado == 0) resultado = SerializarEstados(archivo);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     if (!cargando) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/objectives/EstadoOleada.h"
+#include "ai/objectives/GruposEspera.h"
 #include "ai/objectives/ObjetivoOleadas.h"
 #include "ai/tactics/RejillaExploracion.h"
 #include "ai/tactics/TacticaMantenerPosicion.h"
@@ -63,7 +64,7 @@ public:
     int32_t DarAccionForzada() const { return accionForzada; }
     const TRectanguloRejilla* DarRectanguloProhibido() const { return rectangulo.get(); }
     const std::vector<std::unique_ptr<CTacticaMantenerPosicion>>& DarGruposEspera() const {
-        return gruposEspera;
+        return gruposEspera.DarGrupos();
     }
     const std::vector<std::unique_ptr<TEstadoOleada>>& DarEstadosOleada() const {
         return estados;
@@ -85,7 +86,6 @@ private:
     std::unique_ptr<CTactica> NuevaExploracion(int32_t idOleada) const;
     // The exploring patrols point at the grid again under their ids.
     void EnlazarExploraciones();
-    void PasoGruposEspera();
     void PasoEstados();
     void VaciarEstado();
     // The answer of a patrol keyword, or -1 when it is not one (or its values do not fit).
@@ -95,7 +95,6 @@ private:
                      size_t tamMensaje);
     int PonerRectangulo(const CValorScript* valores, int cuenta);
     void PonerDefensivo(bool defensivo);
-    [[nodiscard]] int SerializarGruposEspera(CArchivo* archivo, CContextoSerializacion* contexto);
     [[nodiscard]] int SerializarEstados(CArchivo* archivo);
 
     // --- the evaluation ---
@@ -129,7 +128,7 @@ private:
     bool accionForzadaActiva = false;
     int32_t accionForzada = PATRULLA_NINGUNA;
     std::unique_ptr<TRectanguloRejilla> rectangulo;
-    std::vector<std::unique_ptr<CTacticaMantenerPosicion>> gruposEspera;
+    CGruposEspera gruposEspera;
     std::vector<std::unique_ptr<TEstadoOleada>> estados;
     float factorPotenciaEnemigos = 1.0f;
     float factorPotenciaTropas = 1.4f;

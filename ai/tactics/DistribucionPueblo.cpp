@@ -286,7 +286,9 @@ void CDistribucionPueblo::Paso() {
         gestor->Abortar();
         return;
     }
-    if (!gestor->EstaEnMarcha()) {
+    // Only an abort (nobody to manage, the village lost) is undone: a tactic its owner finished
+    // stays finished, so that the owner sees it end.
+    if (gestor->EstaAbortada()) {
         gestor->Reanudar();
     }
     if (estado.cuentaAtras-- == 1) {

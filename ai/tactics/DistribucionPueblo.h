@@ -31,8 +31,8 @@ public:
     // Anyone is left to manage: group members, a centurion troop, or a builder, repairer or
     // tower defender that is still a troop.
     virtual bool HayTropasGestionadas() = 0;
-    // The tactic's state is E_BASE_RUN.
-    virtual bool EstaEnMarcha() = 0;
+    // The tactic's state is E_BASE_ABORTADO.
+    virtual bool EstaAbortada() = 0;
     virtual void Reanudar() = 0;
     virtual void Abortar() = 0;
     virtual bool DebeAyudarCenturion() = 0;

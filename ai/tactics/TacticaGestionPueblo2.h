@@ -134,7 +134,7 @@ public:
 
     // --- what the distribution asks ---
     bool HayTropasGestionadas() override;
-    bool EstaEnMarcha() override { return estado == E_BASE_RUN; }
+    bool EstaAbortada() override { return estado == E_BASE_ABORTADO; }
     void Reanudar() override { (void)CTactica::Reanudar(); }
     void Abortar() override { CTactica::Abortar(); }
     // Never with the centurion kept out; always when told to help or outside state 3; in state

@@ -3,6 +3,8 @@
 // village, which hands the village to its management tactic; and the conquest's own rules for
 // groups, approaches, tactics that end, and its record.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,10 @@
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/Necesidades.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/GestorTropasIA.h"
+#include "ai/strategies/ProduccionTropas.h"
 #include "defs/TiposTropa.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Tropa.h"
@@ -34,6 +39,8 @@ namespace {
 // on a 64 x 64 map; a builder troop joins it.
 constexpr prueba::TRepartoEscaramuza kReparto{64, 1, 6, 20, 0, 1, 0};
 constexpr int kTicksMaximos = 4000;
+// Raising the garrison and training the first troop there take a few thousand ticks more.
+constexpr int kTicksEntrega = 20000;
 
 class ConquistaPuebloEscaramuzaTest : public ::testing::Test {
 protected:
@@ -139,6 +146,35 @@ TEST_F(ConquistaPuebloEscaramuzaTest, TheFirstPlanningSendsAConquestThatHandsThe
     EXPECT_NE(gestion->DarCenturion(), -1) << "the village keeps a centurion";
     EXPECT_EQ(conquista->DarElementoMemoria()->DarReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2),
               conquista);
+
+    // The builders raise the garrison, the village is held and trains for the conquest, and a
+    // troop trained there is handed over.
+    const CGestorTropasIA* gestor = conquista->DarCerebro()->DarGestorTropas();
+    ASSERT_NE(gestor, nullptr);
+    const auto entregada = [&] {
+        for (const auto& estructura : gestor->DarEstructuras()) {
+            if (estructura->estructura == conquista->DarIdPueblo()) {
+                return estructura->ultimaEntrega != -1;
+            }
+        }
+        return false;
+    };
+    bool registrada = false;
+    while (mundo.DarTicks() < kTicksEntrega && !entregada()) {
+        mundo.Actualizar();
+        registrada = registrada || gestor->DarDuenyoEstructura(conquista->DarIdPueblo()) == conquista;
+    }
+    const int32_t estado = conquista->DarTacticaGestion()->DarEstadoPueblo();
+    EXPECT_TRUE(estado == E_PUEBLO_PROPIO || estado == E_PUEBLO_PROPIO_OCUPADO) << estado;
+    EXPECT_TRUE(registrada) << "the held village is registered for training";
+    EXPECT_TRUE(entregada()) << "a troop trained in the village is delivered";
+    // The garrison stands on the village's annex site, beside the village.
+    const CEstructura* aldea = mundo.DarMapa().DarPueblos()[0];
+    const CEstructura* guarnicion = aldea->DarGuarnicion();
+    ASSERT_NE(guarnicion, nullptr);
+    const TVector3& anexo = aldea->DarPuntoAnexo();
+    EXPECT_LT(guarnicion->DarPosicion2D().Diferencia(CrearVector2D(anexo.x, anexo.z)).Modulo(),
+              1.0f);
 }
 
 TEST_F(ConquistaPuebloEscaramuzaTest, EachBatchBecomesATacticAndTheLastOneToAbortEndsIt) {
@@ -171,8 +207,8 @@ TEST_F(ConquistaPuebloEscaramuzaTest, EachBatchBecomesATacticAndTheLastOneToAbor
 }
 
 // Three own troops and no enemy by the village: the conquest starts holding it, with no conquest
-// tactic.
-TEST_F(ConquistaPuebloEscaramuzaTest, AVillageHeldByTheSideStartsHeldWithoutConquestTactics) {
+// tactic; its management tactic finished, it aborts.
+TEST_F(ConquistaPuebloEscaramuzaTest, AVillageHeldByTheSideStartsHeldAndAFinishedHoldingAborts) {
     Preparar();
     const TVector2D centro = pueblo->DarPosicion2D();
     auto conquista = Conquista({Tropa(centro.x - 4.0f, centro.z + 5.0f),
@@ -187,6 +223,11 @@ TEST_F(ConquistaPuebloEscaramuzaTest, AVillageHeldByTheSideStartsHeldWithoutConq
     conquista->Update();
     EXPECT_EQ(conquista->GetEstado(), E_BASE_RUN);
     EXPECT_EQ(conquista->DarTacticaGestion()->DarEstado(), E_BASE_RUN);
+
+    conquista->DarTacticaGestion()->Finalizar();
+    conquista->Update();
+    EXPECT_EQ(conquista->DarTacticaGestion()->DarEstado(), E_BASE_FINALIZADO) << "not resumed";
+    EXPECT_EQ(conquista->GetEstado(), E_BASE_ABORTADO) << "aborted, not finished";
 }
 
 // Free troops of a held village: cheapest first, the first builder last, and none while the
@@ -228,6 +269,114 @@ TEST_F(ConquistaPuebloEscaramuzaTest, FreeTroopsPutTheBuilderLastAndKeepTheVilla
     conquista->Update();
     conquista->ListarTropasLibres(&libres);
     EXPECT_TRUE(libres.empty()) << "every troop is kept for the village";
+}
+
+// A held village that a stronger band attacks asks for support and for nothing else that step.
+TEST_F(ConquistaPuebloEscaramuzaTest, ALosingHoldingAsksSupportForWhatItLacks) {
+    Preparar();
+    CMundo& mundo = escaramuza->Mundo();
+    const TVector2D centro = pueblo->DarPosicion2D();
+    CTropa* centurion = mundo.CrearTropa(jugador, 0.0f,
+                                         CrearVector3(centro.x, 0.0f, centro.z + 3.0f), 1,
+                                         "CENTURION_ROMANO", "CENTURION_ROMANO_DEFAULT", false);
+    CTropa* constructor = mundo.CrearTropa(jugador, 0.0f,
+                                           CrearVector3(centro.x, 0.0f, centro.z - 5.0f), 8,
+                                           "VELITE", "VELITE_DEFAULT", false);
+    ASSERT_NE(centurion, nullptr);
+    ASSERT_NE(constructor, nullptr);
+    auto conquista = Conquista({centurion, constructor, Tropa(centro.x - 4.0f, centro.z + 5.0f),
+                                Tropa(centro.x + 4.0f, centro.z + 5.0f)});
+    // No request until the band is on the village, so that the step that finds it losing
+    // starts without one.
+    const auto pedir = [&](bool puede) {
+        char mensaje[256] = {};
+        CValorScript valores[2];
+        valores[0].PonerTexto("PuedePedirRefuerzos");
+        valores[1].PonerBool(puede);
+        ASSERT_EQ(conquista->SetParam(valores, 2, mensaje, sizeof mensaje), 0) << mensaje;
+    };
+    pedir(false);
+    conquista->Preparar();
+    conquista->Comenzar();
+    ASSERT_TRUE(conquista->EstaAsentado());
+    CCivilizacion* enemiga = mundo.CrearCivilizacion("Invasor", "Romanos", 1, "HUMANA");
+    ASSERT_NE(enemiga, nullptr);
+    enemiga->PonerJugador(1);
+    for (int i = 0; i < 6; ++i) {
+        CTropa* banda = mundo.CrearTropa(
+            enemiga, 0.0f, CrearVector3(centro.x - 10.0f + 4.0f * float(i), 0.0f, centro.z + 25.0f),
+            20, "LEGIONARIO", "LEGIONARIO_DEFAULT", false);
+        ASSERT_NE(banda, nullptr);
+        (void)banda->Mover(centro, 0, -1);
+    }
+    CTacticaGestionPueblo2* tactica = conquista->DarTacticaGestion();
+    ASSERT_NE(tactica, nullptr);
+    bool perdiendo = false;
+    while (mundo.DarTicks() < kTicksMaximos && !perdiendo) {
+        mundo.Actualizar();
+        perdiendo = tactica->EstaCombatiendo() && tactica->VaPerdiendo();
+        if (!perdiendo) {
+            conquista->Update();
+        }
+    }
+    ASSERT_TRUE(perdiendo) << "the band reached the village and outfights it";
+    ASSERT_FALSE(conquista->TieneNecesidades());
+    pedir(true);
+    const int32_t falta = tactica->PotenciaQueFalta();
+    ASSERT_GT(falta, 0);
+    conquista->Update();
+    ASSERT_EQ(conquista->DarNecesidades().size(), 1u) << "support and nothing else";
+    const auto* apoyo = dynamic_cast<const CNecesidadApoyo*>(conquista->DarNecesidades()[0]);
+    ASSERT_NE(apoyo, nullptr);
+    const TVector3& salida = pueblo->DarPuntoSalida();
+    EXPECT_FLOAT_EQ(apoyo->DarPunto().x, salida.x);
+    EXPECT_FLOAT_EQ(apoyo->DarPunto().z, salida.z);
+    EXPECT_FLOAT_EQ(apoyo->DarDistanciaMaxima(), 1000.0f);
+    EXPECT_EQ(apoyo->DarPotenciaMinima(), 1000);
+    EXPECT_EQ(apoyo->DarPotenciaMaxima(), falta);
+    EXPECT_FALSE(apoyo->DarPrioritario());
+}
+
+// A machine is built where a builder near the village stands; a farther builder builds it on
+// the way, 20 from the village at most.
+TEST_F(ConquistaPuebloEscaramuzaTest, ABuilderBuildsWhereItStandsNearTheVillageElseTwentyOut) {
+    const struct {
+        float distancia;
+        float alLugar;
+    } casos[] = {{10.0f, 10.0f}, {30.0f, 20.0f}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.distancia);
+        Preparar();
+        const TVector2D centro = pueblo->DarPosicion2D();
+        // Towards the middle of the map, so that both builders stand on it.
+        const TVector2D alMedio = CrearVector2D(32.0f, 32.0f).Diferencia(centro);
+        const TVector2D hacia = alMedio.Escalar(1.0f / alMedio.Modulo());
+        const TVector2D donde = centro.Sumar(hacia.Escalar(caso.distancia));
+        CTropa* constructor = escaramuza->Mundo().CrearTropa(
+            jugador, 0.0f, CrearVector3(donde.x, 0.0f, donde.z), 8, "VELITE", "VELITE_DEFAULT",
+            false);
+        ASSERT_NE(constructor, nullptr);
+        // Riders hold the village: they build nothing.
+        std::vector<CTropa*> tropas{constructor};
+        for (float dx : {-4.0f, 0.0f, 4.0f}) {
+            tropas.push_back(escaramuza->Mundo().CrearTropa(
+                jugador, 0.0f, CrearVector3(centro.x + dx, 0.0f, centro.z + 5.0f), 4, "EQUITE",
+                "EQUITE_LINEA", false));
+        }
+        auto conquista = Conquista(tropas);
+        conquista->Preparar();
+        conquista->Comenzar();
+        ASSERT_TRUE(conquista->EstaAsentado());
+        const TDefUnidad* catapulta = BuscarDefUnidad("CATAPULTA_ROMANA");
+        ASSERT_TRUE(conquista->PuedeConstruir(catapulta));
+        ASSERT_EQ(conquista->EncargarConstruccion(catapulta), constructor->DarHandle());
+        const TOrdenTropa& orden = constructor->DarControl().DarUltimaOrden();
+        ASSERT_EQ(orden.codigo, OT_CONSTRUIR);
+        // The site search may move the point a cell or two to where the machine fits.
+        const TVector2D esperado = centro.Sumar(hacia.Escalar(caso.alLugar));
+        EXPECT_LT(CrearVector2D(orden.x, orden.z).Diferencia(esperado).Modulo(), 2.5f)
+            << orden.x << " " << orden.z;
+    }
 }
 
 // A lookout is one soldier split off the first of the equal troops; only the new troop carries
@@ -326,3 +475,4 @@ TEST_F(ConquistaPuebloEscaramuzaTest, ARecordMidConquestOrMidHoldingLoadsAndSave
 }
 
 }  // namespace
+

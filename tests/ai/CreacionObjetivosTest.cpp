@@ -10,6 +10,7 @@
 #include "ai/objectives/ObjetivoDefenderPosicion.h"
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "ai/objectives/ObjetivoExploracion.h"
+#include "ai/objectives/ObjetivoOleadasFortaleza.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"
@@ -179,9 +180,20 @@ TEST_F(CreacionObjetivosTest, PointsGoIntoTheMapAndFortressNumbersAreTruncated) 
     auto* primera = CrearComo<CObjetivoDefensaFortaleza>({Texto("DefensaFortaleza"), Texto("Oeste")});
     ASSERT_NE(primera, nullptr);
     EXPECT_EQ(primera->DarIndiceFortaleza(), 0) << "an unknown name takes the first fortress";
-    CObjetivoProvisional* oleadas = Crear({Texto("OleadasFortaleza"), Texto("este")});
+    auto* oleadas = CrearComo<CObjetivoOleadasFortaleza>({Texto("OleadasFortaleza"), Texto("este")});
     ASSERT_NE(oleadas, nullptr);
     EXPECT_EQ(oleadas->DarFortaleza(), 2);
+    EXPECT_EQ(oleadas->DarRetardoMin(), 0);
+    // The waits are whole seconds in steps, and count only when both are given.
+    auto* esperas = CrearComo<CObjetivoOleadasFortaleza>(
+        {Texto("OleadasFortaleza"), Texto("Norte"), Real(2.9f), Real(4.0f)});
+    ASSERT_NE(esperas, nullptr);
+    EXPECT_EQ(esperas->DarRetardoMin(), 30);
+    EXPECT_EQ(esperas->DarRetardoMax(), 60);
+    auto* media = CrearComo<CObjetivoOleadasFortaleza>(
+        {Texto("OleadasFortaleza"), Texto("Norte"), Real(2.9f)});
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->DarRetardoMin(), 0);
 }
 
 TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
@@ -242,27 +254,22 @@ TEST_F(CreacionObjetivosTest, EachCreatorChecksItsValuesWithItsOwnMessage) {
     EXPECT_FALSE(libre->EsAcomodada());
 }
 
-TEST_F(CreacionObjetivosTest, TheStandInsRecordKeepsWhatItsCreatorLookedUp) {
+TEST_F(CreacionObjetivosTest, TheFortressWavesRecordKeepsWhatItsCreatorLookedUp) {
     std::unique_ptr<CObjetivo> hecho(
         CrearObjetivoIniciado(OBJETIVO_OLEADAS_FORTALEZA, &Cerebro()));
-    auto* enEspera = static_cast<CObjetivoProvisional*>(hecho.get());
-    enEspera->PonerCreadoPorScript(true);
-    enEspera->PonerDestino(CrearVector2D(7.0f, 9.0f));
-    enEspera->PonerLider(33);
-    enEspera->PonerObjetivoAsociado(4);
-    enEspera->PonerTropasReferidas({8, 9});
-    const prueba::TBytesArchivo bytes = Guardar(enEspera);
+    auto* oleadas = dynamic_cast<CObjetivoOleadasFortaleza*>(hecho.get());
+    ASSERT_NE(oleadas, nullptr);
+    oleadas->PonerCreadoPorScript(true);
+    EXPECT_EQ(oleadas->DarFortaleza(), 0) << "the map's first fortress";
+    const prueba::TBytesArchivo bytes = Guardar(oleadas);
 
     std::unique_ptr<CObjetivo> leido(CrearObjetivoPorTipo(OBJETIVO_OLEADAS_FORTALEZA));
     ASSERT_EQ(Cargar(leido.get(), bytes), 0);
-    auto* provisional = static_cast<CObjetivoProvisional*>(leido.get());
-    TVector2D destino{};
-    ASSERT_TRUE(provisional->DarDestino(&destino));
-    EXPECT_EQ(destino.x, 7.0f);
-    EXPECT_EQ(provisional->DarLider(), 33);
-    EXPECT_EQ(provisional->DarTropasReferidas(), (std::vector<int32_t>{8, 9}));
-    EXPECT_TRUE(provisional->DarCreadoPorScript());
-    EXPECT_EQ(Guardar(provisional), bytes);
+    auto* cargado = dynamic_cast<CObjetivoOleadasFortaleza*>(leido.get());
+    ASSERT_NE(cargado, nullptr);
+    EXPECT_EQ(cargado->DarFortaleza(), 0);
+    EXPECT_TRUE(cargado->DarCreadoPorScript());
+    EXPECT_EQ(Guardar(cargado), bytes);
 }
 
 }  // namespace

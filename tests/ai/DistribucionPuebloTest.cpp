@@ -127,14 +127,14 @@ TEST(RepartoPuestosTest, TheDistanceFactorRisesToOneAtThirtyCells) {
 class CGestorPrueba : public IGestorDistribucion {
 public:
     bool HayTropasGestionadas() override { return hayTropas; }
-    bool EstaEnMarcha() override { return enMarcha; }
+    bool EstaAbortada() override { return abortada; }
     void Reanudar() override {
         reanudadas++;
-        enMarcha = true;
+        abortada = false;
     }
     void Abortar() override {
         abortadas++;
-        enMarcha = false;
+        abortada = true;
     }
     bool DebeAyudarCenturion() override { return ayudaCenturion; }
     void CenturionAlCombate() override { alCombate++; }
@@ -149,7 +149,7 @@ public:
     }
 
     bool hayTropas = true;
-    bool enMarcha = true;
+    bool abortada = false;
     bool ayudaCenturion = false;
     bool puedeTrabajar = true;
     int reanudadas = 0;
@@ -357,6 +357,8 @@ TEST_F(DistribucionPuebloTest, NobodyToManageAbortsAndTroopsAgainResume) {
     Pasos(1);
     EXPECT_EQ(gestor.reanudadas, 1);
     EXPECT_EQ(distribucion.estado.fase, FASE_DISTRIBUCION_PLANIFICANDO);
+    Pasos(2);
+    EXPECT_EQ(gestor.reanudadas, 1) << "a running or finished tactic is left as it is";
 }
 
 TEST_F(DistribucionPuebloTest, AVillageWithoutARecordGetsNoPosts) {

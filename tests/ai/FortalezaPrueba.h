@@ -4,6 +4,7 @@
 // from x 20 to 30, a gate section from 30 to 33 with Germania's gate at (31.5, 31), and a plain
 // section from 33 to 44; each plain section has one walkway joint along z 31. The tests place
 // Roma's assault troops south of it.
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -92,11 +93,18 @@ protected:
         estructura->PonerVista(roma->DarJugador(), kEstructuraVisibleAhora | kEstructuraVista, 0);
     }
 
-    // The unit type joins the named group of Roma's computer troop types for the test; the
-    // entry goes again at TearDown.
+    // The unit type joins the named group of Roma's computer troop types for the test (a group
+    // Roma lacks is made, and lives as long as the mission's troop types); the entry goes again
+    // at TearDown.
     void AnyadirAGrupo(const char* grupo, const char* tipo) {
-        CGrupoTipoTropa* encontrado = cerebro->DarDefTipoTropa()->BuscarGrupo(grupo);
-        ASSERT_NE(encontrado, nullptr) << grupo;
+        CDefTipoTropa* tipos = cerebro->DarDefTipoTropa();
+        CGrupoTipoTropa* encontrado = tipos->BuscarGrupo(grupo);
+        if (!encontrado) {
+            encontrado = CrearDefinicion<CGrupoTipoTropa>();
+            ASSERT_NE(encontrado, nullptr);
+            std::snprintf(encontrado->nombre, sizeof encontrado->nombre, "%s", grupo);
+            ASSERT_EQ(tipos->AnyadirGrupo(encontrado), 0);
+        }
         auto* entrada = CrearDefinicion<TUnidadTipoTropa>();
         entrada->unidad = BuscarDefUnidad(tipo);
         entrada->cantidad = 100;

@@ -244,6 +244,23 @@ TEST_F(AccionAsaltoTest, TheSoldierDrawTakesOneToFiveDraws) {
     }
 }
 
+TEST_F(AccionAsaltoTest, ALadderTroopReachesTheWallsAndWalksTheGroundLikeAnyOther) {
+    CTropa* tropa = Escaleros(P(15, 8));
+    struct Caso {
+        const char* que;
+        TVector2D punto;
+        bool llega;
+    };
+    const Caso casos[] = {
+        {"a point of the wall section", P(15, 20), true},
+        {"open ground", P(15, 12), true},
+        {"off the map", P(-5, -5), false},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(tropa->DarControl().PuedeLlegar(caso.punto), caso.llega) << caso.que;
+    }
+}
+
 TEST_F(AccionAsaltoTest, ALadderAloneStillBecomesAStructureButMakesNoTroop) {
     CTropa* tropa = Escaleros(P(15, 8));
     while (tropa->DarUnidades().DarNumElementos() > 1) {

@@ -12,6 +12,7 @@
 #include "combat/actions/AccionRezarProjimo.h"
 #include "combat/actions/ConsultasAccion.h"
 #include "defs/DefUnidad.h"
+#include "map/MapaLogico.h"
 #include "orders/Aleatorio.h"
 #include "tests/combat/AccionHabilidadPrueba.h"
 #include "troops/ControlTropa.h"
@@ -232,8 +233,14 @@ TEST_F(AccionHabilidadOracionTest, PrayerForAnAllyTheChargeAndTheBareBaseRoundTr
 TEST_F(AccionHabilidadOracionTest, AChargeOrdersTheAttackAndPaysOnlyWhenItCanReach) {
     TDefHabilidad* carga = Habilidad("CARGA_EMPALADORA");
     carga->gastoManaPuntualUnidad = Valor(true, 30.0f, 1);
+    // The enemy stands on a wall cell, out of reach for a type without a wall formation, then
+    // on its own ground again.
+    const int x = static_cast<int>(enemiga->DarPosicion2D().x);
+    const int z = static_cast<int>(enemiga->DarPosicion2D().z);
+    const TCasillaLogica suelo = mundo.DarMapa().DarCasilla(x, z);
     for (bool alcanzable : {false, true}) {
-        soldado->flags = alcanzable ? 0 : FLAG_PUEDE_ASALTAR;
+        mundo.DarMapa().PonerCasilla(
+            z, x, alcanzable ? suelo : TCasillaLogica{{PonerTipoTerreno(0, MURALLA), 0}});
         tropa->PonerFlags(tropa->DarFlags() & ~0x1000u);
         tropa->PonerMana(500);
         CAccionCargaEmpaladora accion;

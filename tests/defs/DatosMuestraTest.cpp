@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "AyudaDefiniciones.h"
@@ -209,6 +208,53 @@ TEST_F(DatosMuestraTest, LasClasesDeCombateDelOrdenadorTienenSusTropasYFormacion
         }
         if (std::string(caso.grupo) == "INFANTERIA_PESADA") {
             EXPECT_NE(unidad->BuscarFormacionConFlags(FLAG_TORTUGA), nullptr) << unidad->tipo;
+        }
+    }
+    LiberarTiposTropa(&tipos);
+}
+
+// The fortress wave roles of the computer players: a people has a role's group only when it has
+// troops for it, so that a role it lacks is filled by any troop.
+TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) {
+    CTiposTropa tipos;
+    ASSERT_EQ(CargarTiposTropa(&tipos), 0);
+    constexpr size_t kNumGrupos = 12;
+    const char* const grupos[kNumGrupos] = {
+        "FORT_ESCALAS",      "FORT_TORRE_ASALTO",       "FORT_ARIETE",
+        "FORT_CATAPULTAS",   "FORT_BALLESTAS",          "FORT_MELEE_PESADA",
+        "FORT_MELEE_LIGERA", "FORT_PIQUEROS",           "FORT_DISTANCIA",
+        "FORT_CABALLERIA_ARQUERA", "FORT_CABALLERIA_PESADA", "FORT_ESPECIALES",
+    };
+    // Per people, the first unit of each group above in order; null: no such group.
+    const struct {
+        const char* pueblo;
+        const char* unidades[kNumGrupos];
+    } casos[] = {
+        {"Romanos",
+         {"ESCALA_ROMANA", "TORRE_ASALTO_ROMANA", nullptr, "CATAPULTA_ROMANA", nullptr,
+          "LEGIONARIO", "VELITE", nullptr, "SAGITARIO", nullptr, "EQUITE", "CENTURION_ROMANO"}},
+        {"Barbaros",
+         {nullptr, nullptr, "ARIETE_BARBARO", nullptr, nullptr, "HACHERO_GERMANO",
+          "GUERRERO_GALO", nullptr, "ARQUERO_BARBARO", nullptr, "JINETE_GERMANO", "JEFE_GALO"}},
+        {"Egipcios",
+         {nullptr, nullptr, nullptr, nullptr, "ESCORPION_EGIPCIO", "GUARDIA_FARAON",
+          "LANCERO_EGIPCIO", "LANCERO_EGIPCIO", "ARQUERO_NUBIO", nullptr, "JINETE_EGIPCIO",
+          "GENERAL_EGIPCIO"}},
+    };
+    for (const auto& caso : casos) {
+        CDefTipoTropa* tipo = tipos.BuscarTipo("TIPO_A", caso.pueblo);
+        ASSERT_NE(tipo, nullptr) << caso.pueblo;
+        for (size_t i = 0; i < kNumGrupos; i++) {
+            const CGrupoTipoTropa* grupo = tipo->BuscarGrupo(grupos[i]);
+            if (!caso.unidades[i]) {
+                EXPECT_EQ(grupo, nullptr) << caso.pueblo << " " << grupos[i];
+                continue;
+            }
+            ASSERT_NE(grupo, nullptr) << caso.pueblo << " " << grupos[i];
+            const TDefUnidad* unidad = grupo->unidades.DarCabeza()->elemento->unidad;
+            ASSERT_NE(unidad, nullptr) << caso.pueblo << " " << grupos[i];
+            EXPECT_STREQ(unidad->tipo, caso.unidades[i]) << grupos[i];
+            EXPECT_STREQ(unidad->raza, caso.pueblo) << grupos[i];
         }
     }
     LiberarTiposTropa(&tipos);

@@ -15,6 +15,7 @@
 #include "base/Texto.h"
 #include "defs/DefEstructura.h"
 #include "base/LectorDatos.h"
+#include "combat/actions/FabricaAcciones.h"
 #include "defs/DefVisual.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
@@ -357,27 +358,45 @@ TEST_F(AndamioTest, AnUnknownTargetFailsInit) {
 
 TEST_F(AndamioTest, IdleTroopsInsideTheSurroundArePushedOutAtTheNextClearing) {
     CAndamio* andamio = Andamio("TORRE");
-    CTropa* quieta = Constructores(roma, 4);
-    quieta->PonerPosicion(CrearVector3(16.0f, 0.0f, 15.0f), false, 0, false);
-    CTropa* enMarcha = Constructores(roma, 4);
-    enMarcha->PonerPosicion(CrearVector3(15.0f, 0.0f, 14.0f), false, 0, false);
-    enMarcha->DarControl().PonerEstado(ESTADO_QUIETO + 1);
-    CTropa* fuera = Constructores(roma, 4);
-    fuera->PonerPosicion(CrearVector3(17.6f, 0.0f, 15.0f), false, 0, false);
-    const int32_t ordenes[] = {quieta->DarControl().DarNumOrdenes(),
-                               enMarcha->DarControl().DarNumOrdenes(),
-                               fuera->DarControl().DarNumOrdenes()};
+    // A troop made here is still taking up its formation until the world moves it.
+    const auto enSitio = [&](float x, float z) {
+        CTropa* tropa = Constructores(roma, 4);
+        tropa->PonerPosicion(CrearVector3(x, 0.0f, z), false, 0, false);
+        tropa->DarControl().PonerSubestado(SUBESTADO_QUIETO);
+        return tropa;
+    };
+    CTropa* quieta = enSitio(16.0f, 15.0f);
+    ASSERT_TRUE(quieta->DarControl().EstaLibre());
+    struct Caso {
+        const char* que;
+        CTropa* tropa;
+    };
+    const Caso quedan[] = {
+        {"on the move", enSitio(15.0f, 14.0f)},
+        {"still forming", enSitio(15.0f, 16.0f)},
+        {"a builder at work", enSitio(14.0f, 15.0f)},
+        {"beyond *ANCHO_RODEO + 0.5", enSitio(17.6f, 15.0f)},
+    };
+    quedan[0].tropa->DarControl().PonerEstado(ESTADO_QUIETO + 1);
+    quedan[1].tropa->DarControl().PonerSubestado(SUBESTADO_CAMBIAR_FORMACION);
+    quedan[2].tropa->DarControl().PonerAccion(CrearAccion(kAccionConstruir));
+    const int32_t antes = quieta->DarControl().DarNumOrdenes();
+    std::vector<int32_t> ordenes;
+    for (const Caso& c : quedan) {
+        ordenes.push_back(c.tropa->DarControl().DarNumOrdenes());
+    }
     for (int tick = 0; tick < kTicksApartarTropas; tick++) {
         andamio->Actualizar();
     }
-    EXPECT_EQ(quieta->DarControl().DarNumOrdenes(), ordenes[0]) << "not yet";
+    EXPECT_EQ(quieta->DarControl().DarNumOrdenes(), antes) << "not yet";
     andamio->Actualizar();
-    ASSERT_EQ(quieta->DarControl().DarNumOrdenes(), ordenes[0] + 1);
+    ASSERT_EQ(quieta->DarControl().DarNumOrdenes(), antes + 1);
     const TOrdenTropa& orden = quieta->DarControl().DarUltimaOrden();
     EXPECT_FLOAT_EQ(orden.x, 15.0f + 2.5f + quieta->DarFondoFormacion() * 0.5f);
     EXPECT_FLOAT_EQ(orden.z, 15.0f);
-    EXPECT_EQ(enMarcha->DarControl().DarNumOrdenes(), ordenes[1]) << "on the move";
-    EXPECT_EQ(fuera->DarControl().DarNumOrdenes(), ordenes[2]) << "beyond *ANCHO_RODEO + 0.5";
+    for (size_t i = 0; i < ordenes.size(); i++) {
+        EXPECT_EQ(quedan[i].tropa->DarControl().DarNumOrdenes(), ordenes[i]) << quedan[i].que;
+    }
 }
 
 TEST_F(AndamioTest, ABurningBridgeSiteSpreadsItsFireOverItsStagesPoints) {
