@@ -974,7 +974,5 @@ void CObjetivoPatrullaOleadasPeriodicas::DebugDraw(IRenderContext* contexto) {
     if (rejilla) {
         rejilla->DibujarDebug();
     }
-    for (const auto& grupo : gruposEspera) {
-        grupo->DebugDraw(contexto);
-    }
+    gruposEspera.DebugDraw(contexto);
 }
