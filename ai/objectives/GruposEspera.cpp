@@ -101,3 +101,9 @@ int CGruposEspera::Serializar(CArchivo* archivo, CContextoSerializacion* context
     }
     return resultado;
 }
+
+void CGruposEspera::DebugDraw(IRenderContext* contexto) const {
+    for (const auto& grupo : grupos) {
+        grupo->DebugDraw(contexto);
+    }
+}

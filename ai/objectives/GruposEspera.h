@@ -11,6 +11,7 @@
 class CArchivo;
 class CCerebroIA;
 class CContextoSerializacion;
+class IRenderContext;
 
 class CGruposEspera {
 public:
@@ -25,6 +26,8 @@ public:
     // Every group's waiting action turns defensive, or offensive.
     void PonerDefensivo(bool defensivo);
     bool Combatiendo() const;
+    // Every group's debug view.
+    void DebugDraw(IRenderContext* contexto) const;
     void Vaciar() { grupos.clear(); }
 
     // A count, then each group's record; loading makes each group anew. 0; 1 without archive or

@@ -18,6 +18,7 @@ class CContextoSerializacion;
 class CEstrategia;
 class CGestorTropasIA;
 class CGrupoTipoTropa;
+class IRenderContext;
 class CMundo;
 class CNecesidadTropas;
 class CPeticion;
@@ -121,6 +122,8 @@ public:
     // The two start steps, once, after the objective joined its strategy.
     virtual void Preparar() = 0;
     virtual void Comenzar() = 0;
+    // The objective's debug view; it reads the world and never changes it. Nothing in the base.
+    virtual void DebugDraw(IRenderContext* /*contexto*/) {}
     virtual int32_t GetTipo() const = 0;
     // Every troop when not fighting, appended (after emptying the list when asked).
     virtual void DarTropasPrescindibles(std::vector<int32_t>* lista, bool vaciar) const;

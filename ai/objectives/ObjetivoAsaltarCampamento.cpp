@@ -10,6 +10,7 @@
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/ListasTropas.h"
+#include "ai/groups/MovimientoGrupo.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/objectives/ObjetivoTacticaScript.h"
 #include "ai/strategies/CerebroIA.h"
@@ -731,4 +732,19 @@ int CObjetivoAsaltarCampamento::Serializar(CArchivo* archivo, CContextoSerializa
         Vaciar();
     }
     return resultado;
+}
+
+namespace {
+constexpr float kRadioFlechaRuta = 0.3f;
+}  // namespace
+
+void CObjetivoAsaltarCampamento::DebugDraw(IRenderContext* contexto) {
+    if (CObjetivoConquistaPueblo2* sub = DarSubObjetivo()) {
+        sub->DebugDraw(contexto);
+    }
+    // The arrows turn a degree a tick, so that a frozen AI shows at a glance.
+    const float rumbo = static_cast<float>(DarTicks() % 360);
+    for (const TVector2D& punto : puntosRuta) {
+        DibujarFlechaDebug(contexto, punto, rumbo, kRadioFlechaRuta);
+    }
 }

@@ -111,6 +111,9 @@ public:
         return tacticasMantener;
     }
 
+    // The sub-objective's debug view, then a turning arrow at each route point.
+    void DebugDraw(IRenderContext* contexto) override;
+
 private:
     void Vaciar();
     void ActualizarTacticasMantener();

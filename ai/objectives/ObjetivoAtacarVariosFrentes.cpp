@@ -11,6 +11,7 @@
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "troops/Civilizacion.h"
+#include "map/IRenderContext.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -390,4 +391,49 @@ int CObjetivoAtacarVariosFrentes::SerializarPlan(CArchivo* archivo,
     }
     if (resultado == 0 && distribuidor) resultado = distribuidor->Serializar(archivo, contexto);
     return resultado;
+}
+
+// --- debug view ---
+
+namespace {
+
+// One colour per access list, then the excluded cells' colour.
+constexpr uint32_t kColoresAccesos[kNumTiposAccesoFrente] = {0xffff0000u, 0xff00ff00u,
+                                                             0xff0000ffu, 0xffffff00u};
+constexpr uint32_t kColorCasillasExcluidas = 0xffff00ffu;
+constexpr float kRadioCasillaExcluida = 0.5f;
+
+TVector3 CentroCasilla(int32_t x, int32_t y) {
+    return TVector3{static_cast<float>(x) + 0.5f, 0.0f, static_cast<float>(y) + 0.5f};
+}
+
+// The accesses the fronts are spread over, each as the two segments of its triple of cells,
+// and the cells the paths go round.
+void DibujarAccesos(IRenderContext* contexto, const TAccesosFrentes& accesos) {
+    for (int tipo = 0; tipo < kNumTiposAccesoFrente; tipo++) {
+        for (const TTernaCasillas& terna : *accesos.accesos[tipo]) {
+            const TVector3 medio = CentroCasilla(terna.x2, terna.y2);
+            contexto->DibujarLinea3D(CentroCasilla(terna.x1, terna.y1), medio,
+                                     kColoresAccesos[tipo]);
+            contexto->DibujarLinea3D(medio, CentroCasilla(terna.x3, terna.y3),
+                                     kColoresAccesos[tipo]);
+        }
+    }
+    for (const TPuntoCasilla& casilla : *accesos.evitar) {
+        contexto->DibujarCirculo3D(CentroCasilla(casilla.x, casilla.y), kRadioCasillaExcluida,
+                                   TCuaternion{}, kColorCasillasExcluidas);
+    }
+}
+
+}  // namespace
+
+void CObjetivoAtacarVariosFrentes::DebugDraw(IRenderContext* contexto) {
+    if (contexto && analisis && analisis->DarEstado() == kEstadoFinAnalisisPueblo) {
+        DibujarAccesos(contexto, AccesosDeAnalisis(*analisis));
+    }
+    for (const auto& frente : frentes) {
+        if (frente->tactica) {
+            frente->tactica->DebugDraw(contexto);
+        }
+    }
 }

@@ -75,6 +75,10 @@ public:
     // Only targets the brain's player sees count when false.
     void PonerObjetivosNoVistos(bool valor) { objetivosNoVistos = valor; }
 
+    // The finished analysis's access lists, each in its own colour, and the cells paths go
+    // round; then every front's tactic's view.
+    void DebugDraw(IRenderContext* contexto) override;
+
 private:
     // The first live, accepted target (dead ones leave the list) and the first stage of its
     // analysis; nothing when there is none.

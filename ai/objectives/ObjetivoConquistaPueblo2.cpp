@@ -13,6 +13,7 @@
 #include "ai/analysis/EvaluacionPueblo.h"
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/OrdenarListaIA.h"
+#include "ai/groups/MovimientoGrupo.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
@@ -30,6 +31,7 @@
 #include "map/BusquedaCamino.h"
 #include "map/BusquedaRegiones.h"
 #include "map/GestorCaminos.h"
+#include "map/IRenderContext.h"
 #include "map/PlanificadorRegiones.h"
 #include "orders/Diplomacia.h"
 #include "script/ValorScript.h"
@@ -100,6 +102,7 @@ bool CaminoAproximacion(CPlanificadorRegiones* planificador, CCerebroIA* cerebro
         return false;
     }
     planificador->RegionesAPuntos(regiones, puntos, inicio, meta);
+    CObjetivoConquistaPueblo2::AnotarBusquedaAproximacion(regiones, *puntos);
     return true;
 }
 
@@ -178,6 +181,7 @@ void CObjetivoConquistaPueblo2::End() {
     if (!EstaActivo()) {
         return;
     }
+    VaciarBusquedaAproximacion();
     CCerebroIA* cerebro = DarCerebro();
     if (reclamaElemento) {
         if (CElementoMemoria* elemento = DarElementoMemoria()) {
@@ -1196,4 +1200,71 @@ int CObjetivoConquistaPueblo2::Serializar(CArchivo* archivo, CContextoSerializac
         }
     }
     return resultado;
+}
+
+// --- debug view ---
+
+namespace {
+
+// The last approach search: its regions as cell rectangles x in [x0, x1), z in [z1, z0), and
+// its points.
+struct TRectRegion {
+    int32_t x0, z0, x1, z1;
+};
+std::vector<TRectRegion> regionesUltimaBusqueda;
+std::vector<TVector2D> puntosUltimaBusqueda;
+
+constexpr uint32_t kTeclaBusquedaAproximacion = 'P';
+constexpr uint32_t kColoresRegionesBusqueda[] = {0x80ff0000u, 0x8000ff00u, 0x800000ffu};
+constexpr float kRadioMarcaBusqueda = 0.3f;
+
+TVector3 EsquinaRegion(int32_t x, int32_t z) {
+    return TVector3{static_cast<float>(x), 0.0f, static_cast<float>(z)};
+}
+
+void DibujarBusquedaAproximacion(IRenderContext* contexto) {
+    size_t color = 0;
+    for (const TRectRegion& r : regionesUltimaBusqueda) {
+        const TVector3 esquinas[4] = {EsquinaRegion(r.x0, r.z1), EsquinaRegion(r.x1, r.z1),
+                                      EsquinaRegion(r.x1, r.z0), EsquinaRegion(r.x0, r.z0)};
+        contexto->DibujarPoligono3D(4, esquinas, kColoresRegionesBusqueda[color]);
+        color = (color + 1) % std::size(kColoresRegionesBusqueda);
+    }
+    for (const TVector2D& punto : puntosUltimaBusqueda) {
+        DibujarFlechaDebug(contexto, punto, 0.0f, kRadioMarcaBusqueda);
+    }
+}
+
+}  // namespace
+
+void CObjetivoConquistaPueblo2::AnotarBusquedaAproximacion(const CLista<TNodoRegion*>& regiones,
+                                                           const CLista<TVector2D>& puntos) {
+    VaciarBusquedaAproximacion();
+    for (const auto* nodo = regiones.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TNodoRegion* region = nodo->elemento;
+        regionesUltimaBusqueda.push_back({region->x0, region->y0, region->x1, region->y1});
+    }
+    for (const auto* nodo = puntos.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        puntosUltimaBusqueda.push_back(nodo->elemento);
+    }
+}
+
+void CObjetivoConquistaPueblo2::VaciarBusquedaAproximacion() {
+    regionesUltimaBusqueda.clear();
+    puntosUltimaBusqueda.clear();
+}
+
+void CObjetivoConquistaPueblo2::DebugDraw(IRenderContext* contexto) {
+    if (fase == E_CP_GESTION) {
+        if (tacticaGestion) {
+            tacticaGestion->DebugDraw(contexto);
+        }
+    } else {
+        for (const auto& tactica : tacticasConquista) {
+            tactica->DebugDraw(contexto);
+        }
+    }
+    if (contexto && contexto->TeclaPulsada(kTeclaBusquedaAproximacion)) {
+        DibujarBusquedaAproximacion(contexto);
+    }
 }

@@ -18,6 +18,7 @@ class CElementoMemoria;
 class CTacticaConquistaPueblo2;
 class CTacticaGestionPueblo2;
 struct TDatosIAPueblo;
+struct TNodoRegion;
 
 // The phases of a conquest.
 enum TFaseConquistaPueblo : int32_t {
@@ -179,4 +180,14 @@ private:
     float ventajaDeseadaDefensa = 0.0f;
     float pedirRefuerzosDefensa = 0.0f;
     std::vector<TRepartoObjetivo> reparto;
+
+public:
+    // Phase 3: the management tactic's view, else each conquest tactic's; while the P key is
+    // held, the last approach search's regions as quads and its points as markers.
+    void DebugDraw(IRenderContext* contexto) override;
+    // The last approach path search, kept process-wide for the debug view only: every search
+    // replaces it and End empties it.
+    static void AnotarBusquedaAproximacion(const CLista<TNodoRegion*>& regiones,
+                                           const CLista<TVector2D>& puntos);
+    static void VaciarBusquedaAproximacion();
 };

@@ -45,3 +45,9 @@ int CObjetivoDefenderPosicion::Serializar(CArchivo* archivo, CContextoSerializac
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     return resultado;
 }
+
+void CObjetivoDefenderPosicion::DebugDraw(IRenderContext* contexto) {
+    if (CTacticaDefenderPosicion* tactica = DarTactica()) {
+        tactica->DebugDraw(contexto);
+    }
+}

@@ -26,4 +26,6 @@ public:
     int Init(CCerebroIA* nuevoCerebro);
     // The same with a tactic that defends the point, its troops facing the heading (radians).
     int Init(CCerebroIA* nuevoCerebro, const TVector2D& punto, float rumbo);
+    // The tactic's debug view.
+    void DebugDraw(IRenderContext* contexto) override;
 };

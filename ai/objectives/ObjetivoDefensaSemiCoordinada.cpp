@@ -369,3 +369,11 @@ int CObjetivoDefensaSemiCoordinada::Serializar(CArchivo* archivo,
     }
     return resultado;
 }
+
+void CObjetivoDefensaSemiCoordinada::DebugDraw(IRenderContext* contexto) {
+    for (const auto& puesto : puestos) {
+        if (puesto->tactica) {
+            puesto->tactica->DebugDraw(contexto);
+        }
+    }
+}

@@ -77,6 +77,9 @@ public:
     int32_t DarFase() const { return fase; }
     int32_t DarTiempoAlerta() const { return tiempoAlerta; }
 
+    // Each post's tactic's debug view.
+    void DebugDraw(IRenderContext* contexto) override;
+
 private:
     // The defence tactic of the post's kind, initialised (a holder on the point when given, else
     // where its troops stand); null when that fails.

@@ -68,3 +68,9 @@ int CObjetivoHuida::Serializar(CArchivo* archivo, CContextoSerializacion* contex
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     return resultado;
 }
+
+void CObjetivoHuida::DebugDraw(IRenderContext* contexto) {
+    if (tactica) {
+        tactica->DebugDraw(contexto);
+    }
+}

@@ -40,6 +40,9 @@ public:
     int32_t DarCenturion() const { return centurion; }
     const CTacticaHuidaLista* DarTactica() const { return tactica.get(); }
 
+    // The flight tactic's debug view, when there is a tactic.
+    void DebugDraw(IRenderContext* contexto) override;
+
 protected:
     CTacticaHuidaLista* Tactica() { return tactica.get(); }
 

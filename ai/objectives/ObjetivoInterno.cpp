@@ -7,6 +7,7 @@
 #include "ai/strategies/GestorTropasIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "base/Archivo.h"
+#include "map/IRenderContext.h"
 #include "troops/Civilizacion.h"
 
 namespace {
@@ -219,4 +220,18 @@ int CObjetivoInterno::SerializarProcedencias(CArchivo* archivo,
         if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     }
     return resultado;
+}
+
+namespace {
+constexpr uint32_t kColorDepuracionApoyo = 0xff8080ffu;
+}  // namespace
+
+void CObjetivoInterno::DebugDraw(IRenderContext* contexto) {
+    const CTacticaAtacarPunto* tactica = DarTactica();
+    if (!contexto || !tactica) {
+        return;
+    }
+    const TVector2D desde = tactica->GetPosicion();
+    contexto->DibujarLinea3D(TVector3{desde.x, 0.0f, desde.z}, TVector3{punto.x, 0.0f, punto.z},
+                             kColorDepuracionApoyo);
 }

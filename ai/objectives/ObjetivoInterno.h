@@ -68,6 +68,9 @@ public:
     int32_t DarCivilizacionApoyada() const { return civilizacionApoyada; }
     const std::vector<TProcedenciaTropa>& DarProcedencias() const { return procedencias; }
 
+    // A line from the tactic to the point it fights at.
+    void DebugDraw(IRenderContext* contexto) override;
+
 private:
     const TProcedenciaTropa* BuscarProcedencia(int32_t idTropa) const;
     // The objective of that id in this brain unless it is a support or a reinforcement.

@@ -1052,3 +1052,11 @@ int CObjetivoOleadasPeriodicas::Serializar(CArchivo* archivo, CContextoSerializa
     SaltarSiOk(archivo, &resultado);
     return resultado;
 }
+
+void CObjetivoOleadas::DebugDraw(IRenderContext* contexto) {
+    for (const auto& oleada : oleadas) {
+        if (oleada->tactica) {
+            oleada->tactica->DebugDraw(contexto);
+        }
+    }
+}

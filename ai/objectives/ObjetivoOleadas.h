@@ -143,6 +143,9 @@ public:
         return peticiones;
     }
 
+    // Every wave tactic's debug view.
+    void DebugDraw(IRenderContext* contexto) override;
+
 protected:
     // The troop, when the handle names a live one.
     CTropa* TropaViva(int32_t idTropa) const;

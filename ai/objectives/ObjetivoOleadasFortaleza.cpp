@@ -654,3 +654,10 @@ int CObjetivoOleadasFortaleza::SerializarDefiniciones(CArchivo* archivo,
     }
     return resultado;
 }
+
+void CObjetivoOleadasFortaleza::DebugDraw(IRenderContext* contexto) {
+    gruposEspera.DebugDraw(contexto);
+    for (const auto& oleada : oleadas) {
+        oleada->DebugDraw(contexto);
+    }
+}

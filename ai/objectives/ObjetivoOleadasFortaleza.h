@@ -93,6 +93,9 @@ public:
     int32_t DarMaxNumOleadas() const { return maxNumOleadas; }
     bool DarSecuencial() const { return secuencial; }
 
+    // Every holding group's debug view, then every wave tactic's.
+    void DebugDraw(IRenderContext* contexto) override;
+
 private:
     // One troop of a wave with the units it is to provide (null: none).
     struct TTropaOleada {

@@ -968,3 +968,11 @@ int CObjetivoPatrullaOleadasPeriodicas::Serializar(CArchivo* archivo,
     EnlazarExploraciones();
     return 0;
 }
+
+void CObjetivoPatrullaOleadasPeriodicas::DebugDraw(IRenderContext* contexto) {
+    CObjetivoOleadas::DebugDraw(contexto);
+    if (rejilla) {
+        rejilla->DibujarDebug();
+    }
+    gruposEspera.DebugDraw(contexto);
+}

@@ -77,6 +77,9 @@ public:
     float DarRadioPedirAyuda() const { return radioPedirAyuda; }
     bool DarMantenerDefensivo() const { return mantenerDefensivo; }
 
+    // The waves' debug views, the grid's tracked routes, then every holding group's view.
+    void DebugDraw(IRenderContext* contexto) override;
+
 private:
     // A new exploring patrol tactic of that id on the grid, with the forbidden rectangle; null
     // when it cannot be made.

@@ -384,6 +384,11 @@ void CEstrategia::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoR
     if (contexto && cerebro && civilizacion && mundo &&
         mundo->DarCivilizacionLocal() == civilizacion) {
         cerebro->DibujarDebug(contexto, puntoRaton);
+        if (CivilizacionesAliadas(mundo->DarCivilizacionLocal(), civilizacion)) {
+            for (CObjetivo* objetivo : objetivos) {
+                objetivo->DebugDraw(contexto);
+            }
+        }
     }
 }
 

@@ -26,6 +26,7 @@
 #include "map/GestorCaminos.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/ai/ObjetivosPrueba.h"
+#include "tests/map/ContextoGrabador.h"
 
 namespace {
 
@@ -642,6 +643,29 @@ TEST_F(AsaltoCampamentoMuestraTest, TheTakenCampIsRegisteredForTrainingWhileOurT
         Paso(asalto);
     }
     EXPECT_FALSE(gestor->EstaEstructuraRegistrada(campamento->DarHandle()));
+}
+
+TEST_F(ObjetivoAsaltarCampamentoTest, TheDebugViewTurnsAnArrowAtEachRoutePointWithTheTicks) {
+    CObjetivoAsaltarCampamento* asalto = Asalto();
+    ASSERT_EQ(Poner(asalto, {"PonPuntoPosibleRuta", 3.7f, 8.2f}), 0);
+    ASSERT_EQ(Poner(asalto, {"PonPuntoPosibleRuta", 10.0f, 11.9f}), 0);
+    HastaTick(asalto, 450);
+    CContextoGrabador contexto;
+    asalto->DebugDraw(&contexto);
+    asalto->DebugDraw(nullptr);
+    const auto circulos = contexto.DeTipo(1);
+    const auto puntas = contexto.DeTipo(3);
+    ASSERT_EQ(circulos.size(), 2u);
+    ASSERT_EQ(puntas.size(), 2u);
+    for (size_t i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        const TVector2D& punto = asalto->DarPuntosRuta()[i];
+        EXPECT_FLOAT_EQ(circulos[i].a.x, punto.x);
+        EXPECT_FLOAT_EQ(circulos[i].b.x, 0.3f);
+        // 450 ticks turn it by 90 degrees: the tip lies the radius back along +z.
+        EXPECT_NEAR(puntas[i].b.x, punto.x, 1e-5f);
+        EXPECT_NEAR(puntas[i].b.z, punto.z - 0.3f, 1e-5f);
+    }
 }
 
 }  // namespace
