@@ -8,6 +8,7 @@
 
 #include "ai/objectives/Objetivo.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
+#include "ai/tactics/ParametrosIA.h"  // the message size callers give the creators
 
 class CMundo;
 

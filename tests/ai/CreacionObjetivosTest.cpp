@@ -11,6 +11,7 @@
 #include "ai/objectives/ObjetivoDefensaFortaleza.h"
 #include "ai/objectives/ObjetivoExploracion.h"
 #include "ai/objectives/ObjetivoOleadasFortaleza.h"
+#include "ai/tactics/ParametrosIA.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "script/ValorScript.h"

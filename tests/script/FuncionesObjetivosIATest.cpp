@@ -18,6 +18,7 @@
 #include "ai/tactics/TacticaMostrarRuta.h"
 #include "map/MapaLogico.h"
 #include "script/ArgumentosScript.h"
+#include "tests/ai/ObjetivoPrueba.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -27,9 +28,9 @@ namespace {
 using Lineas = std::vector<std::string>;
 
 // An objective that never lets its troops go.
-class CObjetivoTenaz : public CObjetivoProvisional {
+class CObjetivoTenaz : public CObjetivoPrueba {
 public:
-    CObjetivoTenaz() : CObjetivoProvisional(OBJETIVO_CONQUISTA_PUEBLO2) {}
+    CObjetivoTenaz() : CObjetivoPrueba(OBJETIVO_CONQUISTA_PUEBLO2) {}
     bool PuedeCederTropa(int32_t, float*) override { return false; }
 };
 
@@ -46,9 +47,6 @@ protected:
     }
     // An objective whose kind reads no values.
     CHandle* CrearSimple() { return Crear({Handle(estrategia), Texto("GestionLibres")}); }
-    static CObjetivoProvisional* Provisional(CHandle* handle) {
-        return static_cast<CObjetivoProvisional*>(Objetivo(handle));
-    }
     bool DarTropa(CHandle* objetivo, const char* tropa) {
         return LlamarBool("AnyadirTropaAObjetivo", {Handle(objetivo), Texto(tropa)});
     }
