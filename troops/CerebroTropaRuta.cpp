@@ -540,10 +540,8 @@ void CCerebroTropa::ComprobarLimite() {
     if (recorrido > limite) {
         limiteAlcanzado = 1;
         limiteActivo = 0;
-        // A halted brain may still have its troop walking to the route's entry point: the limit
-        // ends that walk too.
-        if (Detener()) {
-            (void)tropa->DarControl().Parar();
+        if (detenido == 0) {
+            (void)Detener();
         }
     }
 }

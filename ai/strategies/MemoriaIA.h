@@ -151,7 +151,6 @@ private:
     void Recontar();
     void VerEstructura(int32_t tick, bool forzado);
     int SerializarReclamos(CArchivo* archivo, CContextoSerializacion* contexto);
-    int SerializarTropas(CArchivo* archivo);
 
     bool activo = false;
     int32_t id = -1;
@@ -294,7 +293,6 @@ private:
     int SerializarTropasVistas(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarPosiciones(CArchivo* archivo);
     int SerializarElementos(CArchivo* archivo, CContextoSerializacion* contexto);
-    int SerializarSiguienteId(CArchivo* archivo);
 
     bool activo = false;
     CMundo* mundo = nullptr;

@@ -1,6 +1,5 @@
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 
-#include <algorithm>
 #include <new>
 
 #include "ai/analysis/BusquedasEnemigos.h"
@@ -130,37 +129,31 @@ void CTacticaMostrarRutaCarros::Conducir(CConvoy* convoy, CConvoy* delante) {
     float distancia = 0.0f;
     float separacion = 0.0f;
     bool alFinal = false;
-    float hastaCarro = -1.0f;
-    if (!DistanciaLibre(*carro, delante, &distancia, &separacion, &alFinal, &hastaCarro)) {
+    if (!DistanciaLibre(*carro, delante, &distancia, &separacion, &alFinal)) {
         Detener(convoy, *carro);
         return;
     }
     const float alcance = convoy->DarRadioCarro() * kFraccionRadioCarro +
                           convoy->DarLongitudVanguardia();
-    bool parar = !alFinal && separacion + alcance > distancia;
-    float recorrido = alFinal ? distancia : distancia - alcance;
-    // Guided troops waiting at the route's end would draw the cart onto the one ahead of it: the
-    // rear guard of that one bounds its run as well.
-    if (hastaCarro >= 0.0f) {
-        parar = parar || separacionCarro + alcance > hastaCarro;
-        recorrido = std::min(recorrido, hastaCarro - alcance);
-    }
-    if (parar) {
+    if (alFinal) {
+        Avanzar(convoy, distancia);
+    } else if (separacion + alcance > distancia) {
         Detener(convoy, *carro);
     } else {
-        Avanzar(convoy, recorrido);
+        Avanzar(convoy, distancia - alcance);
     }
 }
 
 bool CTacticaMostrarRutaCarros::DistanciaLibre(const CTropa& carro, CConvoy* delante,
                                                float* distancia, float* separacion,
-                                               bool* alFinal, float* hastaCarro) const {
+                                               bool* alFinal) const {
     CLista<int32_t> guiadas;
     TropasDeCivilizacionCerca(civilizacionGuiada, &carro, &guiadas, rangoDeteccion);
     *separacion = separacionTropas;
-    CLista<int32_t> retaguardia;
-    if (delante) {
-        retaguardia.Anyadir(delante->DarIdRetaguardia());
+    if (delante && guiadas.DarNumElementos() == 0) {
+        // Nobody to follow but the cart in front: its rear guard, at the smaller gap.
+        guiadas.Anyadir(delante->DarIdRetaguardia());
+        *separacion = separacionCarro;
     }
     CLista<TVector2D> ruta;
     bool finRuta = false;
@@ -168,29 +161,9 @@ bool CTacticaMostrarRutaCarros::DistanciaLibre(const CTropa& carro, CConvoy* del
     if (ruta.DarNumElementos() < 2) {
         return false;
     }
-    bool enUltimo = false;
-    bool hallada = DistanciaEnRuta(guiadas, ruta, distancia, &enUltimo);
-    bool detrasDeCarro = false;
-    if (!hallada && delante && guiadas.DarNumElementos() == 0) {
-        // Nobody to follow but the cart in front: its rear guard, at the smaller gap.
-        *separacion = separacionCarro;
-        hallada = DistanciaEnRuta(retaguardia, ruta, distancia, &enUltimo);
-        detrasDeCarro = true;
-    }
-    *alFinal = finRuta && enUltimo;
-    float hasta = 0.0f;
-    bool ultimoCarro = false;
-    *hastaCarro = !detrasDeCarro && DistanciaEnRuta(retaguardia, ruta, &hasta, &ultimoCarro)
-                      ? hasta
-                      : -1.0f;
-    return hallada;
-}
-
-bool CTacticaMostrarRutaCarros::DistanciaEnRuta(const CLista<int32_t>& tropas,
-                                                const CLista<TVector2D>& ruta, float* distancia,
-                                                bool* enUltimo) const {
     bool hallada = false;
-    for (const auto* nodo = tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+    bool enUltimo = false;
+    for (const auto* nodo = guiadas.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento);
         float longitud = 0.0f;
         bool ultimo = false;
@@ -202,8 +175,9 @@ bool CTacticaMostrarRutaCarros::DistanciaEnRuta(const CLista<int32_t>& tropas,
             *distancia = longitud;
         }
         hallada = true;
-        *enUltimo = *enUltimo || ultimo;
+        enUltimo = enUltimo || ultimo;
     }
+    *alFinal = finRuta && enUltimo;
     return hallada;
 }
 
