@@ -12,6 +12,7 @@
 
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"
+#include "defs/LecturaDefiniciones.h"
 #include "frontend/InfoMapa.h"
 #include "frontend/JugadorMenu.h"
 #include "frontend/PosicionesIniciales.h"
@@ -23,9 +24,8 @@
 namespace partida_prueba {
 namespace {
 
-// The path as the skirmish menu's map list gives it.
+// The sample skirmish map, as the skirmish menu leaves it in the settings.
 constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
-constexpr int32_t kTicksPorSegundo = 15;
 constexpr int kTicksPartida = 120 * kTicksPorSegundo;
 
 // The start positions' coin flips: one fixed draw, so both games start alike.
