@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,12 @@ protected:
         const char* anterior = DarRaizDatos();
         raizAnterior = anterior != nullptr ? anterior : "";
         PonerRaizDatos(raiz.c_str());
+        // The registry file of this test alone: shards of this suite run side by side, and each
+        // rewrites the whole file when it writes a value.
+        const char* carpetaConfig = std::getenv("XDG_CONFIG_HOME");
+        configAnterior =
+            carpetaConfig ? std::optional<std::string>(carpetaConfig) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", (raiz / "config").c_str(), 1);
         ASSERT_EQ(CRegistro::Abrir("Software\\Quendel\\VarnholtPruebasMenus"), 0);
         static_cast<void>(CRegistro::EscribirTexto("Config", "Perfil", ""));
         ASSERT_EQ(CargarTextos("Textos\\"), 0);
@@ -91,6 +99,11 @@ protected:
         DarCatalogoMisiones()->Vaciar();
         DescargarTextos();
         CRegistro::Cerrar();
+        if (configAnterior) {
+            setenv("XDG_CONFIG_HOME", configAnterior->c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
         PonerRaizDatos(raizAnterior.c_str());
         fs::remove_all(raiz);
     }
@@ -170,6 +183,7 @@ protected:
     CModoAplicacionMenu modo{nullptr};
     fs::path raiz;
     std::string raizAnterior;
+    std::optional<std::string> configAnterior;
     uint32_t tiempo = 0;
 };
 
