@@ -20,6 +20,7 @@
 		*MURALLAS "Mapas\Romanos01\Romanos01.mur"
 		*ESQUIVABLES "Mapas\Romanos01\Romanos01.esq"
 		*CONFIG_TERRENO TEMPLADO
+		*ACTITUD_CPU "Misiones\Escaramuza.act"
 	}
 
 	*MUSICA { *TIPO "MROM" }

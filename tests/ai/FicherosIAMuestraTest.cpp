@@ -54,6 +54,19 @@ TEST_F(FicherosIAMuestraTest, TheAttitudeIsTheDefaultsButAtDifficultyTwo) {
     EXPECT_NE(dificil.ventajaMinimaAtaque, defecto.ventajaMinimaAtaque);
 }
 
+// The skirmish's start troops sum a power of a few hundred: its attitude must let them take a
+// village and launch attacks, where the defaults ask for tens of thousands.
+TEST_F(FicherosIAMuestraTest, TheSkirmishAttitudeLetsTheStartTroopsTakeAVillage) {
+    TActitudIA escaramuza;
+    ASSERT_EQ(CargarActitudIA(&escaramuza, "Misiones\\Escaramuza.act", 1), 0);
+    EXPECT_STREQ(escaramuza.nombre, "Escaramuza");
+    constexpr int32_t kPotenciaInicial = 680;
+    EXPECT_LE(escaramuza.potMinAbsolutoAtaquePueblo, kPotenciaInicial);
+    EXPECT_LE(escaramuza.potMinimaAtaquePueblo, kPotenciaInicial);
+    EXPECT_LE(escaramuza.potMinLanzarAtaque, kPotenciaInicial);
+    EXPECT_EQ(escaramuza.gruposEntrenar.DarNumElementos(), 2);
+}
+
 TEST_F(FicherosIAMuestraTest, EveryAcknowledgementKeyHasASampleText) {
     ASSERT_EQ(CargarTextos("Textos\\"), 0);
     CTablaAcksCPU tabla;

@@ -1,6 +1,6 @@
 // The sample skirmish as its menu starts it (the sample profile's player against one computer
-// player), played headless for two minutes of game time: a second game from the same start ends
-// in the same world bytes, and the computer player trains, moves and attacks.
+// player), played headless: over two minutes of game time a second game from the same start ends
+// in the same world bytes; over twenty the computer player trains, moves and attacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,9 @@ namespace {
 // The sample skirmish map, as the skirmish menu leaves it in the settings.
 constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
 constexpr int kTicksPartida = 120 * kTicksPorSegundo;
+// Long enough for the start troops, a handful of soldiers, to raise the village's garrison: the
+// village trains only for the holder of its garrison.
+constexpr int kTicksEntrenamiento = 20 * 60 * kTicksPorSegundo;
 
 // The start positions' coin flips: one fixed draw, so both games start alike.
 int32_t SorteoFijo() {
@@ -138,10 +141,10 @@ protected:
         }
     }
 
-    // The game from its start to two minutes of game time; the world's fingerprint at the end:
+    // The game from its start for the given ticks; the world's fingerprint at the end:
     // its saved block without what only this machine's player keeps, then the game generator's
     // seed.
-    prueba::TBytesArchivo Partida(TActividadCPU* actividad) {
+    prueba::TBytesArchivo Partida(TActividadCPU* actividad, int ticks = kTicksPartida) {
         CModoAplicacionJuego modo;
         EXPECT_EQ(modo.Init(0), 0);
         PrepararJugadores();
@@ -156,7 +159,7 @@ protected:
         actividad->tropasIniciales = cpu->DarTropas().DarNumElementos();
         std::map<int32_t, TVector2D> inicio;
         const int32_t primerTick = mundo->DarTicks();
-        while (mundo->DarTicks() - primerTick < kTicksPartida) {
+        while (mundo->DarTicks() - primerTick < ticks) {
             const int32_t antes = mundo->DarTicks();
             modo.Actualizar(0);
             if (mundo->DarTicks() == antes) {
@@ -200,13 +203,9 @@ TEST_F(EscaramuzaMuestraTest, TwoGamesFromOneStartEndInTheSameBytes) {
     EXPECT_EQ(PrimeraDiferencia(bytes1, bytes2), -1);
 }
 
-// Disabled while the computer player idles on the sample skirmish: its start troops (the race's
-// first pack) sum a power of 680, its default attitude asks at least 10000 to attack a village,
-// it has no explorer to explore with and sees no enemy to attack, so it never plans an objective,
-// never holds a village and never trains.
-TEST_F(EscaramuzaMuestraTest, DISABLED_TheComputerPlayerTrainsMovesAndAttacks) {
+TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacks) {
     TActividadCPU actividad;
-    static_cast<void>(Partida(&actividad));
+    static_cast<void>(Partida(&actividad, kTicksEntrenamiento));
     SCOPED_TRACE(Resumen(actividad));
     EXPECT_GT(actividad.unidadesEntrenadas, 0) << "the computer player trained";
     EXPECT_TRUE(actividad.movio) << "the computer player moved its troops";
