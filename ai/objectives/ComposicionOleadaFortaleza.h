@@ -35,7 +35,7 @@ constexpr int32_t kNumComposicionesOleada = 5;
 int32_t ClaseOleadaFortaleza(const char* nombre);
 
 // One role: its weight, the group whose troops fill it (none: any troop), and whether troops
-// that build or transform may stand in for it.
+// that build or transform may fill it instead.
 struct TElementoRol {
     float peso = 0.0f;
     CGrupoTipoTropa* grupo = nullptr;
@@ -71,7 +71,7 @@ public:
     void AnyadirRol(int32_t clase, const TElementoRol& rol);
     // Composes n troops of the kind from the candidate handles, nearest the point first, into
     // the selection. Whether the wave is complete; *sinFaltas (when given) whether every role
-    // was filled by its own troops or stand-ins. A kind without composition (or with every role
+    // was filled by its own troops or substitutes. A kind without composition (or with every role
     // reset) takes its n troops nearest-first without roles.
     bool ComponerOleadaFortaleza(int32_t clase, const std::vector<int32_t>& candidatas, int32_t n,
                                  const TVector2D& punto, bool admitirEspeciales,
@@ -111,7 +111,7 @@ private:
     // Step a: each role's quota of its own troops; the shortfalls recorded.
     void TomarCuotas(CGruposTropas* grupos, const TComposicionRoles& composicion, int32_t n,
                      std::vector<TFalta>* faltas);
-    // Steps b and c: stand-ins for the convertible shortfalls.
+    // Steps b and c: substitutes for the convertible shortfalls.
     void CubrirConConstructores(CGruposTropas* grupos, std::vector<TFalta>* faltas);
     void CubrirConTransformables(CGruposTropas* grupos, std::vector<TFalta>* faltas);
     void Seleccionar(CTropa* tropa, CGrupoTipoTropa* grupoRol);

@@ -1,4 +1,4 @@
-// The role compositions of fortress waves: quotas by weight, stand-ins that build or transform
+// The role compositions of fortress waves: quotas by weight, substitutes that build or transform
 // for missing siege troops, kinds without roles, and the record.
 #include <map>
 #include <string>
@@ -155,11 +155,11 @@ TEST_F(ComposicionOleadaTest, StandInsBuildOrTransformWhenTheirMenCoverTheRole) 
     const TDefUnidad* torre = BuscarDefUnidad("TORRE_ASALTO_ROMANA");
     const struct {
         const char* caso;
-        const char* tipo;  // the one stand-in candidate
+        const char* tipo;  // the one substitute candidate
         int32_t hombres;
         std::vector<TElementoRol> roles;
         int32_t n;
-        const TDefUnidad* rolA;  // null: not a stand-in, the shortfall goes to any troop
+        const TDefUnidad* rolA;  // null: not a substitute, the shortfall goes to any troop
         const TDefUnidad* rolB;
     } casos[] = {
         // Velites build; the ladders' standard formation has 16 places.
@@ -170,7 +170,7 @@ TEST_F(ComposicionOleadaTest, StandInsBuildOrTransformWhenTheirMenCoverTheRole) 
         // A tower's crew has 6 places: 12 men cover two towers, 11 only one.
         {"two roles", "VELITE", 12, {{1, torres, true}, {1, torres, true}}, 2, torre, torre},
         {"one role", "VELITE", 11, {{1, torres, true}, {1, torres, true}}, 2, torre, nullptr},
-        // A role that is not convertible takes no stand-in.
+        // A role that is not convertible takes no substitute.
         {"not convertible", "VELITE", 16, {{1, escalas, false}}, 1, nullptr, nullptr},
     };
     float x = 4.0f;
