@@ -350,8 +350,9 @@ int CRejillaSectores::SerializarTabla(CArchivo* archivo) {
         // The table must be the grid's own, and its sectors must fit in what is left.
         const int64_t total = static_cast<int64_t>(dimensiones[0]) * dimensiones[1];
         const int64_t restantes = archivo->DarBytesRestantes();
+        // Compared by division: two large dimensions times the sector size overflow.
         if (dimensiones[0] != columnas || dimensiones[1] != filas || columnas < 0 || filas < 0 ||
-            (restantes >= 0 && total * kBytesMinimosSector > restantes) ||
+            (restantes >= 0 && total > restantes / kBytesMinimosSector) ||
             PrepararSectores() != 0) {
             return 1;
         }
