@@ -493,8 +493,7 @@ int IdObjetivoAtracable(const CValorScript& valor, int32_t* id, char* mensaje,
                         : !objetivo                      ? "Error en el objetivo"
                                                          : nullptr;
     if (error) {
-        EscribirMensajeIA(mensaje, tamMensaje, "%s", error);
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, error);
     }
     *id = objetivo->DarId();
     return 0;

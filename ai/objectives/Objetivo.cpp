@@ -625,8 +625,7 @@ void CObjetivo::OrdenarConstruir(int32_t idTropa, const char* tipo, const TVecto
 int CObjetivo::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                         size_t tamMensaje) {
     if (cuenta < 1 || valores[0].DarTipo() != SCRIPT_STRING) {
-        EscribirMensajeIA(mensaje, tamMensaje, "%s", kErrorParametros);
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     const char* nombre = valores[0].DarTexto();
     bool* campo = std::strcmp(nombre, "PuedeTenerTropasLibres") == 0 ? &puedeTenerTropasLibres
@@ -637,8 +636,7 @@ int CObjetivo::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
         return 0;
     }
     if (cuenta < 2 || valores[1].DarTipo() != SCRIPT_BOOL) {
-        EscribirMensajeIA(mensaje, tamMensaje, "%s", kErrorParametros);
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     *campo = valores[1].DarBool();
     return 0;
@@ -699,6 +697,17 @@ int CObjetivo::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (resultado == 0 && !archivo->Escribiendo()) {
         activo = true;
     }
+    return resultado;
+}
+
+int CObjetivo::AbrirRegistro(CArchivo* archivo, CContextoSerializacion* contexto,
+                             TMarcoBase marco) {
+    if (!archivo || !contexto) {
+        return 1;
+    }
+    int resultado = (marco & MARCO_ANTES) != 0 ? SaltarBloqueArchivo(archivo) : 0;
+    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
+    if (resultado == 0 && (marco & MARCO_DESPUES) != 0) resultado = SaltarBloqueArchivo(archivo);
     return resultado;
 }
 

@@ -292,6 +292,14 @@ public:
     bool DarPuedePedirRefuerzos() const { return puedePedirRefuerzos; }
 
 protected:
+    // Where a concrete record puts a block step about the base record; each kind's saved games
+    // fix its own.
+    enum TMarcoBase : int32_t { MARCO_ANTES = 1, MARCO_DESPUES = 2, MARCO_AMBOS = 3 };
+    // The opening of a concrete record: the base record with its block steps. 1 without archive
+    // or context, else the first error.
+    [[nodiscard]] int AbrirRegistro(CArchivo* archivo, CContextoSerializacion* contexto,
+                                    TMarcoBase marco);
+
     void PonerSubEstado(int32_t valor) { subEstado = valor; }
     void PonerEstado(int32_t valor) { estado = valor; }
     void PonerPrioridad(float valor) { prioridad = valor; }

@@ -624,8 +624,7 @@ int CObjetivoAsaltarCampamento::SetParam(const CValorScript* valores, int cuenta
                                               "NombreGrupoGenerado",  "PonMiZonaLogica",
                                               "PonPuntoPosibleRuta", "QuitaPuntoPosibleRuta"};
     if (!valor || std::none_of(std::begin(kClaves), std::end(kClaves), esSinCaso)) {
-        EscribirMensajeIA(mensaje, tamMensaje, "%s", kNoReconocido);
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, kNoReconocido);
     }
     const bool esNumero = valor->DarTipo() == SCRIPT_FLOAT;
     const bool esTexto = valor->DarTipo() == SCRIPT_STRING;

@@ -127,28 +127,21 @@ void CObjetivoAtacarZona2::ListarTropasLibres(std::vector<TTropaLibreListada>* l
 int CObjetivoAtacarZona2::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                    size_t tamMensaje) {
     if (cuenta < 2 || valores[0].DarTipo() != SCRIPT_STRING) {
-        EscribirMensajeIA(mensaje, tamMensaje, "Parametros Incorrectos");
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, "Parametros Incorrectos");
     }
     const char* nombre = valores[0].DarTexto();
     float* campo = std::strcmp(nombre, "VENTAJA_MINIMA_ATAQUE") == 0   ? &ventajaMinimaAtaque
                    : std::strcmp(nombre, "VENTAJA_DESEADA_ATAQUE") == 0 ? &ventajaDeseadaAtaque
                                                                         : nullptr;
     if (!campo) {
-        EscribirMensajeIA(mensaje, tamMensaje, "Parametro desconocido");
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, "Parametro desconocido");
     }
     *campo = valores[1].DarFloat();
     return 0;
 }
 
 int CObjetivoAtacarZona2::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    if (!archivo || !contexto) {
-        return 1;
-    }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_AMBOS);
     // A failed load frees what it made of the tactic and leaves the pointer null.
     if (resultado == 0) resultado = SerializarTacticaLanzarAtaque(archivo, contexto, &tactica);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);

@@ -17,8 +17,7 @@ void CObjetivoAtaqueFortaleza::Update() {
 }
 
 int CObjetivoAtaqueFortaleza::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     SerializarSiOk32(archivo, contexto, &resultado, &indiceFortaleza);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     if (resultado == 0) resultado = SerializarTactica(archivo, contexto);

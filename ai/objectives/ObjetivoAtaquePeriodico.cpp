@@ -376,8 +376,7 @@ int CObjetivoAtaquePeriodico::SetParamLista(const char* clave, const CValorScrip
 int CObjetivoAtaquePeriodico::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                        size_t tamMensaje) {
     if (cuenta < 2 || valores[0].DarTipo() != SCRIPT_STRING) {
-        EscribirMensajeIA(mensaje, tamMensaje, "Numero de parametros incorrecto");
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, "Numero de parametros incorrecto");
     }
     const char* clave = valores[0].DarTexto();
     const CValorScript& valor = valores[1];
@@ -403,8 +402,7 @@ int CObjetivoAtaquePeriodico::SetParam(const CValorScript* valores, int cuenta, 
         }
         return 0;
     }
-    EscribirMensajeIA(mensaje, tamMensaje, "Parametro desconocido");
-    return 1;
+    return ErrorMensajeIA(mensaje, tamMensaje, "Parametro desconocido");
 }
 
 // --- the record ---
@@ -413,9 +411,7 @@ int CObjetivoAtaquePeriodico::Serializar(CArchivo* archivo, CContextoSerializaci
     if (!archivo || !contexto) {
         return 1;
     }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_AMBOS);
     int32_t cuenta = static_cast<int32_t>(ataques.size());
     SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
     if (resultado == 0 && !archivo->Escribiendo()) {

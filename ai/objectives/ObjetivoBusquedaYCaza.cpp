@@ -287,8 +287,7 @@ int CObjetivoBusquedaYCaza::SerializarCacerias(CArchivo* archivo,
 }
 
 int CObjetivoBusquedaYCaza::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     if (resultado == 0) resultado = SerializarTactica(archivo, contexto);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     if (resultado == 0) resultado = SerializarCacerias(archivo, contexto);

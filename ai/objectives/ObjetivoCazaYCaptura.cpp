@@ -78,8 +78,7 @@ void CObjetivoCazaYCaptura::ListarTropasLibres(std::vector<TTropaLibreListada>* 
 int CObjetivoCazaYCaptura::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                     size_t tamMensaje) {
     if (cuenta < 2 || valores[0].DarTipo() != SCRIPT_STRING) {
-        EscribirMensajeIA(mensaje, tamMensaje, "%s", kParametrosIncorrectos);
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, kParametrosIncorrectos);
     }
     const char* nombre = valores[0].DarTexto();
     // The value's float view whatever its type, as scripts have always set these.
@@ -91,15 +90,13 @@ int CObjetivoCazaYCaptura::SetParam(const CValorScript* valores, int cuenta, cha
     } else if (std::strcmp(nombre, "POTMIN_CAZA_Y_CAPTURA") == 0) {
         potenciaMinima = TruncarFloatScript(valor);
     } else {
-        EscribirMensajeIA(mensaje, tamMensaje, "%s", kParametroDesconocido);
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, kParametroDesconocido);
     }
     return 0;
 }
 
 int CObjetivoCazaYCaptura::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     if (resultado == 0) resultado = SerializarTactica(archivo, contexto);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     if (resultado == 0) resultado = archivo->SerializarFloat(&ventajaMinima);

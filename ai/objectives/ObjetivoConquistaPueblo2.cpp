@@ -1000,8 +1000,7 @@ int CObjetivoConquistaPueblo2::SetParamDistribuir(const CValorScript* valores, i
                                                   char* mensaje, size_t tamMensaje) {
     reparto.clear();
     if (valores[1].DarTipo() != SCRIPT_FLOAT) {
-        EscribirMensajeIA(mensaje, tamMensaje, "Falta el porcentaje para el pueblo");
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, "Falta el porcentaje para el pueblo");
     }
     const CCivilizacion* propia = DarCerebro()->DarCivilizacion();
     reparto.push_back({valores[1].DarFloat(), DarId(), propia ? propia->DarIndice() : -1});
@@ -1009,8 +1008,7 @@ int CObjetivoConquistaPueblo2::SetParamDistribuir(const CValorScript* valores, i
         bool esObjetivo = false;
         CObjetivo* otro = ObjetivoDeHandle(valores[i], &esObjetivo);
         if (!esObjetivo || i + 1 >= cuenta || valores[i + 1].DarTipo() != SCRIPT_FLOAT) {
-            EscribirMensajeIA(mensaje, tamMensaje, "Una pareja objetivo/porcentaje no es correcta");
-            return 1;
+            return ErrorMensajeIA(mensaje, tamMensaje, "Una pareja objetivo/porcentaje no es correcta");
         }
         const CCivilizacion* suya =
             otro && otro->DarCerebro() ? otro->DarCerebro()->DarCivilizacion() : nullptr;
@@ -1025,8 +1023,7 @@ int CObjetivoConquistaPueblo2::SetParamDistribuir(const CValorScript* valores, i
 int CObjetivoConquistaPueblo2::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                         size_t tamMensaje) {
     if (cuenta < 2 || valores[0].DarTipo() != SCRIPT_STRING) {
-        EscribirMensajeIA(mensaje, tamMensaje, "%s", kErrorParametros);
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     const char* nombre = valores[0].DarTexto();
     const CValorScript& valor = valores[1];
@@ -1182,8 +1179,7 @@ int CObjetivoConquistaPueblo2::SerializarCampos(CArchivo* archivo,
 }
 
 int CObjetivoConquistaPueblo2::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     for (int32_t* campo : {&pueblo, &fase, &idElemento}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }

@@ -39,8 +39,7 @@ int CObjetivoDefenderPosicion::SetParam(const CValorScript* valores, int cuenta,
 }
 
 int CObjetivoDefenderPosicion::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     if (resultado == 0) resultado = SerializarTactica(archivo, contexto);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     return resultado;

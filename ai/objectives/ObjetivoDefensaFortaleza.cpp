@@ -75,8 +75,7 @@ void CObjetivoDefensaFortaleza::Preparar() {
 int CObjetivoDefensaFortaleza::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                         size_t tamMensaje) {
     if (cuenta < 2 || valores[0].DarTipo() != SCRIPT_STRING) {
-        EscribirMensajeIA(mensaje, tamMensaje, "%s", kParametrosIncorrectos);
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, kParametrosIncorrectos);
     }
     const char* nombre = valores[0].DarTexto();
     if (std::strcmp(nombre, "GenerarTropas") == 0) {
@@ -107,8 +106,7 @@ void CObjetivoDefensaFortaleza::GetPosicion(TVector2D* punto) const {
 }
 
 int CObjetivoDefensaFortaleza::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     SerializarSiOk32(archivo, contexto, &resultado, &indiceFortaleza);
     for (bool* campo : {&generarTropas, &registrada}) {
         if (resultado == 0) resultado = archivo->SerializarBool(campo);

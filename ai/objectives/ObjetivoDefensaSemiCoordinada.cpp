@@ -266,8 +266,7 @@ void CObjetivoDefensaSemiCoordinada::IluminarZonas() const {
 int CObjetivoDefensaSemiCoordinada::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                              size_t tamMensaje) {
     if (cuenta < 2 || valores[0].DarTipo() != SCRIPT_STRING) {
-        EscribirMensajeIA(mensaje, tamMensaje, "Numero de parametros incorrecto");
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, "Numero de parametros incorrecto");
     }
     const char* clave = valores[0].DarTexto();
     const CValorScript& valor = valores[1];
@@ -281,8 +280,7 @@ int CObjetivoDefensaSemiCoordinada::SetParam(const CValorScript* valores, int cu
     if (std::strcmp(clave, "RadioIluminacion") == 0) {
         const int32_t radio = TruncarFloatScript(NumeroScript(valor));
         if (radio <= 0 || radio >= kRadioMaximo) {
-            EscribirMensajeIA(mensaje, tamMensaje, "El radio esta fuera de rango");
-            return 1;
+            return ErrorMensajeIA(mensaje, tamMensaje, "El radio esta fuera de rango");
         }
         radioIluminacion = radio;
         return 0;
@@ -291,13 +289,11 @@ int CObjetivoDefensaSemiCoordinada::SetParam(const CValorScript* valores, int cu
                       : std::strcmp(clave, "TiempoAlertar") == 0   ? &tiempoAlerta
                                                                    : nullptr;
     if (!tiempo) {
-        EscribirMensajeIA(mensaje, tamMensaje, "Parametro desconocido");
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, "Parametro desconocido");
     }
     const int32_t pasos = PasosDeMilisegundos(valor);
     if (pasos <= 0 || pasos >= kTiempoMaximo) {
-        EscribirMensajeIA(mensaje, tamMensaje, "El tiempo esta fuera de rango");
-        return 1;
+        return ErrorMensajeIA(mensaje, tamMensaje, "El tiempo esta fuera de rango");
     }
     *tiempo = pasos;
     return 0;
@@ -340,9 +336,7 @@ int CObjetivoDefensaSemiCoordinada::Serializar(CArchivo* archivo,
     if (!archivo || !contexto) {
         return 1;
     }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_AMBOS);
     int32_t cuenta = static_cast<int32_t>(puestos.size());
     SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
     if (resultado == 0 && !archivo->Escribiendo()) {

@@ -135,8 +135,7 @@ int CObjetivoExploracion::SetParam(const CValorScript* valores, int cuenta, char
             return ParametrosIncorrectos(mensaje, tamMensaje);
         }
         if (!tactica) {
-            EscribirMensajeIA(mensaje, tamMensaje, "%s", kPuedeMoverseAntes);
-            return 1;
+            return ErrorMensajeIA(mensaje, tamMensaje, kPuedeMoverseAntes);
         }
         if (tactica->GetTipo() == TACTICA_EXPLORACION) {
             static_cast<CTacticaExploracion3*>(tactica.get())->PonerPuedeMoverse(
@@ -160,9 +159,8 @@ int CObjetivoExploracion::SetParam(const CValorScript* valores, int cuenta, char
 }
 
 int CObjetivoExploracion::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     int32_t valorAcomodada = acomodada ? 1 : 0;
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
     SerializarSiOk32(archivo, contexto, &resultado, &valorAcomodada);
     if (resultado == 0 && valorAcomodada != 0 && valorAcomodada != 1) {
         resultado = 1;

@@ -284,8 +284,7 @@ void CObjetivoGestionLibres::ListarTropasLibres(std::vector<TTropaLibreListada>*
 }
 
 int CObjetivoGestionLibres::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     int32_t cuenta = int32_t(grupos.size());
     if (resultado == 0 && !SerializarCuenta(archivo, &resultado, &cuenta)) {
         return resultado;

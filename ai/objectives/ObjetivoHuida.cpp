@@ -61,8 +61,7 @@ bool CObjetivoHuida::GetFlag(const char* nombre) const {
 }
 
 int CObjetivoHuida::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     SerializarSiOk32(archivo, contexto, &resultado, &centurion);
     if (resultado == 0) resultado = SerializarTacticaPropia(archivo, contexto, &tactica);
     if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);

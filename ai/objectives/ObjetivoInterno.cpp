@@ -170,11 +170,7 @@ void CObjetivoInterno::DevolverTropas() {
 }
 
 int CObjetivoInterno::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    if (!archivo || !contexto) {
-        return 1;
-    }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_ANTES);
     if (resultado == 0) resultado = SerializarPunto(archivo, &punto);
     SerializarSiOk32(archivo, contexto, &resultado, &idSolicitante);
     if (resultado == 0) resultado = SerializarTactica(archivo, contexto);

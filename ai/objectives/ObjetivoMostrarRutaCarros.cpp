@@ -22,11 +22,6 @@ constexpr TRangoColumna kRangosColumna[] = {
     {"RangoCercaniaARuta", &CTacticaMostrarRutaCarros::PonerRangoCercaniaARuta},
 };
 
-int Fallo(char* mensaje, size_t tamMensaje, const char* texto) {
-    EscribirMensajeIA(mensaje, tamMensaje, "%s", texto);
-    return 1;
-}
-
 }  // namespace
 
 int CObjetivoMostrarRutaCarros::Init(CCerebroIA* nuevoCerebro, CCivilizacion* guiada) {
@@ -38,7 +33,7 @@ int CObjetivoMostrarRutaCarros::Init(CCerebroIA* nuevoCerebro, CCivilizacion* gu
 int CObjetivoMostrarRutaCarros::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                          size_t tamMensaje) {
     if (!TieneClave(valores, cuenta)) {
-        return Fallo(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                      "Parametros Incorrectos para CObjetivoMostrarRutaCarros");
     }
     const char* clave = valores[0].DarTexto();
@@ -77,31 +72,31 @@ int CObjetivoMostrarRutaCarros::SetParam(const CValorScript* valores, int cuenta
 int CObjetivoMostrarRutaCarros::AnyadirConvoy(const CValorScript* valores, int cuenta,
                                               char* mensaje, size_t tamMensaje) {
     if (cuenta < 4) {
-        return Fallo(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                      "Faltan parámetros al poner el parámetro ANIADIR_CONVOY al objetivo "
                      "CObjetivoMostrarRutaCarros");
     }
     if (valores[1].DarTipo() != SCRIPT_STRING) {
-        return Fallo(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                      "Esperaba un nombre de carro al poner el parámetro ANIADIR_CONVOY al objetivo "
                      "CObjetivoMostrarRutaCarros");
     }
     if (valores[2].DarTipo() != SCRIPT_STRING) {
         // The keyword's odd capitals are the message as scripts have always shown it.
-        return Fallo(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                      "Esperaba un grupo de tropas para escoltar al carro al poner el parámetro "
                      "ANIADIR_ConvOY al objetivo CObjetivoMostrarRutaCarros");
     }
     const CTropa* carro = BuscarTropaSilenciosa(DarMundo(), valores[1].DarTexto());
     if (!carro) {
-        return Fallo(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                      "El carro especificado no existe al poner el parámetro "
                      "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
     }
     CLista<int32_t> escolta;
     DarMundo()->DarTropasDeGrupo(valores[2].DarTexto(), &escolta);
     if (escolta.DarNumElementos() == 0) {
-        return Fallo(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                      "No hay tropas en el grupo especificado al poner el parámetro "
                      "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
     }
@@ -110,7 +105,7 @@ int CObjetivoMostrarRutaCarros::AnyadirConvoy(const CValorScript* valores, int c
                       ? rutas->BuscarRuta(valores[3].DarTexto())
                       : nullptr;
     if (!ruta) {
-        return Fallo(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                      "La ruta predefinida especificada no existe al poner el parámetro "
                      "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
     }
@@ -121,7 +116,7 @@ int CObjetivoMostrarRutaCarros::AnyadirConvoy(const CValorScript* valores, int c
 int CObjetivoMostrarRutaCarros::QuitarConvoy(const CValorScript* valores, int cuenta,
                                              char* mensaje, size_t tamMensaje) {
     if (cuenta < 2) {
-        return Fallo(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                      "Faltan parámetros al poner el parámetro QUITAR_CONVOY al objetivo "
                      "CObjetivoMostrarRutaCarros");
     }

@@ -37,22 +37,11 @@ constexpr int64_t kBytesMinimosOleada = 13;
 // A composition entry: weight, kind and at least the reference's presence.
 constexpr int64_t kBytesMinimosComposicion = 9;
 
-bool EsClave(const char* clave, const char* nombre) { return std::strcmp(clave, nombre) == 0; }
-
-bool Es(const CValorScript* valores, int cuenta, int i, int32_t tipo) {
-    return i < cuenta && valores[i].DarTipo() == tipo;
-}
-
 // Truncated like every integer parameter a script gives as a number.
 int32_t Entero(const CValorScript& valor) { return TruncarFloatScript(valor.DarFloat()); }
 
 uint32_t Pasos(const CValorScript& valor) {
     return static_cast<uint32_t>(TruncarFloatScript(kPasosPorSegundo * valor.DarFloat()));
-}
-
-int Error(char* mensaje, size_t tamMensaje, const char* texto) {
-    EscribirMensajeIA(mensaje, tamMensaje, "%s", texto);
-    return 1;
 }
 
 void PonerLE32(uint8_t* destino, uint32_t valor) {
@@ -664,23 +653,23 @@ bool CObjetivoOleadas::GetFlag(const char* nombre) const {
 
 int CObjetivoOleadas::SetParamNumerico(const char* clave, const CValorScript* valores,
                                        int cuenta) {
-    int32_t* entero = EsClave(clave, "PotenciaMinima")  ? &potenciaMinima
-                      : EsClave(clave, "PotenciaMaxima") ? &potenciaMaxima
-                      : EsClave(clave, "MaxNumOleadas")  ? &maxNumOleadas
+    int32_t* entero = EsClaveIA(clave, "PotenciaMinima")  ? &potenciaMinima
+                      : EsClaveIA(clave, "PotenciaMaxima") ? &potenciaMaxima
+                      : EsClaveIA(clave, "MaxNumOleadas")  ? &maxNumOleadas
                                                          : nullptr;
     if (entero) {
-        if (!Es(valores, cuenta, 1, SCRIPT_FLOAT)) {
+        if (!EsValorScript(valores, cuenta, 1, SCRIPT_FLOAT)) {
             return 1;
         }
         *entero = Entero(valores[1]);
         return 0;
     }
-    bool* logico = EsClave(clave, "LanzarOleadas")             ? &lanzarOleadas
-                   : EsClave(clave, "RobarTropasEducadamente") ? &robarTropasEducadamente
-                   : EsClave(clave, "ComposicionEstricta")     ? &composicionEstricta
+    bool* logico = EsClaveIA(clave, "LanzarOleadas")             ? &lanzarOleadas
+                   : EsClaveIA(clave, "RobarTropasEducadamente") ? &robarTropasEducadamente
+                   : EsClaveIA(clave, "ComposicionEstricta")     ? &composicionEstricta
                                                                : nullptr;
     if (logico) {
-        if (!Es(valores, cuenta, 1, SCRIPT_BOOL)) {
+        if (!EsValorScript(valores, cuenta, 1, SCRIPT_BOOL)) {
             return 1;
         }
         *logico = valores[1].DarBool();
@@ -703,22 +692,22 @@ int CObjetivoOleadas::AnyadirAtracable(const CValorScript& valor, char* mensaje,
 
 int CObjetivoOleadas::SetParamListas(const char* clave, const CValorScript* valores, int cuenta,
                                      char* mensaje, size_t tamMensaje) {
-    if (EsClave(clave, "LimpiarGruposPertenecer")) {
+    if (EsClaveIA(clave, "LimpiarGruposPertenecer")) {
         LiberarListaTextos(&gruposPertenecer);
         return 0;
     }
-    CLista<char*>* grupos = EsClave(clave, "GrupoDebePertenecer") ? &gruposPertenecer
-                            : EsClave(clave, "GrupoFuente")       ? &gruposFuente
+    CLista<char*>* grupos = EsClaveIA(clave, "GrupoDebePertenecer") ? &gruposPertenecer
+                            : EsClaveIA(clave, "GrupoFuente")       ? &gruposFuente
                                                                   : nullptr;
     if (grupos) {
-        if (!Es(valores, cuenta, 1, SCRIPT_STRING)) {
-            return Error(mensaje, tamMensaje, kErrorParametros);
+        if (!EsValorScript(valores, cuenta, 1, SCRIPT_STRING)) {
+            return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
         }
         AnyadirCopia(grupos, valores[1].DarTexto());
         return 0;
     }
-    if (EsClave(clave, "ObjetivoAtracable")) {
-        return cuenta < 2 ? Error(mensaje, tamMensaje, kErrorParametros)
+    if (EsClaveIA(clave, "ObjetivoAtracable")) {
+        return cuenta < 2 ? ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros)
                           : AnyadirAtracable(valores[1], mensaje, tamMensaje);
     }
     return -1;
@@ -726,40 +715,40 @@ int CObjetivoOleadas::SetParamListas(const char* clave, const CValorScript* valo
 
 int CObjetivoOleadas::SetParamComposicion(const char* clave, const CValorScript* valores,
                                           int cuenta, char* mensaje, size_t tamMensaje) {
-    if (EsClave(clave, "LimpiarGrupoTendra")) {
+    if (EsClaveIA(clave, "LimpiarGrupoTendra")) {
         composicion.clear();
         return 0;
     }
-    if (EsClave(clave, "LimpiarPeticionesEspeciales")) {
+    if (EsClaveIA(clave, "LimpiarPeticionesEspeciales")) {
         peticiones.clear();
         return 0;
     }
-    const bool pesada = EsClave(clave, "GrupoTendraDefUnidad") ||
-                        EsClave(clave, "GrupoTendraTipoTropa");
-    const bool especial = EsClave(clave, "IntentarTenerUnaDefUnidad") ||
-                          EsClave(clave, "IntentarTenerUnaDefTipoTropa");
+    const bool pesada = EsClaveIA(clave, "GrupoTendraDefUnidad") ||
+                        EsClaveIA(clave, "GrupoTendraTipoTropa");
+    const bool especial = EsClaveIA(clave, "IntentarTenerUnaDefUnidad") ||
+                          EsClaveIA(clave, "IntentarTenerUnaDefTipoTropa");
     if (!pesada && !especial) {
         return -1;
     }
-    if (!Es(valores, cuenta, 1, SCRIPT_STRING) ||
-        (pesada && !Es(valores, cuenta, 2, SCRIPT_FLOAT))) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+    if (!EsValorScript(valores, cuenta, 1, SCRIPT_STRING) ||
+        (pesada && !EsValorScript(valores, cuenta, 2, SCRIPT_FLOAT))) {
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     TElementoComposicion elemento;
     elemento.peso = pesada ? valores[2].DarFloat() : 0.0f;
     const char* nombre = valores[1].DarTexto();
-    if (EsClave(clave, "GrupoTendraDefUnidad") || EsClave(clave, "IntentarTenerUnaDefUnidad")) {
+    if (EsClaveIA(clave, "GrupoTendraDefUnidad") || EsClaveIA(clave, "IntentarTenerUnaDefUnidad")) {
         elemento.clase = COMPOSICION_DEF_UNIDAD;
         elemento.defUnidad = BuscarDefUnidad(nombre);
         if (!elemento.defUnidad) {
-            return Error(mensaje, tamMensaje, "La definicion de unidad no existe");
+            return ErrorMensajeIA(mensaje, tamMensaje, "La definicion de unidad no existe");
         }
     } else {
         const CDefTipoTropa* tipo = DarCerebro() ? DarCerebro()->DarDefTipoTropa() : nullptr;
         elemento.clase = COMPOSICION_GRUPO_TIPO_TROPA;
         elemento.grupo = tipo ? tipo->BuscarGrupo(nombre) : nullptr;
         if (!elemento.grupo) {
-            return Error(mensaje, tamMensaje, "El tipo de tropa no existe");
+            return ErrorMensajeIA(mensaje, tamMensaje, "El tipo de tropa no existe");
         }
     }
     (pesada ? composicion : peticiones).push_back(elemento);
@@ -771,7 +760,7 @@ int CObjetivoOleadas::AplicarATacticas(int32_t idOleada, const CValorScript* val
     if (idOleada >= 0) {
         TOleada* oleada = BuscarOleada(idOleada);
         if (!oleada) {
-            return Error(mensaje, tamMensaje, "No existe esa tactica");
+            return ErrorMensajeIA(mensaje, tamMensaje, "No existe esa tactica");
         }
         return oleada->tactica->SetParam(valores, cuenta, mensaje, tamMensaje) != 0 ? 1 : 0;
     }
@@ -786,19 +775,19 @@ int CObjetivoOleadas::AplicarATacticas(int32_t idOleada, const CValorScript* val
 
 int CObjetivoOleadas::SetParamTacticas(const char* clave, const CValorScript* valores,
                                        int cuenta, char* mensaje, size_t tamMensaje) {
-    if (EsClave(clave, "ResetParametrosTacticas")) {
+    if (EsClaveIA(clave, "ResetParametrosTacticas")) {
         parametros.clear();
         return 0;
     }
-    if (EsClave(clave, "Tactica")) {
-        if (cuenta < 3 || !Es(valores, cuenta, 1, SCRIPT_FLOAT)) {
-            return Error(mensaje, tamMensaje, kErrorParametros);
+    if (EsClaveIA(clave, "Tactica")) {
+        if (cuenta < 3 || !EsValorScript(valores, cuenta, 1, SCRIPT_FLOAT)) {
+            return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
         }
         return AplicarATacticas(Entero(valores[1]), valores + 2, cuenta - 2, mensaje, tamMensaje);
     }
-    if (EsClave(clave, "ParametrosTacticas")) {
+    if (EsClaveIA(clave, "ParametrosTacticas")) {
         if (cuenta < 2) {
-            return Error(mensaje, tamMensaje, kErrorParametros);
+            return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
         }
         parametros.push_back({std::vector<CValorScript>(valores + 1, valores + cuenta)});
         return AplicarATacticas(-1, valores + 1, cuenta - 1, mensaje, tamMensaje);
@@ -809,12 +798,12 @@ int CObjetivoOleadas::SetParamTacticas(const char* clave, const CValorScript* va
 int CObjetivoOleadas::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                size_t tamMensaje) {
     if (cuenta < 1 || valores[0].DarTipo() != SCRIPT_STRING) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     const char* clave = valores[0].DarTexto();
     int resultado = SetParamNumerico(clave, valores, cuenta);
     if (resultado == 1) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     if (resultado < 0) resultado = SetParamListas(clave, valores, cuenta, mensaje, tamMensaje);
     if (resultado < 0) {
@@ -931,9 +920,7 @@ int CObjetivoOleadas::Serializar(CArchivo* archivo, CContextoSerializacion* cont
     if (!archivo || !contexto) {
         return 1;
     }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
-    SaltarSiOk(archivo, &resultado);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_AMBOS);
     for (int32_t* campo : {&potenciaMinima, &potenciaMaxima, &maxNumOleadas}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }
@@ -1013,15 +1000,15 @@ void CObjetivoOleadasPeriodicas::LanzarOleada(CLista<int32_t>* /*tropas*/) { Sor
 
 int CObjetivoOleadasPeriodicas::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                          size_t tamMensaje) {
-    const char* clave = Es(valores, cuenta, 0, SCRIPT_STRING) ? valores[0].DarTexto() : "";
-    const bool minimo = EsClave(clave, "PeriodoMin");
-    const bool maximo = EsClave(clave, "PeriodoMax");
-    const bool retardo = EsClave(clave, "RetardoSiguiente");
+    const char* clave = EsValorScript(valores, cuenta, 0, SCRIPT_STRING) ? valores[0].DarTexto() : "";
+    const bool minimo = EsClaveIA(clave, "PeriodoMin");
+    const bool maximo = EsClaveIA(clave, "PeriodoMax");
+    const bool retardo = EsClaveIA(clave, "RetardoSiguiente");
     if (!minimo && !maximo && !retardo) {
         return CObjetivoOleadas::SetParam(valores, cuenta, mensaje, tamMensaje);
     }
-    if (!Es(valores, cuenta, 1, SCRIPT_FLOAT)) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+    if (!EsValorScript(valores, cuenta, 1, SCRIPT_FLOAT)) {
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     const uint32_t pasos = Pasos(valores[1]);
     if (retardo) {

@@ -36,17 +36,6 @@ constexpr int64_t kBytesEntero = 4;
 constexpr int64_t kBytesMinimosOleada = 1;
 constexpr int64_t kBytesMinimosDefinicion = 30;
 
-bool EsClave(const char* clave, const char* nombre) { return std::strcmp(clave, nombre) == 0; }
-
-bool Es(const CValorScript* valores, int cuenta, int i, int32_t tipo) {
-    return i < cuenta && valores[i].DarTipo() == tipo;
-}
-
-int Error(char* mensaje, size_t tamMensaje, const char* texto) {
-    EscribirMensajeIA(mensaje, tamMensaje, "%s", texto);
-    return 1;
-}
-
 // Seconds, truncated, in steps.
 int32_t Pasos(const CValorScript& valor) {
     return TruncarFloatScript(valor.DarFloat()) * kPasosPorSegundo;
@@ -390,8 +379,8 @@ void CObjetivoOleadasFortaleza::ListarTropasLibres(std::vector<TTropaLibreListad
 
 int CObjetivoOleadasFortaleza::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                         size_t tamMensaje) {
-    if (!Es(valores, cuenta, 0, SCRIPT_STRING)) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+    if (!EsValorScript(valores, cuenta, 0, SCRIPT_STRING)) {
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     const char* clave = valores[0].DarTexto();
     for (auto grupo : {&CObjetivoOleadasFortaleza::SetParamOleadas,
@@ -417,16 +406,16 @@ int CObjetivoOleadasFortaleza::SetParamOleadas(const char* clave, const CValorSc
     };
     const auto numeros = [&](int desde, int hasta) {
         for (int i = desde; i <= hasta; ++i) {
-            if (!Es(valores, cuenta, i, SCRIPT_FLOAT)) {
+            if (!EsValorScript(valores, cuenta, i, SCRIPT_FLOAT)) {
                 return false;
             }
         }
         return true;
     };
-    if (EsClave(clave, "Oleada")) {
-        if (!Es(valores, cuenta, 1, SCRIPT_STRING) || !numeros(2, 5) ||
-            !Es(valores, cuenta, 6, SCRIPT_BOOL) || !numeros(7, 8)) {
-            return Error(mensaje, tamMensaje, kErrorParametros);
+    if (EsClaveIA(clave, "Oleada")) {
+        if (!EsValorScript(valores, cuenta, 1, SCRIPT_STRING) || !numeros(2, 5) ||
+            !EsValorScript(valores, cuenta, 6, SCRIPT_BOOL) || !numeros(7, 8)) {
+            return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
         }
         auto definicion = std::make_unique<TDefOleada>();
         definicion->clase = ClaseOleadaFortaleza(valores[1].DarTexto());
@@ -438,13 +427,13 @@ int CObjetivoOleadasFortaleza::SetParamOleadas(const char* clave, const CValorSc
         definicion->punto = punto(7);
         return AnyadirDefinicion(std::move(definicion));
     }
-    if (EsClave(clave, "OleadaScriptada")) {
-        if (!Es(valores, cuenta, 1, SCRIPT_STRING) || !numeros(2, 5)) {
-            return Error(mensaje, tamMensaje, kErrorParametros);
+    if (EsClaveIA(clave, "OleadaScriptada")) {
+        if (!EsValorScript(valores, cuenta, 1, SCRIPT_STRING) || !numeros(2, 5)) {
+            return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
         }
         CDatosIAMision* datos = DarMundo() ? DarMundo()->DarDatosIA() : nullptr;
         if (!datos || !datos->DarRegistroGrupos().BuscarGrupo(valores[1].DarTexto())) {
-            return Error(mensaje, tamMensaje, "El grupo no existe");
+            return ErrorMensajeIA(mensaje, tamMensaje, "El grupo no existe");
         }
         auto definicion = std::make_unique<TDefOleada>();
         definicion->clase = OLEADA_SIN_CLASE;
@@ -457,28 +446,28 @@ int CObjetivoOleadasFortaleza::SetParamOleadas(const char* clave, const CValorSc
         definicion->admitirEspeciales = true;
         return AnyadirDefinicion(std::move(definicion));
     }
-    if (EsClave(clave, "ResetOleadas")) {
+    if (EsClaveIA(clave, "ResetOleadas")) {
         defOleadas.clear();
         numOleadasLanzadas = 0;
         return 0;
     }
-    const bool booleano = EsClave(clave, "Secuencial") || EsClave(clave, "MantenerDefensivo") ||
-                          EsClave(clave, "RobarTropasEducadamente");
-    const bool numerico = EsClave(clave, "RetardoSiguiente") || EsClave(clave, "MaxNumOleadas");
+    const bool booleano = EsClaveIA(clave, "Secuencial") || EsClaveIA(clave, "MantenerDefensivo") ||
+                          EsClaveIA(clave, "RobarTropasEducadamente");
+    const bool numerico = EsClaveIA(clave, "RetardoSiguiente") || EsClaveIA(clave, "MaxNumOleadas");
     if (!booleano && !numerico) {
         return -1;
     }
-    if (!Es(valores, cuenta, 1, booleano ? SCRIPT_BOOL : SCRIPT_FLOAT)) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+    if (!EsValorScript(valores, cuenta, 1, booleano ? SCRIPT_BOOL : SCRIPT_FLOAT)) {
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
-    if (EsClave(clave, "Secuencial")) {
+    if (EsClaveIA(clave, "Secuencial")) {
         secuencial = valores[1].DarBool();
-    } else if (EsClave(clave, "MantenerDefensivo")) {
+    } else if (EsClaveIA(clave, "MantenerDefensivo")) {
         mantenerDefensivo = valores[1].DarBool();
         gruposEspera.PonerDefensivo(mantenerDefensivo);
-    } else if (EsClave(clave, "RobarTropasEducadamente")) {
+    } else if (EsClaveIA(clave, "RobarTropasEducadamente")) {
         robarTropasEducadamente = valores[1].DarBool();
-    } else if (EsClave(clave, "RetardoSiguiente")) {
+    } else if (EsClaveIA(clave, "RetardoSiguiente")) {
         cuentaOleada = Pasos(valores[1]);
     } else {
         maxNumOleadas = TruncarFloatScript(valores[1].DarFloat());
@@ -495,15 +484,15 @@ int CObjetivoOleadasFortaleza::AnyadirDefinicion(std::unique_ptr<TDefOleada> def
 int CObjetivoOleadasFortaleza::SetParamComposicion(const char* clave,
                                                    const CValorScript* valores, int cuenta,
                                                    char* mensaje, size_t tamMensaje) {
-    const bool reiniciar = EsClave(clave, "ResetComposicion");
-    if (!reiniciar && !EsClave(clave, "AddComposicion")) {
+    const bool reiniciar = EsClaveIA(clave, "ResetComposicion");
+    if (!reiniciar && !EsClaveIA(clave, "AddComposicion")) {
         return -1;
     }
-    if (!Es(valores, cuenta, 1, SCRIPT_STRING) ||
-        (!reiniciar && (!Es(valores, cuenta, 2, SCRIPT_STRING) ||
-                        !Es(valores, cuenta, 3, SCRIPT_FLOAT) ||
-                        !Es(valores, cuenta, 4, SCRIPT_BOOL)))) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+    if (!EsValorScript(valores, cuenta, 1, SCRIPT_STRING) ||
+        (!reiniciar && (!EsValorScript(valores, cuenta, 2, SCRIPT_STRING) ||
+                        !EsValorScript(valores, cuenta, 3, SCRIPT_FLOAT) ||
+                        !EsValorScript(valores, cuenta, 4, SCRIPT_BOOL)))) {
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     // A kind no name gives has no composition: nothing changes.
     const int32_t clase = ClaseOleadaFortaleza(valores[1].DarTexto());
@@ -516,7 +505,7 @@ int CObjetivoOleadasFortaleza::SetParamComposicion(const char* clave,
     const CDefTipoTropa* tipos = DarCerebro() ? DarCerebro()->DarDefTipoTropa() : nullptr;
     CGrupoTipoTropa* grupo = tipos ? tipos->BuscarGrupo(valores[2].DarTexto()) : nullptr;
     if (!grupo) {
-        return Error(mensaje, tamMensaje, "No existe semejante grupo");
+        return ErrorMensajeIA(mensaje, tamMensaje, "No existe semejante grupo");
     }
     if (composicion) {
         composicion->AnyadirRol(clase, {valores[3].DarFloat(), grupo, valores[4].DarBool()});
@@ -526,18 +515,18 @@ int CObjetivoOleadasFortaleza::SetParamComposicion(const char* clave,
 
 int CObjetivoOleadasFortaleza::SetParamListas(const char* clave, const CValorScript* valores,
                                               int cuenta, char* mensaje, size_t tamMensaje) {
-    if (EsClave(clave, "ObjetivoAtracable")) {
-        return cuenta < 2 ? Error(mensaje, tamMensaje, kErrorParametros)
+    if (EsClaveIA(clave, "ObjetivoAtracable")) {
+        return cuenta < 2 ? ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros)
                           : AnyadirAtracable(valores[1], mensaje, tamMensaje);
     }
-    CLista<char*>* grupos = EsClave(clave, "GrupoFuente")           ? &gruposFuente
-                            : EsClave(clave, "GrupoDebePertenecer") ? &gruposPertenecer
+    CLista<char*>* grupos = EsClaveIA(clave, "GrupoFuente")           ? &gruposFuente
+                            : EsClaveIA(clave, "GrupoDebePertenecer") ? &gruposPertenecer
                                                                     : nullptr;
     if (!grupos) {
         return -1;
     }
-    if (!Es(valores, cuenta, 1, SCRIPT_STRING)) {
-        return Error(mensaje, tamMensaje, kErrorParametros);
+    if (!EsValorScript(valores, cuenta, 1, SCRIPT_STRING)) {
+        return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
     }
     AnyadirCopia(grupos, valores[1].DarTexto());
     return 0;
@@ -562,8 +551,7 @@ int CObjetivoOleadasFortaleza::Serializar(CArchivo* archivo, CContextoSerializac
         return 1;
     }
     const bool leyendo = !archivo->Escribiendo();
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_ANTES);
     if (resultado == 0 && leyendo) {
         VaciarEstado();
     }

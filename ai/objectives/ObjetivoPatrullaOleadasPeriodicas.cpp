@@ -63,17 +63,6 @@ constexpr float kEsconditeMax2 = 576.0f;
 constexpr const char* kAcciones[] = {"OCULTARSE", "PARARSE",   "ATACAR",
                                      "PEDIR_AYUDA", "CONTINUAR", "ESCABULLIRSE"};
 
-bool EsClave(const char* clave, const char* nombre) { return std::strcmp(clave, nombre) == 0; }
-
-bool EsTipo(const CValorScript* valores, int cuenta, int i, int32_t tipo) {
-    return i < cuenta && valores[i].DarTipo() == tipo;
-}
-
-int Error(char* mensaje, size_t tamMensaje, const char* texto) {
-    EscribirMensajeIA(mensaje, tamMensaje, "%s", texto);
-    return 1;
-}
-
 template <class T>
 void AnyadirUnaVez(std::vector<T>* lista, T elemento) {
     lista->erase(std::remove(lista->begin(), lista->end(), elemento), lista->end());
@@ -274,7 +263,7 @@ void CObjetivoPatrullaOleadasPeriodicas::OleadaTerminada(int32_t idOleada) {
 
 int CObjetivoPatrullaOleadasPeriodicas::PonerRectangulo(const CValorScript* valores, int cuenta) {
     for (int i = 1; i <= 4; i++) {
-        if (!EsTipo(valores, cuenta, i, SCRIPT_FLOAT)) {
+        if (!EsValorScript(valores, cuenta, i, SCRIPT_FLOAT)) {
             return -1;
         }
     }
@@ -301,7 +290,7 @@ void CObjetivoPatrullaOleadasPeriodicas::PonerDefensivo(bool defensivo) {
 int CObjetivoPatrullaOleadasPeriodicas::SetParamGrid(const char* clave,
                                                      const CValorScript* valores, int cuenta,
                                                      char* mensaje, size_t tamMensaje) {
-    if (EsClave(clave, "NivelTraza")) {
+    if (EsClaveIA(clave, "NivelTraza")) {
         float nivel = 0.0f;
         if (rejilla && valores[1].ConvertirAFloat(&nivel) == 0) {
             rejilla->nivelTraza = TruncarFloatScript(nivel);
@@ -312,8 +301,8 @@ int CObjetivoPatrullaOleadasPeriodicas::SetParamGrid(const char* clave,
     if (!BuscarParametroExploracion(clave, &parametro)) {
         return -1;
     }
-    if (!EsTipo(valores, cuenta, 1, SCRIPT_FLOAT)) {
-        return Error(mensaje, tamMensaje, kParametrosIncorrectos);
+    if (!EsValorScript(valores, cuenta, 1, SCRIPT_FLOAT)) {
+        return ErrorMensajeIA(mensaje, tamMensaje, kParametrosIncorrectos);
     }
     if (rejilla) {
         AplicarParametroExploracion(rejilla.get(), parametro, valores[1].DarFloat());
@@ -324,20 +313,20 @@ int CObjetivoPatrullaOleadasPeriodicas::SetParamGrid(const char* clave,
 int CObjetivoPatrullaOleadasPeriodicas::SetParamPatrulla(const char* clave,
                                                          const CValorScript* valores, int cuenta,
                                                          char* mensaje, size_t tamMensaje) {
-    if (EsClave(clave, "QuitarRectanguloProhibido")) {
+    if (EsClaveIA(clave, "QuitarRectanguloProhibido")) {
         rectangulo.reset();
         return 0;
     }
     if (cuenta < 2) {
         return -1;
     }
-    if (EsClave(clave, "ForzarAccion")) {
-        if (!EsTipo(valores, cuenta, 1, SCRIPT_STRING)) {
+    if (EsClaveIA(clave, "ForzarAccion")) {
+        if (!EsValorScript(valores, cuenta, 1, SCRIPT_STRING)) {
             return -1;
         }
         const auto* fin = std::end(kAcciones);
         const auto* accion = std::find_if(std::begin(kAcciones), fin, [&](const char* nombre) {
-            return EsClave(valores[1].DarTexto(), nombre);
+            return EsClaveIA(valores[1].DarTexto(), nombre);
         });
         accionForzadaActiva = accion != fin;
         if (accionForzadaActiva) {
@@ -345,29 +334,29 @@ int CObjetivoPatrullaOleadasPeriodicas::SetParamPatrulla(const char* clave,
         }
         return 0;
     }
-    if (EsClave(clave, "RectanguloProhibido")) {
+    if (EsClaveIA(clave, "RectanguloProhibido")) {
         return PonerRectangulo(valores, cuenta);
     }
-    float* real = EsClave(clave, "FACTOR_POTENCIA_TROPAS")     ? &factorPotenciaTropas
-                  : EsClave(clave, "FACTOR_POTENCIA_ENEMIGOS") ? &factorPotenciaEnemigos
-                  : EsClave(clave, "RadioPedirAyuda")          ? &radioPedirAyuda
-                  : EsClave(clave, "PercentPedirAyuda")        ? &percentPedirAyuda
+    float* real = EsClaveIA(clave, "FACTOR_POTENCIA_TROPAS")     ? &factorPotenciaTropas
+                  : EsClaveIA(clave, "FACTOR_POTENCIA_ENEMIGOS") ? &factorPotenciaEnemigos
+                  : EsClaveIA(clave, "RadioPedirAyuda")          ? &radioPedirAyuda
+                  : EsClaveIA(clave, "PercentPedirAyuda")        ? &percentPedirAyuda
                                                                : nullptr;
     if (real) {
-        if (!EsTipo(valores, cuenta, 1, SCRIPT_FLOAT)) {
-            return Error(mensaje, tamMensaje, kParametrosIncorrectos);
+        if (!EsValorScript(valores, cuenta, 1, SCRIPT_FLOAT)) {
+            return ErrorMensajeIA(mensaje, tamMensaje, kParametrosIncorrectos);
         }
         const float valor = valores[1].DarFloat();
         if (real == &percentPedirAyuda && !(valor >= 0.0f && valor <= 10.0f)) {
-            return Error(mensaje, tamMensaje, kPercentFueraDeRango);
+            return ErrorMensajeIA(mensaje, tamMensaje, kPercentFueraDeRango);
         }
         *real = valor;
         return 0;
     }
-    const bool permiso = EsClave(clave, "PermisoPedirAyuda");
-    if (permiso || EsClave(clave, "MantenerDefensivo")) {
-        if (!EsTipo(valores, cuenta, 1, SCRIPT_BOOL)) {
-            return Error(mensaje, tamMensaje, kParametrosIncorrectos);
+    const bool permiso = EsClaveIA(clave, "PermisoPedirAyuda");
+    if (permiso || EsClaveIA(clave, "MantenerDefensivo")) {
+        if (!EsValorScript(valores, cuenta, 1, SCRIPT_BOOL)) {
+            return ErrorMensajeIA(mensaje, tamMensaje, kParametrosIncorrectos);
         }
         if (permiso) {
             permisoPedirAyuda = valores[1].DarBool();
@@ -381,7 +370,7 @@ int CObjetivoPatrullaOleadasPeriodicas::SetParamPatrulla(const char* clave,
 
 int CObjetivoPatrullaOleadasPeriodicas::SetParam(const CValorScript* valores, int cuenta,
                                                  char* mensaje, size_t tamMensaje) {
-    if (EsTipo(valores, cuenta, 0, SCRIPT_STRING)) {
+    if (EsValorScript(valores, cuenta, 0, SCRIPT_STRING)) {
         const int resultado =
             SetParamPatrulla(valores[0].DarTexto(), valores, cuenta, mensaje, tamMensaje);
         if (resultado >= 0) {

@@ -482,8 +482,7 @@ int CObjetivoPuentesRhin::Serializar(CArchivo* archivo, CContextoSerializacion* 
     if (!archivo || !contexto) {
         return 1;
     }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_ANTES);
     if (resultado == 0) resultado = SerializarTacticaPorTipo(archivo, contexto, &tactica);
     if (resultado == 0) resultado = SerializarPunto(archivo, &puntoPuente);
     if (resultado == 0) resultado = SerializarPunto(archivo, &puntoTactica);

@@ -194,8 +194,7 @@ int CObjetivoRefuerzo::Serializar(CArchivo* archivo, CContextoSerializacion* con
     if (!archivo || !contexto) {
         return 1;
     }
-    int resultado = SaltarBloqueArchivo(archivo);
-    if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_ANTES);
     SerializarSiOk32(archivo, contexto, &resultado, &roles);
     if (resultado == 0) resultado = SerializarBatallonPropio(archivo, contexto, &grupo);
     SerializarSiOk32(archivo, contexto, &resultado, &idObjetivoReforzado);

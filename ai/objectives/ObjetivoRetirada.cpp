@@ -228,8 +228,7 @@ void CObjetivoRetirada::ListarTropasLibres(std::vector<TTropaLibreListada>* list
 }
 
 int CObjetivoRetirada::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CObjetivo::Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    int resultado = AbrirRegistro(archivo, contexto, MARCO_DESPUES);
     if (resultado == 0) resultado = SerializarTacticaPropia(archivo, contexto, &tactica);
     SerializarFinitosSiOk(archivo, &resultado, {&puntoRetirada.x, &puntoRetirada.z});
     SerializarSiOk32(archivo, contexto, &resultado, &zonaRetirada);

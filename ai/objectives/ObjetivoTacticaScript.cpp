@@ -3,8 +3,7 @@
 #include "ai/tactics/ParametrosIA.h"
 
 int ParametrosIncorrectos(char* mensaje, size_t tamMensaje) {
-    EscribirMensajeIA(mensaje, tamMensaje, "Parametros Incorrectos");
-    return 1;
+    return ErrorMensajeIA(mensaje, tamMensaje, "Parametros Incorrectos");
 }
 
 bool TieneClave(const CValorScript* valores, int cuenta) {

@@ -41,8 +41,7 @@ public:
         if (!archivo || !contexto) {
             return 1;
         }
-        int resultado = SaltarBloqueArchivo(archivo);
-        if (resultado == 0) resultado = CObjetivo::Serializar(archivo, contexto);
+        int resultado = this->AbrirRegistro(archivo, contexto, CObjetivo::MARCO_ANTES);
         if (resultado == 0) resultado = this->SerializarTactica(archivo, contexto);
         if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
         if (resultado != 0 && !archivo->Escribiendo()) {

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "base/Texto.h"
 #include "script/ValorScript.h"
@@ -11,6 +12,17 @@ void EscribirMensajeIA(char* mensaje, size_t tamano, const char* formato, ...) {
     va_start(argumentos, formato);
     EscribirMensajeIAV(mensaje, tamano, formato, argumentos);
     va_end(argumentos);
+}
+
+int ErrorMensajeIA(char* mensaje, size_t tamano, const char* texto) {
+    EscribirMensajeIA(mensaje, tamano, "%s", texto);
+    return 1;
+}
+
+bool EsClaveIA(const char* clave, const char* nombre) { return std::strcmp(clave, nombre) == 0; }
+
+bool EsValorScript(const CValorScript* valores, int cuenta, int i, int32_t tipo) {
+    return i < cuenta && valores[i].DarTipo() == tipo;
 }
 
 bool EsParamMoverFisico(const CValorScript* valores, int cuenta) {

@@ -243,11 +243,6 @@ bool BuscarActitudScript(const char* nombre, int32_t* actitud) {
     return false;
 }
 
-int ErrorParam(char* mensaje, size_t tamMensaje, const char* texto) {
-    EscribirMensajeIA(mensaje, tamMensaje, "%s", texto);
-    return 1;
-}
-
 int ParamActitud(CBatallon* batallon, const CValorScript* valores, int cuenta, char* mensaje,
                  size_t tamMensaje) {
     int32_t actitud = E_ACTITUD_OFENSIVA;
@@ -262,17 +257,17 @@ int ParamActitud(CBatallon* batallon, const CValorScript* valores, int cuenta, c
 int ParamMiembro(const TParamMiembro& param, CMundo* mundo, const CBatallon* batallon,
                  const CValorScript* valores, int cuenta, char* mensaje, size_t tamMensaje) {
     if (!ArgumentosMiembro(param, valores, cuenta)) {
-        return ErrorParam(mensaje, tamMensaje,
+        return ErrorMensajeIA(mensaje, tamMensaje,
                           param.efecto == TEfectoMiembro::QuitarBit
                               ? "Se debe dar el nombre de una tropa"
                               : "Error en los parametros");
     }
     const CEnte* ente = BuscarEntePorNombre(mundo, valores[1].DarTexto());
     if (!ente || ente->DarTipo() != TIPO_TROPA) {
-        return ErrorParam(mensaje, tamMensaje, "La tropa no existe");
+        return ErrorMensajeIA(mensaje, tamMensaje, "La tropa no existe");
     }
     if (!batallon || !batallon->ContieneTropa(ente->DarHandle())) {
-        return ErrorParam(mensaje, tamMensaje, "La tropa no pertenece a la tactica");
+        return ErrorMensajeIA(mensaje, tamMensaje, "La tropa no pertenece a la tactica");
     }
     if (CParejaBandosTropa* miembro = batallon->DarDatosMiembro(ente->DarHandle())) {
         AplicarParamMiembro(param, valores, miembro);
@@ -285,10 +280,10 @@ int ParamMiembro(const TParamMiembro& param, CMundo* mundo, const CBatallon* bat
 int LeerActitudScript(const CValorScript* valores, int cuenta, int32_t* actitud, char* mensaje,
                       size_t tamMensaje) {
     if (cuenta < 2 || !EsTextoScript(valores[1]) || !valores[1].DarTexto()) {
-        return ErrorParam(mensaje, tamMensaje, "La actitud debe ser una cadena");
+        return ErrorMensajeIA(mensaje, tamMensaje, "La actitud debe ser una cadena");
     }
     if (!BuscarActitudScript(valores[1].DarTexto(), actitud)) {
-        return ErrorParam(mensaje, tamMensaje, "La actitud no existe");
+        return ErrorMensajeIA(mensaje, tamMensaje, "La actitud no existe");
     }
     return 0;
 }
@@ -296,7 +291,7 @@ int LeerActitudScript(const CValorScript* valores, int cuenta, int32_t* actitud,
 int CTacticaBatallon::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                size_t tamMensaje) {
     if (!valores || cuenta < 1 || !EsTextoScript(valores[0]) || !valores[0].DarTexto()) {
-        return ErrorParam(mensaje, tamMensaje, "Error en los parametros");
+        return ErrorMensajeIA(mensaje, tamMensaje, "Error en los parametros");
     }
     const char* palabra = valores[0].DarTexto();
     if (const TParamMiembro* param = BuscarParamMiembro(palabra)) {
