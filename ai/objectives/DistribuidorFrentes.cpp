@@ -35,14 +35,8 @@ constexpr int64_t kBytesCandidato = 12;
 constexpr int64_t kBytesPunto = 20;
 constexpr int64_t kBytesFrente = 24;
 
-void SerializarSiOkBool(CArchivo* archivo, int* resultado, bool* valor) {
-    if (*resultado == 0) *resultado = archivo->SerializarBool(valor);
-}
 void SerializarSiOkLista(CArchivo* archivo, int* resultado, CLista<int32_t>* lista) {
     if (*resultado == 0) *resultado = archivo->SerializarListaEnteros(lista);
-}
-void SaltarSiOk(CArchivo* archivo, int* resultado) {
-    if (*resultado == 0) *resultado = SaltarBloqueArchivo(archivo);
 }
 
 }  // namespace
@@ -321,15 +315,15 @@ int CDistribuidorFrentes::Serializar(CArchivo* archivo, CContextoSerializacion* 
     }
     int resultado = SaltarBloqueArchivo(archivo);
     SerializarSiOk32(archivo, contexto, &resultado, &paso);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     SerializarSiOkLista(archivo, &resultado, &tropas);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     if (resultado == 0) {
         resultado = SerializarVectorRegistros(
             archivo, &grupos, kBytesGrupo,
             [&](TGrupoFrente* grupo) { return SerializarGrupo(archivo, grupo); });
     }
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     int32_t numPuntos = int32_t(puntos.size());
     SerializarSiOk32(archivo, contexto, &resultado, &numPuntos);
     if (resultado == 0 && cargando) {
@@ -343,13 +337,13 @@ int CDistribuidorFrentes::Serializar(CArchivo* archivo, CContextoSerializacion* 
     for (TPuntoFrente& punto : puntos) {
         if (resultado == 0) resultado = SerializarPunto(archivo, &punto);
     }
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     if (resultado == 0) {
         resultado = SerializarVectorRegistros(
             archivo, &frentes, kBytesFrente,
             [&](TFrente* frente) { return SerializarFrente(archivo, frente); });
     }
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     if (cargando) {
         activo = true;
         if (resultado != 0 || !CargaValida()) {
@@ -365,12 +359,12 @@ int CDistribuidorFrentes::SerializarGrupo(CArchivo* archivo, TGrupoFrente* grupo
     SerializarSiOk32(archivo, nullptr, &resultado, &grupo->clase.mascaraCasilla);
     SerializarSiOk32(archivo, nullptr, &resultado, &grupo->clase.mascaraTerreno);
     bool grande = grupo->clase.variante != 0;
-    SerializarSiOkBool(archivo, &resultado, &grande);
+    SerializarBoolsSiOk(archivo, &resultado, {&grande});
     grupo->clase.variante = grande ? 1 : 0;
     SerializarFinitosSiOk(archivo, &resultado,
                           {&grupo->centro.x, &grupo->centro.z, &grupo->velocidadMinima});
     SerializarSiOk32(archivo, nullptr, &resultado, &grupo->claseFrente);
-    SerializarSiOkBool(archivo, &resultado, &grupo->caminosHechos);
+    SerializarBoolsSiOk(archivo, &resultado, {&grupo->caminosHechos});
     SerializarSiOkLista(archivo, &resultado, &grupo->tropas);
     int32_t cuenta = int32_t(grupo->candidatos.size());
     SerializarSiOk32(archivo, nullptr, &resultado, &cuenta);

@@ -1,5 +1,6 @@
 #include "ai/objectives/Necesidades.h"
 
+#include "ai/groups/ListaRegistros.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/MemoriaIA.h"
@@ -22,18 +23,6 @@ bool Ofrecer(std::vector<CPeticion*>* candidatas, CPeticion* peticion, int resul
     return true;
 }
 
-void SerializarByteSiOk(CArchivo* archivo, int* resultado, bool* valor) {
-    if (*resultado == 0) {
-        *resultado = archivo->SerializarBool(valor);
-    }
-}
-
-void SaltarBloqueSiOk(CArchivo* archivo, int* resultado) {
-    if (*resultado == 0) {
-        *resultado = SaltarBloqueArchivo(archivo);
-    }
-}
-
 }  // namespace
 
 void CNecesidadTropas::IniciarBase(CCerebroIA* nuevoCerebro, int32_t nuevoIdObjetivo, bool sirve,
@@ -51,7 +40,7 @@ int CNecesidadTropas::Serializar(CArchivo* archivo, CContextoSerializacion* cont
     }
     int resultado = SaltarBloqueArchivo(archivo);
     SerializarSiOk32(archivo, contexto, &resultado, &idObjetivo);
-    SerializarByteSiOk(archivo, &resultado, &sirveAOtraCivilizacion);
+    SerializarBoolsSiOk(archivo, &resultado, {&sirveAOtraCivilizacion});
     SerializarSiOk32(archivo, contexto, &resultado, &civilizacionServida);
     if (resultado == 0 && !archivo->Escribiendo()) {
         cerebro = contexto->DarCerebroIA();
@@ -97,7 +86,7 @@ int CNecesidadRefuerzo::Serializar(CArchivo* archivo, CContextoSerializacion* co
     for (int32_t* campo : {&roles, &potenciaMinima, &potenciaMaxima}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }
-    SerializarByteSiOk(archivo, &resultado, &sinPeticion);
+    SerializarBoolsSiOk(archivo, &resultado, {&sinPeticion});
     SerializarSiOk32(archivo, contexto, &resultado, &reserva);
     SaltarBloqueSiOk(archivo, &resultado);
     return resultado;
@@ -137,9 +126,9 @@ int CNecesidadApoyo::Serializar(CArchivo* archivo, CContextoSerializacion* conte
     SerializarFinitosSiOk(archivo, &resultado, {&punto.x, &punto.z, &distanciaMaxima});
     SerializarSiOk32(archivo, contexto, &resultado, &potenciaMinima);
     // The priority byte stands between the two powers.
-    SerializarByteSiOk(archivo, &resultado, &prioritario);
+    SerializarBoolsSiOk(archivo, &resultado, {&prioritario});
     SerializarSiOk32(archivo, contexto, &resultado, &potenciaMaxima);
-    SerializarByteSiOk(archivo, &resultado, &esperarAlAcabar);
+    SerializarBoolsSiOk(archivo, &resultado, {&esperarAlAcabar});
     SaltarBloqueSiOk(archivo, &resultado);
     return resultado;
 }

@@ -7,6 +7,7 @@
 #include "ai/analysis/BusquedasEnemigos.h"
 #include "ai/analysis/BusquedasPosicion.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/objectives/Necesidades.h"
 #include "ai/objectives/ObjetivoRefuerzo.h"
 #include "ai/strategies/CerebroIA.h"
@@ -55,27 +56,6 @@ void QuitarPrimero(std::vector<T>* lista, const T& valor) {
 
 int32_t EmpaquetarApoyo(int32_t idObjetivo, int32_t idCivilizacion) {
     return int32_t((uint32_t(idCivilizacion) << 24) | (uint32_t(idObjetivo) & 0xFFFFFFu));
-}
-
-// A count and 32-bit values; loading checks the count against the bytes left first.
-int SerializarEnteros(CArchivo* archivo, CContextoSerializacion* contexto,
-                      std::vector<int32_t>* lista) {
-    int resultado = 0;
-    int32_t cuenta = int32_t(lista->size());
-    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
-    if (resultado != 0) {
-        return resultado;
-    }
-    if (!archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, 4)) {
-            return 1;
-        }
-        lista->assign(size_t(cuenta), 0);
-    }
-    for (int32_t& valor : *lista) {
-        SerializarSiOk32(archivo, contexto, &resultado, &valor);
-    }
-    return resultado;
 }
 
 }  // namespace
@@ -477,22 +457,22 @@ void CObjetivo::CrearNecesidadGrupo(int32_t clave, int32_t potenciaMinima,
     necesidades.push_back(necesidad);
 }
 
-int32_t CObjetivo::ContarTropasTipo(const TDefUnidad* unidad, int32_t* cuenta) const {
+CGestorTropasIA* CObjetivo::GestorPendientes(int32_t* cuenta) const {
     CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr;
-    if (!gestor) {
-        if (cuenta) *cuenta = 0;
-        return 0;
+    if (!gestor && cuenta) {
+        *cuenta = 0;
     }
-    return gestor->DarPotenciaPendiente(cuenta, id, unidad);
+    return gestor;
+}
+
+int32_t CObjetivo::ContarTropasTipo(const TDefUnidad* unidad, int32_t* cuenta) const {
+    CGestorTropasIA* gestor = GestorPendientes(cuenta);
+    return gestor ? gestor->DarPotenciaPendiente(cuenta, id, unidad) : 0;
 }
 
 int32_t CObjetivo::ContarTropasGrupo(const CGrupoTipoTropa* grupo, int32_t* cuenta) const {
-    CGestorTropasIA* gestor = cerebro ? cerebro->DarGestorTropas() : nullptr;
-    if (!gestor) {
-        if (cuenta) *cuenta = 0;
-        return 0;
-    }
-    return gestor->DarPotenciaPendienteGrupo(cuenta, id, grupo);
+    CGestorTropasIA* gestor = GestorPendientes(cuenta);
+    return gestor ? gestor->DarPotenciaPendienteGrupo(cuenta, id, grupo) : 0;
 }
 
 bool CObjetivo::PedirPotenciaTipo(int32_t potencia, TDefUnidad* unidad, int32_t idEstructura) {
@@ -518,54 +498,61 @@ CGestorTropasIA* CObjetivo::GestorQueEntrena() const {
     return gestor && gestor->DarNumEstructuras() > 0 ? gestor : nullptr;
 }
 
+template <class FPuede, class FIntroducir>
+bool CObjetivo::PedirLoQueFalta(int32_t pedido, int32_t hay, int32_t idEstructura,
+                                FPuede puedeEntrenar, FIntroducir introducir) {
+    if (hay >= pedido) {
+        return true;
+    }
+    const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
+    if (!civilizacion || !puedeEntrenar(civilizacion)) {
+        return false;
+    }
+    CGestorTropasIA* gestor = GestorQueEntrena();
+    TPeticionTropa* peticion =
+        gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(id, idEstructura));
+    return introducir(peticion, Saturar(int64_t(pedido) - hay), civilizacion);
+}
+
 bool CObjetivo::PedirTipo(int32_t pedido, TDefUnidad* unidad, int32_t idEstructura,
                           bool porPotencia) {
-    CGestorTropasIA* gestor = GestorQueEntrena();
-    if (!unidad || !gestor || pedido <= 0) {
+    if (!unidad || !GestorQueEntrena() || pedido <= 0) {
         return false;
     }
     int32_t cuenta = 0;
     const int32_t potencia = ContarTropasTipo(unidad, &cuenta);
-    const int32_t hay = porPotencia ? potencia : cuenta;
-    if (hay >= pedido) {
-        return true;
-    }
-    const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
-    if (!civilizacion || !civilizacion->PuedeEntrenar(unidad, unidad->incrementoEntrenamiento)) {
-        return false;
-    }
-    TPeticionTropa* peticion =
-        gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(id, idEstructura));
-    const int32_t faltan = Saturar(int64_t(pedido) - hay);
-    if (porPotencia) {
-        peticion->IntroducirTropaPorPotencia(unidad, faltan);
-    } else {
-        peticion->IntroducirTropas(unidad, faltan);
-    }
-    return true;
+    return PedirLoQueFalta(
+        pedido, porPotencia ? potencia : cuenta, idEstructura,
+        [unidad](const CCivilizacion* civilizacion) {
+            return civilizacion->PuedeEntrenar(unidad, unidad->incrementoEntrenamiento);
+        },
+        [unidad, porPotencia](TPeticionTropa* peticion, int32_t faltan, const CCivilizacion*) {
+            if (porPotencia) {
+                peticion->IntroducirTropaPorPotencia(unidad, faltan);
+            } else {
+                peticion->IntroducirTropas(unidad, faltan);
+            }
+            return true;
+        });
 }
 
 bool CObjetivo::PedirGrupo(int32_t pedido, CGrupoTipoTropa* grupo, int32_t idEstructura,
                            bool porPotencia) {
-    CGestorTropasIA* gestor = GestorQueEntrena();
-    if (!grupo || !gestor || pedido <= 0) {
+    if (!grupo || !GestorQueEntrena() || pedido <= 0) {
         return false;
     }
     int32_t cuenta = 0;
     const int32_t potencia = ContarTropasGrupo(grupo, &cuenta);
-    const int32_t hay = porPotencia ? potencia : cuenta;
-    if (hay >= pedido) {
-        return true;
-    }
-    const CCivilizacion* civilizacion = cerebro->DarCivilizacion();
-    if (!civilizacion || !grupo->HayUnidadEntrenable(civilizacion)) {
-        return false;
-    }
-    TPeticionTropa* peticion =
-        gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(id, idEstructura));
-    const int32_t faltan = Saturar(int64_t(pedido) - hay);
-    return porPotencia ? peticion->IntroducirTipoPorPotencia(grupo, faltan, civilizacion)
-                       : peticion->IntroducirTipos(grupo, faltan, civilizacion);
+    return PedirLoQueFalta(
+        pedido, porPotencia ? potencia : cuenta, idEstructura,
+        [grupo](const CCivilizacion* civilizacion) {
+            return grupo->HayUnidadEntrenable(civilizacion);
+        },
+        [grupo, porPotencia](TPeticionTropa* peticion, int32_t faltan,
+                             const CCivilizacion* civilizacion) {
+            return porPotencia ? peticion->IntroducirTipoPorPotencia(grupo, faltan, civilizacion)
+                               : peticion->IntroducirTipos(grupo, faltan, civilizacion);
+        });
 }
 
 void CObjetivo::CentroTropas(TVector2D* punto) const {
@@ -712,11 +699,11 @@ int CObjetivo::AbrirRegistro(CArchivo* archivo, CContextoSerializacion* contexto
 }
 
 int CObjetivo::SerializarListas(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = SerializarEnteros(archivo, contexto, &tropas);
-    if (resultado == 0) resultado = SerializarEnteros(archivo, contexto, &constructores);
+    int resultado = SerializarVectorEnteros(archivo, contexto, &tropas);
+    if (resultado == 0) resultado = SerializarVectorEnteros(archivo, contexto, &constructores);
     if (resultado == 0) resultado = SerializarNecesidades(archivo, contexto);
-    if (resultado == 0) resultado = SerializarEnteros(archivo, contexto, &refuerzos);
-    if (resultado == 0) resultado = SerializarEnteros(archivo, contexto, &apoyos);
+    if (resultado == 0) resultado = SerializarVectorEnteros(archivo, contexto, &refuerzos);
+    if (resultado == 0) resultado = SerializarVectorEnteros(archivo, contexto, &apoyos);
     SerializarSiOk32(archivo, contexto, &resultado, &tickListaLibres);
     if (resultado == 0) resultado = SerializarTropasLibres(archivo, contexto);
     return resultado;

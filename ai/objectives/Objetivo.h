@@ -315,10 +315,18 @@ private:
     int32_t PotenciaApoyos(const TVector2D& punto) const;
     // The troop manager when it trains somewhere, else null.
     CGestorTropasIA* GestorQueEntrena() const;
+    // The brain's troop manager; without one nothing is pending and cuenta (when given) is 0.
+    CGestorTropasIA* GestorPendientes(int32_t* cuenta) const;
     // The common steps of the request operations, by power or by number.
     bool PedirTipo(int32_t pedido, TDefUnidad* unidad, int32_t idEstructura, bool porPotencia);
     bool PedirGrupo(int32_t pedido, CGrupoTipoTropa* grupo, int32_t idEstructura,
                     bool porPotencia);
+    // What both share once hay of pedido is on its way: enough is; else, when the civilization
+    // can train it (puedeEntrenar), introducir puts what is lacking into the troop manager's
+    // request at the structure and answers for it.
+    template <class FPuede, class FIntroducir>
+    bool PedirLoQueFalta(int32_t pedido, int32_t hay, int32_t idEstructura, FPuede puedeEntrenar,
+                         FIntroducir introducir);
     int SerializarListas(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarTropasLibres(CArchivo* archivo, CContextoSerializacion* contexto);

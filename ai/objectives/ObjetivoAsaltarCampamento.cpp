@@ -10,6 +10,7 @@
 #include "ai/analysis/DatosIAMapa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/ListasTropas.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/objectives/ObjetivoConquistaPueblo2.h"
 #include "ai/objectives/ObjetivoTacticaScript.h"
@@ -82,38 +83,6 @@ void AnyadirUnaVez(std::vector<int32_t>* lista, int32_t idTropa) {
 // The point's cell centre: a route point the script gives stands for its cell.
 TVector2D CentroCasillaScript(float x, float z) {
     return CrearVector2D(std::trunc(x) + 0.5f, std::trunc(z) + 0.5f);
-}
-
-// A count, then each item through `campos`; loading checks the count against the bytes left
-// and re-creates the items first.
-template <class T, class F>
-int SerializarVector(CArchivo* archivo, CContextoSerializacion* contexto, std::vector<T>* lista,
-                     int64_t bytesPorElemento, F campos) {
-    int resultado = 0;
-    int32_t cuenta = int32_t(lista->size());
-    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
-    if (resultado != 0) {
-        return resultado;
-    }
-    if (!archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, bytesPorElemento)) {
-            return 1;
-        }
-        lista->clear();
-        lista->resize(size_t(cuenta));
-    }
-    for (T& elemento : *lista) {
-        if (resultado == 0) resultado = campos(elemento);
-    }
-    return resultado;
-}
-
-int SerializarBools(CArchivo* archivo, std::initializer_list<bool*> campos) {
-    int resultado = 0;
-    for (bool* campo : campos) {
-        if (resultado == 0) resultado = archivo->SerializarBool(campo);
-    }
-    return resultado;
 }
 
 }  // namespace
@@ -671,15 +640,11 @@ int CObjetivoAsaltarCampamento::SerializarCampos(CArchivo* archivo,
     }
     SerializarFinitosSiOk(archivo, &resultado, {&puntoCampamento.x, &puntoCampamento.z});
     if (resultado == 0) {
-        resultado = SerializarVector(archivo, contexto, &tropasMantenidas, 4, [&](int32_t& id) {
-            int r = 0;
-            SerializarSiOk32(archivo, contexto, &r, &id);
-            return r;
-        });
+        resultado = SerializarVectorEnteros(archivo, contexto, &tropasMantenidas);
     }
     SerializarBloque(archivo, contexto, &resultado, nombreGrupoGenerado, kTamNombreGrupoAsalto);
     if (resultado == 0) {
-        resultado = SerializarVector(archivo, contexto, &puntosRuta, 8, [&](TVector2D& punto) {
+        resultado = SerializarVectorValores(archivo, contexto, &puntosRuta, 8, [&](TVector2D& punto) {
             int r = 0;
             SerializarFinitosSiOk(archivo, &r, {&punto.x, &punto.z});
             return r;
@@ -693,7 +658,7 @@ int CObjetivoAsaltarCampamento::SerializarCampos(CArchivo* archivo,
 int CObjetivoAsaltarCampamento::SerializarTacticas(CArchivo* archivo,
                                                    CContextoSerializacion* contexto) {
     // Every tactic record holds at least its base fields.
-    return SerializarVector(archivo, contexto, &tacticasMantener, 4, [&](auto& tactica) {
+    return SerializarVectorValores(archivo, contexto, &tacticasMantener, 4, [&](auto& tactica) {
         if (!tactica) {
             tactica = std::make_unique<CTacticaMantenerPosicion>();
         }
@@ -703,11 +668,11 @@ int CObjetivoAsaltarCampamento::SerializarTacticas(CArchivo* archivo,
 
 int CObjetivoAsaltarCampamento::SerializarForzadas(CArchivo* archivo,
                                                    CContextoSerializacion* contexto) {
-    return SerializarVector(archivo, contexto, &forzadas, 7, [&](TSeleccionForzada& forzada) {
+    return SerializarVectorValores(archivo, contexto, &forzadas, 7, [&](TSeleccionForzada& forzada) {
         int r = 0;
         SerializarSiOk32(archivo, contexto, &r, &forzada.oleada);
-        if (r == 0) r = SerializarBools(archivo, {&forzada.medico, &forzada.centurion,
-                                                  &forzada.explorador});
+        SerializarBoolsSiOk(archivo, &r,
+                            {&forzada.medico, &forzada.centurion, &forzada.explorador});
         return r;
     });
 }

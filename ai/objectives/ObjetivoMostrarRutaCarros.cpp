@@ -34,7 +34,7 @@ int CObjetivoMostrarRutaCarros::SetParam(const CValorScript* valores, int cuenta
                                          size_t tamMensaje) {
     if (!TieneClave(valores, cuenta)) {
         return ErrorMensajeIA(mensaje, tamMensaje,
-                     "Parametros Incorrectos para CObjetivoMostrarRutaCarros");
+                              "Parametros Incorrectos para CObjetivoMostrarRutaCarros");
     }
     const char* clave = valores[0].DarTexto();
     if (std::strcmp(clave, "ANIADIR_CONVOY") == 0) {
@@ -73,32 +73,34 @@ int CObjetivoMostrarRutaCarros::AnyadirConvoy(const CValorScript* valores, int c
                                               char* mensaje, size_t tamMensaje) {
     if (cuenta < 4) {
         return ErrorMensajeIA(mensaje, tamMensaje,
-                     "Faltan parámetros al poner el parámetro ANIADIR_CONVOY al objetivo "
-                     "CObjetivoMostrarRutaCarros");
+                              "Faltan parámetros al poner el parámetro ANIADIR_CONVOY al objetivo "
+                              "CObjetivoMostrarRutaCarros");
     }
     if (valores[1].DarTipo() != SCRIPT_STRING) {
-        return ErrorMensajeIA(mensaje, tamMensaje,
-                     "Esperaba un nombre de carro al poner el parámetro ANIADIR_CONVOY al objetivo "
-                     "CObjetivoMostrarRutaCarros");
+        return ErrorMensajeIA(
+            mensaje, tamMensaje,
+            "Esperaba un nombre de carro al poner el parámetro ANIADIR_CONVOY al objetivo "
+            "CObjetivoMostrarRutaCarros");
     }
     if (valores[2].DarTipo() != SCRIPT_STRING) {
         // The keyword's odd capitals are the message as scripts have always shown it.
-        return ErrorMensajeIA(mensaje, tamMensaje,
-                     "Esperaba un grupo de tropas para escoltar al carro al poner el parámetro "
-                     "ANIADIR_ConvOY al objetivo CObjetivoMostrarRutaCarros");
+        return ErrorMensajeIA(
+            mensaje, tamMensaje,
+            "Esperaba un grupo de tropas para escoltar al carro al poner el parámetro "
+            "ANIADIR_ConvOY al objetivo CObjetivoMostrarRutaCarros");
     }
     const CTropa* carro = BuscarTropaSilenciosa(DarMundo(), valores[1].DarTexto());
     if (!carro) {
         return ErrorMensajeIA(mensaje, tamMensaje,
-                     "El carro especificado no existe al poner el parámetro "
-                     "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
+                              "El carro especificado no existe al poner el parámetro "
+                              "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
     }
     CLista<int32_t> escolta;
     DarMundo()->DarTropasDeGrupo(valores[2].DarTexto(), &escolta);
     if (escolta.DarNumElementos() == 0) {
         return ErrorMensajeIA(mensaje, tamMensaje,
-                     "No hay tropas en el grupo especificado al poner el parámetro "
-                     "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
+                              "No hay tropas en el grupo especificado al poner el parámetro "
+                              "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
     }
     CRegistroRutas* rutas = DarMundo()->DarRegistroRutas();
     CRuta* ruta = rutas && valores[3].DarTipo() == SCRIPT_STRING
@@ -106,8 +108,8 @@ int CObjetivoMostrarRutaCarros::AnyadirConvoy(const CValorScript* valores, int c
                       : nullptr;
     if (!ruta) {
         return ErrorMensajeIA(mensaje, tamMensaje,
-                     "La ruta predefinida especificada no existe al poner el parámetro "
-                     "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
+                              "La ruta predefinida especificada no existe al poner el parámetro "
+                              "ANIADIR_CONVOY al objetivo CObjetivoMostrarRutaCarros");
     }
     CTacticaMostrarRutaCarros* columna = DarColumna();
     return columna ? columna->AnyadirConvoy(carro->DarHandle(), &escolta, ruta) : 1;
@@ -117,8 +119,8 @@ int CObjetivoMostrarRutaCarros::QuitarConvoy(const CValorScript* valores, int cu
                                              char* mensaje, size_t tamMensaje) {
     if (cuenta < 2) {
         return ErrorMensajeIA(mensaje, tamMensaje,
-                     "Faltan parámetros al poner el parámetro QUITAR_CONVOY al objetivo "
-                     "CObjetivoMostrarRutaCarros");
+                              "Faltan parámetros al poner el parámetro QUITAR_CONVOY al objetivo "
+                              "CObjetivoMostrarRutaCarros");
     }
     const CTropa* carro = valores[1].DarTipo() == SCRIPT_STRING
                               ? BuscarTropaSilenciosa(DarMundo(), valores[1].DarTexto())

@@ -5,6 +5,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/ListasTropas.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/TacticaPorTipo.h"
 #include "ai/strategies/CerebroIA.h"
@@ -170,12 +171,6 @@ void SerializarListaEnteros(CArchivo* archivo, int* resultado, CLista<int32_t>* 
         int32_t valor = 0;
         SerializarSiOk32(archivo, nullptr, resultado, &valor);
         lista->Anyadir(valor);
-    }
-}
-
-void SaltarSiOk(CArchivo* archivo, int* resultado) {
-    if (*resultado == 0) {
-        *resultado = SaltarBloqueArchivo(archivo);
     }
 }
 
@@ -653,10 +648,10 @@ bool CObjetivoOleadas::GetFlag(const char* nombre) const {
 
 int CObjetivoOleadas::SetParamNumerico(const char* clave, const CValorScript* valores,
                                        int cuenta) {
-    int32_t* entero = EsClaveIA(clave, "PotenciaMinima")  ? &potenciaMinima
+    int32_t* entero = EsClaveIA(clave, "PotenciaMinima")   ? &potenciaMinima
                       : EsClaveIA(clave, "PotenciaMaxima") ? &potenciaMaxima
                       : EsClaveIA(clave, "MaxNumOleadas")  ? &maxNumOleadas
-                                                         : nullptr;
+                                                           : nullptr;
     if (entero) {
         if (!EsValorScript(valores, cuenta, 1, SCRIPT_FLOAT)) {
             return 1;
@@ -667,7 +662,7 @@ int CObjetivoOleadas::SetParamNumerico(const char* clave, const CValorScript* va
     bool* logico = EsClaveIA(clave, "LanzarOleadas")             ? &lanzarOleadas
                    : EsClaveIA(clave, "RobarTropasEducadamente") ? &robarTropasEducadamente
                    : EsClaveIA(clave, "ComposicionEstricta")     ? &composicionEstricta
-                                                               : nullptr;
+                                                                 : nullptr;
     if (logico) {
         if (!EsValorScript(valores, cuenta, 1, SCRIPT_BOOL)) {
             return 1;
@@ -698,7 +693,7 @@ int CObjetivoOleadas::SetParamListas(const char* clave, const CValorScript* valo
     }
     CLista<char*>* grupos = EsClaveIA(clave, "GrupoDebePertenecer") ? &gruposPertenecer
                             : EsClaveIA(clave, "GrupoFuente")       ? &gruposFuente
-                                                                  : nullptr;
+                                                                    : nullptr;
     if (grupos) {
         if (!EsValorScript(valores, cuenta, 1, SCRIPT_STRING)) {
             return ErrorMensajeIA(mensaje, tamMensaje, kErrorParametros);
@@ -723,8 +718,8 @@ int CObjetivoOleadas::SetParamComposicion(const char* clave, const CValorScript*
         peticiones.clear();
         return 0;
     }
-    const bool pesada = EsClaveIA(clave, "GrupoTendraDefUnidad") ||
-                        EsClaveIA(clave, "GrupoTendraTipoTropa");
+    const bool pesada =
+        EsClaveIA(clave, "GrupoTendraDefUnidad") || EsClaveIA(clave, "GrupoTendraTipoTropa");
     const bool especial = EsClaveIA(clave, "IntentarTenerUnaDefUnidad") ||
                           EsClaveIA(clave, "IntentarTenerUnaDefTipoTropa");
     if (!pesada && !especial) {
@@ -826,14 +821,14 @@ int CObjetivoOleadas::SerializarOleadas(CArchivo* archivo, CContextoSerializacio
         }
     }
     for (const auto& oleada : oleadas) {
-        SaltarSiOk(archivo, &resultado);
+        SaltarBloqueSiOk(archivo, &resultado);
         SerializarSiOk32(archivo, contexto, &resultado, &oleada->id);
         if (resultado == 0) {
             resultado = SerializarTacticaPorTipo(archivo, contexto, &oleada->tactica);
         }
         SerializarSiOk32(archivo, contexto, &resultado, &oleada->tickCreacion);
         SerializarSiOk32(archivo, contexto, &resultado, &oleada->reservado);
-        SaltarSiOk(archivo, &resultado);
+        SaltarBloqueSiOk(archivo, &resultado);
         // A wave always has its tactic; a record without one cannot run.
         if (resultado == 0 && !oleada->tactica) {
             resultado = 1;
@@ -852,7 +847,7 @@ int CObjetivoOleadas::SerializarComposicion(CArchivo* archivo, CContextoSerializ
     }
     const CDefTipoTropa* tipo = DarCerebro() ? DarCerebro()->DarDefTipoTropa() : nullptr;
     for (TElementoComposicion& elemento : *lista) {
-        SaltarSiOk(archivo, &resultado);
+        SaltarBloqueSiOk(archivo, &resultado);
         if (resultado == 0) resultado = archivo->SerializarFloat(&elemento.peso);
         SerializarSiOk32(archivo, contexto, &resultado, &elemento.clase);
         if (resultado != 0) {
@@ -865,7 +860,7 @@ int CObjetivoOleadas::SerializarComposicion(CArchivo* archivo, CContextoSerializ
         } else {
             resultado = 1;
         }
-        SaltarSiOk(archivo, &resultado);
+        SaltarBloqueSiOk(archivo, &resultado);
     }
     return resultado;
 }
@@ -878,7 +873,7 @@ int CObjetivoOleadas::SerializarParametros(CArchivo* archivo, CContextoSerializa
         parametros.assign(static_cast<size_t>(cuenta), TParametrosTactica{});
     }
     for (TParametrosTactica& llamada : parametros) {
-        SaltarSiOk(archivo, &resultado);
+        SaltarBloqueSiOk(archivo, &resultado);
         int32_t numero = static_cast<int32_t>(llamada.valores.size());
         int32_t repetido = numero;
         SerializarSiOk32(archivo, contexto, &resultado, &numero);
@@ -895,7 +890,7 @@ int CObjetivoOleadas::SerializarParametros(CArchivo* archivo, CContextoSerializa
         for (CValorScript& valor : llamada.valores) {
             if (resultado == 0) resultado = SerializarValorScript(archivo, contexto, &valor);
         }
-        SaltarSiOk(archivo, &resultado);
+        SaltarBloqueSiOk(archivo, &resultado);
     }
     return resultado;
 }
@@ -908,10 +903,10 @@ int CObjetivoOleadas::SerializarUniones(CArchivo* archivo, CContextoSerializacio
         uniones.assign(static_cast<size_t>(cuenta), TUnionPendiente{});
     }
     for (TUnionPendiente& entrada : uniones) {
-        SaltarSiOk(archivo, &resultado);
+        SaltarBloqueSiOk(archivo, &resultado);
         SerializarSiOk32(archivo, contexto, &resultado, &entrada.idTropa);
         SerializarSiOk32(archivo, contexto, &resultado, &entrada.idOleada);
-        SaltarSiOk(archivo, &resultado);
+        SaltarBloqueSiOk(archivo, &resultado);
     }
     return resultado;
 }
@@ -926,24 +921,24 @@ int CObjetivoOleadas::Serializar(CArchivo* archivo, CContextoSerializacion* cont
     }
     if (resultado == 0) resultado = archivo->SerializarBool(&lanzarOleadas);
     SerializarSiOk32(archivo, contexto, &resultado, &cuentaLanzamiento);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     if (resultado == 0) resultado = SerializarOleadas(archivo, contexto);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     SerializarListaEnteros(archivo, &resultado, &reserva);
     SerializarListaEnteros(archivo, &resultado, &objetivosAtracables);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     SerializarListaTextos(archivo, contexto, &resultado, &gruposFuente);
     SerializarListaTextos(archivo, contexto, &resultado, &gruposPertenecer);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     if (resultado == 0) resultado = archivo->SerializarBool(&composicionEstricta);
     if (resultado == 0) resultado = archivo->SerializarBool(&robarTropasEducadamente);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     if (resultado == 0) resultado = SerializarComposicion(archivo, contexto, &composicion);
     if (resultado == 0) resultado = SerializarComposicion(archivo, contexto, &peticiones);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     if (resultado == 0) resultado = SerializarParametros(archivo, contexto);
     if (resultado == 0) resultado = SerializarUniones(archivo, contexto);
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     if (archivo->Escribiendo()) {
         return resultado;
     }
@@ -1000,7 +995,8 @@ void CObjetivoOleadasPeriodicas::LanzarOleada(CLista<int32_t>* /*tropas*/) { Sor
 
 int CObjetivoOleadasPeriodicas::SetParam(const CValorScript* valores, int cuenta, char* mensaje,
                                          size_t tamMensaje) {
-    const char* clave = EsValorScript(valores, cuenta, 0, SCRIPT_STRING) ? valores[0].DarTexto() : "";
+    const char* clave =
+        EsValorScript(valores, cuenta, 0, SCRIPT_STRING) ? valores[0].DarTexto() : "";
     const bool minimo = EsClaveIA(clave, "PeriodoMin");
     const bool maximo = EsClaveIA(clave, "PeriodoMax");
     const bool retardo = EsClaveIA(clave, "RetardoSiguiente");
@@ -1036,7 +1032,7 @@ int CObjetivoOleadasPeriodicas::Serializar(CArchivo* archivo, CContextoSerializa
     for (uint32_t* campo : {&periodoMin, &periodoMax, &ticksDesdeOleada, &ticksParaOleada}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);
     }
-    SaltarSiOk(archivo, &resultado);
+    SaltarBloqueSiOk(archivo, &resultado);
     return resultado;
 }
 

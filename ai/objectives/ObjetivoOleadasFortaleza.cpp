@@ -5,6 +5,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/TacticaPorTipo.h"
 #include "ai/strategies/CerebroIA.h"
@@ -31,8 +32,7 @@ constexpr int32_t kPasosPorSegundo = 15;
 constexpr int32_t kSinMasOleadas = 2147483647;
 // Steps before a wave that could not be composed is tried again, less one.
 constexpr int32_t kReintentoOleada = 15;
-// The smallest records read back: an id, a wave's presence byte, a definition's fields.
-constexpr int64_t kBytesEntero = 4;
+// The smallest records read back: a wave's presence byte, a definition's fields.
 constexpr int64_t kBytesMinimosOleada = 1;
 constexpr int64_t kBytesMinimosDefinicion = 30;
 
@@ -70,24 +70,6 @@ void QuitarPrimera(std::vector<int32_t>* lista, int32_t id) {
 
 bool Contiene(const std::vector<int32_t>& lista, int32_t id) {
     return std::find(lista.begin(), lista.end(), id) != lista.end();
-}
-
-// A count, then each id; reading checks the count against the bytes left.
-int SerializarIds(CArchivo* archivo, CContextoSerializacion* contexto,
-                  std::vector<int32_t>* ids) {
-    int resultado = 0;
-    auto cuenta = static_cast<int32_t>(ids->size());
-    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
-    if (resultado == 0 && !archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, kBytesEntero)) {
-            return 1;
-        }
-        ids->assign(static_cast<size_t>(cuenta), 0);
-    }
-    for (int32_t& id : *ids) {
-        SerializarSiOk32(archivo, contexto, &resultado, &id);
-    }
-    return resultado;
 }
 
 }  // namespace
@@ -521,7 +503,7 @@ int CObjetivoOleadasFortaleza::SetParamListas(const char* clave, const CValorScr
     }
     CLista<char*>* grupos = EsClaveIA(clave, "GrupoFuente")           ? &gruposFuente
                             : EsClaveIA(clave, "GrupoDebePertenecer") ? &gruposPertenecer
-                                                                    : nullptr;
+                                                                      : nullptr;
     if (!grupos) {
         return -1;
     }
@@ -558,12 +540,12 @@ int CObjetivoOleadasFortaleza::Serializar(CArchivo* archivo, CContextoSerializac
     SerializarSiOk32(archivo, contexto, &resultado, &fortaleza);
     if (resultado == 0) resultado = SerializarComposicion(archivo, contexto);
     if (resultado == 0) resultado = gruposEspera.Serializar(archivo, contexto);
-    if (resultado == 0) resultado = SerializarIds(archivo, contexto, &reserva);
+    if (resultado == 0) resultado = SerializarVectorEnteros(archivo, contexto, &reserva);
     if (resultado == 0) resultado = SerializarOleadas(archivo, contexto);
     // A list the objective never fills, kept in the record.
     std::vector<int32_t> reservada;
-    if (resultado == 0) resultado = SerializarIds(archivo, contexto, &reservada);
-    if (resultado == 0) resultado = SerializarIds(archivo, contexto, &objetivosAtracables);
+    if (resultado == 0) resultado = SerializarVectorEnteros(archivo, contexto, &reservada);
+    if (resultado == 0) resultado = SerializarVectorEnteros(archivo, contexto, &objetivosAtracables);
     SerializarListaTextos(archivo, contexto, &resultado, &gruposFuente);
     SerializarListaTextos(archivo, contexto, &resultado, &gruposPertenecer);
     if (resultado == 0) resultado = archivo->SerializarBool(&robarTropasEducadamente);

@@ -341,7 +341,7 @@ int CObjetivoPatrullaOleadasPeriodicas::SetParamPatrulla(const char* clave,
                   : EsClaveIA(clave, "FACTOR_POTENCIA_ENEMIGOS") ? &factorPotenciaEnemigos
                   : EsClaveIA(clave, "RadioPedirAyuda")          ? &radioPedirAyuda
                   : EsClaveIA(clave, "PercentPedirAyuda")        ? &percentPedirAyuda
-                                                               : nullptr;
+                                                                 : nullptr;
     if (real) {
         if (!EsValorScript(valores, cuenta, 1, SCRIPT_FLOAT)) {
             return ErrorMensajeIA(mensaje, tamMensaje, kParametrosIncorrectos);

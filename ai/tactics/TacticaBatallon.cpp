@@ -258,9 +258,9 @@ int ParamMiembro(const TParamMiembro& param, CMundo* mundo, const CBatallon* bat
                  const CValorScript* valores, int cuenta, char* mensaje, size_t tamMensaje) {
     if (!ArgumentosMiembro(param, valores, cuenta)) {
         return ErrorMensajeIA(mensaje, tamMensaje,
-                          param.efecto == TEfectoMiembro::QuitarBit
-                              ? "Se debe dar el nombre de una tropa"
-                              : "Error en los parametros");
+                              param.efecto == TEfectoMiembro::QuitarBit
+                                  ? "Se debe dar el nombre de una tropa"
+                                  : "Error en los parametros");
     }
     const CEnte* ente = BuscarEntePorNombre(mundo, valores[1].DarTexto());
     if (!ente || ente->DarTipo() != TIPO_TROPA) {
