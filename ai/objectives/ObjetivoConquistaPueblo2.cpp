@@ -13,6 +13,7 @@
 #include "ai/analysis/EvaluacionPueblo.h"
 #include "ai/analysis/ListasTropas.h"
 #include "ai/analysis/OrdenarListaIA.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/groups/MovimientoGrupo.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/strategies/ActitudIA.h"
@@ -40,6 +41,7 @@
 #include "troops/PropiedadIA.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
+#include "world/IModoJuego.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -84,25 +86,21 @@ float ValorFloat(const CValorScript& valor) {
     return valor.ConvertirAFloat(&numero) == 0 ? numero : 0.0f;
 }
 
-void SerializarBoolsSiOk(CArchivo* archivo, int* resultado, std::initializer_list<bool*> campos) {
-    for (bool* campo : campos) {
-        if (*resultado == 0 && archivo->SerializarBool(campo) != 0) {
-            *resultado = 1;
-        }
-    }
-}
-
-// The region path from the start to the goal as points; false when there is none.
+// The region path from the start to the goal as points, noted in the objective's debug view
+// when it is given; false when there is none.
 bool CaminoAproximacion(CPlanificadorRegiones* planificador, CCerebroIA* cerebro,
                         const TVector2D& inicio, const TVector2D& meta,
-                        TConjuntoRegiones* penalizadas, CLista<TVector2D>* puntos) {
+                        TConjuntoRegiones* penalizadas, CLista<TVector2D>* puntos,
+                        const CObjetivoConquistaPueblo2* vista) {
     CListaRegiones regiones;
     if (!planificador->BuscarCamino(CasillaDeMapa(inicio), CasillaDeMapa(meta), &regiones, cerebro,
                                     nullptr, penalizadas)) {
         return false;
     }
     planificador->RegionesAPuntos(regiones, puntos, inicio, meta);
-    CObjetivoConquistaPueblo2::AnotarBusquedaAproximacion(regiones, *puntos);
+    if (vista) {
+        vista->AnotarBusquedaAproximacion(regiones, *puntos);
+    }
     return true;
 }
 
@@ -460,6 +458,9 @@ bool CObjetivoConquistaPueblo2::BuscarAproximacion(const std::vector<TVector2D>&
             }
         }
     }
+    // Copying every search costs a step; only a shown view wants it.
+    const CObjetivoConquistaPueblo2* vista =
+        FlagDepuracion(mundo->DarPalabraDepuracion(), DEPURACION_VISTAS_IA) ? this : nullptr;
     float mejor = kLongitudSinCamino;
     bool encontrado = false;
     for (TVector2D candidato : candidatos) {
@@ -468,15 +469,15 @@ bool CObjetivoConquistaPueblo2::BuscarAproximacion(const std::vector<TVector2D>&
         CLista<TVector2D> puntos;
         TVector2D inicio = centro;
         if (punto) {
-            if (!CaminoAproximacion(planificador, DarCerebro(), centro, *punto, nullptr,
-                                    &puntos)) {
+            if (!CaminoAproximacion(planificador, DarCerebro(), centro, *punto, nullptr, &puntos,
+                                    vista)) {
                 continue;
             }
             inicio = *punto;
         }
         CLista<TVector2D> tramo;
         if (!CaminoAproximacion(planificador, DarCerebro(), inicio, candidato, &regionesPueblo,
-                                &tramo)) {
+                                &tramo, vista)) {
             continue;
         }
         CopiarPuntos(tramo, &puntos);
@@ -1008,7 +1009,8 @@ int CObjetivoConquistaPueblo2::SetParamDistribuir(const CValorScript* valores, i
         bool esObjetivo = false;
         CObjetivo* otro = ObjetivoDeHandle(valores[i], &esObjetivo);
         if (!esObjetivo || i + 1 >= cuenta || valores[i + 1].DarTipo() != SCRIPT_FLOAT) {
-            return ErrorMensajeIA(mensaje, tamMensaje, "Una pareja objetivo/porcentaje no es correcta");
+            return ErrorMensajeIA(mensaje, tamMensaje,
+                                  "Una pareja objetivo/porcentaje no es correcta");
         }
         const CCivilizacion* suya =
             otro && otro->DarCerebro() ? otro->DarCerebro()->DarCivilizacion() : nullptr;
@@ -1202,14 +1204,6 @@ int CObjetivoConquistaPueblo2::Serializar(CArchivo* archivo, CContextoSerializac
 
 namespace {
 
-// The last approach search: its regions as cell rectangles x in [x0, x1), z in [z1, z0), and
-// its points.
-struct TRectRegion {
-    int32_t x0, z0, x1, z1;
-};
-std::vector<TRectRegion> regionesUltimaBusqueda;
-std::vector<TVector2D> puntosUltimaBusqueda;
-
 constexpr uint32_t kTeclaBusquedaAproximacion = 'P';
 constexpr uint32_t kColoresRegionesBusqueda[] = {0x80ff0000u, 0x8000ff00u, 0x800000ffu};
 constexpr float kRadioMarcaBusqueda = 0.3f;
@@ -1218,23 +1212,10 @@ TVector3 EsquinaRegion(int32_t x, int32_t z) {
     return TVector3{static_cast<float>(x), 0.0f, static_cast<float>(z)};
 }
 
-void DibujarBusquedaAproximacion(IRenderContext* contexto) {
-    size_t color = 0;
-    for (const TRectRegion& r : regionesUltimaBusqueda) {
-        const TVector3 esquinas[4] = {EsquinaRegion(r.x0, r.z1), EsquinaRegion(r.x1, r.z1),
-                                      EsquinaRegion(r.x1, r.z0), EsquinaRegion(r.x0, r.z0)};
-        contexto->DibujarPoligono3D(4, esquinas, kColoresRegionesBusqueda[color]);
-        color = (color + 1) % std::size(kColoresRegionesBusqueda);
-    }
-    for (const TVector2D& punto : puntosUltimaBusqueda) {
-        DibujarFlechaDebug(contexto, punto, 0.0f, kRadioMarcaBusqueda);
-    }
-}
-
 }  // namespace
 
 void CObjetivoConquistaPueblo2::AnotarBusquedaAproximacion(const CLista<TNodoRegion*>& regiones,
-                                                           const CLista<TVector2D>& puntos) {
+                                                           const CLista<TVector2D>& puntos) const {
     VaciarBusquedaAproximacion();
     for (const auto* nodo = regiones.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const TNodoRegion* region = nodo->elemento;
@@ -1245,9 +1226,22 @@ void CObjetivoConquistaPueblo2::AnotarBusquedaAproximacion(const CLista<TNodoReg
     }
 }
 
-void CObjetivoConquistaPueblo2::VaciarBusquedaAproximacion() {
+void CObjetivoConquistaPueblo2::VaciarBusquedaAproximacion() const {
     regionesUltimaBusqueda.clear();
     puntosUltimaBusqueda.clear();
+}
+
+void CObjetivoConquistaPueblo2::DibujarBusquedaAproximacion(IRenderContext* contexto) const {
+    size_t color = 0;
+    for (const TRectRegion& r : regionesUltimaBusqueda) {
+        const TVector3 esquinas[4] = {EsquinaRegion(r.x0, r.z1), EsquinaRegion(r.x1, r.z1),
+                                      EsquinaRegion(r.x1, r.z0), EsquinaRegion(r.x0, r.z0)};
+        contexto->DibujarPoligono3D(4, esquinas, kColoresRegionesBusqueda[color]);
+        color = (color + 1) % std::size(kColoresRegionesBusqueda);
+    }
+    for (const TVector2D& punto : puntosUltimaBusqueda) {
+        DibujarFlechaDebug(contexto, punto, 0.0f, kRadioMarcaBusqueda);
+    }
 }
 
 void CObjetivoConquistaPueblo2::DebugDraw(IRenderContext* contexto) {

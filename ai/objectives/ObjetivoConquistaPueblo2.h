@@ -185,9 +185,20 @@ public:
     // Phase 3: the management tactic's view, else each conquest tactic's; while the P key is
     // held, the last approach search's regions as quads and its points as markers.
     void DebugDraw(IRenderContext* contexto) override;
-    // The last approach path search, kept process-wide for the debug view only: every search
-    // replaces it and End empties it.
-    static void AnotarBusquedaAproximacion(const CLista<TNodoRegion*>& regiones,
-                                           const CLista<TVector2D>& puntos);
-    static void VaciarBusquedaAproximacion();
+    // The last approach path search, for the debug view only: a search replaces it while the
+    // AI debug views are on, and End empties it.
+    void AnotarBusquedaAproximacion(const CLista<TNodoRegion*>& regiones,
+                                    const CLista<TVector2D>& puntos) const;
+    void VaciarBusquedaAproximacion() const;
+
+private:
+    void DibujarBusquedaAproximacion(IRenderContext* contexto) const;
+
+    // A region as cell rectangles x in [x0, x1), z in [z1, z0).
+    struct TRectRegion {
+        int32_t x0, z0, x1, z1;
+    };
+    // A view of the searches, never saved: the const search may replace it.
+    mutable std::vector<TRectRegion> regionesUltimaBusqueda;
+    mutable std::vector<TVector2D> puntosUltimaBusqueda;
 };

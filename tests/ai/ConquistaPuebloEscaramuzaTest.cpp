@@ -30,6 +30,8 @@
 #include "tests/base/PasoArchivo.h"
 #include "world/ContextoSerializacion.h"
 #include "tests/base/EscritorioPrueba.h"
+#include "tests/map/ContextoGrabador.h"
+#include "tests/world/ModoJuegoPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 
@@ -100,6 +102,8 @@ protected:
     CEscritorioPrueba escritorio;
     CRaizMisionMuestra raiz{"conquista_pueblo"};
     CDefinicionesMuestra definiciones;
+    // The debug flags of the tests that give the world a game mode; it outlives the world.
+    CModoJuegoCon<CInterfazJuegoMuda> modo;
     std::unique_ptr<prueba::CMundoEscaramuzaIA> escaramuza;
     CCivilizacion* jugador = nullptr;
     CCerebroIA* cerebro = nullptr;
@@ -430,6 +434,41 @@ TEST_F(ConquistaPuebloEscaramuzaTest, TheApproachWithTheStrictlyShorterPathWins)
     ASSERT_TRUE(
         conquista->BuscarAproximacion({cerca}, grupo, Datos(), &paso, &elegido, &camino));
     EXPECT_GT(camino.DarNumElementos(), 2);
+}
+
+// The render context of a player holding the P key down.
+class CContextoTeclaP : public CContextoGrabador {
+public:
+    bool TeclaPulsada(uint32_t tecla) const override { return tecla == 'P'; }
+};
+
+TEST_F(ConquistaPuebloEscaramuzaTest, TheApproachViewIsNotedOnlyWhileTheAIDebugViewsAreOn) {
+    Preparar();
+    escaramuza->Mundo().PonerModoJuego(&modo);
+    CTropa* tropa = Tropa(56.0f, 32.0f);
+    auto conquista = Conquista({tropa});
+    const std::vector<int32_t> grupo{tropa->DarHandle()};
+    const struct {
+        uint32_t depuracion;
+        bool anotada;
+    } casos[] = {
+        {0, false},
+        {DEPURACION_VISTAS_IA, false},
+        {DEPURACION_ACTIVA, false},
+        {DEPURACION_ACTIVA | DEPURACION_VISTAS_IA, true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.depuracion);
+        conquista->VaciarBusquedaAproximacion();
+        modo.depuracion = caso.depuracion;
+        TVector2D elegido{};
+        CLista<TVector2D> camino;
+        ASSERT_TRUE(conquista->BuscarAproximacion({{50.5f, 32.5f}}, grupo, Datos(), nullptr,
+                                                  &elegido, &camino));
+        CContextoTeclaP contexto;
+        conquista->DebugDraw(&contexto);
+        EXPECT_EQ(!contexto.trazos.empty(), caso.anotada);
+    }
 }
 
 TEST_F(ConquistaPuebloEscaramuzaTest, ARecordMidConquestOrMidHoldingLoadsAndSavesAlike) {

@@ -60,8 +60,8 @@ TEST(DepuracionConquistaTest, HoldingPDrawsTheLastApproachSearchInThreeCyclingCo
     CLista<TVector2D> puntos;
     ASSERT_NE(puntos.Anyadir(CrearVector2D(5.0f, 4.0f)), nullptr);
     ASSERT_NE(puntos.Anyadir(CrearVector2D(35.0f, 4.0f)), nullptr);
-    CObjetivoConquistaPueblo2::AnotarBusquedaAproximacion(lista, puntos);
     CObjetivoConquistaPueblo2 conquista;
+    conquista.AnotarBusquedaAproximacion(lista, puntos);
     CContextoTeclas contexto;
 
     conquista.DebugDraw(&contexto);
@@ -86,7 +86,7 @@ TEST(DepuracionConquistaTest, HoldingPDrawsTheLastApproachSearchInThreeCyclingCo
     ASSERT_EQ(marcas.size(), 2u);
     EXPECT_FLOAT_EQ(marcas[1].a.x, 35.0f);
 
-    CObjetivoConquistaPueblo2::VaciarBusquedaAproximacion();
+    conquista.VaciarBusquedaAproximacion();
     contexto.trazos.clear();
     conquista.DebugDraw(&contexto);
     EXPECT_TRUE(contexto.trazos.empty());
