@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/ActitudIA.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/GestorTropasIA.h"
@@ -185,37 +186,26 @@ int CObjetivoInterno::Serializar(CArchivo* archivo, CContextoSerializacion* cont
 
 int CObjetivoInterno::SerializarProcedencias(CArchivo* archivo,
                                              CContextoSerializacion* contexto) {
-    int resultado = 0;
-    int32_t cuenta = int32_t(procedencias.size());
-    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
-    if (resultado != 0) {
-        return resultado;
-    }
-    if (!archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, kBytesProcedencia)) {
-            return 1;
-        }
-        procedencias.clear();
-        procedencias.resize(size_t(cuenta));
-    }
-    for (TProcedenciaTropa& procedencia : procedencias) {
-        if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
-        SerializarSiOk32(archivo, contexto, &resultado, &procedencia.origen);
-        SerializarSiOk32(archivo, contexto, &resultado, &procedencia.idTropa);
-        bool conRol = procedencia.rol != nullptr;
-        if (resultado == 0) resultado = archivo->SerializarBool(&conRol);
-        if (resultado == 0 && conRol) {
-            if (!procedencia.rol) {
-                // A role record is two values.
-                procedencia.rol = std::make_unique<TRolTropa>();
-                procedencia.rol->numValores = 2;
+    return SerializarVectorValores(
+        archivo, contexto, &procedencias, kBytesProcedencia,
+        [&](TProcedenciaTropa& procedencia) {
+            int resultado = SaltarBloqueArchivo(archivo);
+            SerializarSiOk32(archivo, contexto, &resultado, &procedencia.origen);
+            SerializarSiOk32(archivo, contexto, &resultado, &procedencia.idTropa);
+            bool conRol = procedencia.rol != nullptr;
+            if (resultado == 0) resultado = archivo->SerializarBool(&conRol);
+            if (resultado == 0 && conRol) {
+                if (!procedencia.rol) {
+                    // A role record is two values.
+                    procedencia.rol = std::make_unique<TRolTropa>();
+                    procedencia.rol->numValores = 2;
+                }
+                SerializarSiOk32(archivo, contexto, &resultado, &procedencia.rol->valores[0]);
+                SerializarSiOk32(archivo, contexto, &resultado, &procedencia.rol->valores[1]);
             }
-            SerializarSiOk32(archivo, contexto, &resultado, &procedencia.rol->valores[0]);
-            SerializarSiOk32(archivo, contexto, &resultado, &procedencia.rol->valores[1]);
-        }
-        if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
-    }
-    return resultado;
+            SaltarBloqueSiOk(archivo, &resultado);
+            return resultado;
+        });
 }
 
 namespace {
