@@ -498,9 +498,16 @@ CGestorTropasIA* CObjetivo::GestorQueEntrena() const {
     return gestor && gestor->DarNumEstructuras() > 0 ? gestor : nullptr;
 }
 
-template <class FPuede, class FIntroducir>
-bool CObjetivo::PedirLoQueFalta(int32_t pedido, int32_t hay, int32_t idEstructura,
-                                FPuede puedeEntrenar, FIntroducir introducir) {
+template <class FContar, class FPuede, class FIntroducir>
+bool CObjetivo::PedirLoQueFalta(bool valido, int32_t pedido, int32_t idEstructura, bool porPotencia,
+                                FContar contar, FPuede puedeEntrenar, FIntroducir introducir) {
+    CGestorTropasIA* gestor = GestorQueEntrena();
+    if (!valido || !gestor || pedido <= 0) {
+        return false;
+    }
+    int32_t cuenta = 0;
+    const int32_t potencia = contar(&cuenta);
+    const int32_t hay = porPotencia ? potencia : cuenta;
     if (hay >= pedido) {
         return true;
     }
@@ -508,7 +515,6 @@ bool CObjetivo::PedirLoQueFalta(int32_t pedido, int32_t hay, int32_t idEstructur
     if (!civilizacion || !puedeEntrenar(civilizacion)) {
         return false;
     }
-    CGestorTropasIA* gestor = GestorQueEntrena();
     TPeticionTropa* peticion =
         gestor->BuscarPeticionTropa(gestor->CrearPeticionTropa(id, idEstructura));
     return introducir(peticion, Saturar(int64_t(pedido) - hay), civilizacion);
@@ -516,13 +522,9 @@ bool CObjetivo::PedirLoQueFalta(int32_t pedido, int32_t hay, int32_t idEstructur
 
 bool CObjetivo::PedirTipo(int32_t pedido, TDefUnidad* unidad, int32_t idEstructura,
                           bool porPotencia) {
-    if (!unidad || !GestorQueEntrena() || pedido <= 0) {
-        return false;
-    }
-    int32_t cuenta = 0;
-    const int32_t potencia = ContarTropasTipo(unidad, &cuenta);
     return PedirLoQueFalta(
-        pedido, porPotencia ? potencia : cuenta, idEstructura,
+        unidad != nullptr, pedido, idEstructura, porPotencia,
+        [this, unidad](int32_t* cuenta) { return ContarTropasTipo(unidad, cuenta); },
         [unidad](const CCivilizacion* civilizacion) {
             return civilizacion->PuedeEntrenar(unidad, unidad->incrementoEntrenamiento);
         },
@@ -538,13 +540,9 @@ bool CObjetivo::PedirTipo(int32_t pedido, TDefUnidad* unidad, int32_t idEstructu
 
 bool CObjetivo::PedirGrupo(int32_t pedido, CGrupoTipoTropa* grupo, int32_t idEstructura,
                            bool porPotencia) {
-    if (!grupo || !GestorQueEntrena() || pedido <= 0) {
-        return false;
-    }
-    int32_t cuenta = 0;
-    const int32_t potencia = ContarTropasGrupo(grupo, &cuenta);
     return PedirLoQueFalta(
-        pedido, porPotencia ? potencia : cuenta, idEstructura,
+        grupo != nullptr, pedido, idEstructura, porPotencia,
+        [this, grupo](int32_t* cuenta) { return ContarTropasGrupo(grupo, cuenta); },
         [grupo](const CCivilizacion* civilizacion) {
             return grupo->HayUnidadEntrenable(civilizacion);
         },
@@ -741,23 +739,11 @@ int CObjetivo::SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* 
 }
 
 int CObjetivo::SerializarTropasLibres(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = 0;
-    int32_t cuenta = int32_t(tropasLibres.size());
-    SerializarSiOk32(archivo, contexto, &resultado, &cuenta);
-    if (resultado != 0) {
-        return resultado;
-    }
-    if (!archivo->Escribiendo()) {
-        if (!CuentaLegible(archivo, cuenta, 8)) {
-            return 1;
-        }
-        tropasLibres.assign(size_t(cuenta), TTropaLibre{});
-    }
-    for (TTropaLibre& entrada : tropasLibres) {
-        if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
+    return SerializarVectorValores(archivo, contexto, &tropasLibres, 8, [&](TTropaLibre& entrada) {
+        int resultado = SaltarBloqueArchivo(archivo);
         SerializarSiOk32(archivo, contexto, &resultado, &entrada.idTropa);
         if (resultado == 0) resultado = archivo->SerializarFloat(&entrada.valor);
-        if (resultado == 0) resultado = SaltarBloqueArchivo(archivo);
-    }
-    return resultado;
+        SaltarBloqueSiOk(archivo, &resultado);
+        return resultado;
+    });
 }

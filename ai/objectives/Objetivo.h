@@ -321,12 +321,12 @@ private:
     bool PedirTipo(int32_t pedido, TDefUnidad* unidad, int32_t idEstructura, bool porPotencia);
     bool PedirGrupo(int32_t pedido, CGrupoTipoTropa* grupo, int32_t idEstructura,
                     bool porPotencia);
-    // What both share once hay of pedido is on its way: enough is; else, when the civilization
-    // can train it (puedeEntrenar), introducir puts what is lacking into the troop manager's
-    // request at the structure and answers for it.
-    template <class FPuede, class FIntroducir>
-    bool PedirLoQueFalta(int32_t pedido, int32_t hay, int32_t idEstructura, FPuede puedeEntrenar,
-                         FIntroducir introducir);
+    // What both share, for a valid unit or group: what contar finds on its way counts first;
+    // when it is short and the civilization can train it (puedeEntrenar), introducir puts what
+    // is lacking into the troop manager's request at the structure and answers for it.
+    template <class FContar, class FPuede, class FIntroducir>
+    bool PedirLoQueFalta(bool valido, int32_t pedido, int32_t idEstructura, bool porPotencia,
+                         FContar contar, FPuede puedeEntrenar, FIntroducir introducir);
     int SerializarListas(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarNecesidades(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarTropasLibres(CArchivo* archivo, CContextoSerializacion* contexto);

@@ -644,11 +644,12 @@ int CObjetivoAsaltarCampamento::SerializarCampos(CArchivo* archivo,
     }
     SerializarBloque(archivo, contexto, &resultado, nombreGrupoGenerado, kTamNombreGrupoAsalto);
     if (resultado == 0) {
-        resultado = SerializarVectorValores(archivo, contexto, &puntosRuta, 8, [&](TVector2D& punto) {
-            int r = 0;
-            SerializarFinitosSiOk(archivo, &r, {&punto.x, &punto.z});
-            return r;
-        });
+        resultado =
+            SerializarVectorValores(archivo, contexto, &puntosRuta, 8, [&](TVector2D& punto) {
+                int r = 0;
+                SerializarFinitosSiOk(archivo, &r, {&punto.x, &punto.z});
+                return r;
+            });
     }
     SerializarRefZona(archivo, contexto, &resultado, &zona, &DarMundo()->DarListaZonas());
     if (resultado == 0) resultado = archivo->SerializarBool(&mantenerDefensivo);
@@ -668,13 +669,14 @@ int CObjetivoAsaltarCampamento::SerializarTacticas(CArchivo* archivo,
 
 int CObjetivoAsaltarCampamento::SerializarForzadas(CArchivo* archivo,
                                                    CContextoSerializacion* contexto) {
-    return SerializarVectorValores(archivo, contexto, &forzadas, 7, [&](TSeleccionForzada& forzada) {
-        int r = 0;
-        SerializarSiOk32(archivo, contexto, &r, &forzada.oleada);
-        SerializarBoolsSiOk(archivo, &r,
-                            {&forzada.medico, &forzada.centurion, &forzada.explorador});
-        return r;
-    });
+    return SerializarVectorValores(
+        archivo, contexto, &forzadas, 7, [&](TSeleccionForzada& forzada) {
+            int r = 0;
+            SerializarSiOk32(archivo, contexto, &r, &forzada.oleada);
+            SerializarBoolsSiOk(archivo, &r,
+                                {&forzada.medico, &forzada.centurion, &forzada.explorador});
+            return r;
+        });
 }
 
 int CObjetivoAsaltarCampamento::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -187,8 +187,7 @@ int CObjetivoInterno::Serializar(CArchivo* archivo, CContextoSerializacion* cont
 int CObjetivoInterno::SerializarProcedencias(CArchivo* archivo,
                                              CContextoSerializacion* contexto) {
     return SerializarVectorValores(
-        archivo, contexto, &procedencias, kBytesProcedencia,
-        [&](TProcedenciaTropa& procedencia) {
+        archivo, contexto, &procedencias, kBytesProcedencia, [&](TProcedenciaTropa& procedencia) {
             int resultado = SaltarBloqueArchivo(archivo);
             SerializarSiOk32(archivo, contexto, &resultado, &procedencia.origen);
             SerializarSiOk32(archivo, contexto, &resultado, &procedencia.idTropa);

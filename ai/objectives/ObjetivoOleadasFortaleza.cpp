@@ -545,7 +545,9 @@ int CObjetivoOleadasFortaleza::Serializar(CArchivo* archivo, CContextoSerializac
     // A list the objective never fills, kept in the record.
     std::vector<int32_t> reservada;
     if (resultado == 0) resultado = SerializarVectorEnteros(archivo, contexto, &reservada);
-    if (resultado == 0) resultado = SerializarVectorEnteros(archivo, contexto, &objetivosAtracables);
+    if (resultado == 0) {
+        resultado = SerializarVectorEnteros(archivo, contexto, &objetivosAtracables);
+    }
     SerializarListaTextos(archivo, contexto, &resultado, &gruposFuente);
     SerializarListaTextos(archivo, contexto, &resultado, &gruposPertenecer);
     if (resultado == 0) resultado = archivo->SerializarBool(&robarTropasEducadamente);
