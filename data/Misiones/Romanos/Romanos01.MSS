@@ -57,16 +57,15 @@
 			*NOMBRE "Vado"
 		}
 	}
-	// El patio empieza en la linea de la puerta: quien la cruza ya esta dentro del castro.
 	*ZONA_LOGICA
 	{
 		*TIPO POLIGONAL
 		*DATA
 		{
-			*POSICION 42.5 37
+			*POSICION 43 37
 			*POSICION 55 37
 			*POSICION 55 49
-			*POSICION 42.5 49
+			*POSICION 43 49
 			*NOMBRE "Castro"
 		}
 	}
