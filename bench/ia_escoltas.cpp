@@ -64,9 +64,8 @@ struct TTipoBanco {
     const char* formacion;
 };
 
-// What a side of a race fields. The sample races have no pikemen, and their archers do not march
-// in a world built this way: melee types stand in for both in the groups the escort recruits
-// from, so that its guard walks with the escorted troop.
+// What a side of a race fields. The sample races have no pikemen: melee types stand in for them in
+// the group the escort recruits its pikemen from, and light foot fills its archers' group.
 struct TRazaBanco {
     const char* raza;
     TTipoBanco escoltado;

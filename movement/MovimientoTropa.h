@@ -295,6 +295,7 @@ private:
     TNodoTramo* InsertarDespues(TNodoTramo* nodo, TTramoRuta* tramo);
     void QuitarNodo(TNodoTramo* nodo);
     TNodoTramo* UltimoNodoSeguido() const;
+    static bool LlegaAParada(const TNodoTramo& nodo);
     bool EsNodoSeguido(const TNodoTramo* nodo) const;
     void InsertarFinDeTramo(TNodoTramo* nodo);
     bool PlanificarPierna(TNodoTramo* inicio, TNodoTramo* meta);

@@ -43,6 +43,14 @@ TNodoTramo* SaltarNodos(TNodoTramo* nodo) {
     return nodo;
 }
 
+// The waypoint after this one still waits for the leg between them, and that leg is one the
+// planner takes (two waypoints on walls are joined along the walls instead).
+bool EsParadaSinTramo(const TNodoTramo* parada) {
+    const TNodoTramo* nodo = parada->siguiente;
+    return nodo && nodo->elemento->nTipo == TRAMO_PARADA && !nodo->elemento->bTramoCerrado &&
+           !(parada->elemento->pMuralla && nodo->elemento->pMuralla);
+}
+
 TVector2D CentroCasilla(const TVector2D& punto) {
     return CrearVector2D(std::floor(punto.x) + 0.5f, std::floor(punto.z) + 0.5f);
 }
@@ -188,7 +196,13 @@ bool CMovimientoTropa::TomarSiguienteTramo() {
             Parar();
             return false;
         }
-        pTramoActual = SaltarNodos(pTramoActual->siguiente);
+        // Another waypoint straight after it has no leg yet: while legs are planned the body
+        // stays on this one, so that the leg is planned from here, instead of passing on to the
+        // next waypoint.
+        if ((nFlags & FLAG_MOVIMIENTO_PLANIFICAR) == 0 ||
+            !EsParadaSinTramo(pTramoActual)) {
+            pTramoActual = SaltarNodos(pTramoActual->siguiente);
+        }
     }
     const TTramoRuta* nuevo = pTramoActual ? pTramoActual->elemento : nullptr;
     if (nuevo && nuevo->nTipo != TRAMO_PARADA && nuevo->nTipo != TRAMO_PASO) {

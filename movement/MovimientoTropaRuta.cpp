@@ -415,6 +415,22 @@ void CMovimientoTropa::InsertarFinDeTramo(TNodoTramo* nodo) {
     }
 }
 
+// The leg to the ground waypoint after the followed section is whole: the section ends on it, or
+// the route already goes on past it (the corner there rounded off, the section ending short of
+// it). The next leg is then planned from the waypoint now, while that corner can still be rounded.
+bool CMovimientoTropa::LlegaAParada(const TNodoTramo& nodo) {
+    const TTramoRuta& tramo = *nodo.elemento;
+    const TTramoRuta& parada = *nodo.siguiente->elemento;
+    if ((tramo.nTipo != TRAMO_RECTO && tramo.nTipo != TRAMO_GIRO) ||
+        parada.nTipo != TRAMO_PARADA || parada.pMuralla || tramo.pMuralla) {
+        return false;
+    }
+    const TNodoTramo* despues = nodo.siguiente->siguiente;
+    const bool seguida = despues && despues->elemento->nTipo != TRAMO_PARADA &&
+                         despues->elemento->nTipo != TRAMO_PASO;
+    return seguida || MismoPunto(tramo.vFin, parada.vInicio, 1e-6f);
+}
+
 bool CMovimientoTropa::PlanificarTramo() {
     CEmisorSonidos* emisor = pTropa->DarEmisor();
     if ((nFlags & FLAG_MOVIMIENTO_PLANIFICAR) == 0) {
@@ -425,7 +441,7 @@ bool CMovimientoTropa::PlanificarTramo() {
     }
     TNodoTramo* j = UltimoNodoSeguido();
     if (j && j->elemento->nTipo != TRAMO_PARADA && j->siguiente &&
-        j->siguiente->elemento->bTramoCerrado) {
+        (j->siguiente->elemento->bTramoCerrado || LlegaAParada(*j))) {
         j = j->siguiente;
     }
     TNodoTramo* l = j ? j->siguiente : nullptr;

@@ -540,8 +540,10 @@ void CCerebroTropa::ComprobarLimite() {
     if (recorrido > limite) {
         limiteAlcanzado = 1;
         limiteActivo = 0;
-        if (detenido == 0) {
-            (void)Detener();
+        // A halted brain may still have its troop walking to the route's entry point: the limit
+        // ends that walk too.
+        if (Detener()) {
+            (void)tropa->DarControl().Parar();
         }
     }
 }

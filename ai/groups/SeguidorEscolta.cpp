@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/CarrilGuardia.h"
 #include "ai/groups/ColocacionEscolta.h"
 #include "ai/groups/GrupoEscolta.h"
 #include "ai/groups/PasoSeguidor.h"
@@ -101,9 +102,14 @@ int CSeguidorEscolta::Init(CGrupoEscolta* nuevoGrupo, CColocacionEscolta* nuevaC
     return 0;
 }
 
+const TPuestoEscolta* CSeguidorEscolta::DarPuesto(const TGuardiaEscolta& guardia) const {
+    const TPuestoEscolta* puesto = colocacion->DarPuesto(guardia.lado, guardia.anillo);
+    return puesto && puesto->idGuardia == guardia.idTropa ? puesto : nullptr;
+}
+
 void CSeguidorEscolta::Enviar(TGuardiaEscolta* guardia, CTropa* tropa) {
-    const TPuestoEscolta* puesto = colocacion->DarPuesto(guardia->lado, guardia->anillo);
-    if (!puesto || puesto->idGuardia != guardia->idTropa) {
+    const TPuestoEscolta* puesto = DarPuesto(*guardia);
+    if (!puesto) {
         return;
     }
     guardia->destino[0] = puesto->posicion.x;
@@ -230,8 +236,8 @@ void CSeguidorEscolta::Seguir() {
 
 bool CSeguidorEscolta::DarObjetivo(const TGuardiaEscolta& guardia, const CTropa& escoltado,
                                    TVector2D* objetivo, float* distancia) const {
-    const TPuestoEscolta* puesto = colocacion->DarPuesto(guardia.lado, guardia.anillo);
-    if (!puesto || puesto->idGuardia != guardia.idTropa) {
+    const TPuestoEscolta* puesto = DarPuesto(guardia);
+    if (!puesto) {
         return false;
     }
     const TVector2D local = puesto->direccionLocal.Escalar(puesto->distancia);
@@ -296,6 +302,7 @@ void CSeguidorEscolta::Replanificar(CTropa* escoltado) {
         }
     }
     RecalcularCaminoTropa(escoltado);
+    TrazarCarriles(*escoltado);
     for (int32_t i = 0; i < grupo->DarNumGuardias(); i++) {
         if (CTropa* tropa = grupo->DarTropa(*grupo->DarGuardia(i))) {
             RecalcularCaminoTropa(tropa);
@@ -314,6 +321,28 @@ void CSeguidorEscolta::Replanificar(CTropa* escoltado) {
         indice++;
     }
     LiberarCopiaCamino(&copia);
+}
+
+// Each guard walks a lane of its own beside the escorted troop's route, at its slot's side.
+void CSeguidorEscolta::TrazarCarriles(const CTropa& escoltado) {
+    CListaTramos ruta;
+    (void)CopiarCaminoTropa(escoltado, &ruta);
+    for (int32_t i = 0; i < grupo->DarNumGuardias(); i++) {
+        const TGuardiaEscolta* guardia = grupo->DarGuardia(i);
+        CTropa* tropa = grupo->DarTropa(*guardia);
+        const TPuestoEscolta* puesto = DarPuesto(*guardia);
+        if (!tropa || !puesto) {
+            continue;
+        }
+        const TVector2D local = puesto->direccionLocal.Escalar(puesto->distancia);
+        CListaTramos carril;
+        if (CopiarCarrilGuardia(ruta.DarCabeza(), escoltado.DarPosicion2D(), {local.x, local.z},
+                                tropa->DarPosicion2D(), &carril)) {
+            (void)tropa->DarControl().OrdenMoverCamino(&carril, true, 0.0f);
+        }
+        LiberarCopiaCamino(&carril);
+    }
+    LiberarCopiaCamino(&ruta);
 }
 
 bool CSeguidorEscolta::PivoteInterior(const TGiroVecinos& vecinos, TVector2D* pivote) const {

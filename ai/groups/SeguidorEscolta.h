@@ -15,6 +15,7 @@ class CGrupoEscolta;
 class CTropa;
 struct TGiroVecinos;
 struct TGuardiaEscolta;
+struct TPuestoEscolta;
 
 enum : int32_t {
     ST_SEGUIDOR_INACTIVO = 0,
@@ -43,6 +44,8 @@ public:
     bool EstaActivo() const { return activo; }
 
 private:
+    // The guard's slot, null when the slot names another troop.
+    const TPuestoEscolta* DarPuesto(const TGuardiaEscolta& guardia) const;
     bool HanLlegado() const;
     void Arrancar();
     void Reintentar();
@@ -54,6 +57,7 @@ private:
     bool DarObjetivo(const TGuardiaEscolta& guardia, const CTropa& escoltado,
                      TVector2D* objetivo, float* distancia) const;
     void Replanificar(CTropa* escoltado);
+    void TrazarCarriles(const CTropa& escoltado);
     // The pivot swept round by the inner flank's outermost guard; false keeps the turn's own
     // (no such guard, parallel lanes or a U-turn).
     bool PivoteInterior(const TGiroVecinos& vecinos, TVector2D* pivote) const;

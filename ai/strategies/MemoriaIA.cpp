@@ -42,7 +42,7 @@ constexpr int32_t kModoOmnisciente = 2;
 // The fewest bytes a troop record, an element record and a start point take, for the counts
 // read on load.
 constexpr int64_t kBytesTropaVista = 35;
-constexpr int64_t kBytesElemento = 76;
+constexpr int64_t kBytesElemento = 80;
 constexpr int64_t kBytesPosicion = 8;
 
 void PonerBit(uint32_t* flags, uint32_t bit, bool puesto) {
@@ -324,14 +324,36 @@ int CElementoMemoria::Serializar(CArchivo* archivo, CContextoSerializacion* cont
     }
     SerializarSiOk32(archivo, contexto, &resultado, &flags);
     if (resultado == 0) {
+        resultado = SerializarTropas(archivo);
+    }
+    if (resultado == 0) {
         resultado = SaltarBloqueArchivo(archivo);
     }
     if (resultado == 0 && !archivo->Escribiendo()) {
-        // What the element listed is not saved: it starts with no troops.
-        tropas.clear();
         activo = true;
     }
     return resultado;
+}
+
+// The troops listed stay in the record: a zone out of sight keeps them, pruning and the
+// remembered power read them, so a loaded game would otherwise play on differently.
+int CElementoMemoria::SerializarTropas(CArchivo* archivo) {
+    int32_t cuenta = static_cast<int32_t>(tropas.size());
+    if (SerializarCuenta(archivo, &cuenta, 4) != 0) {
+        return 1;
+    }
+    if (!archivo->Escribiendo()) {
+        if (cuenta < 0 || cuenta > kMaxTropasElemento) {
+            return 1;
+        }
+        tropas.assign(static_cast<size_t>(cuenta), -1);
+    }
+    for (int32_t& idTropa : tropas) {
+        if (archivo->SerializarEntero32(&idTropa) != 0) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 // --- the memory ---
@@ -876,7 +898,21 @@ int CMemoriaIA::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) 
         resultado = SerializarElementos(archivo, contexto);
     }
     if (resultado == 0) {
+        resultado = SerializarSiguienteId(archivo);
+    }
+    if (resultado == 0) {
         resultado = SaltarBloqueArchivo(archivo);
     }
     return resultado;
+}
+
+// Pruning frees ids without taking the next id back, so the next zone opened after a load is
+// numbered as it would have been without the save.
+int CMemoriaIA::SerializarSiguienteId(CArchivo* archivo) {
+    int32_t siguiente = siguienteId;
+    if (archivo->SerializarEntero32(&siguiente) != 0 || siguiente < 0) {
+        return 1;
+    }
+    siguienteId = std::max(siguienteId, siguiente);
+    return 0;
 }

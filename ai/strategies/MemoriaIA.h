@@ -151,6 +151,7 @@ private:
     void Recontar();
     void VerEstructura(int32_t tick, bool forzado);
     int SerializarReclamos(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarTropas(CArchivo* archivo);
 
     bool activo = false;
     int32_t id = -1;
@@ -293,6 +294,7 @@ private:
     int SerializarTropasVistas(CArchivo* archivo, CContextoSerializacion* contexto);
     int SerializarPosiciones(CArchivo* archivo);
     int SerializarElementos(CArchivo* archivo, CContextoSerializacion* contexto);
+    int SerializarSiguienteId(CArchivo* archivo);
 
     bool activo = false;
     CMundo* mundo = nullptr;

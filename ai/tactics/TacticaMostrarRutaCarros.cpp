@@ -1,5 +1,6 @@
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 
+#include <algorithm>
 #include <new>
 
 #include "ai/analysis/BusquedasEnemigos.h"
@@ -129,31 +130,37 @@ void CTacticaMostrarRutaCarros::Conducir(CConvoy* convoy, CConvoy* delante) {
     float distancia = 0.0f;
     float separacion = 0.0f;
     bool alFinal = false;
-    if (!DistanciaLibre(*carro, delante, &distancia, &separacion, &alFinal)) {
+    float hastaCarro = -1.0f;
+    if (!DistanciaLibre(*carro, delante, &distancia, &separacion, &alFinal, &hastaCarro)) {
         Detener(convoy, *carro);
         return;
     }
     const float alcance = convoy->DarRadioCarro() * kFraccionRadioCarro +
                           convoy->DarLongitudVanguardia();
-    if (alFinal) {
-        Avanzar(convoy, distancia);
-    } else if (separacion + alcance > distancia) {
+    bool parar = !alFinal && separacion + alcance > distancia;
+    float recorrido = alFinal ? distancia : distancia - alcance;
+    // Guided troops waiting at the route's end would draw the cart onto the one ahead of it: the
+    // rear guard of that one bounds its run as well.
+    if (hastaCarro >= 0.0f) {
+        parar = parar || separacionCarro + alcance > hastaCarro;
+        recorrido = std::min(recorrido, hastaCarro - alcance);
+    }
+    if (parar) {
         Detener(convoy, *carro);
     } else {
-        Avanzar(convoy, distancia - alcance);
+        Avanzar(convoy, recorrido);
     }
 }
 
 bool CTacticaMostrarRutaCarros::DistanciaLibre(const CTropa& carro, CConvoy* delante,
                                                float* distancia, float* separacion,
-                                               bool* alFinal) const {
+                                               bool* alFinal, float* hastaCarro) const {
     CLista<int32_t> guiadas;
     TropasDeCivilizacionCerca(civilizacionGuiada, &carro, &guiadas, rangoDeteccion);
     *separacion = separacionTropas;
-    if (delante && guiadas.DarNumElementos() == 0) {
-        // Nobody to follow but the cart in front: its rear guard, at the smaller gap.
-        guiadas.Anyadir(delante->DarIdRetaguardia());
-        *separacion = separacionCarro;
+    CLista<int32_t> retaguardia;
+    if (delante) {
+        retaguardia.Anyadir(delante->DarIdRetaguardia());
     }
     CLista<TVector2D> ruta;
     bool finRuta = false;
@@ -161,9 +168,29 @@ bool CTacticaMostrarRutaCarros::DistanciaLibre(const CTropa& carro, CConvoy* del
     if (ruta.DarNumElementos() < 2) {
         return false;
     }
-    bool hallada = false;
     bool enUltimo = false;
-    for (const auto* nodo = guiadas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+    bool hallada = DistanciaEnRuta(guiadas, ruta, distancia, &enUltimo);
+    bool detrasDeCarro = false;
+    if (!hallada && delante && guiadas.DarNumElementos() == 0) {
+        // Nobody to follow but the cart in front: its rear guard, at the smaller gap.
+        *separacion = separacionCarro;
+        hallada = DistanciaEnRuta(retaguardia, ruta, distancia, &enUltimo);
+        detrasDeCarro = true;
+    }
+    *alFinal = finRuta && enUltimo;
+    float hasta = 0.0f;
+    bool ultimoCarro = false;
+    *hastaCarro = !detrasDeCarro && DistanciaEnRuta(retaguardia, ruta, &hasta, &ultimoCarro)
+                      ? hasta
+                      : -1.0f;
+    return hallada;
+}
+
+bool CTacticaMostrarRutaCarros::DistanciaEnRuta(const CLista<int32_t>& tropas,
+                                                const CLista<TVector2D>& ruta, float* distancia,
+                                                bool* enUltimo) const {
+    bool hallada = false;
+    for (const auto* nodo = tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CTropa* tropa = BuscarTropaViva(mundo, nodo->elemento);
         float longitud = 0.0f;
         bool ultimo = false;
@@ -175,9 +202,8 @@ bool CTacticaMostrarRutaCarros::DistanciaLibre(const CTropa& carro, CConvoy* del
             *distancia = longitud;
         }
         hallada = true;
-        enUltimo = enUltimo || ultimo;
+        *enUltimo = *enUltimo || ultimo;
     }
-    *alFinal = finRuta && enUltimo;
     return hallada;
 }
 

@@ -54,8 +54,14 @@ private:
     void Conducir(CConvoy* convoy, CConvoy* delante);
     // How far along the cart's route ahead the nearest counted troop stands; false when none
     // does. alFinal: the route ends within reach and a troop stands at its last stretch.
+    // hastaCarro: how far the rear guard of the cart ahead stands on that route, -1 when it is
+    // not on it.
     bool DistanciaLibre(const CTropa& carro, CConvoy* delante, float* distancia, float* separacion,
-                        bool* alFinal) const;
+                        bool* alFinal, float* hastaCarro) const;
+    // The nearest of the troops standing near the route, along it; false when none counts.
+    // enUltimo: one of them stands at the route's last stretch.
+    bool DistanciaEnRuta(const CLista<int32_t>& tropas, const CLista<TVector2D>& ruta,
+                         float* distancia, bool* enUltimo) const;
     void Detener(CConvoy* convoy, const CTropa& carro);
     void Avanzar(CConvoy* convoy, float distancia);
     [[nodiscard]] int SerializarConvoyes(CArchivo* archivo, CContextoSerializacion* contexto);

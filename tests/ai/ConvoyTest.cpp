@@ -28,8 +28,11 @@ protected:
     void SetUp() override {
         BatallonPrueba::SetUp();
         // Carts stand on its nodes, so that each takes the route where it stands.
-        ruta = RutaMision(kIdRuta, {CrearVector2D(20.0f, kFila), CrearVector2D(40.0f, kFila),
-                                    CrearVector2D(60.0f, kFila)});
+        std::vector<TVector2D> puntos;
+        for (float x : nodosRuta) {
+            puntos.push_back(CrearVector2D(x, kFila));
+        }
+        ruta = RutaMision(kIdRuta, puntos);
         ASSERT_NE(ruta, nullptr);
         // The guided side: the same player as Roma, so never a threat to its carts.
         etruria = Civilizacion("Etruria", "Romanos", 0);
@@ -99,6 +102,8 @@ protected:
         return c->DarRadioCarro() * 0.5f + c->DarLongitudVanguardia();
     }
 
+    // Where the route's nodes lie along the row, eastwards.
+    std::vector<float> nodosRuta = {20.0f, 40.0f, 60.0f};
     CRuta* ruta = nullptr;
     CCivilizacion* etruria = nullptr;
     CTropa* carro = nullptr;
@@ -358,12 +363,12 @@ TEST_F(ConvoyTest, CartsAreAddedAndRemovedByTheirTroop) {
 
 class ConvoyGuardadoTest : public ConvoyTest {
 protected:
-    // Two carts with their guards marching behind a guided troop.
+    // Two carts with their guards marching behind a guided troop that waits at the route's end.
     void SetUp() override {
         ConvoyTest::SetUp();
         tactica = std::make_unique<CTacticaMostrarRutaCarros>();
         ASSERT_EQ(tactica->Init(cerebro, etruria), 0);
-        for (float x : {36.0f, 16.0f}) {
+        for (float x : posiciones) {
             CTropa* nuevo = Tropa(roma, "VELITE", x, kFila, 8);
             CLista<int32_t> guardias;
             Lista(&guardias, {Romana(x + 6.0f, kFila)->DarHandle(),
@@ -372,7 +377,21 @@ protected:
         }
         Tropa(etruria, "LEGIONARIO", 58.0f, kFila, 8);
         ASSERT_TRUE(tactica->Start());
-        Pasos(tactica.get(), 40);
+        // On the march: both carts formed up, guarded and going.
+        ASSERT_TRUE(AvanzarCarros([&] {
+            return Carro(0)->DarEstado() == ST_CONVOY_CUSTODIANDO &&
+                   Carro(1)->DarEstado() == ST_CONVOY_CUSTODIANDO &&
+                   !EstaTropaQuieta(Carro(1)->DarColumna().DarCarro());
+        }));
+    }
+    // Where the carts stand on the route at first, head first.
+    std::vector<float> posiciones = {36.0f, 16.0f};
+    template <class Condicion>
+    bool AvanzarCarros(Condicion condicion) {
+        for (int i = 0; i < 1200 && !condicion(); i++) {
+            Pasos(tactica.get(), 1);
+        }
+        return condicion();
     }
     // The offset of the first run of the bytes equal to the pattern; the size when none is.
     static size_t Buscar(const prueba::TBytesArchivo& bytes, const std::vector<uint8_t>& patron) {
@@ -396,6 +415,64 @@ protected:
         }
     }
 };
+
+TEST_F(ConvoyGuardadoTest, TheHeadCartReachesTheRoutesEndWithAGuardAheadAndOneBehind) {
+    const CTropa* cabeza = Carro(0)->DarColumna().DarCarro();
+    const CTropa* segundo = Carro(1)->DarColumna().DarCarro();
+    const float salida = segundo->DarPosicion2D().x;
+    ASSERT_TRUE(AvanzarCarros([&] { return cabeza->DarPosicion2D().x >= 59.5f; }));
+    const CColumnaConvoy& columna = Carro(0)->DarColumna();
+    const CTropa* vanguardia = columna.DarTropa(*columna.DarGuardia(0));
+    const CTropa* retaguardia = columna.DarTropa(*columna.DarGuardia(1));
+    ASSERT_NE(vanguardia, nullptr);
+    ASSERT_NE(retaguardia, nullptr);
+    const float x = cabeza->DarPosicion2D().x;
+    EXPECT_GT(vanguardia->DarPosicion2D().x, x + 2.0f);
+    EXPECT_LT(retaguardia->DarPosicion2D().x, x - 2.0f);
+    for (const CTropa* tropa : {cabeza, vanguardia, retaguardia}) {
+        EXPECT_NEAR(tropa->DarPosicion2D().z, kFila, 0.5f);
+    }
+    // The second cart marched too, and keeps behind the head's rear guard.
+    EXPECT_GE(segundo->DarPosicion2D().x - salida, 15.0f);
+    EXPECT_LT(segundo->DarPosicion2D().x, retaguardia->DarPosicion2D().x);
+}
+
+// The same with a third cart at the column's tail, each cart short of a node of its own.
+class ConvoyTresCarrosTest : public ConvoyGuardadoTest {
+protected:
+    ConvoyTresCarrosTest() {
+        nodosRuta = {12.0f, 28.0f, 44.0f, 60.0f};
+        posiciones = {40.0f, 24.0f, 8.0f};
+    }
+};
+
+TEST_F(ConvoyTresCarrosTest, AtTheRoutesEndEveryCartStaysBehindTheRearGuardOfTheOneAhead) {
+    const auto quietos = [&] {
+        for (int32_t i = 0; i < 3; i++) {
+            if (!EstaTropaQuieta(Carro(i)->DarColumna().DarCarro())) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(AvanzarCarros([&] {
+        return Carro(0)->DarColumna().DarCarro()->DarPosicion2D().x >= 59.5f && quietos();
+    }));
+    for (int32_t i = 1; i < 3; i++) {
+        const CColumnaConvoy& ante = Carro(i - 1)->DarColumna();
+        const CTropa* retaguardia = DarTropa(&mundo, ante.DarIdRetaguardia());
+        ASSERT_NE(retaguardia, nullptr) << "cart " << i;
+        const CTropa* carroI = Carro(i)->DarColumna().DarCarro();
+        const CColumnaConvoy& columna = Carro(i)->DarColumna();
+        const CTropa* vanguardia = columna.DarTropa(*columna.DarGuardia(0));
+        ASSERT_NE(vanguardia, nullptr) << "cart " << i;
+        // It keeps the gap to carts behind the rear guard ahead, its own front guard between.
+        const float trasera = retaguardia->DarPosicion2D().x;
+        EXPECT_LE(carroI->DarPosicion2D().x + kSeparacionCarroCarros, trasera) << "cart " << i;
+        EXPECT_LT(vanguardia->DarPosicion2D().x, trasera) << "cart " << i;
+        EXPECT_LT(carroI->DarPosicion2D().x, vanguardia->DarPosicion2D().x) << "cart " << i;
+    }
+}
 
 TEST_F(ConvoyGuardadoTest, TwoCartsMidMarchSaveLoadAndSaveTheSameBytes) {
     ASSERT_EQ(tactica->DarConvoyes().DarNumElementos(), 2);

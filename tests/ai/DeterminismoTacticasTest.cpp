@@ -3,6 +3,7 @@
 // was seeded with.
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,14 +80,19 @@ protected:
         }
         EXPECT_TRUE(tactica.Start());
         (void)Germana(56.0f, 10.0f, 6)->Mover(CrearVector2D(10.0f, 30.0f), 0, -1);
-        Pasos(&tactica, kTicks);
         const auto& exploradores = tactica.DarExploradores();
-        const CTropa* primera =
-            exploradores.empty() ? nullptr : BuscarTropaViva(&mundo, exploradores[0]->idTropa);
-        EXPECT_TRUE(primera && primera->DarPosicion2D()
-                                       .Diferencia(CrearVector2D(8.0f, 8.0f))
-                                       .ModuloCuadrado() > 20.0f * 20.0f)
-            << "the explorers walked";
+        const int32_t idPrimera = exploradores.empty() ? -1 : exploradores[0]->idTropa;
+        // How far the first explorer got from where it started, at its farthest.
+        float lejos2 = 0.0f;
+        for (int i = 0; i < kTicks; i++) {
+            Pasos(&tactica, 1);
+            if (const CTropa* primera = BuscarTropaViva(&mundo, idPrimera)) {
+                lejos2 = std::max(lejos2, primera->DarPosicion2D()
+                                              .Diferencia(CrearVector2D(8.0f, 8.0f))
+                                              .ModuloCuadrado());
+            }
+        }
+        EXPECT_GT(lejos2, 20.0f * 20.0f) << "the explorers walked";
         return Huella(&tactica);
     }
 

@@ -2,6 +2,7 @@
 // four sides and two rings at distances the troops' real boxes give, and the escort's states:
 // guarding, defending against threats, returning to the route, and its end when the escorted
 // troop is lost.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -67,10 +68,14 @@ protected:
     CTropa* Escoltado(float desvio = 0.0f) {
         const float x = kCentroX;
         const float z = kCentroZ;
-        CTropa* tropa = Tropa(roma, "VELITE", x, z, 12);
-        CRuta* camino = RutaMision(7, {CrearVector2D(x - 20.0f, z + desvio),
-                                       CrearVector2D(x + 2.0f, z + desvio),
-                                       CrearVector2D(x + 30.0f, z + desvio)});
+        return EscoltadoEnRuta({CrearVector2D(x - 20.0f, z + desvio),
+                                CrearVector2D(x + 2.0f, z + desvio),
+                                CrearVector2D(x + 30.0f, z + desvio)});
+    }
+    // The same troop on a route of these points, followed from the second on.
+    CTropa* EscoltadoEnRuta(const std::vector<TVector2D>& puntos) {
+        CTropa* tropa = Tropa(roma, "VELITE", kCentroX, kCentroZ, 12);
+        CRuta* camino = RutaMision(7, puntos);
         if (tropa && camino) {
             EXPECT_EQ(tropa->DarCerebro()->SeguirRuta(camino, 1, -1.0f, nullptr, nullptr,
                                                        nullptr, 0, nullptr),
@@ -127,6 +132,16 @@ protected:
             ids.push_back(Grupo().DarGuardia(i)->idTropa);
         }
         return ids;
+    }
+    // How far the guard stands from where its slot lies now around the escorted troop.
+    float DistanciaAPuesto(int32_t i, const CTropa& escoltado) const {
+        const TGuardiaEscolta* guardia = Grupo().DarGuardia(i);
+        const TPuestoEscolta* puesto =
+            escolta->DarColocacion().DarPuesto(guardia->lado, guardia->anillo);
+        const TVector2D local = puesto->direccionLocal.Escalar(puesto->distancia);
+        const TVector2D objetivo =
+            escoltado.DarPosicion2D().Sumar(local.Rotar(escoltado.DarAngulo()));
+        return std::sqrt(DistanciaPlano2(TropaGuardia(i)->DarPosicion2D(), objetivo));
     }
     bool TodosColocados() const {
         return Grupo().DarNumGuardias() > 0 && !Grupo().HayGuardiaSinColocar();
@@ -321,7 +336,7 @@ TEST_F(EscoltaTest, AGuardWhoseWayToItsSlotCrossesAForestStopsAtTheLastReachable
 }
 
 TEST_F(EscoltaTest, ALostGuardLeavesItsPlaceToTheLastRecordWhichIsPlacedAgainThatTick) {
-    // Pikemen only: the sample archers do not march in this world.
+    // Three guards, so that the middle one can be lost and the last moved into its place.
     Piqueros(3);
     CTropa* escoltado = Escoltado();
     Escoltar(escoltado);
@@ -345,7 +360,7 @@ TEST_F(EscoltaTest, ALostGuardLeavesItsPlaceToTheLastRecordWhichIsPlacedAgainTha
 }
 
 TEST_F(EscoltaTest, OnceEveryGuardStandsOnItsSlotTheEscortedTroopMarchesAtTheGuardsSpeed) {
-    // Pikemen only: the sample archers do not march in this world.
+    // The inner ring alone is enough to start the march.
     Piqueros(4);
     CTropa* escoltado = Escoltado();
     Escoltar(escoltado);
@@ -367,7 +382,7 @@ TEST_F(EscoltaTest, OnceEveryGuardStandsOnItsSlotTheEscortedTroopMarchesAtTheGua
     }
 }
 
-TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndTheGuardsSpeedsStayInTheBand) {
+TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndNoGuardRunsPastItsSpeedCap) {
     Piqueros(4);
     CTropa* escoltado = Escoltado();
     Escoltar(escoltado);
@@ -377,12 +392,76 @@ TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndTheGuardsSpeedsStayInTheBa
         Ticks(1);
         EXPECT_EQ(escoltado->DarMovimiento()->DarFlags() & FLAG_MOVIMIENTO_CAMINO_PLANIFICADO, 0u)
             << "tick " << tick;
+        // A guard speeds up no more than 0.024 over the base; one ahead of its place may slow
+        // down to a halt.
         for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
             const TGuardiaEscolta* guardia = Grupo().DarGuardia(i);
-            EXPECT_LE(std::fabs(guardia->velocidadActual - guardia->velocidadBase),
+            EXPECT_LE(guardia->velocidadActual - guardia->velocidadBase,
                       kDesvioVelocidadGuardia + 1e-6f)
                 << "tick " << tick << " guard " << i;
+            EXPECT_GE(guardia->velocidadActual, 0.0f) << "tick " << tick << " guard " << i;
         }
+    }
+}
+
+TEST_F(EscoltaTest, OnALongRouteEveryGuardMarchesOnItsSlotBesideTheEscortedTroop) {
+    Arqueros(4);
+    Piqueros(4);
+    // The route runs 30 cells east of the troop.
+    CTropa* escoltado = Escoltado();
+    Escoltar(escoltado);
+    ASSERT_EQ(Grupo().DarNumGuardias(), 8);
+    ASSERT_TRUE(TicksHasta(
+        [&] { return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA; }, 600));
+    const TVector2D salida = escoltado->DarPosicion2D();
+    const auto recorrido = [&] { return escoltado->DarPosicion2D().x - salida.x; };
+    const auto desvio = [&](int32_t i) { return DistanciaAPuesto(i, *escoltado); };
+    float peor = 0.0f;
+    const bool llegado = TicksHasta(
+        [&] {
+            // Once the guard has formed up on the way, no guard strays from its slot.
+            for (int32_t i = 0; recorrido() > 8.0f && i < Grupo().DarNumGuardias(); i++) {
+                peor = std::max(peor, desvio(i));
+            }
+            return recorrido() >= 25.0f;
+        },
+        1200);
+    ASSERT_TRUE(llegado) << "walked " << recorrido();
+    EXPECT_EQ(escolta->DarEstado(), ST_ESCOLTA_CUSTODIANDO);
+    EXPECT_LE(peor, 2.5f);
+    for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+        EXPECT_LE(desvio(i), 0.25f) << "guard " << i;
+    }
+}
+
+TEST_F(EscoltaTest, RoundARouteCornerEveryGuardKeepsNearItsSlot) {
+    Arqueros(4);
+    Piqueros(4);
+    // East 12 cells past the troop, then a quarter turn to the north for 20.
+    const float esquinaX = kCentroX + 12.0f;
+    CTropa* escoltado = EscoltadoEnRuta({CrearVector2D(kCentroX - 20.0f, kCentroZ),
+                                         CrearVector2D(kCentroX + 2.0f, kCentroZ),
+                                         CrearVector2D(esquinaX, kCentroZ),
+                                         CrearVector2D(esquinaX, kCentroZ + 20.0f)});
+    Escoltar(escoltado);
+    ASSERT_EQ(Grupo().DarNumGuardias(), 8);
+    ASSERT_TRUE(TicksHasta(
+        [&] { return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA; }, 600));
+    std::vector<float> peor(size_t(Grupo().DarNumGuardias()), 0.0f);
+    const bool doblado = TicksHasta(
+        [&] {
+            for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+                peor[size_t(i)] = std::max(peor[size_t(i)], DistanciaAPuesto(i, *escoltado));
+            }
+            return escoltado->DarPosicion2D().z >= kCentroZ + 18.0f;
+        },
+        1500);
+    ASSERT_TRUE(doblado) << "at " << escoltado->DarPosicion2D().x << ", "
+                         << escoltado->DarPosicion2D().z;
+    EXPECT_EQ(escolta->DarEstado(), ST_ESCOLTA_CUSTODIANDO);
+    for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+        EXPECT_LE(peor[size_t(i)], 3.0f) << "guard " << i;
+        EXPECT_LE(DistanciaAPuesto(i, *escoltado), 0.5f) << "guard " << i;
     }
 }
 

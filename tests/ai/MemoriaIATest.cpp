@@ -88,6 +88,20 @@ protected:
         EXPECT_GT(mundo.DarMapa().AnyadirBarracon(barracon), 0);
         return barracon;
     }
+    // A village and 19 troops far from it, the fixed zone and each other: 21 elements at the
+    // first update.
+    std::vector<CTropa*> VeintiunaZonas() {
+        Pueblo(5.0f, 5.0f, nullptr);
+        std::vector<CTropa*> tropas;
+        for (float x : {5.0f, 15.0f, 25.0f, 35.0f}) {
+            for (float z : {20.0f, 30.0f, 40.0f, 50.0f, 60.0f}) {
+                if (tropas.size() < 19) {
+                    tropas.push_back(Enemiga(x, z));
+                }
+            }
+        }
+        return tropas;
+    }
     static std::vector<int32_t> Estructuras(const std::vector<CElementoMemoria*>& lista) {
         std::vector<int32_t> ids;
         for (const CElementoMemoria* elemento : lista) {
@@ -224,16 +238,7 @@ TEST_F(MemoriaIATest, AZoneOutOfSightKeepsWhatItSawAndOneInSightDropsTroopsThatL
 }
 
 TEST_F(MemoriaIATest, EmptiedPlainZonesArePrunedOnlyWhileMoreThan20Remain) {
-    Pueblo(5.0f, 5.0f, nullptr);
-    // 19 troops far from the village, the fixed zone and each other: 21 elements.
-    std::vector<CTropa*> tropas;
-    for (float x : {5.0f, 15.0f, 25.0f, 35.0f}) {
-        for (float z : {20.0f, 30.0f, 40.0f, 50.0f, 60.0f}) {
-            if (tropas.size() < 19) {
-                tropas.push_back(Enemiga(x, z));
-            }
-        }
-    }
+    const std::vector<CTropa*> tropas = VeintiunaZonas();
     memoria.Init(&mundo, roma);
     memoria.Actualizar();
     ASSERT_EQ(memoria.DarElementos().size(), 21u);
@@ -448,7 +453,8 @@ TEST_F(MemoriaIATest, AMemoryOfEightElementsSavesAndLoadsToTheSameBytes) {
     EXPECT_EQ(leida.DarElemento(aldea->DarHandle())->DarReclamoDeTipo(OBJETIVO_CONQUISTA_PUEBLO2),
               &reclamo);
     EXPECT_EQ(leida.DarAjustesEntrenamiento(otra->DarHandle())->retraso, 45);
-    EXPECT_TRUE(leida.DarElementos().back()->DarTropas().empty()) << "the lists are not saved";
+    EXPECT_EQ(leida.DarElementos().back()->DarTropas(), memoria.DarElementos().back()->DarTropas());
+    EXPECT_EQ(leida.DarElementos().back()->DarTropas().size(), 1u);
     EXPECT_EQ(leida.DarTropasVistas().size(), 4u);
     EXPECT_EQ(leida.DarCasillasInicio().size(), 2u);
     ASSERT_EQ(Pasar(&leida, true), 0);
@@ -486,6 +492,41 @@ TEST_F(MemoriaIATest, AStrategysRecordCarriesItsMemoryAndItsClaims) {
     EXPECT_EQ(Guardar(leida), bytes);
 }
 
+// Zones out of sight keep their troops and a pruned zone's id stays used, so after a load the
+// next full update prunes and numbers the zones as the memory that was saved does.
+TEST_F(MemoriaIATest, ALoadedMemoryPrunesAndOpensZonesAsTheSavedOneDoes) {
+    const std::vector<CTropa*> tropas = VeintiunaZonas();
+    cerebro.PonerMundo(&mundo);
+    cerebro.PonerCivilizacion(roma);
+    memoria.Init(&mundo, roma);
+    memoria.Actualizar();
+    ASSERT_EQ(memoria.DarElementos().size(), 21u);
+    // The last zone, the highest id, is emptied in sight and pruned; the others are out of
+    // sight and keep their troops.
+    tropas.back()->PonerPosicion3D(CrearVector3(60.0f, 0.0f, 5.0f));
+    VerCelda(memoria.DarElementos().back()->DarCentro());
+    for (CTropa* tropa : tropas) {
+        Ver(tropa, false);
+    }
+    Completas(&memoria, 1);
+    ASSERT_EQ(memoria.DarElementos().size(), 20u);
+
+    ASSERT_EQ(Pasar(&memoria, true), 0);
+    CMemoriaIA leida;
+    ASSERT_EQ(Pasar(&leida, false), 0);
+    // A new zone makes 21 again: pruning finds no empty zone, and the new one's id is the same.
+    Enemiga(60.0f, 60.0f);
+    for (CMemoriaIA* una : {&memoria, &leida}) {
+        Completas(una, 1);
+        ASSERT_EQ(una->DarElementos().size(), 21u);
+        EXPECT_EQ(una->DarElementos().back()->DarId(), 21);
+    }
+    ASSERT_EQ(Pasar(&memoria, true), 0);
+    const prueba::TBytesArchivo seguida = prueba::Leer(fichero);
+    ASSERT_EQ(Pasar(&leida, true), 0);
+    EXPECT_EQ(prueba::Leer(fichero), seguida);
+}
+
 TEST_F(MemoriaIATest, ALoadWithADamagedCountOrAnUnknownClaimFails) {
     Pueblo(5.0f, 5.0f, nullptr);
     cerebro.PonerMundo(&mundo);
@@ -499,7 +540,8 @@ TEST_F(MemoriaIATest, ALoadWithADamagedCountOrAnUnknownClaimFails) {
     const prueba::TBytesArchivo guardado = prueba::Leer(fichero);
     // Ticks, last full update, wait (12 bytes), omniscience (1), then the counts of troop
     // records, start points and start cells (0 each), the elements' count and the village's
-    // element, whose claims' count is its 61st byte.
+    // element, whose claims' count is its 61st byte and, after one claim, its listed troops'
+    // count its 81st.
     const struct {
         const char* caso;
         size_t posicion;
@@ -513,6 +555,8 @@ TEST_F(MemoriaIATest, ALoadWithADamagedCountOrAnUnknownClaimFails) {
         {"negative elements", 25, 0xFFFFFFFB},
         {"claims beyond the bytes left", 29 + 60, 0x7FFFFFFF},
         {"a claim of no objective", 29 + 64, 12345},
+        {"listed troops beyond the bytes left", 29 + 80, 0x7FFFFFFF},
+        {"negative listed troops", 29 + 80, 0xFFFFFFFF},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);

@@ -1,13 +1,17 @@
 // What the escort's and the convoy's followers share: the speed steps that keep a guard on its
 // place, the wait before a blocked guard is sent again, the turns in which no speed is forced,
-// and the pivot a turn is bent round so that the inner guard's lane can sweep it.
+// the pivot a turn is bent round so that the inner guard's lane can sweep it, and the lane each
+// escort guard walks beside the escorted troop's route.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ai/analysis/OrdenesIA.h"
+#include "ai/groups/CarrilGuardia.h"
 #include "ai/groups/PasoSeguidor.h"
+#include "map/TramoRuta.h"
 #include "tests/ai/BatallonPrueba.h"
 
 namespace {
@@ -98,6 +102,126 @@ TEST(PasoSeguidorTest, ATurnIsBentRoundThePivotTheInnerLaneSweepsAndAUTurnKeepsI
         EXPECT_EQ(LadoInteriorGiro(cruce), caso.interior) << caso.nombre;
         EXPECT_EQ(LadoExteriorGiro(cruce), caso.exterior) << caso.nombre;
     }
+}
+
+// --- the guards' lanes ---
+
+// A lead's route as sections: waypoint, straights and turns; freed with the fixture.
+class CarrilGuardiaTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        LiberarCopiaCamino(&ruta);
+        LiberarCopiaCamino(&carril);
+    }
+    void Parada(float x, float z) {
+        ruta.Anyadir(CMovimientoTropa::CrearTramo(TRAMO_PARADA, CrearVector2D(x, z),
+                                                  CrearVector2D(x, z)));
+    }
+    void Recto(float x0, float z0, float x1, float z1) {
+        ruta.Anyadir(CMovimientoTropa::CrearRecto(CrearVector2D(x0, z0), CrearVector2D(x1, z1)));
+    }
+    // East from (0, 0) to (20, 0).
+    void RutaRecta() {
+        Parada(0.0f, 0.0f);
+        Recto(0.0f, 0.0f, 20.0f, 0.0f);
+        Parada(20.0f, 0.0f);
+    }
+    bool Copiar(const TVector2D& lider, TDesvioCarril desvio, const TVector2D& guardia) {
+        return CopiarCarrilGuardia(ruta.DarCabeza(), lider, desvio, guardia, &carril);
+    }
+    // The lane as "kind (x,z)-(x,z)" records, one decimal.
+    std::vector<std::string> Carril() const {
+        std::vector<std::string> tramos;
+        for (const TNodoTramo* nodo = carril.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            const TTramoRuta& t = *nodo->elemento;
+            char texto[96];
+            std::snprintf(texto, sizeof(texto), "%d (%.1f,%.1f)-(%.1f,%.1f)", t.nTipo,
+                          double(t.vInicio.x), double(t.vInicio.z), double(t.vFin.x),
+                          double(t.vFin.z));
+            tramos.push_back(texto);
+        }
+        return tramos;
+    }
+
+    CListaTramos ruta;
+    CListaTramos carril;
+};
+
+TEST_F(CarrilGuardiaTest, AGuardWalksTheLeadsStraightAtItsSideFromWhereItStands) {
+    const TVector2D lider = CrearVector2D(5.0f, 0.0f);
+    const struct {
+        const char* nombre;
+        TDesvioCarril desvio;
+        TVector2D guardia;
+        std::vector<std::string> carril;
+    } casos[] = {
+        {"left flank", {0.0f, 3.0f}, {5.0f, 3.0f},
+         {"0 (5.0,3.0)-(5.0,3.0)", "1 (5.0,3.0)-(20.0,3.0)", "0 (20.0,3.0)-(20.0,3.0)"}},
+        {"right flank, a little off its lane: no side step", {0.0f, -3.0f}, {4.0f, -3.5f},
+         {"0 (4.0,-3.5)-(4.0,-3.5)", "1 (4.0,-3.5)-(20.0,-3.0)", "0 (20.0,-3.0)-(20.0,-3.0)"}},
+        {"ahead: it stops as far beyond the lead's end", {4.0f, 0.0f}, {9.0f, 0.0f},
+         {"0 (9.0,0.0)-(9.0,0.0)", "1 (9.0,0.0)-(24.0,0.0)", "0 (24.0,0.0)-(24.0,0.0)"}},
+        {"ahead of its place: no turning back", {4.0f, 0.0f}, {12.0f, 0.0f},
+         {"0 (12.0,0.0)-(12.0,0.0)", "1 (12.0,0.0)-(24.0,0.0)", "0 (24.0,0.0)-(24.0,0.0)"}},
+        {"behind", {-4.0f, 0.0f}, {1.0f, 0.0f},
+         {"0 (1.0,0.0)-(1.0,0.0)", "1 (1.0,0.0)-(16.0,0.0)", "0 (16.0,0.0)-(16.0,0.0)"}},
+        {"behind by more than the straight: its place lies before the route", {-30.0f, 0.0f},
+         {1.0f, 0.0f},
+         {"0 (1.0,0.0)-(1.0,0.0)", "1 (1.0,0.0)-(-25.0,0.0)", "1 (-25.0,0.0)-(-10.0,0.0)",
+          "0 (-10.0,0.0)-(-10.0,0.0)"}},
+        {"far off its lane: straight to its place first", {0.0f, 3.0f}, {5.0f, 8.0f},
+         {"0 (5.0,8.0)-(5.0,8.0)", "1 (5.0,8.0)-(5.0,3.0)", "1 (5.0,3.0)-(20.0,3.0)",
+          "0 (20.0,3.0)-(20.0,3.0)"}},
+    };
+    RutaRecta();
+    for (const auto& caso : casos) {
+        ASSERT_TRUE(Copiar(lider, caso.desvio, caso.guardia)) << caso.nombre;
+        EXPECT_EQ(Carril(), caso.carril) << caso.nombre;
+        LiberarCopiaCamino(&carril);
+    }
+}
+
+TEST_F(CarrilGuardiaTest, EveryLaneSweepsATurnAboutTheLeadsPivot) {
+    // East to (10, 0), a left turn about (10, 5), then north.
+    Recto(0.0f, 0.0f, 10.0f, 0.0f);
+    auto* giro = CMovimientoTropa::CrearTramo(TRAMO_GIRO, {}, {});
+    HacerGiroTramo(giro, CrearVector2D(10.0f, 5.0f), CrearVector2D(10.0f, 0.0f),
+                   CrearVector2D(15.0f, 5.0f));
+    ruta.Anyadir(giro);
+    Recto(15.0f, 5.0f, 15.0f, 20.0f);
+    const struct {
+        float izquierda;
+        float radio;
+        std::string salida;
+    } casos[] = {{2.0f, 3.0f, "1 (13.0,5.0)-(13.0,20.0)"}, {-2.0f, 7.0f, "1 (17.0,5.0)-(17.0,20.0)"}};
+    for (const auto& caso : casos) {
+        ASSERT_TRUE(Copiar(CrearVector2D(2.0f, 0.0f), {0.0f, caso.izquierda},
+                           CrearVector2D(2.0f, caso.izquierda)));
+        const TTramoRuta* curva = nullptr;
+        for (const TNodoTramo* nodo = carril.DarCabeza(); nodo; nodo = nodo->siguiente) {
+            curva = nodo->elemento->nTipo == TRAMO_GIRO ? nodo->elemento : curva;
+        }
+        ASSERT_NE(curva, nullptr) << caso.izquierda;
+        EXPECT_FLOAT_EQ(curva->vCentro.x, 10.0f);
+        EXPECT_FLOAT_EQ(curva->vCentro.z, 5.0f);
+        EXPECT_NEAR(curva->fRadio, caso.radio, 1e-5f) << caso.izquierda;
+        EXPECT_NEAR(curva->fAnguloFin - curva->fAnguloInicio, float(M_PI) * 0.5f, 1e-5f);
+        EXPECT_EQ(Carril().back(), caso.salida);
+        LiberarCopiaCamino(&carril);
+    }
+}
+
+TEST_F(CarrilGuardiaTest, NothingToWalkOrALaneAlreadyGivenMakesNoLane) {
+    Parada(0.0f, 0.0f);
+    Parada(5.0f, 0.0f);
+    EXPECT_FALSE(Copiar(CrearVector2D(0.0f, 0.0f), {}, CrearVector2D(0.0f, 1.0f)));
+    EXPECT_EQ(carril.DarNumElementos(), 0);
+    LiberarCopiaCamino(&ruta);
+    RutaRecta();
+    ASSERT_TRUE(Copiar(CrearVector2D(0.0f, 0.0f), {}, CrearVector2D(0.0f, 0.0f)));
+    const int32_t antes = carril.DarNumElementos();
+    EXPECT_FALSE(Copiar(CrearVector2D(0.0f, 0.0f), {}, CrearVector2D(0.0f, 0.0f)));
+    EXPECT_EQ(carril.DarNumElementos(), antes);
 }
 
 class SeguidorGuardiaTest : public BatallonPrueba {};

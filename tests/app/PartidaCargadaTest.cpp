@@ -21,10 +21,11 @@ namespace partida_prueba {
 
 namespace {
 
-// The player's side sets out for the barbarian lookouts' round; the game is saved a few seconds
-// into the fight and played on well into it.
-constexpr int kPasoAtaque = 425;
-constexpr int kPasosHastaGuardar = 30;
+// The player's side sets out for the barbarian lookouts' round before their round brings them to
+// it (a little after step 320); the game is saved a second into the fight, which the lookouts
+// lose within about two and a half, and played on well past it.
+constexpr int kPasoAtaque = 300;
+constexpr int kPasosHastaGuardar = 10;
 constexpr int kPasosTrasGuardar = 500;
 // The march to the lookouts at a walking pace takes well under this.
 constexpr int kPasosMaximosMarcha = 3000;

@@ -1,8 +1,9 @@
 // The first campaign mission won as the program plays it: the game mode runs the mission's
 // opening scene with the logic stopped, hands the interface back, and only then takes the
 // player's orders: the cohort, the centurion and the catapult at the fort's gate and, once it is
-// down, the cohort into the yard. The winning game is kept as a sequence in
-// tests/fixtures/victoria and replayed from there as the replay menu asks for it.
+// down, the centurion and the cohort into the yard before the gate's guard closes the breach. The
+// winning game is kept as a sequence in tests/fixtures/victoria and replayed from there as the
+// replay menu asks for it.
 //
 // The fixture is the recording of the first test. To remake it (after a change to the mission,
 // its script or the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the
@@ -85,8 +86,9 @@ void Reproducir(CModoAplicacionJuego& modo, const char* secuencia) {
 using VictoriaMisionTest = GrabadorTest;
 
 // What a player does once the opening scene hands the interface back: the cohort, the centurion
-// and the catapult at the gate; when the gate is down, the cohort into the yard. The game is
-// recorded and saved at the victory, and its replay through the game mode wins at the same tick.
+// and the catapult at the gate; when the gate is down, the centurion and the cohort into the yard.
+// The game is recorded and saved at the victory, and its replay through the game mode wins at the
+// same tick.
 TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItAgain) {
     int32_t tickVictoria = 0;
     {
@@ -108,10 +110,11 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
             modo.Actualizar(0);
             if (!alPatio && Caida(modo, "PuertaCastro")) {
-                ASSERT_TRUE(Ordenar(modo, "PrimeraCohorte", [](CGestorRedJuego& g,
-                                                               TListaSeleccion* s) {
-                    g.DarOrdenMoverTropas({48.0f, 43.0f}, 0, -1, 0.0f, -1.0f, s);
-                }));
+                for (const char* tropa : {"Centurion", "PrimeraCohorte"}) {
+                    ASSERT_TRUE(Ordenar(modo, tropa, [](CGestorRedJuego& g, TListaSeleccion* s) {
+                        g.DarOrdenMoverTropas({48.0f, 43.0f}, 0, -1, 0.0f, -1.0f, s);
+                    })) << tropa;
+                }
                 alPatio = true;
             }
         }
@@ -119,7 +122,7 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
         ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
-        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 4);
+        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 5);
         tickVictoria = modo.DarTickMundo();
         ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
     }

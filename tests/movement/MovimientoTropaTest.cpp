@@ -313,4 +313,43 @@ TEST_F(MovimientoTropaTest, ADestinationAheadAlmostInLineIsMergedIntoTheStraight
                     recto->elemento->vFin.Diferencia(recto->elemento->vInicio).Modulo());
 }
 
+// The body on the straight that ends on a waypoint: the leg to it is whole and is not planned
+// again. When the route goes on past the waypoint, the leg after it is planned now, from the
+// waypoint, while the corner there can still be rounded; once that leg is there, or when the
+// waypoint is the route's last, nothing is planned and the straight runs into the waypoint.
+TEST_F(MovimientoTropaTest, TheLegPlannedAtTheEndOfAStraightDependsOnWhatFollowsItsWaypoint) {
+    enum TDespues { NADA, PARADA, PIERNA };
+    for (const TDespues despues : {NADA, PARADA, PIERNA}) {
+        SCOPED_TRACE(despues);
+        CMovimientoTropa* movimiento = Tropa(5.5f, 5.5f)->DarMovimiento();
+        Anyadir(movimiento, TRAMO_PARADA, P(5.5f, 5.5f), P(5.5f, 5.5f));
+        TNodoTramo* recto = Anyadir(movimiento, TRAMO_RECTO, P(5.5f, 5.5f), P(15.5f, 5.5f));
+        TNodoTramo* parada = Anyadir(movimiento, TRAMO_PARADA, P(15.5f, 5.5f), P(15.5f, 5.5f));
+        if (despues == PIERNA) {
+            Anyadir(movimiento, TRAMO_PUNTO, P(15.5f, 5.5f), P(15.5f, 5.5f));
+            Anyadir(movimiento, TRAMO_RECTO, P(15.5f, 5.5f), P(15.5f, 15.5f));
+        }
+        TNodoTramo* ultima = despues == NADA ? parada
+                                             : Anyadir(movimiento, TRAMO_PARADA, P(15.5f, 15.5f),
+                                                       P(15.5f, 15.5f));
+        movimiento->PonerTramoActual(recto);
+        const int32_t antes = movimiento->DarTramos().DarNumElementos();
+        ASSERT_TRUE(movimiento->PlanificarTramo());
+        switch (despues) {
+            case NADA:
+            case PIERNA:
+                EXPECT_EQ(movimiento->DarTramos().DarNumElementos(), antes);
+                EXPECT_EQ(recto->siguiente, parada);
+                break;
+            case PARADA:
+                EXPECT_EQ(recto->siguiente, parada);
+                ASSERT_GE(Entre(parada, ultima).size(), 2u);
+                EXPECT_EQ(parada->siguiente->elemento->nTipo, TRAMO_GIRO) << "its corner rounded";
+                EXPECT_EQ(ultima->anterior->elemento->nTipo, TRAMO_RECTO);
+                break;
+        }
+        EXPECT_EQ(ultima->elemento->bTramoCerrado, 0);
+    }
+}
+
 }  // namespace

@@ -154,6 +154,8 @@ TEST_F(CerebroTropaRutaTest, AWalkedNormalRouteEnds) {
     ASSERT_EQ(Seguir(Ruta(RUTA_NORMAL, {10.0f, 15.0f, 20.0f})), 0);
     EXPECT_TRUE(PasarHasta([&] { return cerebro->DarEstadoRuta() == TERMINADA; }));
     EXPECT_EQ(cerebro->DarNodoActual(), 2);
+    // Every leg walked: the troop stands at the last node.
+    EXPECT_LT(tropa->DarPosicion2D().Diferencia(CrearVector2D(20.0f, kZ)).ModuloCuadrado(), 1.0f);
 }
 
 TEST_F(CerebroTropaRutaTest, ANodeWithAWaitEndsTheQueueAndTheWalkGoesOnAfterIt) {
