@@ -4,10 +4,13 @@
 // frames drawn as the game mode draws them (the interface's update, the scenery's preparation,
 // the bodies placed for the frame, the world's scenery, the interface over it, the present),
 // with a world step every fourth frame as at 60 frames a second. Counters: the mean and
-// the worst frame, and each part's share of the frame: the scenery's parts as it tells them,
-// besides the preparation, the placing, the interface and the present. The parts' run waits for
-// the renderer at every boundary, so its frames are a little longer than the plain run's. The
-// sample data must be built (the target sample_data writes the scenario and the recording).
+// the worst frame, the texture data sent up a frame, and each part's share of the frame: the
+// scenery's parts as it tells them, besides the preparation, the placing, the interface and the
+// present, with the draws and the primitives each part hands the driver. The parts' run waits
+// for the renderer at every boundary, so its frames are a little longer than the plain run's.
+// Pinned to one core, Mesa's software renderer rasterises in the drawing thread (it starts as
+// many threads as the cores the process may run on). The sample data must be built (the target
+// sample_data writes the scenario and the recording).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../tests/interface/ModoJuegoInterfazPrueba.h"
@@ -26,6 +30,7 @@
 #include "engine3d/scenery/PartesFrame.h"
 #include "frontend/Configuracion.h"
 #include "interface/InterfazJuego.h"
+#include "platform/GfxGl.h"
 #include "render/device/GestorSuperficies.h"
 #include "troops/Unidad.h"
 
@@ -59,11 +64,18 @@ enum : int32_t {
     kNumPartes
 };
 constexpr const char* kNombresPartes[kNumPartes] = {
-    "terreno_ms",  "recogida_ms", "estaticos_ms", "soldados_ms", "efectos_ms",
-    "agua_ms",     "preparar_ms", "colocar_ms",   "interfaz_ms", "presentar_ms"};
+    "terreno",  "recogida", "estaticos", "soldados", "efectos",
+    "agua",     "preparar", "colocar",   "interfaz", "presentar"};
+
+// What a part took: its time, and the draws and primitives it handed the driver.
+struct TCosteParte {
+    double ms = 0.0;
+    double llamadas = 0.0;
+    double primitivas = 0.0;
+};
 
 // Adds the time since the last boundary to the part going on, after the renderer finished the
-// part's drawing.
+// part's drawing, and what the part drew.
 class CMedidorBanco : public IMedidorPartesFrame {
 public:
     void Empezar(EParteFrame parte) override { Pasar(int32_t(parte)); }
@@ -74,15 +86,20 @@ public:
             glFinish();
         }
         const Reloj::time_point ahora = Reloj::now();
+        plat::GlCounters& contadores = plat::GlDrawCounters();
         if (actual >= 0) {
-            tiempos[size_t(actual)] += Milisegundos(ahora - desde);
+            TCosteParte& coste = costes[size_t(actual)];
+            coste.ms += Milisegundos(ahora - desde);
+            coste.llamadas += double(contadores.draws);
+            coste.primitivas += double(contadores.primitives);
         }
+        contadores.draws = contadores.primitives = 0;
         actual = parte;
         desde = ahora;
     }
 
     bool esperar = false;
-    std::array<double, kNumPartes> tiempos{};
+    std::array<TCosteParte, kNumPartes> costes{};
 
 private:
     int32_t actual = -1;
@@ -266,7 +283,8 @@ void BM_FrameBatallaMuestra(benchmark::State& state) {
     for (int i = 0; i < kFramesPrevios; i++) {
         banco.Frame(siguiente(), medidor);
     }
-    medidor.tiempos = {};
+    medidor.costes = {};
+    const uint64_t subidosAntes = plat::GlDrawCounters().uploadedBytes;
     double total = 0.0;
     double peor = 0.0;
     for (auto _ : state) {
@@ -283,9 +301,15 @@ void BM_FrameBatallaMuestra(benchmark::State& state) {
     const double frames = std::max<double>(1.0, double(state.iterations()));
     state.counters["media_frame_ms"] = total / frames;
     state.counters["peor_frame_ms"] = peor;
+    state.counters["subidas_kb"] =
+        double(plat::GlDrawCounters().uploadedBytes - subidosAntes) / 1024.0 / frames;
     if (medidor.esperar) {
         for (int32_t p = 0; p < kNumPartes; p++) {
-            state.counters[kNombresPartes[p]] = medidor.tiempos[size_t(p)] / frames;
+            const TCosteParte& coste = medidor.costes[size_t(p)];
+            const std::string nombre = kNombresPartes[p];
+            state.counters[nombre + "_ms"] = coste.ms / frames;
+            state.counters[nombre + "_llamadas"] = coste.llamadas / frames;
+            state.counters[nombre + "_primitivas"] = coste.primitivas / frames;
         }
     }
     state.counters["soldados_vivos"] = SoldadosVivos(banco.partida->Mundo());

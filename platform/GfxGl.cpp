@@ -48,6 +48,19 @@ GLenum PrimitiveMode(Primitive type) {
     return GL_POINTS;
 }
 
+// The primitives a draw of count vertices or indices makes.
+uint64_t PrimitiveCount(Primitive type, uint32_t count) {
+    switch (type) {
+        case Primitive::PointList: return count;
+        case Primitive::LineList: return count / 2;
+        case Primitive::LineStrip: return count > 0 ? count - 1 : 0;
+        case Primitive::TriangleList: return count / 3;
+        case Primitive::TriangleStrip:
+        case Primitive::TriangleFan: return count > 1 ? count - 2 : 0;
+    }
+    return 0;
+}
+
 bool ValidPrimitive(Primitive type) {
     return uint32_t(type) >= uint32_t(Primitive::PointList) &&
            uint32_t(type) <= uint32_t(Primitive::TriangleFan);
@@ -198,6 +211,11 @@ std::vector<uint32_t> ArgbRows(const MemorySurface& surface) {
 
 }  // namespace
 
+GlCounters& GlDrawCounters() {
+    static GlCounters counters;
+    return counters;
+}
+
 // Context ------------------------------------------------------------------------------------
 
 GlContext::~GlContext() {
@@ -279,6 +297,7 @@ void GlSurface::Upload() {
     for (uint32_t i = 0; i < levels && level != nullptr; ++i) {
         const SurfaceDesc& d = level->Described();
         std::vector<uint32_t> rows = ArgbRows(*level);
+        GlDrawCounters().uploadedBytes += uint64_t(rows.size()) * sizeof(uint32_t);
         glTexSubImage2D(GL_TEXTURE_2D, GLint(i), 0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA,
                         GL_UNSIGNED_BYTE, rows.data());
         (void)const_cast<MemorySurface*>(level)->GetAttachedSurface(caps::MipMap, next);
@@ -745,6 +764,10 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
 void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices,
                     uint32_t vertexCount, const uint16_t* indices, uint32_t count) {
     if (vertexCount == 0 || count == 0) return;
+    GlCounters& counters = GlDrawCounters();
+    counters.draws++;
+    counters.vertices += vertexCount;
+    counters.primitives += PrimitiveCount(type, count);
     const auto stride = GLsizei(VertexSize(format));
     const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
     const uint32_t normalAt = rhw ? 16 : 12;

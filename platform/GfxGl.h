@@ -14,6 +14,16 @@ namespace plat {
 
 const GfxBackend& GlGfxBackend();
 
+// What the GL devices have handed the driver since the counters were last cleared, for
+// measurements: a benchmark tells by them where a frame's work goes.
+struct GlCounters {
+    uint64_t draws = 0;
+    uint64_t vertices = 0;
+    uint64_t primitives = 0;
+    uint64_t uploadedBytes = 0;  // texture levels sent up from their system copies
+};
+GlCounters& GlDrawCounters();
+
 // The window's GL context, kept alive by everything that holds GL objects.
 class GlContext {
 public:
