@@ -20,10 +20,6 @@ bool TieneDepuracion(uint32_t depuracion, uint32_t bit) {
     return (depuracion & kDepuracionActiva) != 0 && (depuracion & bit) != 0;
 }
 
-bool EsCeldaDesvaneciendo(uint8_t celda) {
-    return (celda & kCeldaVistaAhora) == 0 && (celda & kCuentaCelda) != 0;
-}
-
 // Whether any of the eight cells packed in the word fades. Adding 0x7F to a byte's count (below
 // 0x80, so nothing carries into the next byte) sets the byte's top bit exactly when the count is
 // not 0; the seen bit must be clear as well.
@@ -37,9 +33,10 @@ bool EnTerreno(const ITerrenoVisual& terreno, int x, int z) {
     return x < terreno.DarColumnas() && z < terreno.DarFilas();
 }
 
-// Ages the fading cells of row z (ancho cells); a cell that runs out is hidden on the terrain, if
-// one is given, and *cambiado is set.
-void EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool* cambiado) {
+// Ages the fading cells of row z (ancho cells); a cell that runs out counts in *agotadas and is
+// hidden on the terrain, if one is given, which sets *cambiado.
+void EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, int32_t* agotadas,
+                   bool* cambiado) {
     for (int bloque = 0; bloque < ancho; bloque += 8) {
         const int fin = std::min(bloque + 8, ancho);
         // Most of a map is unseen or seen now: a word of such cells is passed over whole.
@@ -55,6 +52,7 @@ void EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool
                 continue;
             }
             fila[x]--;
+            *agotadas += fila[x] == 0 ? 1 : 0;
             if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
                 tocado->PonerCeldaRevelada(x, z, false);
                 *cambiado = true;
@@ -82,13 +80,13 @@ bool CMapaVisibilidad::Init(ITerrenoVisual* nuevo, int ancho, int alto, int32_t 
     if (celdas.Init(alto, ancho) != 0) {
         return true;
     }
+    filasPorFase = alto / kFasesVisibilidad;
     Llenar(TieneDepuracion(depuracion, kDepuracionVerTodo) ? 1 : 0);
     indiceCivilizacion = indice;
     fase = 0;
     controlaTerreno = 0;
     terreno = nuevo;
     inicializada = 1;
-    filasPorFase = alto / kFasesVisibilidad;
     return false;
 }
 
@@ -99,37 +97,60 @@ void CMapaVisibilidad::End() {
     inicializada = 0;
 }
 
-void CMapaVisibilidad::DarFilasFase(int* primera, int* ultima) const {
-    *primera = std::min(filasPorFase * fase, DarAlto());
+void CMapaVisibilidad::DarFilasFase(int32_t deFase, int* primera, int* ultima) const {
+    *primera = std::min(filasPorFase * deFase, DarAlto());
     // The rows the division by seven leaves over belong to the last phase.
-    *ultima =
-        fase == kFasesVisibilidad - 1 ? DarAlto() : std::min(*primera + filasPorFase, DarAlto());
+    *ultima = deFase == kFasesVisibilidad - 1 ? DarAlto()
+                                              : std::min(*primera + filasPorFase, DarAlto());
+}
+
+int32_t CMapaVisibilidad::FaseDeFila(int z) const {
+    // A map of fewer than seven rows ages them all in the last phase.
+    return filasPorFase > 0 ? std::min(z / filasPorFase, kFasesVisibilidad - 1)
+                            : kFasesVisibilidad - 1;
 }
 
 void CMapaVisibilidad::Actualizar(uint32_t depuracion) {
     if (TieneDepuracion(depuracion, kDepuracionVerTodo) || !celdas.EsValida()) {
         return;
     }
-    ITerrenoVisual* tocado =
-        controlaTerreno && !TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto) ? terreno
-                                                                                       : nullptr;
-    bool cambiado = false;
-    int primera = 0;
-    int ultima = 0;
-    DarFilasFase(&primera, &ultima);
-    for (int z = primera; z < ultima; z++) {
-        EnvejecerFila(celdas[z], DarAncho(), z, tocado, &cambiado);
-    }
-    if (cambiado) {
-        tocado->MarcarCambiado();
+    if (desvaneciendo[fase] > 0) {
+        EnvejecerFase(controlaTerreno && !TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto)
+                          ? terreno
+                          : nullptr);
     }
     fase = (fase + 1) % kFasesVisibilidad;
 }
 
+void CMapaVisibilidad::EnvejecerFase(ITerrenoVisual* tocado) {
+    int32_t agotadas = 0;
+    bool cambiado = false;
+    int primera = 0;
+    int ultima = 0;
+    DarFilasFase(fase, &primera, &ultima);
+    for (int z = primera; z < ultima; z++) {
+        EnvejecerFila(celdas[z], DarAncho(), z, tocado, &agotadas, &cambiado);
+    }
+    if (agotadas > 0) {
+        desvaneciendo[fase] -= agotadas;
+    }
+    if (cambiado) {
+        tocado->MarcarCambiado();
+    }
+}
+
 void CMapaVisibilidad::Llenar(uint8_t valor) {
-    if (celdas.EsValida() && celdas.DarCapacidad() > 0) {
+    const bool lleno = celdas.EsValida() && celdas.DarCapacidad() > 0;
+    if (lleno) {
         std::memset(celdas.DarElementos(), valor,
                     static_cast<size_t>(DarAlto()) * static_cast<size_t>(DarAncho()));
+    }
+    for (int32_t f = 0; f < kFasesVisibilidad; f++) {
+        int primera = 0;
+        int ultima = 0;
+        DarFilasFase(f, &primera, &ultima);
+        const bool desvanece = lleno && EsCeldaDesvaneciendo(valor);
+        desvaneciendo[f] = desvanece ? (ultima - primera) * DarAncho() : 0;
     }
 }
 
@@ -254,6 +275,6 @@ int CMapaVisibilidad::LeerCeldas(CArchivo* archivo) {
             archivo->SerializarBytes(&celda, 1, 1) != 0 || !EsCeldaDesvaneciendo(celda)) {
             return 1;
         }
-        celdas[fila][columna] = celda;
+        PonerCelda(columna, fila, celda);
     }
 }

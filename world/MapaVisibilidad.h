@@ -42,6 +42,11 @@ inline uint8_t SumarVisor(uint8_t celda) {
     }
     return (celda & kCuentaCelda) == kCuentaCelda ? celda : static_cast<uint8_t>(celda + 1);
 }
+// Nobody sees it now, but it is still shown for a while.
+inline bool EsCeldaDesvaneciendo(uint8_t celda) {
+    return (celda & kCeldaVistaAhora) == 0 && (celda & kCuentaCelda) != 0;
+}
+
 // One viewer less: the last one leaves the fade value. A cell nobody counts stays as it is, so a
 // second withdrawal is harmless.
 inline uint8_t RestarVisor(uint8_t celda, uint8_t fade) {
@@ -93,7 +98,13 @@ public:
     }
     // Cell (x, z); the caller keeps inside the map.
     uint8_t DarCelda(int x, int z) const { return celdas[z][x]; }
-    void PonerCelda(int x, int z, uint8_t valor) { celdas[z][x] = valor; }
+    void PonerCelda(int x, int z, uint8_t valor) {
+        const uint8_t antes = celdas[z][x];
+        if (EsCeldaDesvaneciendo(antes) != EsCeldaDesvaneciendo(valor)) {
+            desvaneciendo[FaseDeFila(z)] += EsCeldaDesvaneciendo(valor) ? 1 : -1;
+        }
+        celdas[z][x] = valor;
+    }
     int32_t DarFase() const { return fase; }
     int32_t DarFilasPorFase() const { return filasPorFase; }
     int32_t DarIndiceCivilizacion() const { return indiceCivilizacion; }
@@ -106,8 +117,12 @@ public:
     ITerrenoVisual* DarTerreno() const { return terreno; }
 
 private:
-    // The rows this phase ages: [primera, ultima).
-    void DarFilasFase(int* primera, int* ultima) const;
+    // The rows a phase ages: [primera, ultima).
+    void DarFilasFase(int32_t deFase, int* primera, int* ultima) const;
+    // The phase that ages row z.
+    int32_t FaseDeFila(int z) const;
+    // Ages the current phase's rows; cells that run out are hidden on tocado, when given.
+    void EnvejecerFase(ITerrenoVisual* tocado);
     void Llenar(uint8_t valor);
     [[nodiscard]] int SerializarCabecera(CArchivo* archivo);
     [[nodiscard]] int SerializarCeldas(CArchivo* archivo);
@@ -121,4 +136,6 @@ private:
     int32_t indiceCivilizacion = 0;
     uint8_t controlaTerreno = 0;
     CCivilizacion* duenyo = nullptr;
+    // The fading cells in the rows of each phase: a phase without any has nothing to age.
+    int32_t desvaneciendo[kFasesVisibilidad] = {};
 };
