@@ -95,6 +95,8 @@ void CMapaVisibilidad::End() {
         celdas.Liberar();
     }
     inicializada = 0;
+    // A new map may take this one's address.
+    AnotarCambio();
 }
 
 void CMapaVisibilidad::DarFilasFase(int32_t deFase, int* primera, int* ultima) const {
@@ -133,6 +135,7 @@ void CMapaVisibilidad::EnvejecerFase(ITerrenoVisual* tocado) {
     }
     if (agotadas > 0) {
         desvaneciendo[fase] -= agotadas;
+        AnotarCambio();
     }
     if (cambiado) {
         tocado->MarcarCambiado();
@@ -140,6 +143,7 @@ void CMapaVisibilidad::EnvejecerFase(ITerrenoVisual* tocado) {
 }
 
 void CMapaVisibilidad::Llenar(uint8_t valor) {
+    AnotarCambio();
     const bool lleno = celdas.EsValida() && celdas.DarCapacidad() > 0;
     if (lleno) {
         std::memset(celdas.DarElementos(), valor,

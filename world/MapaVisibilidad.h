@@ -100,11 +100,20 @@ public:
     uint8_t DarCelda(int x, int z) const { return celdas[z][x]; }
     void PonerCelda(int x, int z, uint8_t valor) {
         const uint8_t antes = celdas[z][x];
+        if (((antes & kCuentaCelda) == 0) != ((valor & kCuentaCelda) == 0)) {
+            AnotarCambio();
+        }
         if (EsCeldaDesvaneciendo(antes) != EsCeldaDesvaneciendo(valor)) {
             desvaneciendo[FaseDeFila(z)] += EsCeldaDesvaneciendo(valor) ? 1 : -1;
         }
         celdas[z][x] = valor;
     }
+    // Moves whenever a cell of any map starts or stops counting as seen, a map is sized, filled,
+    // loaded or dropped, or a civilization takes another map or player bit: what a reader took
+    // from the maps under one value still holds while the value stays. Never 0, so 0 can mark
+    // "never read". The simulation runs on one thread.
+    static uint64_t DarGeneracion() { return generacion; }
+    static void AnotarCambio() { generacion++; }
     int32_t DarFase() const { return fase; }
     int32_t DarFilasPorFase() const { return filasPorFase; }
     int32_t DarIndiceCivilizacion() const { return indiceCivilizacion; }
@@ -138,4 +147,5 @@ private:
     CCivilizacion* duenyo = nullptr;
     // The fading cells in the rows of each phase: a phase without any has nothing to age.
     int32_t desvaneciendo[kFasesVisibilidad] = {};
+    inline static uint64_t generacion = 1;
 };
