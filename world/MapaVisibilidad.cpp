@@ -33,10 +33,11 @@ bool EnTerreno(const ITerrenoVisual& terreno, int x, int z) {
     return x < terreno.DarColumnas() && z < terreno.DarFilas();
 }
 
-// Ages the fading cells of row z (ancho cells); a cell that runs out counts in *agotadas and is
-// hidden on the terrain, if one is given, which sets *cambiado.
-void EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, int32_t* agotadas,
+// Ages the fading cells of row z (ancho cells); a cell that runs out sets *agotada and is hidden
+// on the terrain, if one is given, which sets *cambiado. Whether any cell still fades after it.
+bool EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool* agotada,
                    bool* cambiado) {
+    bool quedan = false;
     for (int bloque = 0; bloque < ancho; bloque += 8) {
         const int fin = std::min(bloque + 8, ancho);
         // Most of a map is unseen or seen now: a word of such cells is passed over whole.
@@ -52,13 +53,15 @@ void EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, int3
                 continue;
             }
             fila[x]--;
-            *agotadas += fila[x] == 0 ? 1 : 0;
+            quedan = quedan || fila[x] != 0;
+            *agotada = *agotada || fila[x] == 0;
             if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
                 tocado->PonerCeldaRevelada(x, z, false);
                 *cambiado = true;
             }
         }
     }
+    return quedan;
 }
 
 // The size a loaded map must have: the world's logic map when there is one, else anything up to
@@ -80,13 +83,13 @@ bool CMapaVisibilidad::Init(ITerrenoVisual* nuevo, int ancho, int alto, int32_t 
     if (celdas.Init(alto, ancho) != 0) {
         return true;
     }
-    filasPorFase = alto / kFasesVisibilidad;
     Llenar(TieneDepuracion(depuracion, kDepuracionVerTodo) ? 1 : 0);
     indiceCivilizacion = indice;
     fase = 0;
     controlaTerreno = 0;
     terreno = nuevo;
     inicializada = 1;
+    filasPorFase = alto / kFasesVisibilidad;
     return false;
 }
 
@@ -94,52 +97,44 @@ void CMapaVisibilidad::End() {
     if (inicializada && celdas.EsValida()) {
         celdas.Liberar();
     }
+    filasDesvaneciendo.clear();
     inicializada = 0;
     // A new map may take this one's address.
     AnotarCambio();
 }
 
-void CMapaVisibilidad::DarFilasFase(int32_t deFase, int* primera, int* ultima) const {
-    *primera = std::min(filasPorFase * deFase, DarAlto());
+void CMapaVisibilidad::DarFilasFase(int* primera, int* ultima) const {
+    *primera = std::min(filasPorFase * fase, DarAlto());
     // The rows the division by seven leaves over belong to the last phase.
-    *ultima = deFase == kFasesVisibilidad - 1 ? DarAlto()
-                                              : std::min(*primera + filasPorFase, DarAlto());
-}
-
-int32_t CMapaVisibilidad::FaseDeFila(int z) const {
-    // A map of fewer than seven rows ages them all in the last phase.
-    return filasPorFase > 0 ? std::min(z / filasPorFase, kFasesVisibilidad - 1)
-                            : kFasesVisibilidad - 1;
+    *ultima =
+        fase == kFasesVisibilidad - 1 ? DarAlto() : std::min(*primera + filasPorFase, DarAlto());
 }
 
 void CMapaVisibilidad::Actualizar(uint32_t depuracion) {
     if (TieneDepuracion(depuracion, kDepuracionVerTodo) || !celdas.EsValida()) {
         return;
     }
-    if (desvaneciendo[fase] > 0) {
-        EnvejecerFase(controlaTerreno && !TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto)
-                          ? terreno
-                          : nullptr);
-    }
-    fase = (fase + 1) % kFasesVisibilidad;
-}
-
-void CMapaVisibilidad::EnvejecerFase(ITerrenoVisual* tocado) {
-    int32_t agotadas = 0;
+    ITerrenoVisual* tocado =
+        controlaTerreno && !TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto) ? terreno
+                                                                                       : nullptr;
+    bool agotada = false;
     bool cambiado = false;
     int primera = 0;
     int ultima = 0;
-    DarFilasFase(fase, &primera, &ultima);
+    DarFilasFase(&primera, &ultima);
     for (int z = primera; z < ultima; z++) {
-        EnvejecerFila(celdas[z], DarAncho(), z, tocado, &agotadas, &cambiado);
+        uint8_t& fila = filasDesvaneciendo[static_cast<size_t>(z)];
+        if (fila != 0) {
+            fila = EnvejecerFila(celdas[z], DarAncho(), z, tocado, &agotada, &cambiado) ? 1 : 0;
+        }
     }
-    if (agotadas > 0) {
-        desvaneciendo[fase] -= agotadas;
+    if (agotada) {
         AnotarCambio();
     }
     if (cambiado) {
         tocado->MarcarCambiado();
     }
+    fase = (fase + 1) % kFasesVisibilidad;
 }
 
 void CMapaVisibilidad::Llenar(uint8_t valor) {
@@ -149,13 +144,8 @@ void CMapaVisibilidad::Llenar(uint8_t valor) {
         std::memset(celdas.DarElementos(), valor,
                     static_cast<size_t>(DarAlto()) * static_cast<size_t>(DarAncho()));
     }
-    for (int32_t f = 0; f < kFasesVisibilidad; f++) {
-        int primera = 0;
-        int ultima = 0;
-        DarFilasFase(f, &primera, &ultima);
-        const bool desvanece = lleno && EsCeldaDesvaneciendo(valor);
-        desvaneciendo[f] = desvanece ? (ultima - primera) * DarAncho() : 0;
-    }
+    filasDesvaneciendo.assign(celdas.EsValida() ? static_cast<size_t>(DarAlto()) : 0,
+                              lleno && EsCeldaDesvaneciendo(valor) ? 1 : 0);
 }
 
 void CMapaVisibilidad::Reiniciar(bool borrar) {

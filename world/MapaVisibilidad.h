@@ -9,6 +9,7 @@
 // keeps everything shown and stops fading, and kDepuracionTerrenoDescubierto leaves the terrain
 // alone while fading.
 #include <cstdint>
+#include <vector>
 
 #include "base/Matriz2D.h"
 
@@ -103,8 +104,8 @@ public:
         if (((antes & kCuentaCelda) == 0) != ((valor & kCuentaCelda) == 0)) {
             AnotarCambio();
         }
-        if (EsCeldaDesvaneciendo(antes) != EsCeldaDesvaneciendo(valor)) {
-            desvaneciendo[FaseDeFila(z)] += EsCeldaDesvaneciendo(valor) ? 1 : -1;
+        if (EsCeldaDesvaneciendo(valor)) {
+            filasDesvaneciendo[static_cast<size_t>(z)] = 1;
         }
         celdas[z][x] = valor;
     }
@@ -126,12 +127,8 @@ public:
     ITerrenoVisual* DarTerreno() const { return terreno; }
 
 private:
-    // The rows a phase ages: [primera, ultima).
-    void DarFilasFase(int32_t deFase, int* primera, int* ultima) const;
-    // The phase that ages row z.
-    int32_t FaseDeFila(int z) const;
-    // Ages the current phase's rows; cells that run out are hidden on tocado, when given.
-    void EnvejecerFase(ITerrenoVisual* tocado);
+    // The rows this phase ages: [primera, ultima).
+    void DarFilasFase(int* primera, int* ultima) const;
     void Llenar(uint8_t valor);
     [[nodiscard]] int SerializarCabecera(CArchivo* archivo);
     [[nodiscard]] int SerializarCeldas(CArchivo* archivo);
@@ -145,7 +142,8 @@ private:
     int32_t indiceCivilizacion = 0;
     uint8_t controlaTerreno = 0;
     CCivilizacion* duenyo = nullptr;
-    // The fading cells in the rows of each phase: a phase without any has nothing to age.
-    int32_t desvaneciendo[kFasesVisibilidad] = {};
+    // 1 for each row that may hold fading cells: a row without any has nothing to age. Set by
+    // every write of a fading cell, cleared by the pass that finds none left.
+    std::vector<uint8_t> filasDesvaneciendo;
     inline static uint64_t generacion = 1;
 };
