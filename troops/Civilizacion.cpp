@@ -164,6 +164,8 @@ int TZonaVision::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
 // --- lifetime and setup ---
 
 CCivilizacion::~CCivilizacion() {
+    // A civilization made later at this address sees through other maps.
+    CMapaVisibilidad::AnotarCambio();
     End();
     DestruirTropas();
     PonerEstrategia(nullptr);
@@ -310,6 +312,7 @@ void CCivilizacion::PonerMapaVisibilidad(CMapaVisibilidad* mapa) {
         }
     }
     mapaVisibilidad = mapa;
+    CMapaVisibilidad::AnotarCambio();
     if (mapaExploracion) {
         mapaExploracion->PonerVisibilidad(mapa);
     }
@@ -332,6 +335,7 @@ void CCivilizacion::PonerIndice(int32_t nuevo) {
     indice = nuevo;
     // The shift count wraps to five bits, as the masks' machine word did.
     mascara = 1u << (uint32_t(indice) & 31u);
+    CMapaVisibilidad::AnotarCambio();
 }
 
 // --- troops ---
@@ -929,6 +933,9 @@ int CCivilizacion::SerializarListas(CArchivo* archivo) {
 }
 
 int CCivilizacion::SerializarMapaVisibilidad(CArchivo* archivo) {
+    if (!archivo->Escribiendo()) {
+        CMapaVisibilidad::AnotarCambio();
+    }
     int resultado = 0;
     bool presente = mapaVisibilidad != nullptr;
     if (!SerializarPresencia(archivo, &resultado, &presente) || !presente) {

@@ -143,6 +143,21 @@ constexpr uint8_t kPeriodoAura = 75;
 // Damage over time strikes on the ticks left that are multiples of this.
 constexpr int32_t kPeriodoDanyoPeriodico = 15;
 
+// What the civilizations' visibility maps showed of a soldier's cell at its last reading, with
+// what that reading depended on: while none of it changes the maps are not read again.
+struct TLecturaVista {
+    uint64_t generacion = 0;  // CMapaVisibilidad::DarGeneracion() at the reading; 0: none yet
+    const CCivilizacion* propia = nullptr;
+    const CMapaVisibilidad* mapaLocal = nullptr;
+    int32_t x = -1;
+    int32_t z = -1;
+    bool marcada = false;
+    // The player bits of the civilizations that see the cell, and whether one of them sees
+    // through the local map.
+    uint16_t mascara = 0;
+    bool vistaLocal = false;
+};
+
 class CUnidad : public CEnte {
 public:
     CUnidad() = default;
@@ -509,6 +524,8 @@ private:
     const TDefArma* ArmaHabilidad(CEnte* objetivo) const;
     const TDefArma* ArmaFormacion(CEnte* objetivo) const;
     bool MirarCivilizaciones(const CMapaVisibilidad* mapaLocal, bool mostrada);
+    // Reads the maps at the key's cell into lecturaVista.
+    void LeerMapasVista(const TLecturaVista& clave);
     // The radius of its aura: a centurion's area, a medic's "RANGO_REGENERACION" range.
     float DarRadioAura() const;
     // The familiar record and its carried body go.
@@ -552,4 +569,6 @@ private:
     uint8_t contadorRegeneracion = 0;
     uint8_t contadorAura = 0;
     uint8_t dibujarModelo = 1;
+    // Derived from the maps, never saved.
+    TLecturaVista lecturaVista;
 };

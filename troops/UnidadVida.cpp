@@ -45,6 +45,13 @@ constexpr uint16_t kMascaraTodos = 0xFFFF;
 // The viewers counted in a visibility map's byte.
 constexpr uint8_t kContadorVisores = 0x7F;
 
+// Whether a reading of the maps still holds for the key: the same generation, cell and viewers.
+bool MismaLectura(const TLecturaVista& leida, const TLecturaVista& clave) {
+    return leida.generacion == clave.generacion && leida.propia == clave.propia &&
+           leida.mapaLocal == clave.mapaLocal && leida.x == clave.x && leida.z == clave.z &&
+           leida.marcada == clave.marcada;
+}
+
 uint32_t FlagsDepuracion(const CMundo* mundo) {
     const IModoJuego* modo = mundo ? mundo->DarModoJuego() : nullptr;
     return modo ? modo->DarFlagsDepuracion() : 0;
@@ -664,37 +671,45 @@ void CUnidad::ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verT
 }
 
 // The mask of the civilizations whose sight reaches the soldier's cell (with the mark shown only
-// its own), and whether the local player is shown it.
+// its own), and whether the local player is shown it. A soldier standing still keeps what it read
+// until a map or the civilizations' sight changes.
 bool CUnidad::MirarCivilizaciones(const CMapaVisibilidad* mapaLocal, bool mostrada) {
-    PonerMascaraVisibilidad(0);
-    CMundo* mundo = DarMundo();
+    const CMundo* mundo = DarMundo();
     const CMapaLogico* mapa = DarMapa();
     if (!mundo || !mapa || mapa->DarAncho() < 1 || mapa->DarAlto() < 1) {
+        PonerMascaraVisibilidad(0);
         return mostrada && EsMostrable();
     }
-    const CCivilizacion* propia = DarCivilizacion();
-    const bool marcada = (flags & FLAG_UNIDAD_MARCA_VISIBLE) != 0;
-    const int32_t x = std::clamp(celdaX, 0, mapa->DarAncho() - 1);
-    const int32_t z = std::clamp(celdaZ, 0, mapa->DarAlto() - 1);
-    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo->DarCivilizaciones();
+    TLecturaVista clave;
+    clave.generacion = CMapaVisibilidad::DarGeneracion();
+    clave.propia = DarCivilizacion();
+    clave.mapaLocal = mapaLocal;
+    clave.x = std::clamp(celdaX, 0, mapa->DarAncho() - 1);
+    clave.z = std::clamp(celdaZ, 0, mapa->DarAlto() - 1);
+    clave.marcada = (flags & FLAG_UNIDAD_MARCA_VISIBLE) != 0;
+    if (!MismaLectura(lecturaVista, clave)) {
+        LeerMapasVista(clave);
+    }
+    PonerMascaraVisibilidad(lecturaVista.mascara);
+    return (mostrada || lecturaVista.vistaLocal) && EsMostrable();
+}
+
+// With the mark only the soldier's own civilization sees it.
+void CUnidad::LeerMapasVista(const TLecturaVista& clave) {
+    lecturaVista = clave;
+    CVectorDinamico<CCivilizacion*>& civilizaciones = DarMundo()->DarCivilizaciones();
     for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
         const CCivilizacion* otra = civilizaciones[i];
         const CMapaVisibilidad* suMapa = otra->DarMapaVisibilidad();
-        const bool ve = otra == propia ||
-                        (!marcada && suMapa && (suMapa->DarCelda(x, z) & kContadorVisores) != 0);
-        if (!ve) {
-            continue;
-        }
-        PonerMascaraVisibilidad(
-            static_cast<uint16_t>(DarMascaraVisibilidad() | otra->DarMascara()));
-        if (mapaLocal && suMapa == mapaLocal) {
-            if (marcada) {
-                return EsMostrable();
-            }
-            mostrada = true;
+        const bool ve = otra == clave.propia ||
+                        (!clave.marcada && suMapa &&
+                         (suMapa->DarCelda(clave.x, clave.z) & kContadorVisores) != 0);
+        if (ve) {
+            lecturaVista.mascara = static_cast<uint16_t>(lecturaVista.mascara | otra->DarMascara());
+            lecturaVista.vistaLocal =
+                lecturaVista.vistaLocal || (clave.mapaLocal && suMapa == clave.mapaLocal);
         }
     }
-    return mostrada && EsMostrable();
 }
 
 void CUnidad::CambiarVisibilidadCivilizacion(bool ve, int32_t idCivilizacion,

@@ -20,10 +20,6 @@ bool TieneDepuracion(uint32_t depuracion, uint32_t bit) {
     return (depuracion & kDepuracionActiva) != 0 && (depuracion & bit) != 0;
 }
 
-bool EsCeldaDesvaneciendo(uint8_t celda) {
-    return (celda & kCeldaVistaAhora) == 0 && (celda & kCuentaCelda) != 0;
-}
-
 // Whether any of the eight cells packed in the word fades. Adding 0x7F to a byte's count (below
 // 0x80, so nothing carries into the next byte) sets the byte's top bit exactly when the count is
 // not 0; the seen bit must be clear as well.
@@ -37,9 +33,11 @@ bool EnTerreno(const ITerrenoVisual& terreno, int x, int z) {
     return x < terreno.DarColumnas() && z < terreno.DarFilas();
 }
 
-// Ages the fading cells of row z (ancho cells); a cell that runs out is hidden on the terrain, if
-// one is given, and *cambiado is set.
-void EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool* cambiado) {
+// Ages the fading cells of row z (ancho cells); a cell that runs out sets *agotada and is hidden
+// on the terrain, if one is given, which sets *cambiado. Whether any cell still fades after it.
+bool EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool* agotada,
+                   bool* cambiado) {
+    bool quedan = false;
     for (int bloque = 0; bloque < ancho; bloque += 8) {
         const int fin = std::min(bloque + 8, ancho);
         // Most of a map is unseen or seen now: a word of such cells is passed over whole.
@@ -55,12 +53,15 @@ void EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool
                 continue;
             }
             fila[x]--;
+            quedan = quedan || fila[x] != 0;
+            *agotada = *agotada || fila[x] == 0;
             if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
                 tocado->PonerCeldaRevelada(x, z, false);
                 *cambiado = true;
             }
         }
     }
+    return quedan;
 }
 
 // The size a loaded map must have: the world's logic map when there is one, else anything up to
@@ -96,7 +97,10 @@ void CMapaVisibilidad::End() {
     if (inicializada && celdas.EsValida()) {
         celdas.Liberar();
     }
+    filasDesvaneciendo.clear();
     inicializada = 0;
+    // A new map may take this one's address.
+    AnotarCambio();
 }
 
 void CMapaVisibilidad::DarFilasFase(int* primera, int* ultima) const {
@@ -113,12 +117,19 @@ void CMapaVisibilidad::Actualizar(uint32_t depuracion) {
     ITerrenoVisual* tocado =
         controlaTerreno && !TieneDepuracion(depuracion, kDepuracionTerrenoDescubierto) ? terreno
                                                                                        : nullptr;
+    bool agotada = false;
     bool cambiado = false;
     int primera = 0;
     int ultima = 0;
     DarFilasFase(&primera, &ultima);
     for (int z = primera; z < ultima; z++) {
-        EnvejecerFila(celdas[z], DarAncho(), z, tocado, &cambiado);
+        uint8_t& fila = filasDesvaneciendo[static_cast<size_t>(z)];
+        if (fila != 0) {
+            fila = EnvejecerFila(celdas[z], DarAncho(), z, tocado, &agotada, &cambiado) ? 1 : 0;
+        }
+    }
+    if (agotada) {
+        AnotarCambio();
     }
     if (cambiado) {
         tocado->MarcarCambiado();
@@ -127,10 +138,14 @@ void CMapaVisibilidad::Actualizar(uint32_t depuracion) {
 }
 
 void CMapaVisibilidad::Llenar(uint8_t valor) {
-    if (celdas.EsValida() && celdas.DarCapacidad() > 0) {
+    AnotarCambio();
+    const bool lleno = celdas.EsValida() && celdas.DarCapacidad() > 0;
+    if (lleno) {
         std::memset(celdas.DarElementos(), valor,
                     static_cast<size_t>(DarAlto()) * static_cast<size_t>(DarAncho()));
     }
+    filasDesvaneciendo.assign(celdas.EsValida() ? static_cast<size_t>(DarAlto()) : 0,
+                              lleno && EsCeldaDesvaneciendo(valor) ? 1 : 0);
 }
 
 void CMapaVisibilidad::Reiniciar(bool borrar) {
@@ -254,6 +269,6 @@ int CMapaVisibilidad::LeerCeldas(CArchivo* archivo) {
             archivo->SerializarBytes(&celda, 1, 1) != 0 || !EsCeldaDesvaneciendo(celda)) {
             return 1;
         }
-        celdas[fila][columna] = celda;
+        PonerCelda(columna, fila, celda);
     }
 }

@@ -9,6 +9,7 @@
 // keeps everything shown and stops fading, and kDepuracionTerrenoDescubierto leaves the terrain
 // alone while fading.
 #include <cstdint>
+#include <vector>
 
 #include "base/Matriz2D.h"
 
@@ -42,6 +43,11 @@ inline uint8_t SumarVisor(uint8_t celda) {
     }
     return (celda & kCuentaCelda) == kCuentaCelda ? celda : static_cast<uint8_t>(celda + 1);
 }
+// Nobody sees it now, but it is still shown for a while.
+inline bool EsCeldaDesvaneciendo(uint8_t celda) {
+    return (celda & kCeldaVistaAhora) == 0 && (celda & kCuentaCelda) != 0;
+}
+
 // One viewer less: the last one leaves the fade value. A cell nobody counts stays as it is, so a
 // second withdrawal is harmless.
 inline uint8_t RestarVisor(uint8_t celda, uint8_t fade) {
@@ -93,7 +99,22 @@ public:
     }
     // Cell (x, z); the caller keeps inside the map.
     uint8_t DarCelda(int x, int z) const { return celdas[z][x]; }
-    void PonerCelda(int x, int z, uint8_t valor) { celdas[z][x] = valor; }
+    void PonerCelda(int x, int z, uint8_t valor) {
+        const uint8_t antes = celdas[z][x];
+        if (((antes & kCuentaCelda) == 0) != ((valor & kCuentaCelda) == 0)) {
+            AnotarCambio();
+        }
+        if (EsCeldaDesvaneciendo(valor)) {
+            filasDesvaneciendo[static_cast<size_t>(z)] = 1;
+        }
+        celdas[z][x] = valor;
+    }
+    // Moves whenever a cell of any map starts or stops counting as seen, a map is sized, filled,
+    // loaded or dropped, or a civilization takes another map or player bit: what a reader took
+    // from the maps under one value still holds while the value stays. Never 0, so 0 can mark
+    // "never read". The simulation runs on one thread.
+    static uint64_t DarGeneracion() { return generacion; }
+    static void AnotarCambio() { generacion++; }
     int32_t DarFase() const { return fase; }
     int32_t DarFilasPorFase() const { return filasPorFase; }
     int32_t DarIndiceCivilizacion() const { return indiceCivilizacion; }
@@ -121,4 +142,8 @@ private:
     int32_t indiceCivilizacion = 0;
     uint8_t controlaTerreno = 0;
     CCivilizacion* duenyo = nullptr;
+    // 1 for each row that may hold fading cells: a row without any has nothing to age. Set by
+    // every write of a fading cell, cleared by the pass that finds none left.
+    std::vector<uint8_t> filasDesvaneciendo;
+    inline static uint64_t generacion = 1;
 };

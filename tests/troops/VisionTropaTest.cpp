@@ -1,6 +1,8 @@
 // A troop's vision: counting viewers into its side's map and withdrawing them, how long withdrawn
 // cells stay shown, lit zones, flyers, the debug switch that shows everything, and the troop's
 // highlight and camera-view test.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "map/IRenderContext.h"
@@ -221,6 +223,46 @@ TEST_F(VisionTropaTest, ATroopsBaseMaskIsItsSidesAndItIsVisibleThroughItsSoldier
     EXPECT_FALSE(enemiga->AlgunaUnidadVisiblePara(40)) << "no such player";
     modo.depuracion = DEPURACION_ACTIVA | DEPURACION_VER_TODO;
     EXPECT_TRUE(enemiga->AlgunaUnidadVisiblePara(5));
+}
+
+// A soldier standing still is seen through every change of the maps around him: a viewer
+// counted in, its withdrawal leaving the cell fading, the fade running out, and a third side
+// taking the map of his own.
+TEST_F(VisionTropaTest, AStandingSoldierIsSeenAsTheMapsChangeAroundHim) {
+    CCivilizacion* germania = Civilizacion(2, 2);
+    CTropa* enemiga = Tropa(galia, 30.5f, 30.5f);
+    CUnidad* soldado = enemiga->DarUnidad(0);
+    const uint32_t suya = galia->DarMascara();
+    const uint32_t conRoma = suya | roma->DarMascara();
+    auto envejecer = [&] {
+        for (int tick = 0; tick < kFasesVisibilidad; tick++) {
+            mapa->Actualizar(0);
+        }
+    };
+    struct Paso {
+        const char* nombre;
+        std::function<void()> cambio;
+        uint32_t mascara;
+        bool mostrado;
+    };
+    const Paso pasos[] = {
+        {"only his own side", [] {}, suya, false},
+        {"a viewer counted in", [&] { mapa->PonerCelda(30, 30, SumarVisor(0)); }, conRoma, true},
+        {"the viewer withdrawn",
+         [&] { mapa->PonerCelda(30, 30, RestarVisor(mapa->DarCelda(30, 30), 1)); }, conRoma,
+         true},
+        {"the fade run out", envejecer, suya, false},
+        {"his side's map shared",
+         [&] { germania->PonerMapaVisibilidad(galia->DarMapaVisibilidad()); },
+         suya | germania->DarMascara(), false},
+    };
+    for (const Paso& paso : pasos) {
+        paso.cambio();
+        mundo.RefrescarVisibilidadTropas();
+        EXPECT_EQ(soldado->DarMascaraVisibilidad(), paso.mascara) << paso.nombre;
+        EXPECT_EQ((soldado->DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0, paso.mostrado)
+            << paso.nombre;
+    }
 }
 
 TEST_F(VisionTropaTest, TheFrameStepFollowsATroopOnlyWhileThePointerHighlightsIt) {

@@ -329,6 +329,13 @@ TEST_F(GuardadoVisibilidadTest, OnlyFadingCellsTravelAndTheMapSavesBackTheSame) 
 
     ASSERT_EQ(Guardar(&leido), 0);
     EXPECT_EQ(Leer(ruta), primero);
+
+    // The loaded cells fade on as the saved ones would: two rounds run out the last row's cell.
+    for (int tick = 0; tick < 2 * kFasesVisibilidad; tick++) {
+        leido.Actualizar(0);
+    }
+    EXPECT_EQ(leido.DarCelda(4, 13), 0x00);
+    EXPECT_EQ(leido.DarCelda(0, 0), 0x7D);
 }
 
 TEST_F(GuardadoVisibilidadTest, BadBlocksFailWithoutTouchingMemoryOutsideTheMap) {
