@@ -684,7 +684,10 @@ CEnte* CComportamientoTropa::ElegirObjetivoActual() {
         CTropa* ordenada = BuscarTropa(DarIdObjetivo());
         elegida = ordenada && PuedeAtacarTropa(ordenada) ? ordenada : ConsultarAmenazas();
     }
-    if (!elegida || elegida->DarNumUnidadesFormacion() == 0) {
+    if (!elegida) {
+        return RetomarObjetivoOrdenado();
+    }
+    if (elegida->DarNumUnidadesFormacion() == 0) {
         return nullptr;
     }
     tropa->CancelarFormacionPendiente();
@@ -692,6 +695,18 @@ CEnte* CComportamientoTropa::ElegirObjetivoActual() {
         PonerObjetivoActual(elegida->DarHandle(), false);
     }
     return elegida;
+}
+
+// A fight with a troop met on the way interrupts an ordered structure or grass cell without
+// ending the order: once there is no troop to fight, the order's target is attacked again while
+// it still counts, instead of the order being dropped with the fight.
+CEnte* CComportamientoTropa::RetomarObjetivoOrdenado() {
+    CEnte* ordenado = BuscarEnte(DarIdObjetivo());
+    if (!ordenado || ordenado->ComoTropa() || !EsObjetivoAtacable(ordenado)) {
+        return nullptr;
+    }
+    PonerObjetivoActual(ordenado->DarHandle(), false);
+    return ordenado;
 }
 
 CTropa* CComportamientoTropa::ConsultarAmenazas() {

@@ -386,6 +386,8 @@ private:
     CEnte* ObjetivoFueraDeContenedor(CEnte* ente);
     // The nearest attackable threat once every kPeriodoAmenazas ticks.
     CTropa* ConsultarAmenazas();
+    // The ordered structure or grass cell as the current target again, or null.
+    CEnte* RetomarObjetivoOrdenado();
     bool PasaOrientacion(const CEnte* objetivo) const;
     bool CumpleCorrea(const CEnte* ente) const;
     bool PuedeAtacarDesdeContenedor(const CTropa* otra) const;

@@ -10,6 +10,7 @@
 #include "map/MapaLogico.h"
 #include "movement/Proyectil.h"
 #include "structures/ComprobacionFuegoAliado.h"
+#include "tests/combat/MundoCasaTorre.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
@@ -413,6 +414,41 @@ TEST_F(ComportamientoTropaTest, AMachineFiresAtATroopOnlyWhenItsShotSparesItsFri
     comportamiento->PonerObjetivoActual(ida->DarHandle(), false);
     mundo.DestruirTropa(ida);
     EXPECT_TRUE(comportamiento->PuedeDispararMaquina()) << "a target that is gone";
+}
+
+// The house of the behaviour tests' world, in the Romans' sight, is a Roman troop's standing
+// order; a Gaulish troop meets the Romans on the way and locks them in melee until it is wiped out. With nothing else
+// to fight, a house that still stands is the target again and the Romans go on with their order;
+// a house that is down ends the attack.
+using ObjetivoOrdenadoTest = MundoCasaTorre;
+
+TEST_F(ObjetivoOrdenadoTest, AnOrderedStructureIsTakenAgainOnceTheTroopFoughtOnTheWayIsGone) {
+    struct TCaso {
+        const char* caso;
+        int32_t vida;
+        bool sigue;
+    };
+    ASSERT_GT(casa->DarVida(), 0);
+    casa->PonerVista(roma->DarJugador(), kEstructuraVisibleAhora | kEstructuraVista,
+                     casa->DarVida());
+    const TCaso casos[] = {{"the house stands", casa->DarVida(), true},
+                           {"the house is down", 0, false}};
+    for (const TCaso& caso : casos) {
+        CTropa* propia = Tropa(roma, 10.0f);
+        CTropa* enemiga = Tropa(galia, 12.0f);
+        CComportamientoTropa* comportamiento = propia->DarComportamiento();
+        comportamiento->Atacar(casa->DarHandle(), false);
+        ASSERT_EQ(comportamiento->DarIdObjetivoActual(), casa->DarHandle()) << caso.caso;
+        comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_TRABADA);
+        comportamiento->PonerObjetivoActual(enemiga->DarHandle(), true);
+        mundo.DestruirTropa(enemiga);
+        casa->PonerVida(caso.vida);
+        comportamiento->Actualizar();
+        const int32_t esperado = caso.sigue ? casa->DarHandle() : -1;
+        EXPECT_EQ(comportamiento->DarIdObjetivo(), esperado) << caso.caso;
+        EXPECT_EQ(comportamiento->DarIdObjetivoActual(), esperado) << caso.caso;
+        EXPECT_EQ(comportamiento->EstaEnCombate(), caso.sigue) << caso.caso;
+    }
 }
 
 }  // namespace
