@@ -303,7 +303,7 @@ void CLectorGUI::End() {
 
 int32_t CLectorGUI::LeerFichero(const char* nombre, int32_t profundidadInclude) {
     CLectorDatos lector;
-    if (profundidadInclude > kMaxProfundidadInclude || lector.Abrir(nombre, false) != 0) {
+    if (profundidadInclude > kMaxProfundidadIncludeLayout || lector.Abrir(nombre, false) != 0) {
         return 1;
     }
     lector.PonerClavesSinMayusculas(true);

@@ -63,7 +63,7 @@ constexpr uint32_t kFlagsInicialesControl = 0;
 constexpr int32_t kRetardoTooltipLayout = 20;
 // Bounds that keep a hostile file from exhausting the stack or memory.
 constexpr int32_t kMaxPuntosSilueta = 256;
-constexpr int32_t kMaxProfundidadInclude = 8;
+constexpr int32_t kMaxProfundidadIncludeLayout = 8;
 constexpr int32_t kMaxProfundidadElementos = 32;
 // Windows and controls one screen may hold: a screen with two instances of itself would double at
 // every level.

@@ -340,7 +340,8 @@ bool EsBlanco(uint32_t pixel) {
 }
 
 // Captures the window as the X server shows it until the condition holds for one capture, while
-// the program runs; false when it never did.
+// the program runs; false when it never did. Captures come a little apart, as the other waits
+// poll: back to back, they and the server took a core the program needs to get there.
 template <typename Condicion>
 bool EsperarCaptura(const prueba::PantallaX& pantalla, Window ventana, pid_t pid,
                     Condicion condicion, std::chrono::milliseconds plazo = kPlazo) {
@@ -348,6 +349,7 @@ bool EsperarCaptura(const prueba::PantallaX& pantalla, Window ventana, pid_t pid
     prueba::TCapturaX captura;
     while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
         if (pantalla.Capturar(ventana, captura) && condicion(captura)) return true;
+        std::this_thread::sleep_for(20ms);
     }
     return false;
 }
