@@ -1406,6 +1406,8 @@ private:
     // True when the soldier settled on its place.
     bool RecolocarUnidad(CUnidad* unidad, const TVector2D& destino, float alcance);
     TVector2D ComprobarLineaPuesto(const TVector2D& punto) const;
+    // A blocked slot's replacement, unless the soldier could not walk there (off a wall only).
+    TVector2D PuestoAlcanzable(const TVector2D& punto, uint32_t celdaTropa) const;
     // Steps of Init.
     void PonerValoresIniciales();
     void ColocarEnMurallaInicial();

@@ -326,6 +326,10 @@ void CTropa::DarPosicionValidaFormacion(TVector2D* punto, int32_t fila, int32_t 
                 *punto = referencia;
             }
         }
+        // On a wall section its own cells are the ground: the slide is right there.
+        if (!muralla) {
+            *punto = PuestoAlcanzable(*punto, celdaTropa);
+        }
         return;
     }
     if (muralla && muralla->tipo == MURALLA_PUERTA && !muralla->ContienePunto(p)) {
@@ -465,7 +469,24 @@ TVector2D CTropa::ComprobarLineaPuesto(const TVector2D& punto) const {
     const bool libre =
         DarMapa()->TrazarLinea(DarPosicion2D(), punto, kCasillaCortaLinea, 0, false, nullptr,
                                false);
-    return libre ? punto : DarPosicion2D();
+    // Nor can a soldier walk into a fortress its side may not enter.
+    const bool vedada = CMovimiento::ClasificarTramo(DarPosicion2D(), -1, punto, -1, DarMapa(),
+                                                     civilizacion) == TRAMO_IMPOSIBLE;
+    return libre && !vedada ? punto : DarPosicion2D();
+}
+
+// The point a blocked slot was moved to is a place the soldier can walk to: the slide along a
+// row may cross a wall's foot into a fortress, and a row's centre may lie on the wall itself.
+// A soldier sent to such a place would never reach it and its troop would never finish
+// forming; it stands at the troop's own point instead, which the troop reached.
+TVector2D CTropa::PuestoAlcanzable(const TVector2D& punto, uint32_t celdaTropa) const {
+    const CMapaLogico* mapa = DarMapa();
+    if (!mapa->EsPuntoTransitable(punto, kMascaraAjusteCasilla, kMascaraAjusteTerreno, false)) {
+        return DarPosicion2D();
+    }
+    const uint32_t celda =
+        mapa->DarCasilla(static_cast<int>(punto.x), static_cast<int>(punto.z)).palabra[0];
+    return ((celda ^ celdaTropa) & kCasillaLinea) != 0 ? ComprobarLineaPuesto(punto) : punto;
 }
 
 namespace {

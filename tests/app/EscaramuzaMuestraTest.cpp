@@ -1,6 +1,6 @@
 // The sample skirmish as its menu starts it (the sample profile's player against one computer
 // player), played headless: over two minutes of game time a second game from the same start ends
-// in the same world bytes; over twenty the computer player trains, moves and attacks.
+// in the same world bytes; over eight the computer player trains, moves and attacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,9 +27,11 @@ namespace {
 // The sample skirmish map, as the skirmish menu leaves it in the settings.
 constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
 constexpr int kTicksPartida = 120 * kTicksPorSegundo;
-// Long enough for the start troops, a handful of soldiers, to raise the village's garrison: the
-// village trains only for the holder of its garrison.
-constexpr int kTicksEntrenamiento = 20 * 60 * kTicksPorSegundo;
+// The village trains only for the holder of its garrison: the computer player's start troops
+// take the village in about half a minute and raise its garrison in two more, and the first
+// batch of four soldiers takes three minutes of training (its first lands at about five and a
+// half minutes).
+constexpr int kTicksEntrenamiento = 8 * 60 * kTicksPorSegundo;
 
 // The start positions' coin flips: one fixed draw, so both games start alike.
 int32_t SorteoFijo() {

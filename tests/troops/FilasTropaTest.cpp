@@ -305,6 +305,45 @@ TEST_F(FilasTropaTest, ASlotAcrossALineTheTroopMayNotCrossFallsBackToTheReferenc
     EXPECT_FLOAT_EQ(punto.z, 10.0f);
 }
 
+// A blocked slot is sent somewhere its soldier can walk to, or else to the reference point: a
+// row laid across a wall's foot must not leave a soldier walking for ever, its troop never
+// formed.
+TEST_F(FilasTropaTest, ABlockedSlotWithNoPlaceToWalkToFallsBackToTheReferencePoint) {
+    struct Caso {
+        const char* nombre;
+        uint32_t ultimaCelda;  // the cell of the row's last slot; every other cell of the row is
+                               // a wall's
+        float z;               // the troop's, apart from the other case's
+    };
+    const Caso casos[] = {
+        {"the whole row and its centre on the wall", 0x8000, 5.0f},
+        {"the only free place beyond a line the troop may not cross", 0x10000 | 0x800, 15.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        CTropa* tropa = Tropa(9, &filas, 10.0f, c.z);
+        const TVector2D primero = tropa->DarFila(0)->DarPosiciones()[0];
+        const TVector2D ultimo = tropa->DarFila(0)->DarPosiciones()[2];
+        const TVector2D centro = tropa->DarFila(0)->DarCentro(nullptr);
+        ASSERT_GT(centro.Diferencia(CrearVector2D(10.0f, c.z)).Modulo(), 0.5f);
+        TCasillaLogica muro;
+        muro.palabra[0] = muro.palabra[1] = 0x8000;
+        const TVector2D paso = ultimo.Diferencia(primero).Escalar(0.01f);
+        for (int i = 0; i <= 100; i++) {
+            const TVector2D q = primero.Sumar(paso.Escalar(static_cast<float>(i)));
+            mundo.DarMapa().PonerCasilla(static_cast<int>(q.z), static_cast<int>(q.x), muro);
+        }
+        TCasillaLogica fin;
+        fin.palabra[0] = fin.palabra[1] = c.ultimaCelda;
+        mundo.DarMapa().PonerCasilla(static_cast<int>(ultimo.z), static_cast<int>(ultimo.x), fin);
+        TVector2D punto;
+        bool movido = true;
+        tropa->DarPosicionValidaFormacion(&punto, 0, 0, false, &movido, nullptr);
+        EXPECT_FLOAT_EQ(punto.x, 10.0f);
+        EXPECT_FLOAT_EQ(punto.z, c.z);
+    }
+}
+
 TEST_F(FilasTropaTest, ATableSlotPushedOutOfABigObstacleReportsMoved) {
     CTropa* tropa = Tropa(9, &tabla);
     const TVector2D puesto = tropa->DarFila(0)->DarPosiciones()[0];
