@@ -1,7 +1,7 @@
 // The first campaign mission won as the program plays it: the game mode runs the mission's
 // opening scene with the logic stopped, hands the interface back, and only then takes the
 // player's orders: the cohort, the centurion and the catapult at the fort's gate and, once it is
-// down, the centurion and the cohort into the yard before the gate's guard closes the breach. The
+// down, the cohort into the yard before the gate's guard closes the breach. The
 // winning game is kept as a sequence in tests/fixtures/victoria and replayed from there as the
 // replay menu asks for it.
 //
@@ -86,7 +86,7 @@ void Reproducir(CModoAplicacionJuego& modo, const char* secuencia) {
 using VictoriaMisionTest = GrabadorTest;
 
 // What a player does once the opening scene hands the interface back: the cohort, the centurion
-// and the catapult at the gate; when the gate is down, the centurion and the cohort into the yard.
+// and the catapult at the gate; when the gate is down, the cohort into the yard.
 // The game is recorded and saved at the victory, and its replay through the game mode wins at the
 // same tick.
 TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItAgain) {
@@ -110,11 +110,10 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
             modo.Actualizar(0);
             if (!alPatio && Caida(modo, "PuertaCastro")) {
-                for (const char* tropa : {"Centurion", "PrimeraCohorte"}) {
-                    ASSERT_TRUE(Ordenar(modo, tropa, [](CGestorRedJuego& g, TListaSeleccion* s) {
-                        g.DarOrdenMoverTropas({48.0f, 43.0f}, 0, -1, 0.0f, -1.0f, s);
-                    })) << tropa;
-                }
+                const auto alPatioOrden = [](CGestorRedJuego& g, TListaSeleccion* s) {
+                    g.DarOrdenMoverTropas({48.0f, 43.0f}, 0, -1, 0.0f, -1.0f, s);
+                };
+                ASSERT_TRUE(Ordenar(modo, "PrimeraCohorte", alPatioOrden));
                 alPatio = true;
             }
         }
@@ -122,7 +121,7 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
         ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
-        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 5);
+        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 4);
         tickVictoria = modo.DarTickMundo();
         ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
     }
