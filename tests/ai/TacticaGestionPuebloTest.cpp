@@ -250,6 +250,18 @@ TEST_F(TacticaGestionPuebloTest, ManagementFollowsTheVillageAsEachTickSeesIt) {
              PasosViendo(tactica, 1);
              EXPECT_EQ(guarnicion->DarCivilizacion(), roma);
          }},
+        {"a neutral side's garrison passes to the side that holds the village",
+         [this] {
+             CCivilizacion* neutral = Civilizacion("Neutral", "Romanos", 5);
+             neutral->PonerNeutral(true);
+             CGuarnicion* guarnicion = Guarnicion(neutral);
+             CTacticaGestionPueblo2* tactica = Gestion({Romana(30.0f, 30.0f)});
+             EXPECT_EQ(tactica->DarEstadoPueblo(), E_PUEBLO_ENEMIGO);
+             PasosViendo(tactica, 1);
+             EXPECT_EQ(guarnicion->DarCivilizacion(), roma);
+             PasosViendo(tactica, 1);
+             EXPECT_EQ(tactica->DarEstadoPueblo(), E_PUEBLO_PROPIO);
+         }},
         {"a village not worth holding: lost, aborted each tick until it is worth it again",
          [this] {
              // One training of the race's first unit takes 50 inhabitants; the village has 20,
