@@ -366,7 +366,8 @@ bool GlSurface::AttachDepth() {
 // The whole picture, rows turned over, in one blit; false when GL refused it (depth buffers that
 // differ), which leaves both as they were.
 bool GlSurface::CopyWindow(bool intoWindow, bool withDepth) {
-    const GLbitfield mask = GL_COLOR_BUFFER_BIT | (withDepth && AttachDepth() ? GL_DEPTH_BUFFER_BIT : 0u);
+    const GLbitfield mask =
+        GL_COLOR_BUFFER_BIT | (withDepth && AttachDepth() ? GL_DEPTH_BUFFER_BIT : 0u);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? framebuffer : 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : framebuffer);
     glDisable(GL_SCISSOR_TEST);

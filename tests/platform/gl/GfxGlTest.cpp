@@ -3,6 +3,7 @@
 // the back buffer in its own framebuffer and again once shown, when it is drawn in the window.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,11 @@ using namespace plat;
 constexpr uint32_t kWidth = 128;
 constexpr uint32_t kHeight = 96;
 constexpr uint32_t kBlack = 0xFF000000;
+
+// A pixel the frame must show, 0xRRGGBB.
+struct ExpectedPixel {
+    uint32_t x, y, color;
+};
 
 struct ScreenVertex {
     float x, y, z, rhw;
@@ -85,6 +91,10 @@ protected:
         EXPECT_EQ(back->Unlock(), gfxerr::Ok);
         return value & 0xFFFFFF;
     }
+    void ExpectPixels(std::initializer_list<ExpectedPixel> pixels) {
+        for (const ExpectedPixel& p : pixels)
+            EXPECT_EQ(Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+    }
     // Shown whole in the window, as a windowed game presents its back buffer.
     void Show(const std::shared_ptr<GfxSurface>& surface) {
         ASSERT_EQ(primary->Blt(nullptr, surface.get(), nullptr, kBltDoNotWait, 0), gfxerr::Ok);
@@ -104,11 +114,8 @@ protected:
 
 TEST_P(GfxGlTest, ClearingASubRectangleLeavesTheRestAlone) {
     ASSERT_EQ(device->Clear({Rect{10, 20, 50, 60}}, kClearTarget, 0xFFFF0000, 1.0f, 0), gfxerr::Ok);
-    const struct {
-        uint32_t x, y, color;
-    } cases[] = {{10, 20, 0xFF0000}, {49, 59, 0xFF0000}, {9, 20, 0},
-                 {10, 19, 0},        {50, 30, 0},        {30, 60, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    ExpectPixels({{10, 20, 0xFF0000}, {49, 59, 0xFF0000}, {9, 20, 0},
+                  {10, 19, 0},        {50, 30, 0},        {30, 60, 0}});
 }
 
 // Under a scissor a clear of the whole viewport and a triangle over part of it reach only the
@@ -121,11 +128,8 @@ TEST_P(GfxGlTest, TheScissorKeepsClearsAndDrawsInsideIt) {
     Triangle({{0, 0, 0.5f, 1, green, 0, 0},
               {60, 0, 0.5f, 1, green, 0, 0},
               {0, 60, 0.5f, 1, green, 0, 0}});
-    const struct {
-        uint32_t x, y, color;
-    } cases[] = {{20, 30, 0x00FF00}, {39, 49, 0xFF0000}, {19, 30, 0},
-                 {20, 29, 0},        {40, 40, 0},        {30, 50, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    ExpectPixels({{20, 30, 0x00FF00}, {39, 49, 0xFF0000}, {19, 30, 0},
+                  {20, 29, 0},        {40, 40, 0},        {30, 50, 0}});
 
     ASSERT_EQ(device->SetScissor(nullptr), gfxerr::Ok);
     ASSERT_EQ(device->Clear({}, kClearTarget, 0xFF0000FF, 1.0f, 0), gfxerr::Ok);
@@ -207,11 +211,8 @@ TEST_P(GfxGlTest, AnIndexedDrawTakesItsVerticesFromTheStartAndWhiteWithoutAColou
     const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
     ASSERT_EQ(device->DrawIndexedPrimitiveVB(Primitive::TriangleList, *buffer, 2, 4, indices, 6, 0),
               gfxerr::Ok);
-    const struct {
-        uint32_t x, y, color;
-    } cases[] = {{21, 11, 0xFFFFFF}, {58, 48, 0xFFFFFF}, {58, 12, 0xFFFFFF}, {22, 48, 0xFFFFFF},
-                 {10, 5, 0},         {70, 30, 0},        {40, 60, 0},        {90, 70, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    ExpectPixels({{21, 11, 0xFFFFFF}, {58, 48, 0xFFFFFF}, {58, 12, 0xFFFFFF}, {22, 48, 0xFFFFFF},
+                  {10, 5, 0},         {70, 30, 0},        {40, 60, 0},        {90, 70, 0}});
 }
 
 // A triangle given in screen pixels lands on them inside a viewport that is not the target's
@@ -223,12 +224,9 @@ TEST_P(GfxGlTest, AViewportAwayFromTheCornerDrawsAndClearsItsOwnPixels) {
     Triangle({{20, 30, 0.5f, 1, green, 0, 0},
               {60, 30, 0.5f, 1, green, 0, 0},
               {20, 50, 0.5f, 1, green, 0, 0}});
-    const struct {
-        uint32_t x, y, color;
-    } cases[] = {{16, 24, 0x0000FF}, {79, 63, 0x0000FF}, {15, 24, 0}, {16, 64, 0},
-                 {21, 31, 0x00FF00}, {21, 48, 0x00FF00}, {58, 31, 0x00FF00}, {19, 31, 0x0000FF},
-                 {20, 29, 0x0000FF}, {50, 45, 0x0000FF}};
-    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    ExpectPixels({{16, 24, 0x0000FF}, {79, 63, 0x0000FF}, {15, 24, 0}, {16, 64, 0},
+                  {21, 31, 0x00FF00}, {21, 48, 0x00FF00}, {58, 31, 0x00FF00}, {19, 31, 0x0000FF},
+                  {20, 29, 0x0000FF}, {50, 45, 0x0000FF}});
 }
 
 // Shown, the back buffer moves into the window; another target shown moves it back. Its picture
