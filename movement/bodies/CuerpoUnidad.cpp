@@ -248,9 +248,16 @@ void CCuerpoUnidad::Actualizar() {
         AquietarSiParado();
     }
     resaltado = false;
-    ActualizarOndaAgua();
+    // Without an effects manager there is no ring, fire or trail to make or move, and only a ring
+    // held from before to let go.
+    const bool conEfectos = ondaAgua.id != 0 || DarGestorEfectos();
+    if (conEfectos) {
+        ActualizarOndaAgua();
+    }
     ActualizarVariante();
-    ActualizarFuegoYRastro();
+    if (conEfectos) {
+        ActualizarFuegoYRastro();
+    }
     SincronizarFamiliarLogico();
     CCuerpo::Actualizar();
 }
@@ -1291,11 +1298,6 @@ void CCuerpoUnidad::IniciarOndaAgua(IGestorEfectos* gestor) const {
 }
 
 void CCuerpoUnidad::ActualizarOndaAgua() {
-    // Without an effects manager there is no ring to make or move, and none held to let go: the
-    // soldier and the ground under it need not be read at all.
-    if (ondaAgua.id == 0 && !DarGestorEfectos()) {
-        return;
-    }
     const CMapaLogico* mapa = unidad ? unidad->DarMapa() : nullptr;
     const int32_t x = unidad ? unidad->DarCasillaX() : 0;
     const int32_t z = unidad ? unidad->DarCasillaY() : 0;
