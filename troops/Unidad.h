@@ -535,26 +535,33 @@ private:
     int CrearLobo();
     CUnidad* CrearSoldadoFamiliar();
 
+    // What every step reads of every soldier comes first, so that a world of idle soldiers
+    // touches few cache lines of each.
     uint32_t flags = 0;
     uint32_t marcasVista = 0;
-    int32_t idEstructura = -1;
     int32_t celdaX = 0;
     int32_t celdaZ = 0;
+    uint8_t contadorRegeneracion = 0;
+    uint8_t contadorAura = 0;
+    uint8_t dibujarModelo = 1;
     CTropa* tropa = nullptr;
     CCuerpoUnidad* cuerpo = nullptr;
     CComportamientoUnidad* comportamiento = nullptr;
     CMovimiento* movimiento = nullptr;
     CCerebro* cerebro = nullptr;
     CControlUnidad* control = nullptr;
+    const TDefUnidad* definicion = nullptr;
+    // Derived from the maps, never saved.
+    TLecturaVista lecturaVista;
     // The damage-over-time record, the effects and the familiar record are owned.
     TDanyoPeriodico* danyoPeriodico = nullptr;
     CVectorDinamico<TEfectoHabilidad*> efectos;
+    int32_t idEstructura = -1;
+    int32_t vida = 0;
     int32_t idTropaObjetivo = -1;
     int32_t idEstructuraObjetivo = -1;
     void* marcadorInterfaz = nullptr;
-    const TDefUnidad* definicion = nullptr;
     int32_t idObstaculo = -1;
-    int32_t vida = 0;
     int16_t fila = -1;
     int16_t columna = -1;
     int16_t indicePuesto = 5;
@@ -566,9 +573,4 @@ private:
     int32_t experiencia = 0;
     TRegistroFamiliar* familiar = nullptr;
     CLista<int32_t> tropasEnAura;
-    uint8_t contadorRegeneracion = 0;
-    uint8_t contadorAura = 0;
-    uint8_t dibujarModelo = 1;
-    // Derived from the maps, never saved.
-    TLecturaVista lecturaVista;
 };

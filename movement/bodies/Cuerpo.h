@@ -319,10 +319,10 @@ private:
     void DestruirGrafico();
     [[nodiscard]] int SerializarModelo(CArchivo* archivo);
 
+    // The name and the model come last: a body's step reads the clocks above and these first
+    // fields, and a soldier's own fields follow the name.
     bool inicializado = false;
-    char nombre[kLongitudTextoDefinicion] = {};
-    const TDefVisual* visual = nullptr;
-    CAnimacionModelo animacion;
+    bool visible = false;
     IObjetoGrafico* grafico = nullptr;
     IEscenarioVisual* escenario = nullptr;
     uint32_t ticks = 0;
@@ -331,5 +331,7 @@ private:
     int32_t animacionModelo = -1;
     int32_t color = 0;
     int32_t variante = 0;
-    bool visible = false;
+    const TDefVisual* visual = nullptr;
+    CAnimacionModelo animacion;
+    char nombre[kLongitudTextoDefinicion] = {};
 };

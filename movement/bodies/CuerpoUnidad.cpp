@@ -248,9 +248,16 @@ void CCuerpoUnidad::Actualizar() {
         AquietarSiParado();
     }
     resaltado = false;
-    ActualizarOndaAgua();
+    // Without an effects manager there is no ring, fire or trail to make or move, and only a ring
+    // held from before to let go.
+    const bool conEfectos = ondaAgua.id != 0 || DarGestorEfectos();
+    if (conEfectos) {
+        ActualizarOndaAgua();
+    }
     ActualizarVariante();
-    ActualizarFuegoYRastro();
+    if (conEfectos) {
+        ActualizarFuegoYRastro();
+    }
     SincronizarFamiliarLogico();
     CCuerpo::Actualizar();
 }

@@ -458,8 +458,16 @@ private:
     void DibujarObstaculo(IRenderContext* contexto) const;
     [[nodiscard]] int SerializarCampos(CArchivo* archivo);
 
-    int32_t tipo = kCuerpoUnidad;
+    // What the step of a soldier without a model reads comes first.
     CUnidad* unidad = nullptr;
+    CCuerpoUnidad* familiar = nullptr;
+    int32_t temporizadorVariante = 0;
+    bool resaltado = false;
+    bool fuegoDeseado = false;
+    TManejadorEfecto fuego;
+    TManejadorEfecto ondaAgua;
+    TManejadorEfecto rastroHumo;
+    int32_t tipo = kCuerpoUnidad;
     TVector3 posicionAnterior;
     TVector3 posicionActual;
     TVector3 posicionDibujada;
@@ -468,18 +476,11 @@ private:
     float inclinacionActual = 0.0f;
     float anguloAnterior = 0.0f;
     float anguloActual = 0.0f;
-    int32_t temporizadorVariante = 0;
     int32_t sombraGuardada = 0;
     int32_t sombra = 0;
     float altoSombra = 0.0f;
     float anchoSombra = 0.0f;
-    TManejadorEfecto fuego;
-    TManejadorEfecto ondaAgua;
-    TManejadorEfecto rastroHumo;
     std::vector<TEngancheCuerpo> enganches;
-    bool resaltado = false;
-    bool fuegoDeseado = false;
     int32_t tinte = 0;
     const uint8_t* referenciaDibujo = nullptr;
-    CCuerpoUnidad* familiar = nullptr;
 };
