@@ -1,6 +1,6 @@
 // The sample skirmish as its menu starts it (the sample profile's player against one computer
 // player), played headless: over two minutes of game time a second game from the same start ends
-// in the same world bytes; over eight the computer player trains, moves and attacks.
+// in the same world bytes; within eight the computer player trains, moves and attacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +47,11 @@ struct TActividadCPU {
     bool ataco = false;
     std::map<int32_t, int> objetivosPorTipo;  // kind -> ticks held
 };
+
+// Whether the computer player has done all its test looks for: no later tick can undo it.
+bool HizoTodo(const TActividadCPU& actividad) {
+    return actividad.unidadesEntrenadas > 0 && actividad.movio && actividad.ataco;
+}
 
 bool EsAtaque(int32_t tipo) {
     switch (tipo) {
@@ -143,10 +148,11 @@ protected:
         }
     }
 
-    // The game from its start for the given ticks; the world's fingerprint at the end:
-    // its saved block without what only this machine's player keeps, then the game generator's
-    // seed.
-    prueba::TBytesArchivo Partida(TActividadCPU* actividad, int ticks = kTicksPartida) {
+    // The game from its start for the given ticks, or until the computer player has done all
+    // its test looks for when asked to stop there; the world's fingerprint at the end: its saved
+    // block without what only this machine's player keeps, then the game generator's seed.
+    prueba::TBytesArchivo Partida(TActividadCPU* actividad, int ticks = kTicksPartida,
+                                  bool hastaHacerTodo = false) {
         CModoAplicacionJuego modo;
         EXPECT_EQ(modo.Init(0), 0);
         PrepararJugadores();
@@ -169,6 +175,7 @@ protected:
                 break;
             }
             Observar(*cpu, inicio, actividad);
+            if (hastaHacerTodo && HizoTodo(*actividad)) break;
         }
         prueba::TBytesArchivo bytes;
         {
@@ -207,7 +214,7 @@ TEST_F(EscaramuzaMuestraTest, TwoGamesFromOneStartEndInTheSameBytes) {
 
 TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacks) {
     TActividadCPU actividad;
-    static_cast<void>(Partida(&actividad, kTicksEntrenamiento));
+    static_cast<void>(Partida(&actividad, kTicksEntrenamiento, true));
     SCOPED_TRACE(Resumen(actividad));
     EXPECT_GT(actividad.unidadesEntrenadas, 0) << "the computer player trained";
     EXPECT_TRUE(actividad.movio) << "the computer player moved its troops";
