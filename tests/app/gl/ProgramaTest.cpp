@@ -616,6 +616,37 @@ bool EsFondoMenus(uint32_t pixel) {
            prueba::Azul(pixel) > 240;
 }
 
+// A point of the window.
+struct TPuntoX {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TPuntoX&) const = default;
+};
+
+// A menu's panel: its layout's size, centred on the window.
+struct TMenuX {
+    int ancho;
+    int alto;
+};
+constexpr TMenuX kMenuPrincipal{300, 300};
+constexpr TMenuX kMenuUnJugador{300, 380};
+constexpr TMenuX kMenuCampanya{600, 440};
+constexpr TMenuX kMenuSecuencias{620, 450};
+
+// The point of the window at a place of the menu's panel.
+TPuntoX EnMenu(const prueba::TCapturaX& c, TMenuX menu, int x, int y) {
+    return TPuntoX{(c.ancho - menu.ancho) / 2 + x, (c.alto - menu.alto) / 2 + y};
+}
+
+// Whether the menu's panel is the one shown: its top left corner lies on the menus' background
+// just outside and on the panel just inside.
+bool MenuAbierto(const prueba::TCapturaX& c, TMenuX menu) {
+    const TPuntoX esquina = EnMenu(c, menu, 0, 0);
+    return esquina.x >= 3 && esquina.y >= 3 &&
+           EsFondoMenus(c.Pixel(esquina.x - 3, esquina.y - 3)) &&
+           !EsFondoMenus(c.Pixel(esquina.x + 3, esquina.y + 3));
+}
+
 // From the main menu Enter alone leads into the sample mission: one player, the campaign, its
 // first mission.
 TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
@@ -628,14 +659,12 @@ TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
     ASSERT_GT(pid, 0);
     const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
     ASSERT_NE(ventana, 0u) << "no window";
-    const auto menus = [](const prueba::TCapturaX& c) {
-        return c.Contar(EsFondoMenus) > c.ancho * c.alto / 4;
-    };
-    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, menus)) << "the menus never showed";
-    // Each menu comes at the step after the key that asks for it.
-    for (int tecla = 0; tecla < 3; tecla++) {
+    // Each menu takes its key once it shows: a key pressed before would go to the one before.
+    for (const TMenuX menu : {kMenuPrincipal, kMenuUnJugador, kMenuCampanya}) {
+        const auto abierto = [menu](const prueba::TCapturaX& c) { return MenuAbierto(c, menu); };
+        ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, abierto))
+            << "no " << menu.ancho << " x " << menu.alto << " menu";
         ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Return));
-        std::this_thread::sleep_for(500ms);
     }
     const auto mision = [](const prueba::TCapturaX& c) {
         return c.Contar(EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
@@ -656,12 +685,6 @@ bool EsIconoPropio(uint32_t pixel) {
 bool EsNegro(uint32_t pixel) {
     return pixel == 0;
 }
-
-struct TPuntoX {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TPuntoX&) const = default;
-};
 
 int Distancia(const TPuntoX& a, const TPuntoX& b) {
     return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
@@ -860,29 +883,6 @@ INSTANTIATE_TEST_SUITE_P(Programa, PrimeraVista, testing::Values("1024x768", "12
                          });
 
 // --- a recorded game replayed through the menus ---
-
-// A menu's panel: its layout's size, centred on the window.
-struct TMenuX {
-    int ancho;
-    int alto;
-};
-constexpr TMenuX kMenuPrincipal{300, 300};
-constexpr TMenuX kMenuUnJugador{300, 380};
-constexpr TMenuX kMenuSecuencias{620, 450};
-
-// The point of the window at a place of the menu's panel.
-TPuntoX EnMenu(const prueba::TCapturaX& c, TMenuX menu, int x, int y) {
-    return TPuntoX{(c.ancho - menu.ancho) / 2 + x, (c.alto - menu.alto) / 2 + y};
-}
-
-// Whether the menu's panel is the one shown: its top left corner lies on the menus' background
-// just outside and on the panel just inside.
-bool MenuAbierto(const prueba::TCapturaX& c, TMenuX menu) {
-    const TPuntoX esquina = EnMenu(c, menu, 0, 0);
-    return esquina.x >= 3 && esquina.y >= 3 &&
-           EsFondoMenus(c.Pixel(esquina.x - 3, esquina.y - 3)) &&
-           !EsFondoMenus(c.Pixel(esquina.x + 3, esquina.y + 3));
-}
 
 // Clicks the menu's button with its centre at that place of the panel until the next menu shows,
 // as a user clicks again a button that did not take; false when it never did.
