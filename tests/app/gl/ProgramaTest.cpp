@@ -341,15 +341,17 @@ bool EsBlanco(uint32_t pixel) {
 
 // Captures the window as the X server shows it until the condition holds for one capture, while
 // the program runs; false when it never did. Captures come a little apart, as the other waits
-// poll: back to back, they and the server took a core the program needs to get there.
+// poll: back to back, they and the server took a core the program needs to get there. A wait
+// for a state that stays on the screen a while may capture less often.
 template <typename Condicion>
 bool EsperarCaptura(const prueba::PantallaX& pantalla, Window ventana, pid_t pid,
-                    Condicion condicion, std::chrono::milliseconds plazo = kPlazo) {
+                    Condicion condicion, std::chrono::milliseconds plazo = kPlazo,
+                    std::chrono::milliseconds pausa = 20ms) {
     const auto fin = std::chrono::steady_clock::now() + plazo;
     prueba::TCapturaX captura;
     while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
         if (pantalla.Capturar(ventana, captura) && condicion(captura)) return true;
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(pausa);
     }
     return false;
 }
@@ -929,6 +931,10 @@ void ReproducirLaSecuenciaGuardada(const TMisionEnPantalla& programa) {
 // How long the replay of the winning game (about 2,300 steps) may take to reach its end: within
 // the time the program's tests are given.
 constexpr auto kPlazoReproduccion = 540s;
+// The victory's announcement stays for 75 steps, a step a frame: captures a quarter of a second
+// apart see it. Captured every 20 ms, the replay cost the test nearly as much processor time as
+// it cost the program.
+constexpr auto kPausaVictoria = 250ms;
 
 // The colour of the game's announcements over the view, the victory's among them.
 bool EsTextoAnuncio(uint32_t pixel) {
@@ -970,7 +976,8 @@ TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
         ultima = c;
         return RotuloVictoria(c);
     };
-    const bool ganada = EsperarCaptura(pantalla, ventana, pid, victoria, kPlazoReproduccion);
+    const bool ganada =
+        EsperarCaptura(pantalla, ventana, pid, victoria, kPlazoReproduccion, kPausaVictoria);
     GuardarCaptura("secuencia_victoria", ultima);
     EXPECT_TRUE(ganada) << "no victory";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
