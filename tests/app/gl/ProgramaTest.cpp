@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 #include "tests/video/MediosPrueba.h"
 #include "render/draw/ImagenPrueba.h"
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -258,38 +259,50 @@ private:
         return "/tmp/.X11-unix/X" + std::to_string(numero);
     }
 
-    // Starts Xvfb on the display when it is free, and waits for its socket.
+    // Starts Xvfb on the display when it is free, and waits until it accepts clients. The server
+    // writes its number on the pipe only once it holds the display: the socket alone may be
+    // another test's server that took the number first, and that one goes away with its test.
     void Arrancar(int numero, const std::string& tamano) {
         if (fs::exists(Socket(numero)) ||
             fs::exists("/tmp/.X" + std::to_string(numero) + "-lock")) {
             return;
         }
+        int tubo[2];
+        if (pipe2(tubo, O_CLOEXEC) != 0) {
+            return;
+        }
         std::string pantalla = ":" + std::to_string(numero);
-        std::vector<std::string> argumentos = {"Xvfb", pantalla, "-screen", "0", tamano,
-                                               "-nolisten", "tcp", "-fp", rutaFuentes_};
+        std::vector<std::string> argumentos = {"Xvfb",     pantalla, "-displayfd", "3",
+                                               "-screen",  "0",      tamano,       "-nolisten",
+                                               "tcp",      "-fp",    rutaFuentes_};
         std::vector<char*> argv = Punteros(argumentos);
         posix_spawn_file_actions_t acciones;
         posix_spawn_file_actions_init(&acciones);
         posix_spawn_file_actions_addopen(&acciones, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&acciones, tubo[1], 3);
         pid_t pid = -1;
         const bool lanzado =
             posix_spawnp(&pid, "Xvfb", &acciones, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&acciones);
-        if (!lanzado) {
-            return;
+        close(tubo[1]);
+        const bool suyo = lanzado && NumeroEscrito(tubo[0]);
+        close(tubo[0]);
+        if (suyo) {
+            pid_ = pid;
+            numero_ = numero;
+        } else if (lanzado) {
+            // Another server took the number first, or this one never came up.
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
         }
-        const auto fin = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
-            if (fs::exists(Socket(numero))) {
-                pid_ = pid;
-                numero_ = numero;
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        // Another server took the number first, or this one never came up.
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    }
+
+    // Whether the server wrote its display number on the pipe within a while; an end of the
+    // pipe first means it ended.
+    static bool NumeroEscrito(int lectura) {
+        pollfd espera{lectura, POLLIN, 0};
+        char numero[16];
+        return poll(&espera, 1, 10000) == 1 && read(lectura, numero, sizeof numero) > 0;
     }
 
     std::string rutaFuentes_;
