@@ -140,6 +140,22 @@ void Acabar(pid_t pid) {
     }
 }
 
+// Ends a started program that still runs when the test leaves early (a failed assertion): left
+// running after its test, a copy whose display went away can spin, and it keeps the test's output
+// open, so ctest waits for it past the test's end.
+class CFinPrograma {
+public:
+    explicit CFinPrograma(const pid_t& pid) : pid_(pid) {}
+    ~CFinPrograma() {
+        if (pid_ > 0 && Vive(pid_)) Acabar(pid_);
+    }
+    CFinPrograma(const CFinPrograma&) = delete;
+    CFinPrograma& operator=(const CFinPrograma&) = delete;
+
+private:
+    const pid_t& pid_;
+};
+
 std::string LeerFichero(const std::string& ruta) {
     std::ifstream fichero(ruta);
     std::ostringstream texto;
@@ -381,6 +397,7 @@ TEST(Programa, LaIntroYElMenuLleganALaPantalla) {
     prueba::EscribirAvi((entorno.Datos() / "Videos" / "logos.avi").string(), 4.0);
     const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, ""));
     ASSERT_GT(pid, 0);
+    const CFinPrograma fin(pid);
     const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
     ASSERT_NE(ventana, 0u) << "no window";
 
@@ -453,6 +470,7 @@ struct TMisionEnPantalla {
     prueba::PantallaX pantalla;
     EntornoPrograma entorno;
     pid_t pid = -1;
+    CFinPrograma fin{pid};
     Window ventana = 0;
 
     explicit TMisionEnPantalla(const std::string& tamano = "1024x768x24",
@@ -672,6 +690,7 @@ TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
     const EntornoPrograma entorno(false);
     const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, ""));
     ASSERT_GT(pid, 0);
+    const CFinPrograma fin(pid);
     const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
     ASSERT_NE(ventana, 0u) << "no window";
     // Each menu takes its key once it shows: a key pressed before would go to the one before.
@@ -1429,6 +1448,7 @@ TEST(Programa, TerminaConUnMensajeSiElServidorXDesaparece) {
         const EntornoPrograma entorno(false);
         const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, errores));
         ASSERT_GT(pid, 0);
+        const CFinPrograma fin(pid);
         {
             const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
             ASSERT_NE(EsperarVentana(pantalla, pid, "Varnholt"), 0u) << LeerFichero(errores);
