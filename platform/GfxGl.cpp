@@ -201,6 +201,15 @@ float ReadFloat(const uint8_t* at) {
     return value;
 }
 
+// The window's rows run bottom-up.
+void TurnRowsOver(std::vector<uint32_t>& pixels, uint32_t width) {
+    const size_t rows = width > 0 ? pixels.size() / width : 0;
+    for (size_t top = 0, bottom = rows; top + 1 < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + ptrdiff_t(top * width),
+                         pixels.begin() + ptrdiff_t((top + 1) * width),
+                         pixels.begin() + ptrdiff_t((bottom - 1) * width));
+}
+
 // Rows of ARGB words (memory order B, G, R, A) of a surface, top row first.
 std::vector<uint32_t> ArgbRows(const MemorySurface& surface) {
     const SurfaceDesc& d = surface.Described();
@@ -220,6 +229,30 @@ GlCounters& GlDrawCounters() {
 
 GlContext::~GlContext() {
     SDL_GL_DeleteContext(context);
+}
+
+int GlContext::WindowDepthBits() {
+    if (!windowDepthBits.has_value()) {
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_DEPTH_BITS, &bits);
+        windowDepthBits = bits;
+    }
+    return *windowDepthBits;
+}
+
+// Clip control turns the window's rows over together with the polygons' facing and the rule for
+// pixels on an edge, so a picture drawn there is pixel for pixel the framebuffer object's. The
+// target's depth moves with it, which takes the depth buffers' bits to match.
+bool GlContext::WindowTakesTargets() {
+    if (!windowTakesTargets.has_value()) {
+        const int bits = WindowDepthBits();
+        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        windowTakesTargets = (bits == 24 || bits == 32) && extensions != nullptr &&
+                             ListsExtension(extensions, "GL_ARB_clip_control") &&
+                             CanCopyWindowRect();
+    }
+    return *windowTakesTargets;
 }
 
 // Surfaces -----------------------------------------------------------------------------------
@@ -245,7 +278,10 @@ GlSurface::GlSurface(const SurfaceDesc& desc, Kind k, std::shared_ptr<GlContext>
     if (kind == Kind::Depth) {
         glGenRenderbuffers(1, &renderbuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        // The window's depth, so that a back buffer's depth can move there with it.
+        const bool deep = context != nullptr && context->WindowDepthBits() == 32;
+        glRenderbufferStorage(GL_RENDERBUFFER, deep ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24,
+                              w, h);
     }
 }
 
@@ -253,6 +289,7 @@ GlSurface::GlSurface(const SurfaceDesc& desc, Kind k, std::shared_ptr<GlContext>
 // made it (a back buffer still held when a mode change makes a new one): its names are deleted in
 // its own context, never in whichever context is current by then.
 GlSurface::~GlSurface() {
+    if (InWindow()) context->SetInWindow(nullptr);
     if (framebuffer == 0 && renderbuffer == 0 && texture == 0) return;
     SDL_Window* currentWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext current = SDL_GL_GetCurrentContext();
@@ -281,9 +318,10 @@ void GlSurface::Fetch() {
     if (kind != Kind::Target || !gpuNewer) return;
     const SurfaceDesc& d = Described();
     std::vector<uint32_t> rows(size_t(d.width) * d.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    if (InWindow()) TurnRowsOver(rows, d.width);
     WriteArgbPixels(rows.data());
     gpuNewer = false;
     dirty = false;
@@ -307,9 +345,64 @@ void GlSurface::Upload() {
 
 unsigned GlSurface::Sync() {
     if (kind != Kind::Texture && kind != Kind::Target) return 0;
-    if (dirty && !gpuNewer) Upload();
+    if (dirty && !gpuNewer) {
+        Upload();
+        if (InWindow()) (void)CopyWindow(true, false);
+    }
     dirty = false;
     return texture;
+}
+
+bool GlSurface::AttachDepth() {
+    std::shared_ptr<GfxSurface> depth;
+    unsigned depthBuffer = 0;
+    if (GetAttachedSurface(caps::ZBuffer, depth) == gfxerr::Ok)
+        depthBuffer = static_cast<GlSurface&>(*depth).Renderbuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    return depthBuffer != 0;
+}
+
+// The whole picture, rows turned over, in one blit; false when GL refused it (depth buffers that
+// differ), which leaves both as they were.
+bool GlSurface::CopyWindow(bool intoWindow, bool withDepth) {
+    const GLbitfield mask =
+        GL_COLOR_BUFFER_BIT | (withDepth && AttachDepth() ? GL_DEPTH_BUFFER_BIT : 0u);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? framebuffer : 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const auto w = GLint(Described().width), h = GLint(Described().height);
+    glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, mask, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlSurface::CanMoveIntoWindow(int windowWidth, int windowHeight) {
+    const SurfaceDesc& d = Described();
+    return kind == Kind::Target && (d.caps & caps::Texture) == 0 &&
+           int64_t(d.width) == windowWidth && int64_t(d.height) == windowHeight &&
+           context->WindowTakesTargets();
+}
+
+bool GlSurface::MoveIntoWindow() {
+    if (GlSurface* other = context->InWindow()) other->LeaveWindow();
+    if (!CopyWindow(true, true)) return false;
+    context->SetInWindow(this);
+    return true;
+}
+
+void GlSurface::LeaveWindow() {
+    if (!InWindow()) return;
+    (void)CopyWindow(false, true);
+    context->SetInWindow(nullptr);
+}
+
+bool GlSurface::FitsWindow() const {
+    int windowW = 0, windowH = 0;
+    SDL_GL_GetDrawableSize(context->Window(), &windowW, &windowH);
+    return int64_t(Described().width) == windowW && int64_t(Described().height) == windowH;
 }
 
 // A part of the window is copied to the screen alone where the window system can; elsewhere the
@@ -329,15 +422,26 @@ GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sour
         to = window;
     }
     back.Sync();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, back.Framebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    // The window's rows run bottom-up.
-    glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left, windowH - to.top,
-                      to.right, windowH - to.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // A back buffer drawn in the window is shown where it stands.
+    if (back.InWindow() && (from != to || !back.FitsWindow())) back.LeaveWindow();
+    if (!back.InWindow()) {
+        if (GlSurface* other = context->InWindow()) other->LeaveWindow();
+        const bool moved = !part && from == whole && to == window &&
+                           back.CanMoveIntoWindow(windowW, windowH) && back.MoveIntoWindow();
+        if (!moved) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, back.Framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            // The window's rows run bottom-up.
+            glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left,
+                              windowH - to.top, to.right, windowH - to.bottom,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+    }
     if (vsync) WaitForRefresh();
-    if (part)
+    // A copy, unlike a swap, keeps the window's back buffer, which the target drawn there needs.
+    if (part || back.InWindow())
         CopyWindowRect(to.left, windowH - to.bottom, to.right - to.left, to.bottom - to.top);
     else
         SDL_GL_SwapWindow(context->Window());
@@ -429,14 +533,23 @@ GfxResult GlDevice::EndScene() {
     return gfxerr::Ok;
 }
 
+// A target in the window draws into the window's buffers, its rows top-down there too.
 void GlDevice::BindTarget() {
+    if (target->InWindow() && !target->FitsWindow()) target->LeaveWindow();
     target->Sync();
-    glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
-    std::shared_ptr<GfxSurface> depth;
-    unsigned renderbuffer = 0;
-    if (target->GetAttachedSurface(caps::ZBuffer, depth) == gfxerr::Ok)
-        renderbuffer = static_cast<GlSurface&>(*depth).Renderbuffer();
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+    const bool inWindow = target->InWindow();
+    if (inWindow || target->Context()->WindowTakesTargets())
+        glClipControl(inWindow ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    if (inWindow)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    else
+        (void)target->AttachDepth();
+}
+
+Rect GlDevice::GlRows(const Rect& rect) const {
+    if (!target->InWindow()) return rect;
+    const auto height = int32_t(target->Described().height);
+    return Rect{rect.left, height - rect.bottom, rect.right, height - rect.top};
 }
 
 GfxResult GlDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32_t color, float z,
@@ -454,7 +567,8 @@ GfxResult GlDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32
     for (const Rect& r : rects.empty() ? std::vector<Rect>{ViewportRect()} : rects) {
         const Rect area = Scissored(r);
         if (IsEmpty(area)) continue;
-        glScissor(area.left, area.top, area.right - area.left, area.bottom - area.top);
+        const Rect rows = GlRows(area);
+        glScissor(rows.left, rows.top, rows.right - rows.left, rows.bottom - rows.top);
         glClear(mask);
     }
     target->Rendered();
@@ -534,6 +648,8 @@ GfxResult GlDevice::SetTexture(uint32_t stage, std::shared_ptr<GfxSurface> textu
         if (gl == nullptr ||
             (gl->GetKind() != GlSurface::Kind::Texture && gl->GetKind() != GlSurface::Kind::Target))
             return gfxerr::InvalidObject;
+        // Sampled from its texture, whose content the window holds meanwhile.
+        gl->LeaveWindow();
     }
     textures[stage] = std::move(texture);
     return gfxerr::Ok;
@@ -710,10 +826,10 @@ void GlDevice::ApplyLights() {
 void GlDevice::ApplyTransforms(bool pretransformed) {
     const float vx = float(viewport.x), vy = float(viewport.y);
     const float vw = float(viewport.width), vh = float(viewport.height);
-    glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width),
-               GLsizei(viewport.height));
+    const Rect port = GlRows(ViewportRect());
+    glViewport(port.left, port.top, GLsizei(viewport.width), GLsizei(viewport.height));
     glEnable(GL_SCISSOR_TEST);
-    const Rect area = Scissored(ViewportRect());
+    const Rect area = GlRows(Scissored(ViewportRect()));
     glScissor(area.left, area.top, std::max(area.right - area.left, 0),
               std::max(area.bottom - area.top, 0));
     glDepthRange(double(viewport.minZ), double(viewport.maxZ));

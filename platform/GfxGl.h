@@ -1,7 +1,9 @@
 #pragma once
 // The graphics services over OpenGL 2.1's fixed-function pipeline in the SDL window. Rendering
-// always goes into framebuffer objects (the back buffer and render-target textures) whose rows
-// run top-down like the surfaces' memory; presenting copies the back buffer into the window.
+// goes into framebuffer objects (the back buffer and render-target textures) whose rows run
+// top-down like the surfaces' memory; presenting copies the back buffer into the window. A back
+// buffer shown whole in the window is then drawn straight into the window's own back buffer,
+// so that its next presents copy nothing (see GlSurface::MoveIntoWindow).
 #include <array>
 #include <memory>
 #include <optional>
@@ -24,6 +26,8 @@ struct GlCounters {
 };
 GlCounters& GlDrawCounters();
 
+class GlSurface;
+
 // The window's GL context, kept alive by everything that holds GL objects.
 class GlContext {
 public:
@@ -34,11 +38,24 @@ public:
     SDL_Window* Window() const { return window; }
     void* Handle() const { return context; }
     FramePacer& Pacer() { return pacer; }
+    // The render target drawn in the window's back buffer; null when none is.
+    GlSurface* InWindow() const { return inWindow; }
+    void SetInWindow(GlSurface* surface) { inWindow = surface; }
+    // The bits of the window's depth buffer, which the depth buffers made for targets take (24
+    // or 32). Asked of the current context once.
+    int WindowDepthBits();
+    // Whether a render target can be drawn in the window's back buffer as in its own: the window
+    // keeps its back buffer when shown in part, draws with its rows top-down and has a depth
+    // buffer like the targets'. Asked of the current context once.
+    bool WindowTakesTargets();
 
 private:
     SDL_Window* window;
     void* context;
     FramePacer pacer;
+    GlSurface* inWindow = nullptr;
+    std::optional<int> windowDepthBits;
+    std::optional<bool> windowTakesTargets;
 };
 
 class GlSurface : public MemorySurface {
@@ -53,7 +70,21 @@ public:
     const std::shared_ptr<GlContext>& Context() const { return context; }
     // Brings the GL copy up to date with memory; the texture to sample (0 when none).
     unsigned Sync();
-    unsigned Framebuffer() const { return framebuffer; }
+    // The framebuffer holding its pixels: the window's (0) while it is drawn there.
+    unsigned Framebuffer() const { return InWindow() ? 0 : framebuffer; }
+    bool InWindow() const { return context != nullptr && context->InWindow() == this; }
+    // A render target shown whole in the window moves into the window's back buffer, its
+    // content with it: drawn there, it is shown by copying nothing. It moves back to its own
+    // framebuffer, its content with it, when another surface is shown, when it is sampled or
+    // when the window's size no longer matches.
+    bool CanMoveIntoWindow(int windowWidth, int windowHeight);
+    // The window's back buffer takes the target's pixels and depth; false when it cannot.
+    bool MoveIntoWindow();
+    void LeaveWindow();
+    // Its z-buffer as its framebuffer object's depth, bound; whether it has one.
+    bool AttachDepth();
+    // Whether the window still has the target's size.
+    bool FitsWindow() const;
     unsigned Renderbuffer() const { return renderbuffer; }
     uint32_t Levels() const { return levels; }
     // Rendering changed the framebuffer: memory is stale until the next lock reads it back.
@@ -61,8 +92,8 @@ public:
         gpuNewer = true;
         Restamp();
     }
-    // Shows the rectangle of a back buffer in the window.
-    // Shows the back buffer on the window; with vsync after the display's next refresh.
+    // Shows the rectangle of a back buffer in the window; with vsync after the display's next
+    // refresh.
     GfxResult Present(GlSurface& back, const Rect* dest, const Rect* sourceRect, bool vsync);
     void WaitForRefresh();
 
@@ -76,6 +107,8 @@ protected:
 
 private:
     void Upload();
+    // Its picture, with its depth where asked, into the window's back buffer or back from it.
+    bool CopyWindow(bool intoWindow, bool withDepth);
 
     Kind kind;
     std::shared_ptr<GlContext> context;
@@ -121,6 +154,9 @@ private:
     using Matrix = std::array<float, 16>;
 
     void BindTarget();
+    // A rectangle of the target's top-down rows as GL's window coordinates count it, which run
+    // bottom-up in the window's back buffer.
+    Rect GlRows(const Rect& rect) const;
     Rect ViewportRect() const;
     // The part of a rectangle inside the scissor.
     Rect Scissored(const Rect& rect) const;

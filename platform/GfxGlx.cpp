@@ -8,10 +8,7 @@
 
 namespace plat {
 
-namespace {
-
-// Whether a space-separated extension list names the extension.
-bool Lists(const char* extensions, const char* name) {
+bool ListsExtension(const char* extensions, const char* name) {
     const size_t length = std::strlen(name);
     for (const char* at = extensions; at != nullptr && *at != '\0';) {
         if (std::strncmp(at, name, length) == 0 && (at[length] == ' ' || at[length] == '\0'))
@@ -22,6 +19,8 @@ bool Lists(const char* extensions, const char* name) {
     return false;
 }
 
+namespace {
+
 // The current window's copy; null where there is no GLX window or its display lacks the
 // extension.
 PFNGLXCOPYSUBBUFFERMESAPROC CurrentCopy() {
@@ -29,7 +28,7 @@ PFNGLXCOPYSUBBUFFERMESAPROC CurrentCopy() {
     int screen = 0;
     if (display == nullptr || glXGetCurrentDrawable() == 0 ||
         glXQueryContext(display, glXGetCurrentContext(), GLX_SCREEN, &screen) != Success ||
-        !Lists(glXQueryExtensionsString(display, screen), "GLX_MESA_copy_sub_buffer"))
+        !ListsExtension(glXQueryExtensionsString(display, screen), "GLX_MESA_copy_sub_buffer"))
         return nullptr;
     return reinterpret_cast<PFNGLXCOPYSUBBUFFERMESAPROC>(
         glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));

@@ -475,6 +475,18 @@ void CTacticaGestionPueblo2::CambiarBandoGuarnicion() {
     }
 }
 
+// A garrison a neutral side holds passes to the side that holds its village, as it does to a
+// troop of any side that walks into the village; an ally's or an enemy's only when the owner
+// says so.
+bool CTacticaGestionPueblo2::ConvertirGuarnicion(int32_t estado) const {
+    if (estado == E_PUEBLO_ALIADO) {
+        return convertirAliada;
+    }
+    const CEstructura* guarnicion = DarGuarnicionConocida();
+    const CCivilizacion* duenya = guarnicion ? guarnicion->DarCivilizacion() : nullptr;
+    return convertirEnemiga || (duenya && duenya->EsNeutral());
+}
+
 // --- the update ---
 
 void CTacticaGestionPueblo2::ActualizarCandidato() {
@@ -519,9 +531,7 @@ void CTacticaGestionPueblo2::ActualizarEstado() {
         case E_PUEBLO_ALIADO:
         case E_PUEBLO_ENEMIGO: {
             EvaluarPueblo();
-            const bool convertir =
-                antes == E_PUEBLO_ALIADO ? convertirAliada : convertirEnemiga;
-            if (estadoPueblo == antes && convertir) {
+            if (estadoPueblo == antes && ConvertirGuarnicion(antes)) {
                 CambiarBandoGuarnicion();
             }
             break;

@@ -208,6 +208,7 @@ private:
     CEstructura* DarObjetivoReparacion() const;
     void CrearZonaPueblo();
     void CambiarBandoGuarnicion();
+    bool ConvertirGuarnicion(int32_t estado) const;
     // The definition of the race's garrison; null when the side has none.
     const TDefEstructura* DarDefGuarnicion() const;
     // The smaller of the attitude's builder amount and the definition's.

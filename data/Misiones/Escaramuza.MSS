@@ -1,6 +1,7 @@
 // El vado del norte: un mapa de escaramuza para cuatro jugadores sobre el escenario de muestra.
-// Los jugadores salen de las cuatro esquinas; el rio baja de norte a sur y se cruza por el vado
-// (filas 30 a 33) y por el puente del norte. La aldea y el barracon no son de nadie.
+// Los jugadores salen alrededor de la aldea, cuya guarnicion guardan los neutrales hasta que un
+// bando la toma; el rio baja de norte a sur y se cruza por el vado (filas 30 a 33) y por el
+// puente del norte. El barracon no es de nadie.
 {
 	*NOMBRE_MISION LTEXT_MAPA_ESCARAMUZA
 	*MAX_PLAYERS 4
@@ -26,10 +27,20 @@
 	*MUSICA { *TIPO "MROM" }
 	*MUSICA_BATALLA { *TIPO "MBAT" }
 
-	*POS_INICIAL 10 10
-	*POS_INICIAL 10 54
-	*POS_INICIAL 56 10
-	*POS_INICIAL 58 56
+	// Los neutrales no juegan: solo guardan la guarnicion de la aldea hasta que un bando la
+	// toma.
+	*CIVILIZACION
+	{
+		*NOMBRE "Neutral"
+		*NEUTRAL
+		*COLOR 7
+	}
+
+	// Las cuatro salidas rodean la aldea a unas veinte casillas, en la orilla este.
+	*POS_INICIAL 35 38
+	*POS_INICIAL 59 27
+	*POS_INICIAL 33 3
+	*POS_INICIAL 56 7
 
 	*ESTRUCTURA
 	{
@@ -41,6 +52,15 @@
 		*HABITANTES 200
 		*PUNTO_SALIDA 0.0 0.0 -4.0
 		*PUNTO_ANEXO 0.0 0.0 -6.5
+	}
+	// La guarnicion de la aldea ya esta en pie: la aldea entrena para quien la tenga.
+	*ESTRUCTURA
+	{
+		*DEFINICION GUARNICION
+		*NOMBRE "GuarnicionAldea"
+		*CIVILIZACION_ESTR "Neutral"
+		*PUEBLO_GUARNICION "Aldea"
+		*POSICION 37.5 0 16.5
 	}
 	*ESTRUCTURA
 	{

@@ -218,16 +218,25 @@ TEST_F(TacticaGestionPuebloTest, ManagementFollowsTheVillageAsEachTickSeesIt) {
              EXPECT_EQ(tactica->DarEstadoPueblo(), E_PUEBLO_PROPIO);
              EXPECT_TRUE(tactica->PuebloAbandonado());
          }},
-        {"an allied garrison with convert allied: it changes to our side",
+        {"an ally's garrison with convert allied, and a neutral side's always, change to our side",
          [this] {
-             CCivilizacion* etruria = Civilizacion("Etruria", "Romanos", 0);
-             CGuarnicion* guarnicion = Guarnicion(etruria);
-             CTacticaGestionPueblo2* tactica = Gestion({Romana(30.0f, 30.0f)});
-             EXPECT_EQ(tactica->DarEstadoPueblo(), E_PUEBLO_ALIADO);
-             PasosViendo(tactica, 1);
-             EXPECT_EQ(guarnicion->DarCivilizacion(), roma);
-             PasosViendo(tactica, 1);
-             EXPECT_EQ(tactica->DarEstadoPueblo(), E_PUEBLO_PROPIO);
+             // A neutral side's garrison passes to whoever holds the village, as it does to a
+             // troop of any side that walks in.
+             for (const bool neutral : {false, true}) {
+                 if (neutral) {
+                     Reiniciar();
+                 }
+                 CCivilizacion* duenya = Civilizacion("Etruria", "Romanos", neutral ? 5 : 0);
+                 duenya->PonerNeutral(neutral);
+                 CGuarnicion* guarnicion = Guarnicion(duenya);
+                 CTacticaGestionPueblo2* tactica = Gestion({Romana(30.0f, 30.0f)});
+                 EXPECT_EQ(tactica->DarEstadoPueblo(),
+                           neutral ? E_PUEBLO_ENEMIGO : E_PUEBLO_ALIADO);
+                 PasosViendo(tactica, 1);
+                 EXPECT_EQ(guarnicion->DarCivilizacion(), roma) << neutral;
+                 PasosViendo(tactica, 1);
+                 EXPECT_EQ(tactica->DarEstadoPueblo(), E_PUEBLO_PROPIO) << neutral;
+             }
          }},
         {"an allied garrison without convert allied stays allied",
          [this] {

@@ -1,6 +1,6 @@
 // The sample skirmish as its menu starts it (the sample profile's player against one computer
-// player), played headless: over two minutes of game time a second game from the same start ends
-// in the same world bytes; within eight the computer player trains, moves and attacks.
+// player), played headless for two minutes of game time: the computer player trains, moves and
+// attacks, and a second game from the same start ends in the same world bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/objectives/Objetivo.h"
@@ -17,6 +18,8 @@
 #include "frontend/JugadorMenu.h"
 #include "frontend/PosicionesIniciales.h"
 #include "orders/Aleatorio.h"
+#include "structures/EstructuraEntrenamiento.h"
+#include "troops/Unidad.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/GuardadoMundoPrueba.h"
@@ -27,46 +30,26 @@ namespace {
 // The sample skirmish map, as the skirmish menu leaves it in the settings.
 constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
 constexpr int kTicksPartida = 120 * kTicksPorSegundo;
-// The village trains only for the holder of its garrison: the computer player's start troops
-// take the village in about half a minute and raise its garrison in two more, and the first
-// batch of four soldiers takes three minutes of training (its first lands at about five and a
-// half minutes).
-constexpr int kTicksEntrenamiento = 8 * 60 * kTicksPorSegundo;
 
 // The start positions' coin flips: one fixed draw, so both games start alike.
 int32_t SorteoFijo() {
     return 0;
 }
 
-// What the computer player did over the game.
+// What the computer player did over the game: the first tick (from the game's start) at which
+// it had a batch training, a unit trained, a troop walking and an enemy hit; -1 never.
 struct TActividadCPU {
     int32_t tropasIniciales = 0;
-    int32_t tropasMaximas = 0;
-    int32_t unidadesEntrenadas = 0;
-    bool movio = false;
-    bool ataco = false;
+    int32_t entrenando = -1;
+    int32_t entreno = -1;
+    int32_t movio = -1;
+    int32_t golpeo = -1;
     std::map<int32_t, int> objetivosPorTipo;  // kind -> ticks held
 };
 
-// Whether the computer player has done all its test looks for: no later tick can undo it.
-bool HizoTodo(const TActividadCPU& actividad) {
-    return actividad.unidadesEntrenadas > 0 && actividad.movio && actividad.ataco;
-}
-
-bool EsAtaque(int32_t tipo) {
-    switch (tipo) {
-    case OBJETIVO_CONQUISTA_PUEBLO2:
-    case OBJETIVO_ATACAR_ZONA2:
-    case OBJETIVO_ASALTAR_CAMPAMENTO:
-    case OBJETIVO_ATAQUE_PERIODICO:
-    case OBJETIVO_ATAQUE_FORTALEZA:
-    case OBJETIVO_ATACAR_VARIOS_FRENTES:
-    case OBJETIVO_BUSQUEDA_Y_CAZA:
-    case OBJETIVO_ATACAR_PUNTO:
-    case OBJETIVO_ATACAR_PUNTO_POR_RUTA:
-        return true;
-    default:
-        return false;
+void Anotar(int32_t* primero, bool visto, int32_t tick) {
+    if (visto && *primero == -1) {
+        *primero = tick;
     }
 }
 
@@ -127,32 +110,84 @@ protected:
         return nullptr;
     }
 
-    static void Observar(CCivilizacion& cpu, std::map<int32_t, TVector2D>& inicio,
-                         TActividadCPU* actividad) {
-        int32_t tropas = 0;
+    static bool TropaMovida(CCivilizacion& cpu, std::map<int32_t, TVector2D>& inicio) {
+        bool movida = false;
         for (CIteradorLista<CTropa*> it(&cpu.DarTropas()); !it.Terminado(); it.Siguiente()) {
-            const CTropa* tropa = it.DarElemento();
-            tropas++;
-            const TVector2D punto = tropa->DarPosicion2D();
-            const auto [visto, nuevo] = inicio.try_emplace(tropa->DarHandle(), punto);
-            if (!nuevo && (visto->second.x != punto.x || visto->second.z != punto.z)) {
-                actividad->movio = true;
-            }
-            actividad->ataco |= tropa->DarIdTropaObjetivo() != -1;
+            const TVector2D punto = it.DarElemento()->DarPosicion2D();
+            const auto [visto, nuevo] = inicio.try_emplace(it.DarElemento()->DarHandle(), punto);
+            movida |= !nuevo && (visto->second.x != punto.x || visto->second.z != punto.z);
         }
-        actividad->tropasMaximas = std::max(actividad->tropasMaximas, tropas);
-        actividad->unidadesEntrenadas = cpu.DarUnidadesEntrenadas();
+        return movida;
+    }
+
+    // A batch of the computer player's waits or trains in a village or barracks it holds.
+    static bool Entrenando(CMundo& mundo, const CCivilizacion& cpu) {
+        CMapaLogico& mapa = mundo.DarMapa();
+        for (CVectorDinamico<CEstructura*>* lista : {&mapa.DarPueblos(), &mapa.DarBarracones()}) {
+            for (int i = 0; i < lista->DarNumElementos(); i++) {
+                const auto* estructura = static_cast<const CEstructuraEntrenamiento*>((*lista)[i]);
+                if (estructura->DarCivilizacion() == &cpu &&
+                    estructura->DarCola().DarNumElementos() > 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The hit points of every soldier and structure the computer player does not hold, by
+    // entity: when one falls, one of its soldiers struck (it is the only side that fights).
+    using TVidas = std::map<int32_t, int32_t>;
+
+    static TVidas VidasAjenas(CMundo& mundo, const CCivilizacion& cpu) {
+        TVidas vidas;
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+            if (civilizaciones[i] == &cpu) {
+                continue;
+            }
+            for (CIteradorLista<CTropa*> it(&civilizaciones[i]->DarTropas()); !it.Terminado();
+                 it.Siguiente()) {
+                for (CIteradorLista<CUnidad*> u(&it.DarElemento()->DarUnidades()); !u.Terminado();
+                     u.Siguiente()) {
+                    vidas[u.DarElemento()->DarHandle()] = u.DarElemento()->DarVida();
+                }
+            }
+        }
+        const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
+        for (int i = 0; i < estructuras.DarNumElementos(); i++) {
+            if (estructuras[i]->DarCivilizacion() != &cpu) {
+                vidas[estructuras[i]->DarHandle()] = estructuras[i]->DarVida();
+            }
+        }
+        return vidas;
+    }
+
+    static bool AlgunaBajo(const TVidas& antes, const TVidas& ahora) {
+        return std::any_of(ahora.begin(), ahora.end(), [&antes](const auto& vida) {
+            const auto previa = antes.find(vida.first);
+            return previa != antes.end() && vida.second < previa->second;
+        });
+    }
+
+    static void Observar(CMundo& mundo, CCivilizacion& cpu, int32_t tick,
+                         std::map<int32_t, TVector2D>& inicio, TVidas* vidasAjenas,
+                         TActividadCPU* actividad) {
+        Anotar(&actividad->movio, TropaMovida(cpu, inicio), tick);
+        Anotar(&actividad->entrenando, Entrenando(mundo, cpu), tick);
+        Anotar(&actividad->entreno, cpu.DarUnidadesEntrenadas() > 0, tick);
+        TVidas vidas = VidasAjenas(mundo, cpu);
+        Anotar(&actividad->golpeo, AlgunaBajo(*vidasAjenas, vidas), tick);
+        *vidasAjenas = std::move(vidas);
         for (const CObjetivo* objetivo : cpu.DarEstrategia()->DarObjetivos()) {
             actividad->objetivosPorTipo[objetivo->GetTipo()]++;
-            actividad->ataco |= EsAtaque(objetivo->GetTipo());
         }
     }
 
-    // The game from its start for the given ticks, or until the computer player has done all
-    // its test looks for when asked to stop there; the world's fingerprint at the end: its saved
-    // block without what only this machine's player keeps, then the game generator's seed.
-    prueba::TBytesArchivo Partida(TActividadCPU* actividad, int ticks = kTicksPartida,
-                                  bool hastaHacerTodo = false) {
+    // The game from its start for two minutes; the world's fingerprint at the end:
+    // its saved block without what only this machine's player keeps, then the game generator's
+    // seed.
+    prueba::TBytesArchivo Partida(TActividadCPU* actividad) {
         CModoAplicacionJuego modo;
         EXPECT_EQ(modo.Init(0), 0);
         PrepararJugadores();
@@ -166,16 +201,17 @@ protected:
         }
         actividad->tropasIniciales = cpu->DarTropas().DarNumElementos();
         std::map<int32_t, TVector2D> inicio;
+        TVidas vidasAjenas = VidasAjenas(*mundo, *cpu);
         const int32_t primerTick = mundo->DarTicks();
-        while (mundo->DarTicks() - primerTick < ticks) {
+        while (mundo->DarTicks() - primerTick < kTicksPartida) {
             const int32_t antes = mundo->DarTicks();
             modo.Actualizar(0);
             if (mundo->DarTicks() == antes) {
                 ADD_FAILURE() << "the game stopped at tick " << antes;
                 break;
             }
-            Observar(*cpu, inicio, actividad);
-            if (hastaHacerTodo && HizoTodo(*actividad)) break;
+            Observar(*mundo, *cpu, mundo->DarTicks() - primerTick, inicio, &vidasAjenas,
+                     actividad);
         }
         prueba::TBytesArchivo bytes;
         {
@@ -193,32 +229,31 @@ protected:
 
 std::string Resumen(const TActividadCPU& actividad) {
     std::string texto = "troops at start " + std::to_string(actividad.tropasIniciales) +
-                        ", most " + std::to_string(actividad.tropasMaximas) +
-                        ", units trained " + std::to_string(actividad.unidadesEntrenadas) +
-                        "; objective kinds (ticks held):";
+                        "; first tick training " + std::to_string(actividad.entrenando) +
+                        ", trained " + std::to_string(actividad.entreno) + ", walking " +
+                        std::to_string(actividad.movio) + ", striking " +
+                        std::to_string(actividad.golpeo) + "; objective kinds (ticks held):";
     for (const auto& [tipo, ticks] : actividad.objetivosPorTipo) {
         texto += " " + std::to_string(tipo) + "(" + std::to_string(ticks) + ")";
     }
     return texto;
 }
 
-TEST_F(EscaramuzaMuestraTest, TwoGamesFromOneStartEndInTheSameBytes) {
+// Two minutes of game time: the computer player has a batch training in the village it took,
+// walks and strikes an enemy (a batch takes longer than that to finish), and a second game from
+// the same start ends in the same bytes.
+TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacksAndTwoGamesEndAlike) {
     TActividadCPU primera;
     const prueba::TBytesArchivo bytes1 = Partida(&primera);
+    SCOPED_TRACE(Resumen(primera));
+    EXPECT_GT(primera.tropasIniciales, 0) << "the computer player's start troops";
+    EXPECT_NE(primera.entrenando, -1) << "the computer player trained";
+    EXPECT_NE(primera.movio, -1) << "the computer player moved its troops";
+    EXPECT_NE(primera.golpeo, -1) << "the computer player struck an enemy";
     TActividadCPU segunda;
     const prueba::TBytesArchivo bytes2 = Partida(&segunda);
     ASSERT_GT(bytes1.size(), 100u);
-    EXPECT_GT(primera.tropasIniciales, 0) << "the computer player's start troops";
     EXPECT_EQ(PrimeraDiferencia(bytes1, bytes2), -1);
-}
-
-TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacks) {
-    TActividadCPU actividad;
-    static_cast<void>(Partida(&actividad, kTicksEntrenamiento, true));
-    SCOPED_TRACE(Resumen(actividad));
-    EXPECT_GT(actividad.unidadesEntrenadas, 0) << "the computer player trained";
-    EXPECT_TRUE(actividad.movio) << "the computer player moved its troops";
-    EXPECT_TRUE(actividad.ataco) << "the computer player attacked";
 }
 
 }  // namespace

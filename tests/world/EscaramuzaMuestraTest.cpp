@@ -1,5 +1,6 @@
 // The sample skirmish map loads into a world as a mission does, without a message: its scenario
-// is the sample one, and its village, barracks and bridge stand.
+// is the sample one, and its village, the village's garrison (the neutral side's), barracks and
+// bridge stand.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "tests/world/RaizMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "structures/Estructura.h"
+#include "troops/Civilizacion.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -35,6 +37,12 @@ TEST(EscaramuzaMuestra, TheSkirmishMapLoadsWithItsStructuresAndNoMessage) {
     }
     EXPECT_NE(nombres.find("Aldea"), std::string::npos) << nombres;
     EXPECT_NE(nombres.find("Barracon"), std::string::npos) << nombres;
+    const CMundo::TNodoEnte* guarnicion =
+        mundo.DarNombresEntes().BuscarElemento("GuarnicionAldea");
+    ASSERT_TRUE(guarnicion != nullptr && guarnicion->elemento != nullptr) << nombres;
+    const CCivilizacion* duenya = guarnicion->elemento->DarCivilizacion();
+    ASSERT_NE(duenya, nullptr);
+    EXPECT_TRUE(duenya->EsNeutral());
     EXPECT_EQ(mundo.DarMapa().DarPuentes().DarNumElementos(), 1);
     mundo.Cerrar();
 }

@@ -1,7 +1,9 @@
 // The OpenGL graphics backend in a hidden window (Xvfb with Mesa's software renderer in the test
-// run): frames drawn into a 128 x 96 back buffer and read back through a lock.
+// run): frames drawn into a 128 x 96 back buffer and read back through a lock. Each case runs with
+// the back buffer in its own framebuffer and again once shown, when it is drawn in the window.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -15,13 +17,18 @@ constexpr uint32_t kWidth = 128;
 constexpr uint32_t kHeight = 96;
 constexpr uint32_t kBlack = 0xFF000000;
 
+// A pixel the frame must show, 0xRRGGBB.
+struct ExpectedPixel {
+    uint32_t x, y, color;
+};
+
 struct ScreenVertex {
     float x, y, z, rhw;
     uint32_t color;
     float u, v;
 };
 
-class GfxGlTest : public ::testing::Test {
+class GfxGlTest : public ::testing::TestWithParam<bool> {
 protected:
     static void SetUpTestSuite() {
         unsetenv("SDL_VIDEODRIVER");
@@ -47,9 +54,15 @@ protected:
         ASSERT_EQ(system->CreateDevice(kGuidTnLHalDevice, back, device), gfxerr::Ok);
         ASSERT_EQ(device->SetRenderState(rs::Lighting, 0), gfxerr::Ok);
         ASSERT_EQ(device->Clear({}, kClearTarget | kClearZBuffer, kBlack, 1.0f, 0), gfxerr::Ok);
+        primary = Create(0, 0, caps::PrimarySurface, nullptr);
+        if (GetParam()) {
+            Show(back);
+            ASSERT_TRUE(InWindow());
+        }
     }
     void TearDown() override {
         device.reset();
+        primary.reset();
         back.reset();
         system.reset();
         SDL_DestroyWindow(window);
@@ -58,7 +71,8 @@ protected:
     std::shared_ptr<GfxSurface> Create(uint32_t width, uint32_t height, uint32_t surfaceCaps,
                                        const PixelFormat* format) {
         SurfaceDesc desc;
-        desc.flags = sd::Caps | sd::Width | sd::Height | (format != nullptr ? sd::PixelFormat : 0u);
+        desc.flags = sd::Caps | (width > 0 ? sd::Width | sd::Height : 0u) |
+                     (format != nullptr ? sd::PixelFormat : 0u);
         desc.width = width;
         desc.height = height;
         desc.caps = surfaceCaps;
@@ -77,6 +91,15 @@ protected:
         EXPECT_EQ(back->Unlock(), gfxerr::Ok);
         return value & 0xFFFFFF;
     }
+    void ExpectPixels(std::initializer_list<ExpectedPixel> pixels) {
+        for (const ExpectedPixel& p : pixels)
+            EXPECT_EQ(Pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+    }
+    // Shown whole in the window, as a windowed game presents its back buffer.
+    void Show(const std::shared_ptr<GfxSurface>& surface) {
+        ASSERT_EQ(primary->Blt(nullptr, surface.get(), nullptr, kBltDoNotWait, 0), gfxerr::Ok);
+    }
+    bool InWindow() const { return static_cast<GlSurface&>(*back).InWindow(); }
     void Triangle(const ScreenVertex (&vertices)[3]) {
         ASSERT_EQ(device->DrawPrimitive(Primitive::TriangleList, 0x144, vertices, 3, 0),
                   gfxerr::Ok);
@@ -85,21 +108,19 @@ protected:
     SDL_Window* window = nullptr;
     std::shared_ptr<GfxSystem> system;
     std::shared_ptr<GfxSurface> back;
+    std::shared_ptr<GfxSurface> primary;
     std::shared_ptr<GfxDevice> device;
 };
 
-TEST_F(GfxGlTest, ClearingASubRectangleLeavesTheRestAlone) {
+TEST_P(GfxGlTest, ClearingASubRectangleLeavesTheRestAlone) {
     ASSERT_EQ(device->Clear({Rect{10, 20, 50, 60}}, kClearTarget, 0xFFFF0000, 1.0f, 0), gfxerr::Ok);
-    const struct {
-        uint32_t x, y, color;
-    } cases[] = {{10, 20, 0xFF0000}, {49, 59, 0xFF0000}, {9, 20, 0},
-                 {10, 19, 0},        {50, 30, 0},        {30, 60, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    ExpectPixels({{10, 20, 0xFF0000}, {49, 59, 0xFF0000}, {9, 20, 0},
+                  {10, 19, 0},        {50, 30, 0},        {30, 60, 0}});
 }
 
 // Under a scissor a clear of the whole viewport and a triangle over part of it reach only the
 // scissor's pixels; lifted, the next clear reaches all of them again.
-TEST_F(GfxGlTest, TheScissorKeepsClearsAndDrawsInsideIt) {
+TEST_P(GfxGlTest, TheScissorKeepsClearsAndDrawsInsideIt) {
     const Rect scissor{20, 30, 40, 50};
     ASSERT_EQ(device->SetScissor(&scissor), gfxerr::Ok);
     ASSERT_EQ(device->Clear({}, kClearTarget, 0xFFFF0000, 1.0f, 0), gfxerr::Ok);
@@ -107,11 +128,8 @@ TEST_F(GfxGlTest, TheScissorKeepsClearsAndDrawsInsideIt) {
     Triangle({{0, 0, 0.5f, 1, green, 0, 0},
               {60, 0, 0.5f, 1, green, 0, 0},
               {0, 60, 0.5f, 1, green, 0, 0}});
-    const struct {
-        uint32_t x, y, color;
-    } cases[] = {{20, 30, 0x00FF00}, {39, 49, 0xFF0000}, {19, 30, 0},
-                 {20, 29, 0},        {40, 40, 0},        {30, 50, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    ExpectPixels({{20, 30, 0x00FF00}, {39, 49, 0xFF0000}, {19, 30, 0},
+                  {20, 29, 0},        {40, 40, 0},        {30, 50, 0}});
 
     ASSERT_EQ(device->SetScissor(nullptr), gfxerr::Ok);
     ASSERT_EQ(device->Clear({}, kClearTarget, 0xFF0000FF, 1.0f, 0), gfxerr::Ok);
@@ -119,7 +137,7 @@ TEST_F(GfxGlTest, TheScissorKeepsClearsAndDrawsInsideIt) {
     EXPECT_EQ(Pixel(kWidth - 1, kHeight - 1), 0x0000FFu);
 }
 
-TEST_F(GfxGlTest, CullingClockwiseDropsClockwiseTrianglesAndKeepsTheOthers) {
+TEST_P(GfxGlTest, CullingClockwiseDropsClockwiseTrianglesAndKeepsTheOthers) {
     ASSERT_EQ(device->SetRenderState(rs::CullMode, kCullCw), gfxerr::Ok);
     const uint32_t green = 0xFF00FF00;
     // Clockwise on the screen (y runs down).
@@ -134,7 +152,7 @@ TEST_F(GfxGlTest, CullingClockwiseDropsClockwiseTrianglesAndKeepsTheOthers) {
     EXPECT_EQ(Pixel(70, 70), 0u);
 }
 
-TEST_F(GfxGlTest, AScreenQuadShowsItsTextureTexelForPixel) {
+TEST_P(GfxGlTest, AScreenQuadShowsItsTextureTexelForPixel) {
     constexpr uint32_t kSide = 8, kLeft = 20, kTop = 30;
     const PixelFormat argb = StandardTextureFormats()[0];
     auto texture = Create(kSide, kSide, caps::Texture | caps::VideoMemory, &argb);
@@ -174,7 +192,7 @@ TEST_F(GfxGlTest, AScreenQuadShowsItsTextureTexelForPixel) {
 
 // A buffer's vertices drawn through indices from a start vertex: only the vertices the indices
 // name from there make the shape, and a vertex without a colour is white.
-TEST_F(GfxGlTest, AnIndexedDrawTakesItsVerticesFromTheStartAndWhiteWithoutAColour) {
+TEST_P(GfxGlTest, AnIndexedDrawTakesItsVerticesFromTheStartAndWhiteWithoutAColour) {
     struct Vertex {
         float x, y, z, rhw;
     };
@@ -193,11 +211,48 @@ TEST_F(GfxGlTest, AnIndexedDrawTakesItsVerticesFromTheStartAndWhiteWithoutAColou
     const uint16_t indices[] = {0, 1, 2, 1, 3, 2};
     ASSERT_EQ(device->DrawIndexedPrimitiveVB(Primitive::TriangleList, *buffer, 2, 4, indices, 6, 0),
               gfxerr::Ok);
-    const struct {
-        uint32_t x, y, color;
-    } cases[] = {{21, 11, 0xFFFFFF}, {58, 48, 0xFFFFFF}, {58, 12, 0xFFFFFF}, {22, 48, 0xFFFFFF},
-                 {10, 5, 0},         {70, 30, 0},        {40, 60, 0},        {90, 70, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.color) << c.x << "," << c.y;
+    ExpectPixels({{21, 11, 0xFFFFFF}, {58, 48, 0xFFFFFF}, {58, 12, 0xFFFFFF}, {22, 48, 0xFFFFFF},
+                  {10, 5, 0},         {70, 30, 0},        {40, 60, 0},        {90, 70, 0}});
 }
+
+// A triangle given in screen pixels lands on them inside a viewport that is not the target's
+// top-left corner, and the viewport's clear reaches its pixels alone.
+TEST_P(GfxGlTest, AViewportAwayFromTheCornerDrawsAndClearsItsOwnPixels) {
+    ASSERT_EQ(device->SetViewport(Viewport{16, 24, 64, 40, 0.0f, 1.0f}), gfxerr::Ok);
+    ASSERT_EQ(device->Clear({}, kClearTarget, 0xFF0000FF, 1.0f, 0), gfxerr::Ok);
+    const uint32_t green = 0xFF00FF00;
+    Triangle({{20, 30, 0.5f, 1, green, 0, 0},
+              {60, 30, 0.5f, 1, green, 0, 0},
+              {20, 50, 0.5f, 1, green, 0, 0}});
+    ExpectPixels({{16, 24, 0x0000FF}, {79, 63, 0x0000FF}, {15, 24, 0}, {16, 64, 0},
+                  {21, 31, 0x00FF00}, {21, 48, 0x00FF00}, {58, 31, 0x00FF00}, {19, 31, 0x0000FF},
+                  {20, 29, 0x0000FF}, {50, 45, 0x0000FF}});
+}
+
+// Shown, the back buffer moves into the window; another target shown moves it back. Its picture
+// and its depth go with it each way: a triangle drawn behind one drawn before stays hidden.
+TEST_P(GfxGlTest, TheBackBufferKeepsItsPictureAndDepthAsItMovesIntoTheWindowAndBack) {
+    ASSERT_EQ(device->SetRenderState(rs::ZEnable, 1), gfxerr::Ok);
+    const uint32_t green = 0xFF00FF00, blue = 0xFF0000FF;
+    Triangle({{10, 10, 0.25f, 1, green, 0, 0},
+              {60, 10, 0.25f, 1, green, 0, 0},
+              {10, 60, 0.25f, 1, green, 0, 0}});
+    Show(back);
+    EXPECT_TRUE(InWindow());
+    auto other = Create(kWidth, kHeight, caps::OffscreenPlain | caps::Device3D, nullptr);
+    Show(other);
+    EXPECT_FALSE(InWindow());
+    Show(back);
+    Triangle({{5, 5, 0.75f, 1, blue, 0, 0},
+              {100, 5, 0.75f, 1, blue, 0, 0},
+              {5, 80, 0.75f, 1, blue, 0, 0}});
+    EXPECT_EQ(Pixel(20, 20), 0x00FF00u);
+    EXPECT_EQ(Pixel(70, 8), 0x0000FFu);
+    EXPECT_EQ(Pixel(100, 80), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GfxGlTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "InWindow" : "OwnFramebuffer";
+});
 
 }  // namespace
