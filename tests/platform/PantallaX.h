@@ -9,7 +9,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,28 +61,17 @@ public:
         return Buscar(f_.defaultRootWindow(display_), titulo, 2);
     }
 
-    // The screen over the window's area, clipped to the screen; false when the window is gone,
-    // unmapped or wholly off the screen.
+    // The screen over the window's area, clipped to the screen; false (and an empty capture) when
+    // the window is gone, unmapped or wholly off the screen. A capture of the size of the one it
+    // replaces reuses its memory: tests capture many times a second while they wait.
     bool Capturar(Window ventana, TCapturaX& captura) const {
-        captura = TCapturaX{};
-        XWindowAttributes atributos{};
-        if (display_ == nullptr || !Atributos(ventana, atributos) ||
-            atributos.map_state != IsViewable)
+        if (!CapturarEn(ventana, captura)) {
+            captura.ancho = 0;
+            captura.alto = 0;
+            captura.pixeles.clear();
             return false;
-        const Window raiz = f_.defaultRootWindow(display_);
-        XWindowAttributes pantalla{};
-        int x = 0;
-        int y = 0;
-        Window hija = 0;
-        if (!Atributos(raiz, pantalla) ||
-            !f_.translateCoordinates(display_, ventana, raiz, 0, 0, &x, &y, &hija))
-            return false;
-        const int izquierda = std::max(x, 0);
-        const int arriba = std::max(y, 0);
-        const int derecha = std::min(x + atributos.width, pantalla.width);
-        const int abajo = std::min(y + atributos.height, pantalla.height);
-        if (derecha <= izquierda || abajo <= arriba) return false;
-        return Leer(raiz, izquierda, arriba, derecha - izquierda, abajo - arriba, captura);
+        }
+        return true;
     }
 
     // The window's place on the screen (its client area's top left) and size.
@@ -261,6 +252,27 @@ private:
         return encontrada;
     }
 
+    bool CapturarEn(Window ventana, TCapturaX& captura) const {
+        XWindowAttributes atributos{};
+        if (display_ == nullptr || !Atributos(ventana, atributos) ||
+            atributos.map_state != IsViewable)
+            return false;
+        const Window raiz = f_.defaultRootWindow(display_);
+        XWindowAttributes pantalla{};
+        int x = 0;
+        int y = 0;
+        Window hija = 0;
+        if (!Atributos(raiz, pantalla) ||
+            !f_.translateCoordinates(display_, ventana, raiz, 0, 0, &x, &y, &hija))
+            return false;
+        const int izquierda = std::max(x, 0);
+        const int arriba = std::max(y, 0);
+        const int derecha = std::min(x + atributos.width, pantalla.width);
+        const int abajo = std::min(y + atributos.height, pantalla.height);
+        if (derecha <= izquierda || abajo <= arriba) return false;
+        return Leer(raiz, izquierda, arriba, derecha - izquierda, abajo - arriba, captura);
+    }
+
     bool Leer(Window raiz, int x, int y, int ancho, int alto, TCapturaX& captura) const {
         XImage* imagen = f_.getImage(display_, raiz, x, y, unsigned(ancho), unsigned(alto),
                                      AllPlanes, ZPixmap);
@@ -270,14 +282,40 @@ private:
         captura.pixeles.resize(size_t(ancho) * size_t(alto));
         const uint32_t mascara =
             uint32_t(imagen->red_mask | imagen->green_mask | imagen->blue_mask);
-        for (int fila = 0; fila < alto; ++fila) {
-            for (int columna = 0; columna < ancho; ++columna) {
-                captura.pixeles[size_t(fila) * size_t(ancho) + size_t(columna)] =
-                    uint32_t(imagen->f.get_pixel(imagen, columna, fila)) & mascara;
+        if (EnOrdenDeCaptura(*imagen)) {
+            CopiarFilas(*imagen, captura);
+        } else {
+            for (int fila = 0; fila < alto; ++fila) {
+                for (int columna = 0; columna < ancho; ++columna) {
+                    captura.pixeles[size_t(fila) * size_t(ancho) + size_t(columna)] =
+                        uint32_t(imagen->f.get_pixel(imagen, columna, fila)) & mascara;
+                }
             }
         }
         imagen->f.destroy_image(imagen);
         return true;
+    }
+
+    // Whether the image's pixels already lie in memory as a capture's: 32 bits each in this
+    // machine's byte order, 0xRRGGBB in the low bits. A 24-bit display's images do.
+    static bool EnOrdenDeCaptura(const XImage& imagen) {
+        const int orden = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        return imagen.format == ZPixmap && imagen.bits_per_pixel == 32 &&
+               imagen.byte_order == orden && imagen.red_mask == 0xFF0000 &&
+               imagen.green_mask == 0xFF00 && imagen.blue_mask == 0xFF &&
+               imagen.bytes_per_line >= imagen.width * 4;
+    }
+
+    // Row by row, the unused top byte cleared: Xlib's pixel-by-pixel reader took the tests that
+    // wait on captures more processor time than the program they watch.
+    static void CopiarFilas(const XImage& imagen, TCapturaX& captura) {
+        const size_t ancho = size_t(captura.ancho);
+        for (int fila = 0; fila < captura.alto; ++fila) {
+            std::memcpy(captura.pixeles.data() + size_t(fila) * ancho,
+                        imagen.data + ptrdiff_t(fila) * imagen.bytes_per_line,
+                        ancho * sizeof(uint32_t));
+        }
+        for (uint32_t& pixel : captura.pixeles) pixel &= 0xFFFFFFu;
     }
 
     void* xlib_ = nullptr;

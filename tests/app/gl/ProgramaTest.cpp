@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 #include "tests/video/MediosPrueba.h"
 #include "render/draw/ImagenPrueba.h"
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -139,6 +140,22 @@ void Acabar(pid_t pid) {
     }
 }
 
+// Ends a started program that still runs when the test leaves early (a failed assertion): left
+// running after its test, a copy whose display went away can spin, and it keeps the test's output
+// open, so ctest waits for it past the test's end.
+class CFinPrograma {
+public:
+    explicit CFinPrograma(const pid_t& pid) : pid_(pid) {}
+    ~CFinPrograma() {
+        if (pid_ > 0 && Vive(pid_)) Acabar(pid_);
+    }
+    CFinPrograma(const CFinPrograma&) = delete;
+    CFinPrograma& operator=(const CFinPrograma&) = delete;
+
+private:
+    const pid_t& pid_;
+};
+
 std::string LeerFichero(const std::string& ruta) {
     std::ifstream fichero(ruta);
     std::ostringstream texto;
@@ -258,38 +275,50 @@ private:
         return "/tmp/.X11-unix/X" + std::to_string(numero);
     }
 
-    // Starts Xvfb on the display when it is free, and waits for its socket.
+    // Starts Xvfb on the display when it is free, and waits until it accepts clients. The server
+    // writes its number on the pipe only once it holds the display: the socket alone may be
+    // another test's server that took the number first, and that one goes away with its test.
     void Arrancar(int numero, const std::string& tamano) {
         if (fs::exists(Socket(numero)) ||
             fs::exists("/tmp/.X" + std::to_string(numero) + "-lock")) {
             return;
         }
+        int tubo[2];
+        if (pipe2(tubo, O_CLOEXEC) != 0) {
+            return;
+        }
         std::string pantalla = ":" + std::to_string(numero);
-        std::vector<std::string> argumentos = {"Xvfb", pantalla, "-screen", "0", tamano,
-                                               "-nolisten", "tcp", "-fp", rutaFuentes_};
+        std::vector<std::string> argumentos = {"Xvfb",     pantalla, "-displayfd", "3",
+                                               "-screen",  "0",      tamano,       "-nolisten",
+                                               "tcp",      "-fp",    rutaFuentes_};
         std::vector<char*> argv = Punteros(argumentos);
         posix_spawn_file_actions_t acciones;
         posix_spawn_file_actions_init(&acciones);
         posix_spawn_file_actions_addopen(&acciones, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&acciones, tubo[1], 3);
         pid_t pid = -1;
         const bool lanzado =
             posix_spawnp(&pid, "Xvfb", &acciones, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&acciones);
-        if (!lanzado) {
-            return;
+        close(tubo[1]);
+        const bool suyo = lanzado && NumeroEscrito(tubo[0]);
+        close(tubo[0]);
+        if (suyo) {
+            pid_ = pid;
+            numero_ = numero;
+        } else if (lanzado) {
+            // Another server took the number first, or this one never came up.
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
         }
-        const auto fin = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
-            if (fs::exists(Socket(numero))) {
-                pid_ = pid;
-                numero_ = numero;
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        // Another server took the number first, or this one never came up.
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    }
+
+    // Whether the server wrote its display number on the pipe within a while; an end of the
+    // pipe first means it ended.
+    static bool NumeroEscrito(int lectura) {
+        pollfd espera{lectura, POLLIN, 0};
+        char numero[16];
+        return poll(&espera, 1, 10000) == 1 && read(lectura, numero, sizeof numero) > 0;
     }
 
     std::string rutaFuentes_;
@@ -341,15 +370,17 @@ bool EsBlanco(uint32_t pixel) {
 
 // Captures the window as the X server shows it until the condition holds for one capture, while
 // the program runs; false when it never did. Captures come a little apart, as the other waits
-// poll: back to back, they and the server took a core the program needs to get there.
+// poll: back to back, they and the server took a core the program needs to get there. A wait
+// for a state that stays on the screen a while may capture less often.
 template <typename Condicion>
 bool EsperarCaptura(const prueba::PantallaX& pantalla, Window ventana, pid_t pid,
-                    Condicion condicion, std::chrono::milliseconds plazo = kPlazo) {
+                    Condicion condicion, std::chrono::milliseconds plazo = kPlazo,
+                    std::chrono::milliseconds pausa = 20ms) {
     const auto fin = std::chrono::steady_clock::now() + plazo;
     prueba::TCapturaX captura;
     while (std::chrono::steady_clock::now() < fin && Vive(pid)) {
         if (pantalla.Capturar(ventana, captura) && condicion(captura)) return true;
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(pausa);
     }
     return false;
 }
@@ -366,6 +397,7 @@ TEST(Programa, LaIntroYElMenuLleganALaPantalla) {
     prueba::EscribirAvi((entorno.Datos() / "Videos" / "logos.avi").string(), 4.0);
     const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, ""));
     ASSERT_GT(pid, 0);
+    const CFinPrograma fin(pid);
     const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
     ASSERT_NE(ventana, 0u) << "no window";
 
@@ -438,6 +470,7 @@ struct TMisionEnPantalla {
     prueba::PantallaX pantalla;
     EntornoPrograma entorno;
     pid_t pid = -1;
+    CFinPrograma fin{pid};
     Window ventana = 0;
 
     explicit TMisionEnPantalla(const std::string& tamano = "1024x768x24",
@@ -616,6 +649,37 @@ bool EsFondoMenus(uint32_t pixel) {
            prueba::Azul(pixel) > 240;
 }
 
+// A point of the window.
+struct TPuntoX {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TPuntoX&) const = default;
+};
+
+// A menu's panel: its layout's size, centred on the window.
+struct TMenuX {
+    int ancho;
+    int alto;
+};
+constexpr TMenuX kMenuPrincipal{300, 300};
+constexpr TMenuX kMenuUnJugador{300, 380};
+constexpr TMenuX kMenuCampanya{600, 440};
+constexpr TMenuX kMenuSecuencias{620, 450};
+
+// The point of the window at a place of the menu's panel.
+TPuntoX EnMenu(const prueba::TCapturaX& c, TMenuX menu, int x, int y) {
+    return TPuntoX{(c.ancho - menu.ancho) / 2 + x, (c.alto - menu.alto) / 2 + y};
+}
+
+// Whether the menu's panel is the one shown: its top left corner lies on the menus' background
+// just outside and on the panel just inside.
+bool MenuAbierto(const prueba::TCapturaX& c, TMenuX menu) {
+    const TPuntoX esquina = EnMenu(c, menu, 0, 0);
+    return esquina.x >= 3 && esquina.y >= 3 &&
+           EsFondoMenus(c.Pixel(esquina.x - 3, esquina.y - 3)) &&
+           !EsFondoMenus(c.Pixel(esquina.x + 3, esquina.y + 3));
+}
+
 // From the main menu Enter alone leads into the sample mission: one player, the campaign, its
 // first mission.
 TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
@@ -626,16 +690,15 @@ TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
     const EntornoPrograma entorno(false);
     const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, ""));
     ASSERT_GT(pid, 0);
+    const CFinPrograma fin(pid);
     const Window ventana = EsperarVentana(pantalla, pid, "Varnholt");
     ASSERT_NE(ventana, 0u) << "no window";
-    const auto menus = [](const prueba::TCapturaX& c) {
-        return c.Contar(EsFondoMenus) > c.ancho * c.alto / 4;
-    };
-    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, menus)) << "the menus never showed";
-    // Each menu comes at the step after the key that asks for it.
-    for (int tecla = 0; tecla < 3; tecla++) {
+    // Each menu takes its key once it shows: a key pressed before would go to the one before.
+    for (const TMenuX menu : {kMenuPrincipal, kMenuUnJugador, kMenuCampanya}) {
+        const auto abierto = [menu](const prueba::TCapturaX& c) { return MenuAbierto(c, menu); };
+        ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, abierto))
+            << "no " << menu.ancho << " x " << menu.alto << " menu";
         ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Return));
-        std::this_thread::sleep_for(500ms);
     }
     const auto mision = [](const prueba::TCapturaX& c) {
         return c.Contar(EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
@@ -656,12 +719,6 @@ bool EsIconoPropio(uint32_t pixel) {
 bool EsNegro(uint32_t pixel) {
     return pixel == 0;
 }
-
-struct TPuntoX {
-    int x = 0;
-    int y = 0;
-    bool operator==(const TPuntoX&) const = default;
-};
 
 int Distancia(const TPuntoX& a, const TPuntoX& b) {
     return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
@@ -861,29 +918,6 @@ INSTANTIATE_TEST_SUITE_P(Programa, PrimeraVista, testing::Values("1024x768", "12
 
 // --- a recorded game replayed through the menus ---
 
-// A menu's panel: its layout's size, centred on the window.
-struct TMenuX {
-    int ancho;
-    int alto;
-};
-constexpr TMenuX kMenuPrincipal{300, 300};
-constexpr TMenuX kMenuUnJugador{300, 380};
-constexpr TMenuX kMenuSecuencias{620, 450};
-
-// The point of the window at a place of the menu's panel.
-TPuntoX EnMenu(const prueba::TCapturaX& c, TMenuX menu, int x, int y) {
-    return TPuntoX{(c.ancho - menu.ancho) / 2 + x, (c.alto - menu.alto) / 2 + y};
-}
-
-// Whether the menu's panel is the one shown: its top left corner lies on the menus' background
-// just outside and on the panel just inside.
-bool MenuAbierto(const prueba::TCapturaX& c, TMenuX menu) {
-    const TPuntoX esquina = EnMenu(c, menu, 0, 0);
-    return esquina.x >= 3 && esquina.y >= 3 &&
-           EsFondoMenus(c.Pixel(esquina.x - 3, esquina.y - 3)) &&
-           !EsFondoMenus(c.Pixel(esquina.x + 3, esquina.y + 3));
-}
-
 // Clicks the menu's button with its centre at that place of the panel until the next menu shows,
 // as a user clicks again a button that did not take; false when it never did.
 bool PulsarEnMenu(const prueba::PantallaX& pantalla, Window ventana, pid_t pid, TMenuX menu,
@@ -929,6 +963,10 @@ void ReproducirLaSecuenciaGuardada(const TMisionEnPantalla& programa) {
 // How long the replay of the winning game (about 2,300 steps) may take to reach its end: within
 // the time the program's tests are given.
 constexpr auto kPlazoReproduccion = 540s;
+// The victory's announcement stays for 75 steps, a step a frame: captures a quarter of a second
+// apart see it. Captured every 20 ms, the replay cost the test nearly as much processor time as
+// it cost the program.
+constexpr auto kPausaVictoria = 250ms;
 
 // The colour of the game's announcements over the view, the victory's among them.
 bool EsTextoAnuncio(uint32_t pixel) {
@@ -970,7 +1008,8 @@ TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
         ultima = c;
         return RotuloVictoria(c);
     };
-    const bool ganada = EsperarCaptura(pantalla, ventana, pid, victoria, kPlazoReproduccion);
+    const bool ganada =
+        EsperarCaptura(pantalla, ventana, pid, victoria, kPlazoReproduccion, kPausaVictoria);
     GuardarCaptura("secuencia_victoria", ultima);
     EXPECT_TRUE(ganada) << "no victory";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
@@ -1409,6 +1448,7 @@ TEST(Programa, TerminaConUnMensajeSiElServidorXDesaparece) {
         const EntornoPrograma entorno(false);
         const pid_t pid = Lanzar(entorno.Lanzamiento({"DISPLAY=" + servidor.Pantalla()}, errores));
         ASSERT_GT(pid, 0);
+        const CFinPrograma fin(pid);
         {
             const prueba::PantallaX pantalla(servidor.Pantalla().c_str());
             ASSERT_NE(EsperarVentana(pantalla, pid, "Varnholt"), 0u) << LeerFichero(errores);
