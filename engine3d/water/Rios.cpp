@@ -36,9 +36,11 @@ bool LeerCabecera(CLectorAgua* lector, TCabecera* cabecera) {
     return true;
 }
 
+// A vertex whose position is not a number is a damaged file: nothing can place or light it.
 bool LeerVertice(CLectorAgua* lector, TVerticeRio* v) {
     return lector->LeerFloat(&v->x) && lector->LeerFloat(&v->y) && lector->LeerFloat(&v->z) &&
-           lector->LeerU32(&v->color) && lector->LeerFloat(&v->u) && lector->LeerFloat(&v->v);
+           lector->LeerU32(&v->color) && lector->LeerFloat(&v->u) && lector->LeerFloat(&v->v) &&
+           std::isfinite(v->x) && std::isfinite(v->y) && std::isfinite(v->z);
 }
 
 float Limitar(float flujo) { return std::isnan(flujo) ? 0.0f : std::clamp(flujo, -1.0f, 1.0f); }
@@ -236,6 +238,10 @@ void CRios::End() {
 }
 
 int32_t CRios::IndiceLuz(float x, float z) const {
+    // Far past the map a point takes the edge's light; the cell index must still fit its type.
+    constexpr float kLejos = 1073741824.0f;
+    x = std::clamp(x, -kLejos, kLejos);
+    z = std::clamp(z, -kLejos, kLejos);
     const auto c = static_cast<int32_t>(x);
     const auto r = static_cast<int32_t>(z);
     int32_t mejorI = 0;

@@ -72,6 +72,7 @@ TEST(RiosFicheroTest, BadFilesAreRefused) {
         {"river count", inicioRios + 3, 0x40},
         {"vertex count", inicioRios + 4 + 6 + 32 + 16 + 3, 0x10},
         {"index past the vertices", bien.size() - 2, 3},
+        {"vertex x infinite", inicioRios + 4 + 6 + 32 + 20 + 3, 0x7F},
     };
     for (const Caso& caso : casos) {
         std::vector<uint8_t> bytes = bien;
@@ -178,6 +179,8 @@ TEST_F(RiosTest, TheLightIndexIsTheNearestHalfCellSample) {
         {2.9f, 0.6f, 0 + 4 + s + 2},
         {20.0f, 3.0f, 6 * s + 14},  // past the edge: the last cell's row part
         {-3.0f, 30.0f, 14 * s},
+        {1e20f, 3.0f, 6 * s + 14},  // beyond any cell index: the edge, as just past it
+        {-1e20f, 30.0f, 14 * s},
     };
     for (const Caso& caso : casos) {
         EXPECT_EQ(rios.IndiceLuz(caso.x, caso.z), caso.indice) << caso.x << "," << caso.z;
