@@ -314,11 +314,17 @@ private:
     }
 
     // Whether the server wrote its display number on the pipe within a while; an end of the
-    // pipe first means it ended.
+    // pipe first means it ended. The number and its line end come in two writes, and a server
+    // whose second write finds the pipe closed ends with a fatal error: read up to the line end.
     static bool NumeroEscrito(int lectura) {
         pollfd espera{lectura, POLLIN, 0};
-        char numero[16];
-        return poll(&espera, 1, 10000) == 1 && read(lectura, numero, sizeof numero) > 0;
+        char letra = '\0';
+        while (letra != '\n') {
+            if (poll(&espera, 1, 10000) != 1 || read(lectura, &letra, 1) != 1) {
+                return false;
+            }
+        }
+        return true;
     }
 
     std::string rutaFuentes_;
