@@ -4,7 +4,9 @@
 
 int32_t CMenuCargarSecuencia::LeerCabecera(const char* fichero, TCabeceraPartida* cabecera) {
     char partida[kTamTextoPartida];
-    RutaConExtension(fichero, ".gam", partida, sizeof partida);
+    if (!RutaConExtension(fichero, ".gam", partida, sizeof partida)) {
+        return 1;
+    }
     return DarLectorCabeceras().LeerCabeceraPartida(partida, cabecera);
 }
 

@@ -240,9 +240,9 @@ void CMenuFicheros::SeleccionarRecordado() {
         recordado = EsGrabar() ? config.SAVE_SEQUENCE : config.LOAD_SEQUENCE;
     }
     int32_t linea = 0;
-    if (recordado != nullptr && recordado[0] != '\0') {
-        char ruta[kLongTexto];
-        RutaConExtension(recordado, DarExtension(), ruta, sizeof ruta);
+    char ruta[kLongTexto];
+    if (recordado != nullptr && recordado[0] != '\0' &&
+        RutaConExtension(recordado, DarExtension(), ruta, sizeof ruta)) {
         // The listing names files under the data root; the remembered one may be a full path.
         const char* relativa = QuitarPrefijoRaiz(ruta);
         linea = std::max(lista->BuscarLinea(relativa != nullptr ? relativa : ruta, false), 0);

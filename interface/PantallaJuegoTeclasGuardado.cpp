@@ -39,7 +39,10 @@ void CPantallaJuego::GuardarRapido() {
     CGrabadorReproductor* grabador = modo != nullptr ? modo->DarGrabadorReproductor() : nullptr;
     if (grabador == nullptr || modo->MisionTerminada()) return;
     char nombre[kTamRuta];
-    CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, kTamRuta);
+    if (!CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, kTamRuta)) {
+        grabador->AvisarResultado(true, false);
+        return;
+    }
     static_cast<void>(grabador->GuardarPartida(nombre));
 }
 

@@ -74,17 +74,24 @@ void DarFechaHoraPartida(char* fecha, char* hora, int tamano) {
     }
 }
 
-void RutaConExtension(const char* nombre, const char* extension, char* salida, int tamano) {
+// Whether snprintf's result fit whole in a buffer of the size: a cut path names another file.
+bool Cabe(int escritos, size_t tamano) {
+    return escritos >= 0 && size_t(escritos) < tamano;
+}
+
+bool RutaConExtension(const char* nombre, const char* extension, char* salida, int tamano) {
     char ruta[kTamRutaPartida];
-    if (EsRutaAbsoluta(nombre)) {
-        std::snprintf(ruta, sizeof ruta, "%s", nombre);
-    } else {
-        std::snprintf(ruta, sizeof ruta, "%s\\%s", DarRaizDatos(), nombre);
+    const int escritos = EsRutaAbsoluta(nombre)
+                             ? std::snprintf(ruta, sizeof ruta, "%s", nombre)
+                             : std::snprintf(ruta, sizeof ruta, "%s\\%s", DarRaizDatos(), nombre);
+    if (!Cabe(escritos, sizeof ruta)) {
+        return false;
     }
     const char* fichero = DarNombreFichero(ruta);
     const char* punto = std::strrchr(fichero, '.');
     const size_t base = punto ? size_t(punto - ruta) : std::strlen(ruta);
-    std::snprintf(salida, size_t(tamano), "%.*s%s", int(base), ruta, extension);
+    return Cabe(std::snprintf(salida, size_t(tamano), "%.*s%s", int(base), ruta, extension),
+                size_t(tamano));
 }
 
 CGrabadorReproductor::~CGrabadorReproductor() {
@@ -139,16 +146,15 @@ int32_t CGrabadorReproductor::SerializarPartida(const char* nombrePartida, bool 
         return 1;
     }
     char ruta[kTamRutaPartida];
-    RutaConExtension(nombrePartida, kExtensionPartida, ruta, sizeof ruta);
+    if (!RutaConExtension(nombrePartida, kExtensionPartida, ruta, sizeof ruta)) {
+        std::snprintf(ruta, sizeof ruta, "%s", nombrePartida);
+        return FallarApertura(ruta, guardar);
+    }
     if (!mantenerNombre) {
         std::snprintf(nombre, sizeof nombre, "%s", ruta);
     }
     if (AbrirPartida(ruta, guardar) != 0) {
-        AvisarResultado(guardar, false);
-        if (!guardar) {
-            DescartarCarga(ruta, "fichero");
-        }
-        return 1;
+        return FallarApertura(ruta, guardar);
     }
     const char* seccion = "";
     const int32_t resultado = SerializarSecciones(ruta, &seccion);
@@ -161,13 +167,23 @@ int32_t CGrabadorReproductor::SerializarPartida(const char* nombrePartida, bool 
     return resultado != 0 ? 1 : 0;
 }
 
+// A file that cannot be opened (or named): the player is told, and a load leaves nothing loaded.
+int32_t CGrabadorReproductor::FallarApertura(const char* ruta, bool guardar) {
+    AvisarResultado(guardar, false);
+    if (!guardar) {
+        DescartarCarga(ruta, "fichero");
+    }
+    return 1;
+}
+
 int32_t CGrabadorReproductor::AbrirPartida(const char* ruta, bool guardar) {
     IConfiguracionJuego* configuracion = DarConfiguracionJuego();
     CFichero* fichero = nullptr;
     if (guardar) {
         char viejo[kTamRutaPartida];
-        RutaConExtension(ruta, kExtensionQuicksaveSecuencia, viejo, sizeof viejo);
-        static_cast<void>(BorrarFichero(viejo));
+        if (RutaConExtension(ruta, kExtensionQuicksaveSecuencia, viejo, sizeof viejo)) {
+            static_cast<void>(BorrarFichero(viejo));
+        }
         static_cast<void>(CrearDirectorio(kCarpetaPartidas));
         fichero = AbrirFichero(ruta, FICHERO_ESCRITURA_BINARIA);
     } else {
@@ -408,7 +424,9 @@ int32_t CGrabadorReproductor::LeerCabeceraPartida(const char* nombrePartida,
         return 1;
     }
     char ruta[kTamRutaPartida];
-    RutaConExtension(nombrePartida, kExtensionPartida, ruta, sizeof ruta);
+    if (!RutaConExtension(nombrePartida, kExtensionPartida, ruta, sizeof ruta)) {
+        return 1;
+    }
     return LeerConFichero(ruta, [&](CFichero* f) { return LeerCabeceraDeFichero(f, cabecera); });
 }
 
@@ -536,9 +554,11 @@ int32_t QuicksaveMasReciente(const char* raiz, const char* extension) {
     time_t masReciente = 0;
     for (int32_t n = 0; n < kNumQuicksaves; n++) {
         char ruta[kTamRutaPartida];
-        std::snprintf(ruta, sizeof ruta, "%s%01d%s", raiz, n, extension);
+        const bool cabe = Cabe(std::snprintf(ruta, sizeof ruta, "%s%01d%s", raiz, n, extension),
+                               sizeof ruta);
         time_t fecha = 0;
-        if (DarFechaModificacion(ruta, &fecha) && (numero < 0 || fecha >= masReciente)) {
+        if (cabe && DarFechaModificacion(ruta, &fecha) &&
+            (numero < 0 || fecha >= masReciente)) {
             numero = n;
             masReciente = fecha;
         }
@@ -549,21 +569,29 @@ int32_t QuicksaveMasReciente(const char* raiz, const char* extension) {
 bool CGrabadorReproductor::DarNombreQuicksave(char* salida, int tamano, bool secuencia) {
     const char* extension = secuencia ? kExtensionQuicksaveSecuencia : kExtensionPartida;
     char raiz[kTamRutaPartida];
-    std::snprintf(raiz, sizeof raiz, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas,
-                  secuencia ? kQuicksaveSecuencia : kQuicksave);
+    if (!Cabe(std::snprintf(raiz, sizeof raiz, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas,
+                            secuencia ? kQuicksaveSecuencia : kQuicksave),
+              sizeof raiz)) {
+        return false;
+    }
     const int32_t numero = QuicksaveMasReciente(raiz, extension);
     if (numero >= 0) {
-        std::snprintf(salida, size_t(tamano), "%s%1d%s", raiz, numero, extension);
-        return true;
+        return Cabe(std::snprintf(salida, size_t(tamano), "%s%1d%s", raiz, numero, extension),
+                    size_t(tamano));
     }
-    std::snprintf(salida, size_t(tamano), "%s%s", raiz, extension);
-    return ExisteFichero(salida, nullptr);
+    return Cabe(std::snprintf(salida, size_t(tamano), "%s%s", raiz, extension), size_t(tamano)) &&
+           ExisteFichero(salida, nullptr);
 }
 
-void CGrabadorReproductor::DarNombreNuevoQuicksave(char* salida, int tamano) {
+bool CGrabadorReproductor::DarNombreNuevoQuicksave(char* salida, int tamano) {
     char raiz[kTamRutaPartida];
-    std::snprintf(raiz, sizeof raiz, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas, kQuicksave);
+    if (!Cabe(std::snprintf(raiz, sizeof raiz, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas,
+                            kQuicksave),
+              sizeof raiz)) {
+        return false;
+    }
     const int32_t numero = QuicksaveMasReciente(raiz, kExtensionPartida) + 1;
-    std::snprintf(salida, size_t(tamano), "%s%01d%s", raiz, numero < kNumQuicksaves ? numero : 0,
-                  kExtensionPartida);
+    return Cabe(std::snprintf(salida, size_t(tamano), "%s%01d%s", raiz,
+                              numero < kNumQuicksaves ? numero : 0, kExtensionPartida),
+                size_t(tamano));
 }

@@ -72,8 +72,10 @@ struct TCabeceraPartida {
 };
 
 // The path of a save or sequence name: absolute as given, else under the data root; the file
-// name's own extension (a dot in a folder is never one) becomes the one given.
-void RutaConExtension(const char* nombre, const char* extension, char* salida, int tamano);
+// name's own extension (a dot in a folder is never one) becomes the one given. False when the
+// path does not fit whole: a cut path names another file.
+[[nodiscard]] bool RutaConExtension(const char* nombre, const char* extension, char* salida,
+                                    int tamano);
 
 // The number of the most recently written member of a quick-save series, stem + digit +
 // extension (equal times: the higher number); -1 when none exists.
@@ -124,8 +126,11 @@ public:
     static void DarNombreMision(const char* fichero, char* salida, int tamano);
     // The newest quick save (sequence: the quick-save sequences): true when one exists.
     static bool DarNombreQuicksave(char* salida, int tamano, bool secuencia);
-    // The name the next quick save takes: one past the newest, 0 after 9 or when none exists.
-    static void DarNombreNuevoQuicksave(char* salida, int tamano);
+    // The name the next quick save takes: one past the newest, 0 after 9 or when none exists;
+    // false when it does not fit whole (a cut name would be another file).
+    [[nodiscard]] static bool DarNombreNuevoQuicksave(char* salida, int tamano);
+    // Tells the player in the chat how a save or a load went.
+    void AvisarResultado(bool guardar, bool ok);
     // The full path of the last saved or loaded game, or of the played sequence.
     const char* DarNombre() const { return nombre; }
     int32_t DarSemillaCargada() const { return semillaCargada; }
@@ -192,6 +197,7 @@ private:
 
     // SerializarPartida's steps.
     int32_t AbrirPartida(const char* ruta, bool guardar);
+    int32_t FallarApertura(const char* ruta, bool guardar);
     int32_t SerializarSecciones(const char* ruta, const char** seccion);
     int32_t SerializarCabeceraPartida();
     int32_t EscribirCabeceraPartida(const TCabeceraPartida& cabecera);
@@ -200,7 +206,6 @@ private:
     int32_t ReleerDiplomacia();
     int32_t SerializarBufferOrdenes();
     void GuardarMiniatura();
-    void AvisarResultado(bool guardar, bool ok);
     void DescartarCarga(const char* ruta, const char* seccion);
     // Rebuilds the recording from restored bytes with its order block open.
     void RestaurarGrabacion(const uint8_t* datos, int32_t tamano);

@@ -391,7 +391,9 @@ int32_t CGrabadorReproductor::GuardarSecuencia(const char* fichero) {
     static_cast<void>(codificadorGrabacion.CodificarFinSecuencia(&imagen, true));
     imagen.TerminarBloque();
     char ruta[kTamTextoPartida];
-    RutaConExtension(fichero, kExtensionSecuencia, ruta, sizeof ruta);
+    if (!RutaConExtension(fichero, kExtensionSecuencia, ruta, sizeof ruta)) {
+        return 1;
+    }
     return EscribirSecuencia(ruta, imagen.DarDatos(), imagen.DarLongitud());
 }
 
@@ -440,9 +442,9 @@ int32_t CGrabadorReproductor::CargarSecuencia(const char* fichero, char* fecha, 
         return 1;
     }
     char ruta[kTamTextoPartida];
-    RutaConExtension(fichero, kExtensionSecuencia, ruta, sizeof ruta);
     std::vector<uint8_t> datos;
-    if (!LeerFicheroEntero(ruta, &datos)) {
+    if (!RutaConExtension(fichero, kExtensionSecuencia, ruta, sizeof ruta) ||
+        !LeerFicheroEntero(ruta, &datos)) {
         return 1;
     }
     if (datos.size() > size_t(INT32_MAX) ||
@@ -644,9 +646,9 @@ int32_t CGrabadorReproductor::LeerCabeceraSecuencia(const char* fichero,
         return 1;
     }
     char ruta[kTamTextoPartida];
-    RutaConExtension(fichero, kExtensionSecuencia, ruta, sizeof ruta);
     std::vector<uint8_t> datos;
-    if (!LeerFicheroEntero(ruta, &datos) || datos.size() > size_t(INT32_MAX) ||
+    if (!RutaConExtension(fichero, kExtensionSecuencia, ruta, sizeof ruta) ||
+        !LeerFicheroEntero(ruta, &datos) || datos.size() > size_t(INT32_MAX) ||
         ComprobarSecuencia(datos.data(), int32_t(datos.size()), nullptr) != 0 ||
         reproduccion.InitDesde(datos.data(), int32_t(datos.size())) != 0) {
         return 1;

@@ -150,7 +150,7 @@ TEST_F(GrabadorTest, QuickSavesRotateThroughTenAndQuickLoadPicksTheNewest) {
     char nombre[kTamTextoPartida];
     EXPECT_FALSE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, false))
         << "none present";
-    CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, sizeof nombre);
+    ASSERT_TRUE(CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, sizeof nombre));
     EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveGAM0.gam"));
 
     tocar("QuicksaveGAM.gam", 0);
@@ -161,7 +161,7 @@ TEST_F(GrabadorTest, QuickSavesRotateThroughTenAndQuickLoadPicksTheNewest) {
     for (int n = 0; n < kNumQuicksaves; n++) {
         tocar(("QuicksaveGAM" + std::to_string(n) + ".gam").c_str(), 10 * (n + 1));
     }
-    CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, sizeof nombre);
+    ASSERT_TRUE(CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, sizeof nombre));
     EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveGAM0.gam")) << "9 was newest";
     tocar("QuicksaveGAM0.gam", 200);
     ASSERT_TRUE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, false));
@@ -173,6 +173,36 @@ TEST_F(GrabadorTest, QuickSavesRotateThroughTenAndQuickLoadPicksTheNewest) {
     tocar("QuicksaveSEC4.zzs", 0);
     ASSERT_TRUE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, true));
     EXPECT_EQ(std::string(nombre), RutaJuego("Savegame\\QuicksaveSEC4.zzs"));
+}
+
+// A name cut to the buffer would be another file: the next quick save would overwrite it for
+// ever and the quick load would miss it. Such names are refused, and so is a save under one.
+TEST_F(GrabadorTest, NamesThatDoNotFitTheirBufferAreRefusedNotCut) {
+    char nombre[kTamTextoPartida];
+    const std::string larga(kTamTextoPartida - 20, 'r');
+    Escribir(Ruta("Savegame", "QuicksaveGAM.gam"), "x");
+    ASSERT_TRUE(CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, sizeof nombre));
+    EXPECT_FALSE(CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, 40)) << "short buffer";
+    EXPECT_FALSE(CGrabadorReproductor::DarNombreQuicksave(nombre, 40, false)) << "short buffer";
+
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    EXPECT_NE(Grabador(modo)->GuardarPartida(("Savegame\\" + larga).c_str()), 0);
+    EXPECT_TRUE(HayLineaChat(modo, u"LTEXT_MSG_ERROR_SAVING_GAME"));
+    // A root that fits the root's own buffer, but not with the quick saves' folder and stem.
+    const std::string raizLarga =
+        raiz.string() + "/" + std::string(kTamTextoPartida - 8 - raiz.string().size(), 'r');
+    PonerRaizDatos(raizLarga.c_str());
+    ASSERT_STREQ(DarRaizDatos(), raizLarga.c_str());
+    EXPECT_FALSE(CGrabadorReproductor::DarNombreNuevoQuicksave(nombre, sizeof nombre));
+    EXPECT_FALSE(CGrabadorReproductor::DarNombreQuicksave(nombre, sizeof nombre, false));
+    PonerRaizDatos(raiz.c_str());
+    size_t ficheros = 0;
+    for (const fs::directory_entry& entrada : fs::directory_iterator(raiz / "Savegame")) {
+        ficheros += entrada.path().filename() != "QuicksaveGAM.gam" ? 1 : 0;
+    }
+    EXPECT_EQ(ficheros, 0u) << "nothing written under a cut name";
+    ASSERT_TRUE(modo.End());
 }
 
 // --- save identity ---
