@@ -126,8 +126,11 @@ void CTropa::MandarAPuesto(CUnidad* unidad, const TVector2D& destino, bool girar
     const CComportamientoUnidad* suyo = unidad->DarComportamiento();
     const bool armaCargada =
         suyo && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA) != 0;
+    // A loaded shooter stows its weapon before it walks (only riders who shoot on the move keep
+    // it): asking a loaded weapon to load would end at once and send the soldier nowhere, tick
+    // after tick, so its troop would never arrive.
     if (AtacaADistancia() && idMaquina == -1 && armaCargada && !DisparaAlHuir()) {
-        (void)unidad->Ordenar(OU_ARMA, kAccionSoldadoArma, destino, -1, 0.0f, 1);
+        (void)unidad->Ordenar(OU_ARMA, kAccionSoldadoArma, destino, -1, 0.0f, 0);
         return;
     }
     if ((unidad->DarFlags() & kUnidadMarcaAplicada) != 0) {

@@ -1,6 +1,7 @@
 // The sample skirmish as its menu starts it (the sample profile's player against one computer
 // player), played headless for two minutes of game time: the computer player trains, moves and
-// attacks, and a second game from the same start ends in the same world bytes.
+// attacks, and a second game from the same start ends in the same world bytes. From a start the
+// map does not offer, west of the river, it still marches, takes the village and attacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,8 +65,8 @@ protected:
 
     // The game setup the skirmish menu's start writes: the profile's player (its name, race,
     // colour and team) and one computer player as "Add computer player" makes it, on the map's
-    // start positions.
-    static void PrepararJugadores() {
+    // start positions; the computer player on the given start instead when there is one.
+    static void PrepararJugadores(const TPosicionInicial* salidaCPU) {
         CConfiguracion* configuracion = DarConfiguracion();
         TJugadorMenu humano;
         CopiarAncho(humano.nombre, u"Jugador");
@@ -82,8 +83,11 @@ protected:
         TInfoMapa info;
         ASSERT_TRUE(LeerInfoMapa(kMapaEscaramuza, &info));
         ASSERT_GE(info.posiciones.size(), jugadores.size());
-        const std::vector<TPosicionInicial> posiciones =
+        std::vector<TPosicionInicial> posiciones =
             AsignarPosicionesIniciales(jugadores, info.posiciones, SorteoFijo);
+        if (salidaCPU != nullptr) {
+            posiciones[1] = *salidaCPU;
+        }
         configuracion->LiberarJugadoresPartida();
         configuracion->jugadoresPartida = NuevoArrayJugadores(int32_t(jugadores.size()));
         ASSERT_NE(configuracion->jugadoresPartida, nullptr);
@@ -187,10 +191,11 @@ protected:
     // The game from its start for two minutes; the world's fingerprint at the end:
     // its saved block without what only this machine's player keeps, then the game generator's
     // seed.
-    prueba::TBytesArchivo Partida(TActividadCPU* actividad) {
+    prueba::TBytesArchivo Partida(TActividadCPU* actividad,
+                                  const TPosicionInicial* salidaCPU = nullptr) {
         CModoAplicacionJuego modo;
         EXPECT_EQ(modo.Init(0), 0);
-        PrepararJugadores();
+        PrepararJugadores(salidaCPU);
         EXPECT_EQ(modo.IniciarMision(), 0);
         CMundo* mundo = modo.DarMundo();
         EXPECT_TRUE(mundo->EstaCargado());
@@ -254,6 +259,18 @@ TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacksAndTwoGamesE
     const prueba::TBytesArchivo bytes2 = Partida(&segunda);
     ASSERT_GT(bytes1.size(), 100u);
     EXPECT_EQ(PrimeraDiferencia(bytes1, bytes2), -1);
+}
+
+// West of the river, on the meadow at (14, 22), the computer player's archers lie hidden with
+// their bows loaded when its march begins: they must stow them to walk with the rest, or the group
+// waits for them for ever short of the village.
+TEST_F(EscaramuzaMuestraTest, FromAStartWestOfTheRiverTheComputerPlayerTakesTheVillageAndStrikes) {
+    const TPosicionInicial oeste{14.0f, 22.0f};
+    TActividadCPU actividad;
+    (void)Partida(&actividad, &oeste);
+    SCOPED_TRACE(Resumen(actividad));
+    EXPECT_NE(actividad.entrenando, -1) << "the computer player trained in the village";
+    EXPECT_NE(actividad.golpeo, -1) << "the computer player struck an enemy";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "combat/ComportamientoUnidad.h"
 #include "combat/ControlUnidad.h"
+#include "combat/actions/Accion.h"
+#include "combat/actions/FabricaAcciones.h"
 #include "combat/actions/ControlOrdenes.h"
 #include "map/Obstaculo.h"
 #include "movement/MovimientoTropa.h"
@@ -148,6 +151,35 @@ TEST_F(ColocacionTropaTest, ABusySoldierIsLeftAloneAndTheStepIsNotDone) {
     ocupada->PonerFlags(ocupada->DarFlags() | FLAG_UNIDAD_CON_ACCION);
     EXPECT_FALSE(tropa->MandarUnidadesAPuestos(false, false, -1)) << "a busy soldier is not done";
     EXPECT_FALSE(Ordenada(ocupada));
+}
+
+// A shooter whose weapon is loaded stows it before it walks; once stowed, the next step sends
+// it to its place. Asking a loaded weapon to load would settle at once and send it nowhere.
+TEST_F(ColocacionTropaTest, ALoadedShooterStowsItsWeaponAndThenWalksToItsPlace) {
+    soldado->flags |= FLAG_ATACA_DISTANCIA;
+    CTropa* tropa = Tropa(3, &filas);
+    ASSERT_TRUE(tropa->AtacaADistancia());
+    Alejar(tropa);
+    CUnidad* u = tropa->DarUnidad(0);
+    CComportamientoUnidad* comportamiento = u->DarComportamiento();
+    ASSERT_NE(comportamiento, nullptr);
+    comportamiento->PonerFlags(comportamiento->DarFlags() | FLAG_COMPORTAMIENTO_ARMA_CARGADA);
+
+    EXPECT_FALSE(tropa->MandarUnidadesAPuestos(false, false, -1));
+    const CAccion* arma = u->DarControl()->DarAccion();
+    ASSERT_NE(arma, nullptr);
+    EXPECT_EQ(arma->DarTipo(), ACCION_ARMA_UNIDAD);
+    EXPECT_EQ(comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ARMA_CARGADA, 0u)
+        << "the body was asked to stow the weapon";
+
+    // The weapon action ends; the next step sends the soldier to its place.
+    u->DarControl()->Actualizar();
+    ASSERT_EQ(u->DarControl()->DarAccion(), nullptr);
+    EXPECT_FALSE(tropa->MandarUnidadesAPuestos(false, false, -1));
+    const TVector2D puesto = tropa->DarPosicionFormacion(u->DarFila(), u->DarColumna(), false);
+    const TVector2D destino = *u->DarMovimiento()->DarDestino();
+    EXPECT_FLOAT_EQ(destino.x, puesto.x);
+    EXPECT_FLOAT_EQ(destino.z, puesto.z);
 }
 
 TEST_F(ColocacionTropaTest, ASlotPushedOutOfAnObstacleSendsTheTroopBackToItsStandardFormation) {
