@@ -308,7 +308,10 @@ void CTropa::DarPosicionValidaFormacion(TVector2D* punto, int32_t fila, int32_t 
     const uint32_t celdaTropa =
         mapa->DarCasilla(static_cast<int>(ref.x), static_cast<int>(ref.z)).palabra[0];
     const CMuralla* muralla = movimiento ? movimiento->DarMuralla() : nullptr;
-    if (idPuenteColocacion != -1) {
+    // The deck holds the places only while the troop's own point crosses it: once that point has
+    // left the deck, a place pulled across onto it keeps the soldier sent there on the deck, that
+    // soldier keeps the troop's bridge, and the troop walks on without it for good.
+    if (idPuenteColocacion != -1 && (celdaTropa & FLAG_PUENTE) != 0) {
         const CEnte* ente = DarMundo() ? DarMundo()->DarTablaEntes().BuscarHandle(idPuenteColocacion)
                                        : nullptr;
         if (const CEstructura* puente = ente ? ente->ComoEstructura() : nullptr) {

@@ -245,4 +245,43 @@ TEST_F(ColocacionTropaTest, APlaceOffABridgeStepsAcrossOntoItsDeck) {
     }
 }
 
+// A troop whose soldier stands on a bridge has the places off the deck pulled across onto it
+// while its own point crosses the deck; once that point has left the deck, the places stay where
+// the formation puts them, or the soldiers pulled onto the deck would hold the troop's bridge.
+TEST_F(ColocacionTropaTest, PlacesArePulledOntoTheDeckOnlyWhileTheTroopsPointIsOnIt) {
+    CPuente puente;
+    ASSERT_EQ(puente.Init(&mundo), 0);
+    puente.PonerRectangulo(5, 10, 10, 1);  // the deck: x 5 to 15, z 10 to 11
+    puente.PonerPosicion3D(CrearVector3(10.0f, 0.0f, 10.5f));
+    TCasillaLogica tablero;
+    tablero.palabra[0] = FLAG_PUENTE;
+    for (int x = 5; x < 15; x++) {
+        mundo.DarMapa().PonerCasilla(10, x, tablero);
+    }
+    struct Caso {
+        float z;
+        bool sobreTablero;
+    };
+    const Caso casos[] = {{10.5f, true}, {14.5f, false}};
+    for (const Caso& c : casos) {
+        CTropa* tropa = Tropa(3, &filas, 10.0f, c.z);
+        tropa->PonerIdPuenteColocacion(puente.DarHandle());
+        int32_t fueraDelTablero = 0;
+        for (int32_t columna = 0; columna < 3; columna++) {
+            const TVector2D puesto = tropa->DarPosicionFormacion(0, columna, false);
+            const TVector2D valida = tropa->DarPosicionValidaFormacion(0, columna);
+            if (puente.ContienePunto(puesto)) {
+                continue;
+            }
+            fueraDelTablero++;
+            EXPECT_EQ(puente.ContienePunto(valida), c.sobreTablero) << "column " << columna;
+            EXPECT_FLOAT_EQ(valida.x, puesto.x) << "column " << columna;
+            if (!c.sobreTablero) {
+                EXPECT_FLOAT_EQ(valida.z, puesto.z) << "column " << columna;
+            }
+        }
+        EXPECT_GT(fueraDelTablero, 0) << "the troop at z " << c.z << " has places off the deck";
+    }
+}
+
 }  // namespace

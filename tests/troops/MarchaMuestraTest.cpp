@@ -1,11 +1,13 @@
 // Troops of the sample mission, over its generated scenario and the data tree's definitions, walk
-// where they are sent: each ordered to a point on its own bank arrives there and stands formed.
+// where they are sent: each ordered to a point on its own bank, or across the north bridge, arrives
+// there and stands formed.
 // Archers are among them: a soldier type that must draw its weapon before it walks would leave
 // its troop re-forming on the spot for good, since an archer's body never draws.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "structures/Puente.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
@@ -21,6 +23,17 @@ constexpr int kTicksMaximos = 1500;
 // its soldiers this close to the troop.
 constexpr float kLlegada = 0.5f;
 constexpr float kSoldadoCerca = 6.0f;
+// A soldier stands at its place within this distance.
+constexpr float kEnPuesto = 0.5f;
+
+bool SoldadosEnPuestos(const CTropa& tropa) {
+    for (auto* nodo = tropa.DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (!tropa.UnidadEnPuesto(nodo->elemento, kEnPuesto)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class MarchaMuestraTest : public PruebaMisionMuestra {
 protected:
@@ -106,6 +119,31 @@ TEST_F(MarchaMuestraTest, AQueuedMoveOfTheLegionariesArrivesToo) {
     const TVector2D destino = CrearVector2D(6.0f, 20.0f);
     tropa->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, destino, -1));
     EXPECT_GT(MarcharHasta(tropa, destino), 0);
+}
+
+// Archers fielded west of the north bridge cross it to the east bank and turn south off its
+// end: while one of them stood on the deck, every place of the troop was pulled across onto it, so
+// the soldiers that reached the deck's edge held the others there for good while their troop
+// walked on and counted as arrived.
+TEST_F(MarchaMuestraTest, ATroopThatCrossesTheBridgeLeavesItsDeckForItsPlaces) {
+    CCivilizacion* romanos = mundo.BuscarObjetoPorNombre("Romanos");
+    ASSERT_NE(romanos, nullptr);
+    CTropa* tropa = mundo.CrearTropa(romanos, 0.0f, CrearVector3(17.0f, 0.0f, 45.0f), 10,
+                                     "SAGITARIO", "SAGITARIO_DISPERSA", false);
+    ASSERT_NE(tropa, nullptr);
+    const CPuente* puente = mundo.DarMapa().DarPuenteEnPunto(CrearVector2D(26.5f, 44.5f));
+    ASSERT_NE(puente, nullptr);
+    ComprobarMarcha(tropa, CrearVector2D(29.0f, 38.0f));
+    int ticks = 0;
+    while (!SoldadosEnPuestos(*tropa) && ticks < kTicksMaximos) {
+        mundo.Actualizar();
+        ticks++;
+    }
+    for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TVector2D punto = nodo->elemento->DarPosicion2D();
+        EXPECT_FALSE(puente->ContienePunto(punto)) << punto.x << ", " << punto.z;
+        EXPECT_TRUE(tropa->UnidadEnPuesto(nodo->elemento, kEnPuesto)) << punto.x << ", " << punto.z;
+    }
 }
 
 }  // namespace
