@@ -683,8 +683,11 @@ bool CUnidad::EstaSobrePuente(int32_t* id) const {
         (mapa->DarPalabra(celdaX, celdaZ, false) & FLAG_PUENTE) == 0) {
         return false;
     }
+    // The first and last fifth of a deck are its banks; a bridge laid without a definition has
+    // no length to measure and is deck throughout.
     const CPuente* puente = mapa->DarPuenteEnPunto(DarPosicion2D());
-    if (!puente || !puente->ContienePunto(DarPosicion2D())) {
+    if (!puente || !puente->ContienePunto(DarPosicion2D()) ||
+        (puente->DarDefEstructura() && !puente->EstaEnMitad(this))) {
         return false;
     }
     *id = puente->DarHandle();

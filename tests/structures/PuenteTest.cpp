@@ -110,7 +110,12 @@ TEST_F(PuenteTest, TheMiddleIsAllButTheFirstAndLastFifth) {
                  {25.0f, false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.x);
-        EXPECT_EQ(puente->EstaEnMitad(SoldadoEn(0, c.x)), c.enMitad);
+        CUnidad* soldado = SoldadoEn(0, c.x);
+        EXPECT_EQ(puente->EstaEnMitad(soldado), c.enMitad);
+        // Only the middle holds its troop's formation on the deck.
+        int32_t id = 0;
+        EXPECT_EQ(soldado->EstaSobrePuente(&id), c.enMitad);
+        EXPECT_EQ(id, c.enMitad ? puente->DarHandle() : -1);
     }
 }
 
