@@ -435,7 +435,8 @@ public:
     bool UnidadEnPuesto(const CUnidad* unidad, float tolerancia) const;
     bool UnidadesEnPuesto(int32_t fila) const;
     // The slot's position corrected against blocked cells, walls, obstacles, terrain and lines
-    // the troop may not cross; *movido tells when an obstacle pushed a table formation's slot.
+    // the troop may not cross, or pulled onto the deck of the troop's bridge while the troop's own
+    // point crosses it; *movido tells when an obstacle pushed a table formation's slot.
     void DarPosicionValidaFormacion(TVector2D* punto, int32_t fila, int32_t columna, bool especial,
                                     bool* movido, const CObstaculo* ignorado) const;
     // Each soldier of the rows below limiteFilas (-1 all; with desdeAtras the last limiteFilas
