@@ -158,8 +158,13 @@ void CTropa::ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verTo
     PonerMascaraVisibilidad(civilizacion ? static_cast<uint16_t>(civilizacion->DarMascara()) : 0);
     // The soldiers count themselves in as they are shown in this pass.
     ReiniciarUnidadesMostradas();
+    const TVistaTropa vista = LeerVistaTropa(this);
     for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
-        it.DarElemento()->ActualizarVisibilidad(mapaLocal, verTodo, verOcultas);
+        CUnidad* unidad = it.DarElemento();
+        // A soldier on its way to another troop still answers to that one.
+        unidad->ActualizarVisibilidad(
+            unidad->DarTropa() == this ? vista : LeerVistaTropa(unidad->DarTropa()), mapaLocal,
+            verTodo, verOcultas);
     }
     // An attacker is always seen by the side it attacks.
     const CEnte* objetivo = nullptr;

@@ -158,6 +158,21 @@ struct TLecturaVista {
     bool vistaLocal = false;
 };
 
+// What a soldier's visibility reads of its troop: the same for all of its soldiers in one pass,
+// so the troop reads it once for them.
+struct TVistaTropa {
+    const CCivilizacion* propia = nullptr;
+    // Its civilization's soldiers are shown to everybody.
+    bool revelada = false;
+    // The troop flag that shows its soldiers whatever the maps say.
+    bool marcada = false;
+    // Transforming, or hidden in a forest from another player: none of its soldiers is shown.
+    bool oculta = false;
+};
+
+// The troop's part of its soldiers' visibility; all false without troop.
+TVistaTropa LeerVistaTropa(const CTropa* tropa);
+
 class CUnidad : public CEnte {
 public:
     CUnidad() = default;
@@ -225,6 +240,9 @@ public:
     // How the local player sees it now, against the local civilization's map (null: none).
     virtual void ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verTodo,
                                        bool verOcultas);
+    // The same with its troop's part already read.
+    void ActualizarVisibilidad(const TVistaTropa& vista, const CMapaVisibilidad* mapaLocal,
+                               bool verTodo, bool verOcultas);
 
     // --- placement ---
     // Stands at the point: the map's sectors, its obstacle, the forest mark, and the height of a
@@ -393,6 +411,7 @@ public:
     void CambiarVisibilidadCivilizacion(bool ve, int32_t idCivilizacion,
                                         const CMapaVisibilidad* mapaLocal);
     bool EsMostrable() const;
+    bool EsMostrable(const TVistaTropa& vista) const;
     void PonerVisible(bool visible);
 
     // Outside [0, width] x [0, height] of the map (no map: outside).
@@ -523,7 +542,8 @@ private:
     const TDefArma* ArmaContenedor(CEnte* objetivo) const;
     const TDefArma* ArmaHabilidad(CEnte* objetivo) const;
     const TDefArma* ArmaFormacion(CEnte* objetivo) const;
-    bool MirarCivilizaciones(const CMapaVisibilidad* mapaLocal, bool mostrada);
+    bool MirarCivilizaciones(const TVistaTropa& vista, const CMapaVisibilidad* mapaLocal,
+                             bool mostrada);
     // Reads the maps at the key's cell into lecturaVista.
     void LeerMapasVista(const TLecturaVista& clave);
     // The radius of its aura: a centurion's area, a medic's "RANGO_REGENERACION" range.

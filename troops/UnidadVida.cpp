@@ -645,21 +645,41 @@ bool CUnidad::TropaEnAura(int32_t idTropa) const {
 
 // --- what the local player sees ---
 
+TVistaTropa LeerVistaTropa(const CTropa* tropa) {
+    TVistaTropa vista;
+    if (!tropa) {
+        return vista;
+    }
+    vista.propia = tropa->DarCivilizacion();
+    vista.revelada = vista.propia && vista.propia->EstaRevelada();
+    vista.marcada = (tropa->DarFlags() & FLAG_TROPA_REVELADA) != 0;
+    const bool oculta = (tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0;
+    const bool ajena = vista.propia && !vista.propia->EsLocal();
+    vista.oculta = tropa->DarControl().EstaTransformando() ||
+                   (oculta && ajena &&
+                    !FlagDepuracion(FlagsDepuracion(tropa->DarMundo()), DEPURACION_VER_OCULTAS));
+    return vista;
+}
+
 void CUnidad::ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verTodo,
                                     bool verOcultas) {
+    if ((flags & FLAG_UNIDAD_VISIBILIDAD) != 0) {
+        ActualizarVisibilidad(LeerVistaTropa(tropa), mapaLocal, verTodo, verOcultas);
+    }
+}
+
+void CUnidad::ActualizarVisibilidad(const TVistaTropa& vista, const CMapaVisibilidad* mapaLocal,
+                                    bool verTodo, bool verOcultas) {
     if ((flags & FLAG_UNIDAD_VISIBILIDAD) == 0) {
         return;
     }
-    const CCivilizacion* propia = DarCivilizacion();
-    const bool flagTropa = tropa && (tropa->DarFlags() & FLAG_TROPA_REVELADA) != 0;
-    const bool revelada = tropa ? propia && propia->EstaRevelada()
-                                : (flags & FLAG_UNIDAD_VISIBLE_TODOS) != 0;
+    const bool revelada = tropa ? vista.revelada : (flags & FLAG_UNIDAD_VISIBLE_TODOS) != 0;
     bool mostrada = false;
     if (verTodo || revelada) {
         PonerMascaraVisibilidad(kMascaraTodos);
-        mostrada = EsMostrable();
+        mostrada = EsMostrable(vista);
     } else {
-        mostrada = MirarCivilizaciones(mapaLocal, verOcultas || flagTropa);
+        mostrada = MirarCivilizaciones(vista, mapaLocal, verOcultas || vista.marcada);
     }
     if (tropa) {
         tropa->PonerMascaraVisibilidad(tropa->DarMascaraVisibilidad() | DarMascaraVisibilidad());
@@ -673,16 +693,17 @@ void CUnidad::ActualizarVisibilidad(const CMapaVisibilidad* mapaLocal, bool verT
 // The mask of the civilizations whose sight reaches the soldier's cell (with the mark shown only
 // its own), and whether the local player is shown it. A soldier standing still keeps what it read
 // until a map or the civilizations' sight changes.
-bool CUnidad::MirarCivilizaciones(const CMapaVisibilidad* mapaLocal, bool mostrada) {
+bool CUnidad::MirarCivilizaciones(const TVistaTropa& vista, const CMapaVisibilidad* mapaLocal,
+                                  bool mostrada) {
     const CMundo* mundo = DarMundo();
     const CMapaLogico* mapa = DarMapa();
     if (!mundo || !mapa || mapa->DarAncho() < 1 || mapa->DarAlto() < 1) {
         PonerMascaraVisibilidad(0);
-        return mostrada && EsMostrable();
+        return mostrada && EsMostrable(vista);
     }
     TLecturaVista clave;
     clave.generacion = CMapaVisibilidad::DarGeneracion();
-    clave.propia = DarCivilizacion();
+    clave.propia = vista.propia;
     clave.mapaLocal = mapaLocal;
     clave.x = std::clamp(celdaX, 0, mapa->DarAncho() - 1);
     clave.z = std::clamp(celdaZ, 0, mapa->DarAlto() - 1);
@@ -691,7 +712,7 @@ bool CUnidad::MirarCivilizaciones(const CMapaVisibilidad* mapaLocal, bool mostra
         LeerMapasVista(clave);
     }
     PonerMascaraVisibilidad(lecturaVista.mascara);
-    return (mostrada || lecturaVista.vistaLocal) && EsMostrable();
+    return (mostrada || lecturaVista.vistaLocal) && EsMostrable(vista);
 }
 
 // With the mark only the soldier's own civilization sees it.
@@ -729,22 +750,17 @@ void CUnidad::CambiarVisibilidadCivilizacion(bool ve, int32_t idCivilizacion,
 }
 
 bool CUnidad::EsMostrable() const {
+    return EsMostrable(LeerVistaTropa(tropa));
+}
+
+bool CUnidad::EsMostrable(const TVistaTropa& vista) const {
     if ((flags & FLAG_UNIDAD_OCULTA_LOCAL) != 0) {
         return false;
     }
     if (idEstructura != -1 && control && control->DarEstado() == 0) {
         return false;
     }
-    if (!tropa) {
-        return true;
-    }
-    if (tropa->DarControl().EstaTransformando()) {
-        return false;
-    }
-    const CCivilizacion* civilizacion = tropa->DarCivilizacion();
-    const bool oculta = (tropa->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0;
-    const bool ajena = civilizacion && !civilizacion->EsLocal();
-    return !(oculta && ajena && !FlagDepuracion(FlagsDepuracion(DarMundo()), DEPURACION_VER_OCULTAS));
+    return !vista.oculta;
 }
 
 void CUnidad::PonerVisible(bool visible) {
