@@ -4,6 +4,7 @@
 // `GenerarDatos`, before the root is switched to them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,7 @@ protected:
         ASSERT_EQ(pantalla.IniciarGrabacion(), 0);
         DarGestorTexturas()->Reiniciar();
         std::string error;
-        ASSERT_TRUE(efectos_escenario::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(particulas_fx::Generar(carpeta.Ruta(), error)) << error;
-        ASSERT_TRUE(escenario_muestra::GenerarTerrenoMuestra(carpeta.Ruta(), error)) << error;
+        ASSERT_TRUE(CopiarComunes(error)) << error;
         ASSERT_TRUE(GenerarDatos(error)) << error;
         const char* raiz = DarRaizDatos();
         raizAnterior = raiz ? raiz : "";
@@ -66,6 +65,30 @@ protected:
         (void)error;
         return true;
     }
+
+private:
+    // The files every test starts from, copied into its own root so that a test may change or
+    // remove them. They are made once per process: making the pictures and the terrain cost more
+    // than most scenery tests themselves.
+    bool CopiarComunes(std::string& error) {
+        static const CarpetaTemporal comunes;
+        static std::string errorComunes;
+        static const bool hechos = efectos_escenario::Generar(comunes.Ruta(), errorComunes) &&
+                                   particulas_fx::Generar(comunes.Ruta(), errorComunes) &&
+                                   escenario_muestra::GenerarTerrenoMuestra(comunes.Ruta(),
+                                                                            errorComunes);
+        if (!hechos) {
+            error = errorComunes;
+            return false;
+        }
+        std::error_code codigo;
+        std::filesystem::copy(comunes.Ruta(), carpeta.Ruta(),
+                              std::filesystem::copy_options::recursive, codigo);
+        error = codigo ? "copying the common files: " + codigo.message() : "";
+        return !codigo;
+    }
+
+protected:
 
     CPantallaPrueba pantalla;
     CarpetaTemporal carpeta;

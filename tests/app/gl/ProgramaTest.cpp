@@ -40,22 +40,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The program's leak checker settings: the GL tests' own, but with the fast unwinder. The slow one
-// deadlocks in the system unwinder as soon as llvmpipe registers the frames of the code it
-// compiles (the unwinder allocates under its lock, and the allocation unwinds again); the fast one
-// still names the driver module of a driver allocation, which the program keeps loaded until it
-// ends, so the suppressions match.
-std::string OpcionesFugas() {
-    std::string opciones = "fast_unwind_on_malloc=1";
-    if (const char* heredadas = std::getenv("LSAN_OPTIONS")) {
-        opciones = std::string(heredadas) + ":" + opciones;
-    }
-    return "LSAN_OPTIONS=" + opciones;
-}
-
-// The program's environment: this one with the given variables replaced.
-std::vector<std::string> Entorno(std::vector<std::string> cambios) {
-    cambios.push_back(OpcionesFugas());
+// The program's environment: this one with the given variables replaced. The program keeps the
+// GL tests' leak checker settings.
+std::vector<std::string> Entorno(const std::vector<std::string>& cambios) {
     std::vector<std::string> entorno;
     const auto cambiada = [&](const char* variable) {
         for (const std::string& cambio : cambios) {

@@ -32,8 +32,7 @@ class GfxGlTest : public ::testing::TestWithParam<bool> {
 protected:
     static void SetUpTestSuite() {
         unsetenv("SDL_VIDEODRIVER");
-        // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
-        // nothing.
+        // The expected pixels are softpipe's: llvmpipe rasterizes edges apart from it.
         setenv("GALLIUM_DRIVER", "softpipe", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }

@@ -25,9 +25,8 @@ class VideoGlTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         unsetenv("SDL_VIDEODRIVER");
-        // Mesa's llvmpipe registers the unwind tables of the code it compiles under a lock of
-        // the system unwinder, and the leak checker's slow unwinder (which the gl tests use)
-        // takes that lock again from inside malloc: softpipe compiles nothing.
+        // The checks read the front buffer after a swap, which softpipe keeps and llvmpipe
+        // does not.
         setenv("GALLIUM_DRIVER", "softpipe", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         carpeta = new prueba::CarpetaTemporal();

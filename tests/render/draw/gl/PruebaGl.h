@@ -29,8 +29,7 @@ namespace prueba {
 // would hide its allocations' module from the suppressions.
 inline void IniciarVideoGl() {
     unsetenv("SDL_VIDEODRIVER");
-    // llvmpipe's compiled code deadlocks the leak checker's slow unwinder; softpipe compiles
-    // nothing.
+    // The reference pictures are softpipe's: llvmpipe rasterizes edges apart from it.
     setenv("GALLIUM_DRIVER", "softpipe", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 }
