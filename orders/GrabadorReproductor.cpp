@@ -147,8 +147,7 @@ int32_t CGrabadorReproductor::SerializarPartida(const char* nombrePartida, bool 
     }
     char ruta[kTamRutaPartida];
     if (!RutaConExtension(nombrePartida, kExtensionPartida, ruta, sizeof ruta)) {
-        std::snprintf(ruta, sizeof ruta, "%s", nombrePartida);
-        return FallarApertura(ruta, guardar);
+        return FallarApertura(nombrePartida, guardar);
     }
     if (!mantenerNombre) {
         std::snprintf(nombre, sizeof nombre, "%s", ruta);

@@ -89,7 +89,6 @@ private:
     }
 
 protected:
-
     CPantallaPrueba pantalla;
     CarpetaTemporal carpeta;
     CEscritorioPrueba escritorio;

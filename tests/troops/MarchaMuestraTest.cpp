@@ -26,15 +26,6 @@ constexpr float kSoldadoCerca = 6.0f;
 // A soldier stands at its place within this distance.
 constexpr float kEnPuesto = 0.5f;
 
-bool SoldadosEnPuestos(const CTropa& tropa) {
-    for (auto* nodo = tropa.DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (!tropa.UnidadEnPuesto(nodo->elemento, kEnPuesto)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 class MarchaMuestraTest : public PruebaMisionMuestra {
 protected:
     MarchaMuestraTest() : PruebaMisionMuestra("marcha_muestra") {}
@@ -135,7 +126,7 @@ TEST_F(MarchaMuestraTest, ATroopThatCrossesTheBridgeLeavesItsDeckForItsPlaces) {
     ASSERT_NE(puente, nullptr);
     ComprobarMarcha(tropa, CrearVector2D(29.0f, 38.0f));
     int ticks = 0;
-    while (!SoldadosEnPuestos(*tropa) && ticks < kTicksMaximos) {
+    while (!tropa->UnidadesEnPuesto(-1) && ticks < kTicksMaximos) {
         mundo.Actualizar();
         ticks++;
     }
