@@ -33,14 +33,12 @@ bool EnTerreno(const ITerrenoVisual& terreno, int x, int z) {
     return x < terreno.DarColumnas() && z < terreno.DarFilas();
 }
 
-// Ages the fading cells of row z (ancho cells); a cell that runs out sets *agotada and is hidden
-// on the terrain, if one is given, which sets *cambiado. Whether any cell still fades after it.
-bool EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool* agotada,
-                   bool* cambiado) {
-    bool quedan = false;
+// Calls visitar(x) for each fading cell of a row of ancho cells, from left to right. Most of a
+// map is unseen or seen now: a word of such cells is passed over whole.
+template <class FVisitar>
+void RecorrerDesvaneciendo(const uint8_t* fila, int ancho, FVisitar visitar) {
     for (int bloque = 0; bloque < ancho; bloque += 8) {
         const int fin = std::min(bloque + 8, ancho);
-        // Most of a map is unseen or seen now: a word of such cells is passed over whole.
         if (fin - bloque == 8) {
             uint64_t ocho = 0;
             std::memcpy(&ocho, fila + bloque, sizeof(ocho));
@@ -49,18 +47,27 @@ bool EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool
             }
         }
         for (int x = bloque; x < fin; x++) {
-            if (!EsCeldaDesvaneciendo(fila[x])) {
-                continue;
-            }
-            fila[x]--;
-            quedan = quedan || fila[x] != 0;
-            *agotada = *agotada || fila[x] == 0;
-            if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
-                tocado->PonerCeldaRevelada(x, z, false);
-                *cambiado = true;
+            if (EsCeldaDesvaneciendo(fila[x])) {
+                visitar(x);
             }
         }
     }
+}
+
+// Ages the fading cells of row z (ancho cells); a cell that runs out sets *agotada and is hidden
+// on the terrain, if one is given, which sets *cambiado. Whether any cell still fades after it.
+bool EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool* agotada,
+                   bool* cambiado) {
+    bool quedan = false;
+    RecorrerDesvaneciendo(fila, ancho, [&](int x) {
+        fila[x]--;
+        quedan = quedan || fila[x] != 0;
+        *agotada = *agotada || fila[x] == 0;
+        if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
+            tocado->PonerCeldaRevelada(x, z, false);
+            *cambiado = true;
+        }
+    });
     return quedan;
 }
 
@@ -229,12 +236,13 @@ int CMapaVisibilidad::SerializarCabecera(CArchivo* archivo) {
 
 int CMapaVisibilidad::SerializarCeldas(CArchivo* archivo) {
     int resultado = 0;
+    const int ancho = DarAncho();
     for (int32_t z = 0; z < DarAlto() && resultado == 0; z++) {
-        for (int32_t x = 0; x < DarAncho() && resultado == 0; x++) {
-            uint8_t celda = celdas[z][x];
-            if (!EsCeldaDesvaneciendo(celda)) {
-                continue;
+        RecorrerDesvaneciendo(celdas[z], ancho, [&](int32_t x) {
+            if (resultado != 0) {
+                return;
             }
+            uint8_t celda = celdas[z][x];
             int32_t fila = z;
             int32_t columna = x;
             SerializarSiOk32(archivo, nullptr, &resultado, &fila);
@@ -242,7 +250,7 @@ int CMapaVisibilidad::SerializarCeldas(CArchivo* archivo) {
             if (resultado == 0) {
                 resultado = archivo->SerializarBytes(&celda, 1, 1);
             }
-        }
+        });
     }
     int32_t fin = kFinCeldas;
     SerializarSiOk32(archivo, nullptr, &resultado, &fin);

@@ -338,6 +338,27 @@ TEST_F(GuardadoVisibilidadTest, OnlyFadingCellsTravelAndTheMapSavesBackTheSame) 
     EXPECT_EQ(leido.DarCelda(0, 0), 0x7D);
 }
 
+// Nineteen columns: two whole words of eight cells and a tail of three. Fading cells at either
+// end of a word and in the tail travel in row order; seen ones, alone in a word or beside a
+// fading one, do not.
+TEST_F(GuardadoVisibilidadTest, FadingCellsTravelInRowOrderWhereverTheyStandInARow) {
+    CTerrenoPrueba ancho{19, 14};
+    CMapaVisibilidad mapa;
+    ASSERT_FALSE(mapa.Init(&ancho, 19, 14, 3, 0));
+    mapa.PonerControlaTerreno(true);
+    const std::vector<std::vector<int32_t>> desvaneciendo = {
+        {0, 0, 0x01}, {0, 7, 0x7F}, {1, 8, 0x10}, {1, 15, 0x02}, {13, 16, 0x03}, {13, 18, 0x04}};
+    for (const std::vector<int32_t>& celda : desvaneciendo) {
+        mapa.PonerCelda(celda[1], celda[0], static_cast<uint8_t>(celda[2]));
+    }
+    mapa.PonerCelda(1, 0, 0x81);
+    mapa.PonerCelda(9, 1, 0x85);
+    mapa.PonerCelda(3, 6, 0x81);
+    mapa.PonerCelda(17, 13, 0x82);
+    ASSERT_EQ(Guardar(&mapa), 0);
+    EXPECT_EQ(Leer(ruta), Bloque(0, 2, 14, 19, desvaneciendo));
+}
+
 TEST_F(GuardadoVisibilidadTest, BadBlocksFailWithoutTouchingMemoryOutsideTheMap) {
     const struct {
         const char* caso;
