@@ -20,7 +20,10 @@ int32_t CModoAplicacionJuego::SerializarModo(CArchivo* archivo,
 }
 
 // The interface and the camera follow the local side of the loaded world.
+// The loaded world's scenery starts as a mission's does once it has started: without it the
+// game would be drawn as a world without one (the logic map's view on the plain background).
 void CModoAplicacionJuego::RefrescarTrasCarga() {
+    mundo->IniciarEscenarioVisual(1);
     CCivilizacion* local = DarCivilizacionLocal(0);
     if (interfaz != nullptr && local != nullptr) {
         interfaz->PonerCivilizacion(local);

@@ -29,6 +29,7 @@
 #include "base/Registro.h"
 #include "base/SistemaFicheros.h"
 #include "orders/ConexionDirectPlay.h"
+#include "orders/GrabadorReproductor.h"
 #include "render/device/DisplayDevice.h"
 #include "render/device/RenderDevice.h"
 #include "platform/GfxRecording.h"
@@ -632,6 +633,62 @@ TEST_F(Arranque, TheSampleMissionLoadsItsSceneryWithoutABox) {
     EXPECT_EQ(WinMain(nullptr, "-juego -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
     EXPECT_TRUE(CModoJuegoMiraEscenario::conTerreno);
     EXPECT_EQ(Textos(), std::vector<std::string>{});
+    ComprobarApagado();
+}
+
+
+// The sample mission saved on its second frame and loaded back through the game's own request:
+// the loaded world shows its visual scenery as the saved one did.
+class CModoJuegoCargaPartida final : public CModoJuegoAcotado {
+public:
+    static inline bool escenarioGuardado = false;
+    static inline bool guardada = false;
+    static inline bool escenarioCargado = false;
+    static inline int32_t inicios = 0;
+
+    int32_t Init(int32_t argumento) override {
+        inicios++;
+        return CModoAplicacionJuego::Init(argumento);
+    }
+    bool Actualizar(uint32_t tiempo) override {
+        const bool cuenta = CModoJuegoAcotado::Actualizar(tiempo);
+        // The request was carried out in this step: Init ran again and the game was loaded.
+        if (inicios == 2 && !visto) {
+            visto = true;
+            escenarioCargado = DarMundo()->HayEscenarioVisual();
+            SalirAplicacion();
+        }
+        return cuenta;
+    }
+    void Render() override {
+        CModoAplicacionJuego::Render();
+        if (++frames == 2) {
+            escenarioGuardado = DarMundo()->HayEscenarioVisual();
+            guardada = DarGrabadorReproductor()->GuardarPartida(kNombre) == 0;
+            static_cast<void>(PonerPeticion(kCargarPartida, kRuta, 0));
+        }
+    }
+
+    static CModoAplicacionJuego* Crear() { return new CModoJuegoCargaPartida(); }
+
+private:
+    static constexpr const char* kNombre = "Savegame\\Prueba";
+    static constexpr const char* kRuta = "Savegame\\Prueba.gam";
+    static constexpr int32_t kCargarPartida = 1;
+    int frames = 0;
+    bool visto = false;
+};
+
+TEST_F(Arranque, ALoadedGameShowsItsSceneryAsTheSavedOneDid) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fs::copy(fs::path(VARNHOLT_DATA), raiz_,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    servicios_->crearModoJuego = CModoJuegoCargaPartida::Crear;
+    EXPECT_EQ(WinMain(nullptr, "-juego -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
+    EXPECT_TRUE(CModoJuegoCargaPartida::escenarioGuardado);
+    EXPECT_TRUE(CModoJuegoCargaPartida::guardada);
+    EXPECT_EQ(CModoJuegoCargaPartida::inicios, 2) << "the load was not carried out";
+    EXPECT_TRUE(CModoJuegoCargaPartida::escenarioCargado);
     ComprobarApagado();
 }
 
