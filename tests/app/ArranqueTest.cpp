@@ -132,6 +132,15 @@ protected:
         CRegistro::Cerrar();
     }
 
+    // The program on a copy of the sample data tree, playing the sample mission from the command
+    // line with the game mode that crear makes.
+    void JugarMisionMuestra(CModoAplicacionJuego* (*crear)()) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        fs::copy(fs::path(VARNHOLT_DATA), raiz_,
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        servicios_->crearModoJuego = crear;
+        EXPECT_EQ(WinMain(nullptr, "-juego -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
+    }
     // After WinMain everything it started has been shut down.
     static void ComprobarApagado() {
         EXPECT_FALSE(AplicacionIniciada());
@@ -626,16 +635,11 @@ private:
 };
 
 TEST_F(Arranque, TheSampleMissionLoadsItsSceneryWithoutABox) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    fs::copy(fs::path(VARNHOLT_DATA), raiz_,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    servicios_->crearModoJuego = CModoJuegoMiraEscenario::Crear;
-    EXPECT_EQ(WinMain(nullptr, "-juego -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
+    JugarMisionMuestra(CModoJuegoMiraEscenario::Crear);
     EXPECT_TRUE(CModoJuegoMiraEscenario::conTerreno);
     EXPECT_EQ(Textos(), std::vector<std::string>{});
     ComprobarApagado();
 }
-
 
 // The sample mission saved on its second frame and loaded back through the game's own request:
 // the loaded world shows its visual scenery as the saved one did.
@@ -680,15 +684,12 @@ private:
 };
 
 TEST_F(Arranque, ALoadedGameShowsItsSceneryAsTheSavedOneDid) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    fs::copy(fs::path(VARNHOLT_DATA), raiz_,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    servicios_->crearModoJuego = CModoJuegoCargaPartida::Crear;
-    EXPECT_EQ(WinMain(nullptr, "-juego -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
+    JugarMisionMuestra(CModoJuegoCargaPartida::Crear);
     EXPECT_TRUE(CModoJuegoCargaPartida::escenarioGuardado);
     EXPECT_TRUE(CModoJuegoCargaPartida::guardada);
     EXPECT_EQ(CModoJuegoCargaPartida::inicios, 2) << "the load was not carried out";
     EXPECT_TRUE(CModoJuegoCargaPartida::escenarioCargado);
+    EXPECT_EQ(Textos(), std::vector<std::string>{});
     ComprobarApagado();
 }
 
