@@ -19,9 +19,9 @@ int32_t CModoAplicacionJuego::SerializarModo(CArchivo* archivo,
     return Serializar(archivo, contexto);
 }
 
-// The interface and the camera follow the local side of the loaded world.
-// The loaded world's scenery starts as a mission's does once it has started: without it the
-// game would be drawn as a world without one (the logic map's view on the plain background).
+// The loaded world's scenery starts as a started mission's does (without it the game would be
+// drawn as a world without one: the logic map's view on the plain background); the interface and
+// the camera follow the loaded world's local side.
 void CModoAplicacionJuego::RefrescarTrasCarga() {
     mundo->IniciarEscenarioVisual(1);
     CCivilizacion* local = DarCivilizacionLocal(0);

@@ -47,6 +47,24 @@ time_t Ahora() {
     return g_reloj ? g_reloj() : std::time(nullptr);
 }
 
+// Whether snprintf's result fit whole in a buffer of the size: a cut path names another file.
+bool Cabe(int escritos, size_t tamano) {
+    return escritos >= 0 && size_t(escritos) < tamano;
+}
+
+// The stem of a quick-save series under the data root: its folder and series name, before the
+// member's digit.
+bool RaizQuicksave(const char* serie, char* raiz, size_t tamano) {
+    return Cabe(std::snprintf(raiz, tamano, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas, serie),
+                tamano);
+}
+
+// A member of a quick-save series: stem, digit, extension.
+bool NombreQuicksave(char* salida, size_t tamano, const char* raiz, int32_t numero,
+                     const char* extension) {
+    return Cabe(std::snprintf(salida, tamano, "%s%d%s", raiz, int(numero), extension), tamano);
+}
+
 }  // namespace
 
 void PonerMiniaturaPartida(IMiniaturaPartida* miniatura) {
@@ -72,11 +90,6 @@ void DarFechaHoraPartida(char* fecha, char* hora, int tamano) {
         std::snprintf(hora, size_t(tamano), "%02d:%02d:%02d", local.tm_hour, local.tm_min,
                       local.tm_sec);
     }
-}
-
-// Whether snprintf's result fit whole in a buffer of the size: a cut path names another file.
-bool Cabe(int escritos, size_t tamano) {
-    return escritos >= 0 && size_t(escritos) < tamano;
 }
 
 bool RutaConExtension(const char* nombre, const char* extension, char* salida, int tamano) {
@@ -553,11 +566,9 @@ int32_t QuicksaveMasReciente(const char* raiz, const char* extension) {
     time_t masReciente = 0;
     for (int32_t n = 0; n < kNumQuicksaves; n++) {
         char ruta[kTamRutaPartida];
-        const bool cabe = Cabe(std::snprintf(ruta, sizeof ruta, "%s%01d%s", raiz, n, extension),
-                               sizeof ruta);
         time_t fecha = 0;
-        if (cabe && DarFechaModificacion(ruta, &fecha) &&
-            (numero < 0 || fecha >= masReciente)) {
+        if (NombreQuicksave(ruta, sizeof ruta, raiz, n, extension) &&
+            DarFechaModificacion(ruta, &fecha) && (numero < 0 || fecha >= masReciente)) {
             numero = n;
             masReciente = fecha;
         }
@@ -568,15 +579,12 @@ int32_t QuicksaveMasReciente(const char* raiz, const char* extension) {
 bool CGrabadorReproductor::DarNombreQuicksave(char* salida, int tamano, bool secuencia) {
     const char* extension = secuencia ? kExtensionQuicksaveSecuencia : kExtensionPartida;
     char raiz[kTamRutaPartida];
-    if (!Cabe(std::snprintf(raiz, sizeof raiz, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas,
-                            secuencia ? kQuicksaveSecuencia : kQuicksave),
-              sizeof raiz)) {
+    if (!RaizQuicksave(secuencia ? kQuicksaveSecuencia : kQuicksave, raiz, sizeof raiz)) {
         return false;
     }
     const int32_t numero = QuicksaveMasReciente(raiz, extension);
     if (numero >= 0) {
-        return Cabe(std::snprintf(salida, size_t(tamano), "%s%1d%s", raiz, numero, extension),
-                    size_t(tamano));
+        return NombreQuicksave(salida, size_t(tamano), raiz, numero, extension);
     }
     return Cabe(std::snprintf(salida, size_t(tamano), "%s%s", raiz, extension), size_t(tamano)) &&
            ExisteFichero(salida, nullptr);
@@ -584,13 +592,10 @@ bool CGrabadorReproductor::DarNombreQuicksave(char* salida, int tamano, bool sec
 
 bool CGrabadorReproductor::DarNombreNuevoQuicksave(char* salida, int tamano) {
     char raiz[kTamRutaPartida];
-    if (!Cabe(std::snprintf(raiz, sizeof raiz, "%s\\%s\\%s", DarRaizDatos(), kCarpetaPartidas,
-                            kQuicksave),
-              sizeof raiz)) {
+    if (!RaizQuicksave(kQuicksave, raiz, sizeof raiz)) {
         return false;
     }
     const int32_t numero = QuicksaveMasReciente(raiz, kExtensionPartida) + 1;
-    return Cabe(std::snprintf(salida, size_t(tamano), "%s%01d%s", raiz,
-                              numero < kNumQuicksaves ? numero : 0, kExtensionPartida),
-                size_t(tamano));
+    return NombreQuicksave(salida, size_t(tamano), raiz, numero < kNumQuicksaves ? numero : 0,
+                           kExtensionPartida);
 }

@@ -238,11 +238,12 @@ int CMapaVisibilidad::SerializarCeldas(CArchivo* archivo) {
     int resultado = 0;
     const int ancho = DarAncho();
     for (int32_t z = 0; z < DarAlto() && resultado == 0; z++) {
-        RecorrerDesvaneciendo(celdas[z], ancho, [&](int32_t x) {
+        const uint8_t* valores = celdas[z];
+        RecorrerDesvaneciendo(valores, ancho, [&](int32_t x) {
             if (resultado != 0) {
                 return;
             }
-            uint8_t celda = celdas[z][x];
+            uint8_t celda = valores[x];
             int32_t fila = z;
             int32_t columna = x;
             SerializarSiOk32(archivo, nullptr, &resultado, &fila);
