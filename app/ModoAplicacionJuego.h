@@ -391,6 +391,8 @@ private:
     void CargarListaPedida();
     void CambiarResolucionPedida();
     void AplicarResolucion(int32_t indice);
+    void OcultarJuegoBajoMenu();
+    void CubrirDisenyoConMenu();
 
     // Serializar's steps.
     int32_t SerializarEstado(CArchivo* archivo);

@@ -103,13 +103,29 @@ int32_t CModoAplicacionJuego::AbrirMenuJuego(const char* nombre) {
         return 0;
     }
     if (interfaz->HayPantallaRaiz() && !interfaz->PantallaRaizOculta()) {
-        interfaz->OcultarPantallaRaiz(true);
-        interfaz->OcultarInterfaz(true, false, false);
+        OcultarJuegoBajoMenu();
         flagsModo &= ~JUEGO_MENU_ABIERTO;
     } else {
         flagsModo |= JUEGO_MENU_ABIERTO;
     }
     return 0;
+}
+
+void CModoAplicacionJuego::OcultarJuegoBajoMenu() {
+    interfaz->OcultarPantallaRaiz(true);
+    interfaz->OcultarInterfaz(true, false, false);
+}
+
+// A new layout's screens show and take the input; a menu open over the game keeps both, and
+// hides the panels again unless the player had hidden them before it opened.
+void CModoAplicacionJuego::CubrirDisenyoConMenu() {
+    if (menuJuego == nullptr || interfaz == nullptr) {
+        return;
+    }
+    interfaz->PonerDestinoEntrada(menuJuego->DarPantallas());
+    if ((flagsModo & JUEGO_MENU_ABIERTO) == 0) {
+        OcultarJuegoBajoMenu();
+    }
 }
 
 // The menu is made again for the new size.

@@ -262,4 +262,5 @@ void CModoAplicacionJuego::AplicarResolucion(int32_t indice) {
     // A layout that cannot be read leaves the one in use.
     static_cast<void>(interfaz->CargarDisenyo(pequenya ? CInterfazJuego::kDisenyo640
                                                        : CInterfazJuego::kDisenyo));
+    CubrirDisenyoConMenu();
 }

@@ -514,6 +514,28 @@ TEST_F(ModoJuegoTest, AReturnToTheGameAndARequestAreBothCarriedOut) {
     }
 }
 
+// A screen size chosen in the open menu loads its layout under the menu, which stays over the
+// game: the panels stay hidden and the input the menu's until the return to the game.
+TEST_F(ModoJuegoTest, ASizeChosenInTheMenuKeepsTheNewLayoutUnderIt) {
+    DarConfiguracion()->GAMEFS = true;
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    CInterfazJuego* interfaz = modo.DarInterfazJuego();
+    ASSERT_EQ(modo.AbrirMenuJuego("MenuInGame"), 0);
+    modo.PonerPeticion(PETICION_RESOLUCION, "", 7);
+    modo.Actualizar(0);
+    ASSERT_EQ(interfaz->DarDisenyo(), CInterfazJuego::kDisenyo640);
+    ASSERT_NE(modo.DarMenuJuego(), nullptr);
+    EXPECT_TRUE(interfaz->PantallaRaizOculta());
+    EXPECT_TRUE(interfaz->IsOculta());
+    EXPECT_EQ(interfaz->DarDestinoEntrada(), modo.DarMenuJuego()->DarPantallas());
+    modo.PedirVolverAlJuego();
+    modo.Actualizar(0);
+    EXPECT_FALSE(interfaz->PantallaRaizOculta());
+    EXPECT_FALSE(interfaz->IsOculta());
+    DarConfiguracion()->GAME_RES = 0;
+}
+
 // --- saved state ---
 
 class ModoJuegoGuardado : public ModoJuegoTest {
