@@ -76,7 +76,11 @@ int32_t SiguienteIdObjetivo() { return siguienteIdObjetivo; }
 
 void ReiniciarIdsObjetivos() { siguienteIdObjetivo = 0; }
 
-CObjetivo::~CObjetivo() { CObjetivo::End(); }
+CObjetivo::~CObjetivo() {
+    CObjetivo::End();
+    // A load that failed part-way leaves the objective inactive, holding the needs it read.
+    BorrarNecesidades();
+}
 
 void CObjetivo::End() {
     if (!activo) {

@@ -608,6 +608,14 @@ TEST_F(ObjetivoTest, TheRecordComesBackWithItsTroopsNeedsAndTheIdCounter) {
     std::memcpy(&extranya[tipoNecesidad], &tipo, 4);
     EXPECT_EQ(Cargar(&otro, extranya), 1);
     EXPECT_EQ(objetivo.Serializar(nullptr, &contexto), 1);
+
+    // A record cut short after its needs fails; the objective that read them still frees them
+    // (the leak checker at exit shows one it did not).
+    {
+        CObjetivoPrueba cortado;
+        EXPECT_NE(Cargar(&cortado, prueba::TBytesArchivo(bytes.begin(), bytes.end() - 1)), 0);
+        EXPECT_FALSE(cortado.EstaActivo());
+    }
 }
 
 }  // namespace
