@@ -10,6 +10,11 @@
 
 namespace {
 
+// The pass counter is only compared for equality and a save may hold any value: it wraps.
+int32_t PasadaMas(int32_t pasada, int32_t paso) {
+    return static_cast<int32_t>(static_cast<uint32_t>(pasada) + static_cast<uint32_t>(paso));
+}
+
 // The masks hold one bit per civilization index below this.
 constexpr int32_t kCivilizacionesConMarca = 8;
 // The smallest saved entry: an absent zone, the two marks, the pass and the watch flag.
@@ -87,7 +92,7 @@ int CListaZonas::Anyadir(CZona* zona, bool vigilada, TEntradaZona** entrada) {
     }
     nueva->zona = zona;
     // One pass behind the list, so the next troop update does not take it as handled.
-    nueva->pasada = pasada - 1;
+    nueva->pasada = PasadaMas(pasada, -1);
     nueva->vigilada = vigilada ? 1 : 0;
     zona->PonerId(siguienteId++);
     *entrada = nueva;
@@ -142,7 +147,7 @@ void CListaZonas::ActualizarTropa(const CTropa& tropa, const TDefUnidad* tipo,
     const TVector2D punto = tropa.DarPosicion2D();
     SalirDeZonas(punto, mascara, zonasTropa);
     EntrarEnZonas(punto, mascara, zonasTropa);
-    pasada++;
+    pasada = PasadaMas(pasada, 1);
 }
 
 void CListaZonas::SalirDeZonas(const TVector2D& punto, uint8_t mascara,

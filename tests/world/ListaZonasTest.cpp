@@ -1,6 +1,8 @@
 #include "world/ListaZonas.h"
 
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,28 @@ TEST_F(GuardadoListaZonasTest, TheListSavesLoadsAndSavesTheSameBytes) {
 
     ASSERT_EQ(Pasar(otra, true, &cargada), 0);
     EXPECT_EQ(prueba::Leer(otra), prueba::Leer(ruta));
+}
+
+// A save may hold any pass count: at the ends of its range the passes wrap and a troop still
+// enters a zone added after the load.
+TEST_F(GuardadoListaZonasTest, APassCountAtTheEndOfItsRangeWraps) {
+    ASSERT_EQ(Pasar(ruta, true, &lista), 0);
+    prueba::TBytesArchivo bytes = prueba::Leer(ruta);
+    ASSERT_GE(bytes.size(), 8u);
+    const int32_t ultima = std::numeric_limits<int32_t>::max();
+    std::memcpy(&bytes[bytes.size() - 8], &ultima, 4);
+    prueba::Escribir(otra, bytes);
+    CListaZonas cargada;
+    ASSERT_EQ(Pasar(otra, false, &cargada), 0);
+    CLista<TEntradaZona*> zonas;
+    tropa.PonerPosicion3D(CrearVector3(40, 0, 40));
+    cargada.ActualizarTropa(tropa, nullptr, &zonas);
+    EXPECT_EQ(cargada.DarPasada(), std::numeric_limits<int32_t>::min());
+    TEntradaZona* nueva = nullptr;
+    ASSERT_EQ(cargada.AnyadirZonaRectangulo(P(38, 38), P(42, 42), true, &nueva), 0);
+    EXPECT_EQ(nueva->pasada, ultima);
+    cargada.ActualizarTropa(tropa, nullptr, &zonas);
+    EXPECT_EQ(nueva->entrados, 1u << 2);
 }
 
 TEST_F(GuardadoListaZonasTest, AnEntryWithoutAZoneIsSavedAsAbsent) {
