@@ -669,7 +669,7 @@ public:
         if (++frames == 2) {
             escenarioGuardado = DarMundo()->HayEscenarioVisual();
             guardada = DarGrabadorReproductor()->GuardarPartida(kNombre) == 0;
-            static_cast<void>(PonerPeticion(kCargarPartida, kRuta, 0));
+            static_cast<void>(PonerPeticion(PETICION_CARGAR_PARTIDA, kRuta, 0));
         }
     }
 
@@ -678,7 +678,6 @@ public:
 private:
     static constexpr const char* kNombre = "Savegame\\Prueba";
     static constexpr const char* kRuta = "Savegame\\Prueba.gam";
-    static constexpr int32_t kCargarPartida = 1;
     int frames = 0;
     bool visto = false;
 };
