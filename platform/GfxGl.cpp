@@ -1,13 +1,12 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "GfxGl.h"
 #include "GfxGlx.h"
+#include "GlDriver.h"
 #include "GraphicsCard.h"
 #include "Screen.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <dlfcn.h>
-#include <link.h>
 
 #include <algorithm>
 #include <cstring>
@@ -997,25 +996,6 @@ GfxResult GlDevice::Load(GfxSurface& dest, const Point* destPoint, GfxSurface& s
 // System -------------------------------------------------------------------------------------
 
 namespace {
-
-// The GL driver, and every library it pulled in with the first context, stays loaded until the
-// process ends. Unloaded with the last context, it would be loaded and its code compiled again at
-// every device rebuild, and its allocations that outlive it could no longer be told apart from the
-// program's own.
-int KeepLibraryLoaded(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-        // Only marks a library already there; the reference is never given back.
-        static_cast<void>(dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE));
-    }
-    return 0;
-}
-
-void KeepGlDriverLoaded() {
-    static bool kept = false;
-    if (kept) return;
-    kept = true;
-    dl_iterate_phdr(KeepLibraryLoaded, nullptr);
-}
 
 GfxResult EnumerateDrivers(std::vector<DriverInfo>& out) {
     DriverInfo primary;

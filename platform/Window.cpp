@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/GlDriver.h"
 #include "platform/Keys.h"
 #include "platform/Screen.h"
 #include "platform/SingleInstance.h"
@@ -369,6 +370,8 @@ int Window::Create(const char* title, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return 1;
     }
+    // The GL window has brought the driver in; it stays when the window goes.
+    if ((flags & SDL_WINDOW_OPENGL) != 0) KeepGlDriverLoaded();
     KeepOnScreen(window_);
     g_current = this;
     input_ = InputState{};
