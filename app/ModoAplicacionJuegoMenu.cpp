@@ -171,7 +171,7 @@ void CModoAplicacionJuego::VolverAlJuego() {
         interfaz->MostrarPanelXtraInfo(false);
     }
     if ((flagsModo & JUEGO_MISION_TERMINADA) == 0) {
-        interfaz->MostrarRotuloVictoria(false, nullptr);
+        interfaz->QuitarRotuloVictoria();
     }
     if (!ocultaAntes) {
         interfaz->OcultarInterfaz(false, false, false);
@@ -238,8 +238,7 @@ void CModoAplicacionJuego::ReiniciarPartida() {
 
 void CModoAplicacionJuego::FinalizarMision(bool gano) {
     if (interfaz != nullptr) {
-        interfaz->MostrarRotuloVictoria(true,
-                                        gano ? "LTEXT_MISSION_SUCCESS" : "LTEXT_MISSION_FAILURE");
+        interfaz->MostrarRotuloVictoria(gano);
     }
     cuentaFinal = kPasosCuentaFinal;
     flagsModo |= JUEGO_MISION_TERMINADA;

@@ -260,7 +260,7 @@ void CModoAplicacionJuego::AplicarResolucion(int32_t indice) {
     const TModoPantalla modo = DarResolucionJuego(indice);
     const bool pequenya = modo.ancho == 640 && modo.alto == 480;
     // A layout that cannot be read leaves the one in use.
-    static_cast<void>(interfaz->CargarDisenyo(pequenya ? CInterfazJuego::kDisenyo640
-                                                       : CInterfazJuego::kDisenyo));
+    static_cast<void>(pequenya ? interfaz->CargarPantallas640()
+                               : interfaz->CargarPantallasNormales());
     CubrirDisenyoConMenu();
 }

@@ -77,7 +77,7 @@ int32_t CInterfazJuego::Init(IModoJuegoInterfaz* nuevoModo, int32_t nuevoArgumen
     iniciado = true;
     ResetearCampos();
     IniciarCursores();
-    if (argumento == 0) MostrarReloj(0);
+    if (argumento == 0) ActualizarReloj(0);
     return 0;
 }
 
@@ -161,6 +161,7 @@ void CInterfazJuego::Liberar() {
     refActiva = nullptr;
     avisos.clear();
     LiberarModelosAviso();
+    VaciarHistorialChat();
     LiberarPantallas();
     grupos.clear();
     gruposResaltados.clear();
@@ -173,7 +174,6 @@ void CInterfazJuego::Liberar() {
     vocesUnidades.End();
     datosTutorial.End();
     datosConsejos.End();
-    historialChat.clear();
     ordenesVigiladas.clear();
     voces.clear();
     rotuloVictoria.clear();
@@ -216,6 +216,7 @@ int32_t CInterfazJuego::CrearPantallaInterfaz() {
         pantallaInterfaz->Redimensionar(pantallaJuego->DarAncho(), pantallaJuego->DarAlto());
     }
     flags |= IJ_REHACER_ORDENES;
+    DarHistorialAlChat();
     const bool reproduciendo = modoJuego != nullptr && modoJuego->ReproduciendoSecuencia();
     // A replay is watched through its controls, which take the orders panel's place.
     if (reproduciendo) AbrirReproduccion();
@@ -354,7 +355,7 @@ void CInterfazJuego::Tick(uint32_t tiempo) {
         CerrarTituloMision();
     }
     flags &= ~IJ_BOTON_CENTRAL;
-    if (HayMundo()) MostrarReloj(DarMundo()->DarTicks());
+    if (HayMundo()) ActualizarReloj(DarMundo()->DarTicks());
     TerminarConCinemascope();
     ++tick;
     ActualizarAvisoActual();

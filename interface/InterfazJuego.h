@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/PoolMemoria.h"
+#include "gui/EditBoxHistoricoGUI.h"
 #include "interface/Aviso.h"
 #include "interface/GrabadorCamara.h"
 #include "interface/MarcadoresEntes.h"
@@ -169,6 +170,12 @@ public:
     // Loads another layout and builds the game screen from it again; 0, or 1 with the layout in
     // use kept.
     [[nodiscard]] int32_t CargarDisenyo(const char* fichero);
+    // The layouts the game mode chooses between by the screen's resolution.
+    [[nodiscard]] int32_t CargarPantallas640() { return CargarDisenyo(kDisenyo640); }
+    [[nodiscard]] int32_t CargarPantallasNormales() { return CargarDisenyo(kDisenyo); }
+    // Detaches the history from the chat edit box and frees its lines.
+    void VaciarHistorialChat();
+    const CEditBoxHistoricoGUI::THistorico& DarHistorialChat() const { return historialChat; }
     const std::string& DarDisenyo() const { return disenyo; }
 
     // --- screens ---
@@ -247,9 +254,9 @@ public:
     int32_t DarPanelesRefrescados() const { return panelesRefrescados; }
     void MostrarPanelXtraInfo(bool ocultar);
     bool MuestraPanelXtraInfo() const;
-    // The victory label "RotuloVictoria" over the game screen with the text of the key, or
-    // removed.
-    void MostrarRotuloVictoria(bool mostrar, const char* clave);
+    // The victory label "RotuloVictoria" over the game screen: the mission's success or failure.
+    void MostrarRotuloVictoria(bool gano);
+    void QuitarRotuloVictoria();
     // The key of the label shown; empty while hidden.
     const std::string& DarRotuloVictoria() const { return rotuloVictoria; }
     void PonerFlagsInterfaz(uint32_t nuevos) { flags = nuevos; }
@@ -514,7 +521,9 @@ private:
     [[nodiscard]] int32_t CrearPantallas(const char* fichero);
     void LiberarPantallas();
     void RegistrarBotonesGrupo();
-    void MostrarReloj(int32_t ticks);
+    void ActualizarReloj(int32_t ticks);
+    // The chat edit box of the game screen takes the interface's history.
+    void DarHistorialAlChat();
     // Whether the orders panel no longer matches the selection's troops and abilities.
     bool PanelOrdenesDesfasado();
     // The orders screen's highlights of its page for the selected troops.
@@ -629,7 +638,8 @@ private:
     std::u16string nombreDestinatario;
     std::u16string reloj;
     std::string disenyo;
-    std::vector<std::u16string> historialChat;
+    // Lines typed into the chat edit box, which walks them with Up and Down.
+    CEditBoxHistoricoGUI::THistorico historialChat;
     std::vector<int32_t> voces;
     std::vector<int32_t> ordenesVigiladas;
 

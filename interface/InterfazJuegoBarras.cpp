@@ -68,7 +68,7 @@ const char16_t* CInterfazJuego::DarReloj() {
     return reloj.c_str();
 }
 
-void CInterfazJuego::MostrarReloj(int32_t ticks) {
+void CInterfazJuego::ActualizarReloj(int32_t ticks) {
     CControlGUI* control = pantallaJuego != nullptr ? pantallaJuego->BuscarHijo(kReloj) : nullptr;
     if (control == nullptr) return;
     reloj = TextoReloj(ticks);

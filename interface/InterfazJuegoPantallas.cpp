@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/GestorMemoria.h"
 #include "frontend/ServiciosShell.h"
 #include "gui/ControlGUI.h"
 #include "gui/EditBoxGUI.h"
@@ -236,13 +237,34 @@ CControlGUI* CInterfazJuego::DarSubtitulo() const {
     return BuscarEnJuego(kSubtitulo);
 }
 
-void CInterfazJuego::MostrarRotuloVictoria(bool mostrar, const char* clave) {
-    QuitarControl(kRotuloVictoria);
-    rotuloVictoria = mostrar && clave != nullptr ? clave : "";
-    if (rotuloVictoria.empty() || pantallaJuego == nullptr) return;
+void CInterfazJuego::MostrarRotuloVictoria(bool gano) {
+    QuitarRotuloVictoria();
+    rotuloVictoria = gano ? "LTEXT_MISSION_SUCCESS" : "LTEXT_MISSION_FAILURE";
+    if (pantallaJuego == nullptr) return;
     const int32_t rect[4] = {0, 0, pantallaJuego->DarAncho(), pantallaJuego->DarAlto()};
-    static_cast<void>(
-        CrearStatic(kRotuloVictoria, kEstiloSentencia, rect, TextoOClave(clave).c_str()));
+    static_cast<void>(CrearStatic(kRotuloVictoria, kEstiloSentencia, rect,
+                                  TextoOClave(rotuloVictoria.c_str()).c_str()));
+}
+
+void CInterfazJuego::QuitarRotuloVictoria() {
+    QuitarControl(kRotuloVictoria);
+    rotuloVictoria.clear();
+}
+
+// --- the chat history ---
+
+void CInterfazJuego::DarHistorialAlChat() {
+    CControlGUI* control = pantallaJuego != nullptr ? pantallaJuego->BuscarHijo(kChatEdit) : nullptr;
+    if (auto* chat = dynamic_cast<CEditBoxHistoricoGUI*>(control)) chat->PonerHistorico(&historialChat);
+}
+
+void CInterfazJuego::VaciarHistorialChat() {
+    CControlGUI* control = pantallaJuego != nullptr ? pantallaJuego->BuscarHijo(kChatEdit) : nullptr;
+    if (auto* chat = dynamic_cast<CEditBoxHistoricoGUI*>(control)) chat->PonerHistorico(nullptr);
+    for (auto* nodo = historialChat.DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
+        ::Liberar(nodo->elemento);
+    }
+    historialChat.Vaciar();
 }
 
 std::u16string CInterfazJuego::TextoReloj(int32_t ticks) {

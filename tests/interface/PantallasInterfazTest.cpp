@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "base/Archivo.h"
 #include "frontend/Configuracion.h"
 #include "base/TablaTextos.h"
 #include "gui/ControlGUI.h"
 #include "gui/EditBoxGUI.h"
+#include "gui/EditBoxHistoricoGUI.h"
 #include "gui/SliderGUI.h"
 #include "gui/VentanaGUI.h"
 #include "interface/DatosTutorial.h"
@@ -117,14 +119,50 @@ TEST_F(PantallasInterfazTest, ASubtitleWithoutAWidthTakesItsMeasuredOneCentred) 
 }
 
 TEST_F(PantallasInterfazTest, TheVictoryLabelCoversTheGameScreenUntilRemoved) {
-    interfaz.MostrarRotuloVictoria(true, "LTEXT_MISSION_SUCCESS");
-    const CControlGUI* rotulo = interfaz.DarPantallaJuego()->BuscarHijo("RotuloVictoria");
-    ASSERT_NE(rotulo, nullptr);
-    EXPECT_EQ(rotulo->DarAncho(), interfaz.DarPantallaJuego()->DarAncho());
-    EXPECT_STREQ(rotulo->DarNombreEstilo(), "EstiloTextoSentencia");
-    interfaz.MostrarRotuloVictoria(false, nullptr);
-    EXPECT_EQ(interfaz.DarPantallaJuego()->BuscarHijo("RotuloVictoria"), nullptr);
-    EXPECT_TRUE(interfaz.DarRotuloVictoria().empty());
+    for (const auto& [gano, clave] : {std::pair{true, "LTEXT_MISSION_SUCCESS"},
+                                      std::pair{false, "LTEXT_MISSION_FAILURE"}}) {
+        SCOPED_TRACE(clave);
+        interfaz.MostrarRotuloVictoria(gano);
+        const CControlGUI* rotulo = interfaz.DarPantallaJuego()->BuscarHijo("RotuloVictoria");
+        ASSERT_NE(rotulo, nullptr);
+        EXPECT_EQ(rotulo->DarAncho(), interfaz.DarPantallaJuego()->DarAncho());
+        EXPECT_STREQ(rotulo->DarNombreEstilo(), "EstiloTextoSentencia");
+        EXPECT_EQ(interfaz.DarRotuloVictoria(), clave);
+        interfaz.QuitarRotuloVictoria();
+        EXPECT_EQ(interfaz.DarPantallaJuego()->BuscarHijo("RotuloVictoria"), nullptr);
+        EXPECT_TRUE(interfaz.DarRotuloVictoria().empty());
+    }
+}
+
+// --- the chat history ---
+
+CEditBoxHistoricoGUI* EntradaChat(CInterfazJuego& interfaz) {
+    return dynamic_cast<CEditBoxHistoricoGUI*>(
+        interfaz.DarPantallaJuego()->BuscarHijo(CInterfazJuego::kChatEdit));
+}
+
+// What is typed into the chat line is kept for Up and Down, also across a new layout, until the
+// interface empties it.
+TEST_F(PantallasInterfazTest, TheChatLineKeepsItsHistoryAcrossLayoutsUntilEmptied) {
+    CEditBoxHistoricoGUI* chat = EntradaChat(interfaz);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->DarHistorico(), &interfaz.DarHistorialChat());
+    chat->PonerTextoW(u"Ave");
+    chat->Guardar();
+    ASSERT_EQ(interfaz.DarHistorialChat().DarNumElementos(), 1);
+
+    ASSERT_EQ(interfaz.CargarPantallas640(), 0);
+    EXPECT_EQ(interfaz.DarDisenyo(), CInterfazJuego::kDisenyo640);
+    chat = EntradaChat(interfaz);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->DarHistorico(), &interfaz.DarHistorialChat());
+    EXPECT_EQ(std::u16string(chat->DarEntradaActual()), u"Ave");
+    ASSERT_EQ(interfaz.CargarPantallasNormales(), 0);
+    EXPECT_EQ(interfaz.DarDisenyo(), CInterfazJuego::kDisenyo);
+
+    interfaz.VaciarHistorialChat();
+    EXPECT_EQ(EntradaChat(interfaz)->DarHistorico(), nullptr);
+    EXPECT_EQ(interfaz.DarHistorialChat().DarNumElementos(), 0);
 }
 
 // --- the tutorial ---
