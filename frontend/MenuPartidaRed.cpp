@@ -542,7 +542,7 @@ void CMenuPartidaRed::Empezar() {
                         config->numJugadoresPartida);
         static_cast<void>(red->Enviar(kIdTodos, &buffer, true));
     }
-    static_cast<void>(PonerSesionCerrada(true));
+    static_cast<void>(CerrarEntradaSesion(true));
 }
 
 int32_t CMenuPartidaRed::LeerPartida(int32_t emisor, CBufferMensaje* buffer) {

@@ -542,7 +542,7 @@ void CerrarSesionRed() {
     g_red.host = false;
 }
 
-bool PonerSesionCerrada(bool cerrada) {
+bool CerrarEntradaSesion(bool cerrada) {
     if (!g_red.enSesion) {
         return true;
     }

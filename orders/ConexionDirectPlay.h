@@ -103,7 +103,7 @@ bool SesionCerrada(int32_t indice);
 [[nodiscard]] int32_t UnirseASesion(const char16_t* nombreJugador, int32_t indice);
 void CerrarSesionRed();
 // Closes the session to newcomers (true) or opens it again; true when that fails.
-bool PonerSesionCerrada(bool cerrada);
+bool CerrarEntradaSesion(bool cerrada);
 
 // Players.
 void CambiarNombreJugador(const char16_t* nombre);
