@@ -25,7 +25,7 @@
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
-#include "troops/OrdenInicialTropa.h"
+#include "troops/CondicionEnte.h"
 #include "world/ConsultasMundo.h"
 #include "world/ContextoSerializacion.h"
 #include "world/FicheroEscenario.h"
@@ -358,8 +358,8 @@ void CMundo::LiberarProyectiles() {
 }
 
 void CMundo::LiberarOrdenesIniciales() {
-    while (CLista<COrdenInicialTropa*>::TNodo* nodo = ordenesIniciales.DarCabeza()) {
-        COrdenInicialTropa* orden = nodo->elemento;
+    while (CLista<CCondicionEnte*>::TNodo* nodo = ordenesIniciales.DarCabeza()) {
+        CCondicionEnte* orden = nodo->elemento;
         ordenesIniciales.QuitarNodo(nodo);
         orden->End();
         delete orden;

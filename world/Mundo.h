@@ -39,7 +39,7 @@ class CEstructura;
 class CMapaLogicoReducido;
 class CMapaVisibilidad;
 class CObstaculo;
-class COrdenInicialTropa;
+class CCondicionEnte;
 class CProyectil;
 class CPruebaAgua;
 class CRegistroRutas;
@@ -484,7 +484,7 @@ public:
     CVectorDinamico<int32_t>& DarIdsEstructuras() { return idsEstructuras; }
     CVectorDinamico<TGeneradorParticulas>& DarGeneradores() { return generadores; }
     // Owned; applied when play starts.
-    CLista<COrdenInicialTropa*>& DarOrdenesIniciales() { return ordenesIniciales; }
+    CLista<CCondicionEnte*>& DarOrdenesIniciales() { return ordenesIniciales; }
     // Owned.
     CLista<TSonidoAmbiente*>& DarSonidosAmbiente() { return sonidosAmbiente; }
     CLista<TMarcaBandada*>& DarMarcasBandada() { return marcasBandada; }
@@ -668,7 +668,7 @@ private:
     char modeloPraderas[kLongitudNombreEscenario] = {};
     CLista<char*> actitudesCPU;
     CScriptMision* script = nullptr;
-    CLista<COrdenInicialTropa*> ordenesIniciales;
+    CLista<CCondicionEnte*> ordenesIniciales;
     ICampoViento* viento = nullptr;
     const TDefTipoTerreno* configTerreno = nullptr;
     CDatosIAMision* datosIA = nullptr;

@@ -13,7 +13,7 @@
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
-#include "troops/OrdenInicialTropa.h"
+#include "troops/CondicionEnte.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -125,8 +125,8 @@ bool EsClaveOrden(int32_t id) {
 
 // The start order of the keyword just read, with the values that follow it; null when out of
 // memory or when its values cannot be read.
-COrdenInicialTropa* CrearOrdenInicial(CLectorDatos* lector, const CMapaLogico* mapa) {
-    COrdenInicialTropa* orden = CrearOrdenInicialTropa(lector->DarToken());
+CCondicionEnte* CrearOrdenInicial(CLectorDatos* lector, const CMapaLogico* mapa) {
+    CCondicionEnte* orden = CrearOrdenInicialTropa(lector->DarToken());
     if (orden && orden->Leer(lector, mapa) != 0) {
         orden->End();
         delete orden;
@@ -181,7 +181,7 @@ struct CMundo::TTropaLeida {
     int experiencia = 0;
     // Only the block's first start-order keyword counts.
     bool hayOrden = false;
-    COrdenInicialTropa* orden = nullptr;
+    CCondicionEnte* orden = nullptr;
     CLista<CPropiedadIA*> propiedades;
     // False once something read could not be kept: the troop is then not made.
     bool memoria = true;

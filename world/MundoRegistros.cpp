@@ -9,7 +9,7 @@
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
-#include "troops/OrdenInicialTropa.h"
+#include "troops/CondicionEnte.h"
 #include "troops/Tropa.h"
 #include "world/ICamara.h"
 #include "world/IGestorSonidosJuego.h"
@@ -221,7 +221,7 @@ void CMundo::ActualizarMarcasBandada() {
 int CMundo::Iniciar() {
     CrearVistaDepuracion();
     ReiniciarVisibilidad(!FlagDepuracionActivo(DEPURACION_VER_TODO), false);
-    for (CIteradorLista<COrdenInicialTropa*> it(&ordenesIniciales); !it.Terminado();
+    for (CIteradorLista<CCondicionEnte*> it(&ordenesIniciales); !it.Terminado();
          it.Siguiente()) {
         it.DarElemento()->Aplicar(this);
     }

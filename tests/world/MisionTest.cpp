@@ -19,7 +19,7 @@
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
-#include "troops/OrdenInicialTropa.h"
+#include "troops/CondicionEnte.h"
 #include "troops/PropiedadIA.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
@@ -269,8 +269,8 @@ protected:
         return nombres;
     }
     // The start order of the n-th troop read.
-    COrdenInicialTropa* Orden(int n) {
-        CLista<COrdenInicialTropa*>::TNodo* nodo = mundo.DarOrdenesIniciales().DarCabeza();
+    CCondicionEnte* Orden(int n) {
+        CLista<CCondicionEnte*>::TNodo* nodo = mundo.DarOrdenesIniciales().DarCabeza();
         for (int i = 0; nodo && i < n; i++) {
             nodo = nodo->siguiente;
         }

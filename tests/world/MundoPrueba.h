@@ -12,7 +12,7 @@
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
-#include "troops/OrdenInicialTropa.h"
+#include "troops/CondicionEnte.h"
 #include "troops/Tropa.h"
 #include "world/IGestorSonidosJuego.h"
 #include "world/Mundo.h"
@@ -110,7 +110,7 @@ public:
 };
 
 // A start order that notes the troop it reaches.
-class COrdenInicialGrabadora : public COrdenInicialTropa {
+class COrdenInicialGrabadora : public CCondicionEnte {
 public:
     explicit COrdenInicialGrabadora(TDiario* nuevo) : diario(nuevo) {}
 

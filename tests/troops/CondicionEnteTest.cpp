@@ -22,14 +22,14 @@
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
-#include "troops/OrdenInicialTropa.h"
+#include "troops/CondicionEnte.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
 
 namespace {
 
-using OrdenPtr = std::unique_ptr<COrdenInicialTropa>;
+using OrdenPtr = std::unique_ptr<CCondicionEnte>;
 
 constexpr int32_t kIdMuralla = 31;
 constexpr int32_t kIdPuerta = 40;
@@ -37,29 +37,29 @@ constexpr int32_t kIdPuerta = 40;
 TEST(CrearOrdenInicialTropaTest, EachKeywordMakesItsKindReadyForItsTroop) {
     struct TCaso {
         const char* palabra;
-        bool (*esDelTipo)(const COrdenInicialTropa*);
+        bool (*esDelTipo)(const CCondicionEnte*);
     };
     const TCaso casos[] = {
         {"*ORDEN_PATRULLAR",
-         [](const COrdenInicialTropa* o) { return !!dynamic_cast<const COrdenInicialPatrullar*>(o); }},
+         [](const CCondicionEnte* o) { return !!dynamic_cast<const COrdenInicialPatrullar*>(o); }},
         {"*orden_proteger_tropa",
-         [](const COrdenInicialTropa* o) {
+         [](const CCondicionEnte* o) {
              return !!dynamic_cast<const COrdenInicialProtegerTropa*>(o);
          }},
         {"*ORDEN_RUTA",
-         [](const COrdenInicialTropa* o) { return !!dynamic_cast<const COrdenInicialRuta*>(o); }},
+         [](const CCondicionEnte* o) { return !!dynamic_cast<const COrdenInicialRuta*>(o); }},
         {"*Orden_Atacar",
-         [](const COrdenInicialTropa* o) { return !!dynamic_cast<const COrdenInicialAtacar*>(o); }},
+         [](const CCondicionEnte* o) { return !!dynamic_cast<const COrdenInicialAtacar*>(o); }},
         {"*ORDEN_PROTEGER_ZONA",
-         [](const COrdenInicialTropa* o) {
+         [](const CCondicionEnte* o) {
              return !!dynamic_cast<const COrdenInicialProtegerZona*>(o);
          }},
         {"*ORDEN_ACTITUD_AGRESIVA",
-         [](const COrdenInicialTropa* o) {
+         [](const CCondicionEnte* o) {
              return !!dynamic_cast<const COrdenInicialActitudAgresiva*>(o);
          }},
         {"*ORDEN_METER_ESTRUCTURA",
-         [](const COrdenInicialTropa* o) {
+         [](const CCondicionEnte* o) {
              return !!dynamic_cast<const COrdenInicialMeterEstructura*>(o);
          }},
     };
@@ -98,7 +98,7 @@ TEST(CrearOrdenInicialTropaTest, InitAgainDropsTheValuesAndTheTroop) {
 
 // A 12 x 6 map with a row of wall cells: a plain section (31) on its left half and a gate section
 // (40) on its right half, and one wall cell of no section at (0, 1).
-class OrdenInicialTropaTest : public ::testing::Test {
+class CondicionEnteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(mundo.Reiniciar(), 0);
@@ -198,7 +198,7 @@ protected:
     }
 
     // The order applied for the troop; the controller's last record.
-    const TOrdenTropa& Aplicar(COrdenInicialTropa* orden) {
+    const TOrdenTropa& Aplicar(CCondicionEnte* orden) {
         orden->PonerIdTropa(tropa->DarHandle());
         orden->Aplicar(&mundo);
         return tropa->DarControl().DarUltimaOrden();
@@ -221,7 +221,7 @@ protected:
                            .string();
 };
 
-TEST_F(OrdenInicialTropaTest, PointsTakeTheGateThenThePlainSectionUnderThemWhenAskedTo) {
+TEST_F(CondicionEnteTest, PointsTakeTheGateThenThePlainSectionUnderThemWhenAskedTo) {
     OrdenPtr orden = Leer(
         "*ORDEN_PATRULLAR\r\n{\r\n"
         "*POSICION 3.5 9 2.5 1\r\n"   // the plain section
@@ -248,7 +248,7 @@ TEST_F(OrdenInicialTropaTest, PointsTakeTheGateThenThePlainSectionUnderThemWhenA
     }
 }
 
-TEST_F(OrdenInicialTropaTest, EachKindReadsItsValuesFromTheTroopBlock) {
+TEST_F(CondicionEnteTest, EachKindReadsItsValuesFromTheTroopBlock) {
     OrdenPtr ruta = Leer("*ORDEN_RUTA\r\n{\r\n*POSICION 1 0 2 0\r\n*ACTITUD_DEFENSIVA\r\n}");
     ASSERT_NE(Como<COrdenInicialRuta>(ruta), nullptr);
     EXPECT_EQ(Como<COrdenInicialRuta>(ruta)->DarModo(), uint32_t(OPCION_DEFENSIVA));
@@ -287,7 +287,7 @@ TEST_F(OrdenInicialTropaTest, EachKindReadsItsValuesFromTheTroopBlock) {
     EXPECT_STREQ(Como<COrdenInicialMeterEstructura>(meter)->DarNombreEstructura(), "Aldea");
 }
 
-TEST_F(OrdenInicialTropaTest, APatrolStartsAtItsFirstPointWalkingAndAddsTheOthers) {
+TEST_F(CondicionEnteTest, APatrolStartsAtItsFirstPointWalkingAndAddsTheOthers) {
     COrdenInicialPatrullar patrulla;
     ASSERT_EQ(patrulla.Init(), 0);
     ASSERT_EQ(patrulla.AnyadirPunto({3.0f, 4.0f, kIdMuralla}), 0);
@@ -308,7 +308,7 @@ TEST_F(OrdenInicialTropaTest, APatrolStartsAtItsFirstPointWalkingAndAddsTheOther
     EXPECT_EQ(ultima.z, 7.0f);
 }
 
-TEST_F(OrdenInicialTropaTest, ARouteMovesWithItsAttitude) {
+TEST_F(CondicionEnteTest, ARouteMovesWithItsAttitude) {
     struct TCaso {
         uint32_t modo;  // 0: the block named none
         uint32_t actitud;
@@ -328,7 +328,7 @@ TEST_F(OrdenInicialTropaTest, ARouteMovesWithItsAttitude) {
     }
 }
 
-TEST_F(OrdenInicialTropaTest, NamedTargetsMustBeTroops) {
+TEST_F(CondicionEnteTest, NamedTargetsMustBeTroops) {
     struct TCaso {
         const char* palabra;
         const char* nombre;
@@ -370,7 +370,7 @@ TEST_F(OrdenInicialTropaTest, NamedTargetsMustBeTroops) {
     tropa->PonerCivilizacion(nullptr);
 }
 
-TEST_F(OrdenInicialTropaTest, AZoneIsProtectedAndTheAttitudeTurnsOffensive) {
+TEST_F(CondicionEnteTest, AZoneIsProtectedAndTheAttitudeTurnsOffensive) {
     COrdenInicialProtegerZona zona;
     ASSERT_EQ(zona.Init(), 0);
     zona.PonerPunto(CrearVector3(47.0f, 2.0f, 41.0f));
@@ -388,7 +388,7 @@ TEST_F(OrdenInicialTropaTest, AZoneIsProtectedAndTheAttitudeTurnsOffensive) {
     EXPECT_EQ(NumOrdenes(), antes) << "an attitude is no order";
 }
 
-TEST_F(OrdenInicialTropaTest, ACenturionGoesIntoAVillageOnlyWhenItKnowsTheGarrison) {
+TEST_F(CondicionEnteTest, ACenturionGoesIntoAVillageOnlyWhenItKnowsTheGarrison) {
     COrdenInicialMeterEstructura meter;
     ASSERT_EQ(meter.Init(), 0);
     struct TCaso {
@@ -425,7 +425,7 @@ TEST_F(OrdenInicialTropaTest, ACenturionGoesIntoAVillageOnlyWhenItKnowsTheGarris
     }
 }
 
-TEST_F(OrdenInicialTropaTest, AnOrderWhoseTroopIsGoneOrNoTroopGivesNothing) {
+TEST_F(CondicionEnteTest, AnOrderWhoseTroopIsGoneOrNoTroopGivesNothing) {
     COrdenInicialProtegerZona zona;
     ASSERT_EQ(zona.Init(), 0);
     const int32_t idSoldado = tropa->DarUnidad(0)->DarHandle();

@@ -23,37 +23,37 @@ constexpr int kTamNombreOrdenInicial = 256;
 // A route's attitude when its block names none: offensive (OPCION_OFENSIVA).
 constexpr uint32_t kModoRutaPorDefecto = 0x4;
 
-class COrdenInicialTropa {
+class CCondicionEnte {
 public:
-    COrdenInicialTropa() = default;
-    virtual ~COrdenInicialTropa() = default;
-    COrdenInicialTropa(const COrdenInicialTropa&) = delete;
-    COrdenInicialTropa& operator=(const COrdenInicialTropa&) = delete;
+    CCondicionEnte() = default;
+    virtual ~CCondicionEnte() = default;
+    CCondicionEnte(const CCondicionEnte&) = delete;
+    CCondicionEnte& operator=(const CCondicionEnte&) = delete;
 
     // Ends a previous state through the kind's End; then initialised, for no troop yet, with the
     // kind's empty data. 0.
     [[nodiscard]] virtual int Init();
     // Frees the kind's own data; the order is no longer initialised.
-    virtual void End() { inicializado = 0; }
+    virtual void End() { bIniciado = 0; }
     // Reads the kind's values from the troop block, the reader standing after the keyword; the
     // map (may be null) names the wall sections under points. 0, or 1 when a point block does
     // not open or memory runs out.
     [[nodiscard]] virtual int Leer(CLectorDatos*, const CMapaLogico*) { return 0; }
-    // Gives the order to the troop of idTropa when that id still names a troop of the world;
+    // Gives the order to the troop of nIdTropa when that id still names a troop of the world;
     // otherwise nothing happens.
     void Aplicar(CMundo* mundo);
 
-    int32_t DarIdTropa() const { return idTropa; }
-    void PonerIdTropa(int32_t id) { idTropa = id; }
-    bool EstaInicializado() const { return inicializado != 0; }
+    int32_t DarIdTropa() const { return nIdTropa; }
+    void PonerIdTropa(int32_t id) { nIdTropa = id; }
+    bool EstaInicializado() const { return bIniciado != 0; }
 
 protected:
     // The kind's order for its live troop.
     virtual void AplicarATropa(CTropa* tropa, CMundo* mundo) = 0;
 
 private:
-    int32_t idTropa = -1;
-    uint8_t inicializado = 0;
+    int32_t nIdTropa = -1;
+    uint8_t bIniciado = 0;
 };
 
 // A point of a patrol or a route: x and z, and the wall section it stands on (-1 none).
@@ -65,7 +65,7 @@ struct TPuntoOrdenInicial {
 
 // The kinds that go through points: a block of "*POSICION x y z onWall" records, y dropped; a
 // true onWall takes the id of the gate section under the point, else of any section there.
-class COrdenInicialPuntos : public COrdenInicialTropa {
+class COrdenInicialPuntos : public CCondicionEnte {
 public:
     ~COrdenInicialPuntos() override;
     void End() override;
@@ -108,7 +108,7 @@ private:
 };
 
 // The kinds aimed at a troop named by the word after the keyword.
-class COrdenInicialNombre : public COrdenInicialTropa {
+class COrdenInicialNombre : public CCondicionEnte {
 public:
     ~COrdenInicialNombre() override;
     void End() override;
@@ -141,7 +141,7 @@ protected:
 };
 
 // *ORDEN_PROTEGER_ZONA x y z: protects the point (its height unused).
-class COrdenInicialProtegerZona : public COrdenInicialTropa {
+class COrdenInicialProtegerZona : public CCondicionEnte {
 public:
     void End() override;
     [[nodiscard]] int Leer(CLectorDatos* lector, const CMapaLogico* mapa) override;
@@ -156,13 +156,13 @@ private:
 };
 
 // *ORDEN_ACTITUD_AGRESIVA: the troop's brain takes the offensive attitude.
-class COrdenInicialActitudAgresiva : public COrdenInicialTropa {
+class COrdenInicialActitudAgresiva : public CCondicionEnte {
 protected:
     void AplicarATropa(CTropa* tropa, CMundo* mundo) override;
 };
 
 // *ORDEN_METER_ESTRUCTURA name: goes into the named structure when it may.
-class COrdenInicialMeterEstructura : public COrdenInicialTropa {
+class COrdenInicialMeterEstructura : public CCondicionEnte {
 public:
     void End() override;
     [[nodiscard]] int Leer(CLectorDatos* lector, const CMapaLogico* mapa) override;
@@ -179,4 +179,4 @@ private:
 
 // An initialised start order of the mission keyword ("*ORDEN_PATRULLAR", "*ORDEN_RUTA", ... in any
 // letter case), ready to read its values; null for another word or when out of memory.
-COrdenInicialTropa* CrearOrdenInicialTropa(const char* palabra);
+CCondicionEnte* CrearOrdenInicialTropa(const char* palabra);

@@ -1,4 +1,4 @@
-#include "troops/OrdenInicialTropa.h"
+#include "troops/CondicionEnte.h"
 
 #include <cstring>
 #include <iterator>
@@ -74,13 +74,13 @@ bool ConoceGuarnicion(const CTropa* tropa, CEstructura* estructura) {
 }
 
 template <class T>
-COrdenInicialTropa* Nueva() {
+CCondicionEnte* Nueva() {
     return new (std::nothrow) T;
 }
 
 struct TClaseOrdenInicial {
     const char* palabra;
-    COrdenInicialTropa* (*crear)();
+    CCondicionEnte* (*crear)();
 };
 
 const TClaseOrdenInicial kClasesOrdenInicial[] = {
@@ -97,15 +97,15 @@ const TClaseOrdenInicial kClasesOrdenInicial[] = {
 
 // --- base ---
 
-int COrdenInicialTropa::Init() {
+int CCondicionEnte::Init() {
     End();
-    inicializado = 1;
-    idTropa = -1;
+    bIniciado = 1;
+    nIdTropa = -1;
     return 0;
 }
 
-void COrdenInicialTropa::Aplicar(CMundo* mundo) {
-    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(idTropa) : nullptr;
+void CCondicionEnte::Aplicar(CMundo* mundo) {
+    CEnte* ente = mundo ? mundo->DarTablaEntes().BuscarHandle(nIdTropa) : nullptr;
     if (ente && ente->DarTipo() == TIPO_TROPA) {
         AplicarATropa(static_cast<CTropa*>(ente), mundo);
     }
@@ -117,7 +117,7 @@ COrdenInicialPuntos::~COrdenInicialPuntos() { COrdenInicialPuntos::End(); }
 
 void COrdenInicialPuntos::End() {
     puntos.End();
-    COrdenInicialTropa::End();
+    CCondicionEnte::End();
 }
 
 int COrdenInicialPuntos::Leer(CLectorDatos* lector, const CMapaLogico* mapa) {
@@ -175,7 +175,7 @@ COrdenInicialNombre::~COrdenInicialNombre() { COrdenInicialNombre::End(); }
 void COrdenInicialNombre::End() {
     Liberar(nombre);
     nombre = nullptr;
-    COrdenInicialTropa::End();
+    CCondicionEnte::End();
 }
 
 int COrdenInicialNombre::Leer(CLectorDatos* lector, const CMapaLogico*) {
@@ -221,7 +221,7 @@ void COrdenInicialAtacar::AplicarAObjetivo(CTropa* tropa, CTropa* objetivo) {
 
 void COrdenInicialProtegerZona::End() {
     punto = TVector3{};
-    COrdenInicialTropa::End();
+    CCondicionEnte::End();
 }
 
 int COrdenInicialProtegerZona::Leer(CLectorDatos* lector, const CMapaLogico*) {
@@ -249,7 +249,7 @@ void COrdenInicialActitudAgresiva::AplicarATropa(CTropa* tropa, CMundo*) {
 
 void COrdenInicialMeterEstructura::End() {
     nombreEstructura[0] = '\0';
-    COrdenInicialTropa::End();
+    CCondicionEnte::End();
 }
 
 int COrdenInicialMeterEstructura::Leer(CLectorDatos* lector, const CMapaLogico*) {
@@ -274,10 +274,10 @@ void COrdenInicialMeterEstructura::AplicarATropa(CTropa* tropa, CMundo* mundo) {
 
 // --- factory ---
 
-COrdenInicialTropa* CrearOrdenInicialTropa(const char* palabra) {
+CCondicionEnte* CrearOrdenInicialTropa(const char* palabra) {
     for (const TClaseOrdenInicial& clase : kClasesOrdenInicial) {
         if (palabra && CompararSinMayusculas(palabra, clase.palabra) == 0) {
-            COrdenInicialTropa* orden = clase.crear();
+            CCondicionEnte* orden = clase.crear();
             if (orden && orden->Init() != 0) {
                 delete orden;
                 orden = nullptr;
