@@ -3,10 +3,12 @@
 // behind it, every troop sent against its match in the enemy line, every side seeing through its
 // own visibility map. The argument is the troops of a side: 25 (3,200 soldiers on a 256 x 256
 // world) or 50 (6,400 soldiers, the lines twice as long on a world twice as wide). Each run plays
-// a fresh battle; only the steps in which soldiers fight are timed (the run's time is theirs, the
-// counters give their mean and worst step), and a summary of soldiers engaged, arrows in flight
-// and deaths over time goes with the counters; the "cpu" counters time the steps on the thread's
-// processor, apart from waits for a core on a busy machine.
+// a fresh battle and every step of it is timed: the run's time is its steps', the counters give
+// the mean and the worst step over every step of every run (with the tick of the worst), and the
+// same over the steps in which some soldier fights, beside them with the prefix "combate_". A
+// summary of soldiers engaged, arrows in flight and deaths over time goes with the counters; the
+// "cpu" counters time the steps on the thread's processor, apart from waits for a core on a busy
+// machine.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MisionMuestraBanco.h"
@@ -243,15 +246,8 @@ class CResumenBatalla {
 public:
     explicit CResumenBatalla(int unidades) : unidades(unidades) {}
 
-    void Anotar(int tick, const TPaso& paso, const TTiempoPaso& tiempo) {
+    void Anotar(int tick, const TPaso& paso) {
         if (paso.enfrentadas > 0) {
-            totalMs += tiempo.paredMs;
-            peorMs = std::max(peorMs, tiempo.paredMs);
-            totalCpuMs += tiempo.cpuMs;
-            if (tiempo.cpuMs > peorCpuMs) {
-                peorCpuMs = tiempo.cpuMs;
-                pasoPeorCpu = tick;
-            }
             pasosCombate++;
             sumaEnfrentadas += paso.enfrentadas;
         }
@@ -293,11 +289,6 @@ public:
         return nullptr;
     }
     void Publicar(benchmark::State& state, uint32_t ladosEnPie) const {
-        state.counters["media_paso_ms"] = pasosCombate > 0 ? totalMs / pasosCombate : 0.0;
-        state.counters["peor_paso_ms"] = peorMs;
-        state.counters["media_cpu_ms"] = pasosCombate > 0 ? totalCpuMs / pasosCombate : 0.0;
-        state.counters["peor_cpu_ms"] = peorCpuMs;
-        state.counters["paso_peor_cpu"] = pasoPeorCpu;
         state.counters["pasos_combate"] = pasosCombate;
         state.counters["enfrentadas_media"] =
             pasosCombate > 0 ? double(sumaEnfrentadas) / pasosCombate : 0.0;
@@ -326,11 +317,6 @@ private:
         int32_t muertas;
     };
     int unidades;
-    double totalMs = 0.0;
-    double peorMs = 0.0;
-    double totalCpuMs = 0.0;
-    double peorCpuMs = 0.0;
-    int32_t pasoPeorCpu = -1;
     int32_t pasosCombate = 0;
     int64_t sumaEnfrentadas = 0;
     int32_t maxEnfrentadas = 0;
@@ -343,10 +329,54 @@ private:
     TFila filas[kTicks / kTicksResumen] = {};
 };
 
-// One battle: every step measured, only the fighting ones timed.
-CResumenBatalla Jugar(EscenarioBatalla& batalla, int unidades, double* segundosCombate) {
-    CResumenBatalla resumen(unidades);
-    *segundosCombate = 0.0;
+// The mean and the worst of a set of steps' times, on the wall clock and on the processor, and
+// the tick of the worst of each.
+class CSerieTiempos {
+public:
+    void Anotar(int tick, const TTiempoPaso& tiempo) {
+        pasos++;
+        totalMs += tiempo.paredMs;
+        totalCpuMs += tiempo.cpuMs;
+        if (tiempo.paredMs > peorMs) {
+            peorMs = tiempo.paredMs;
+            pasoPeor = tick;
+        }
+        if (tiempo.cpuMs > peorCpuMs) {
+            peorCpuMs = tiempo.cpuMs;
+            pasoPeorCpu = tick;
+        }
+    }
+    void Publicar(benchmark::State& state, const std::string& prefijo) const {
+        const double n = std::max<double>(1.0, double(pasos));
+        state.counters[prefijo + "media_paso_ms"] = totalMs / n;
+        state.counters[prefijo + "peor_paso_ms"] = peorMs;
+        state.counters[prefijo + "paso_peor"] = pasoPeor;
+        state.counters[prefijo + "media_cpu_ms"] = totalCpuMs / n;
+        state.counters[prefijo + "peor_cpu_ms"] = peorCpuMs;
+        state.counters[prefijo + "paso_peor_cpu"] = pasoPeorCpu;
+        state.counters[prefijo + "pasos"] = double(pasos);
+    }
+
+private:
+    int64_t pasos = 0;
+    double totalMs = 0.0;
+    double peorMs = 0.0;
+    double totalCpuMs = 0.0;
+    double peorCpuMs = 0.0;
+    int32_t pasoPeor = -1;
+    int32_t pasoPeorCpu = -1;
+};
+
+// The times of the steps of every battle played: all of them, and those in which some soldier
+// fights.
+struct TTiemposBatallas {
+    CSerieTiempos todos;
+    CSerieTiempos combate;
+};
+
+// One battle: every step measured and timed into the times; the seconds its steps took.
+double Jugar(EscenarioBatalla& batalla, CResumenBatalla* resumen, TTiemposBatallas* tiempos) {
+    double segundos = 0.0;
     for (int tick = 0; tick < kTicks; tick++) {
         const auto inicio = std::chrono::steady_clock::now();
         const double inicioCpu = MilisegundosHilo();
@@ -354,12 +384,15 @@ CResumenBatalla Jugar(EscenarioBatalla& batalla, int unidades, double* segundosC
         const double cpu = MilisegundosHilo() - inicioCpu;
         const std::chrono::duration<double> paso = std::chrono::steady_clock::now() - inicio;
         const TPaso medido = batalla.Medir();
+        const TTiempoPaso tiempo = {paso.count() * 1000.0, cpu};
+        segundos += paso.count();
+        tiempos->todos.Anotar(tick, tiempo);
         if (medido.enfrentadas > 0) {
-            *segundosCombate += paso.count();
+            tiempos->combate.Anotar(tick, tiempo);
         }
-        resumen.Anotar(tick, medido, {paso.count() * 1000.0, cpu});
+        resumen->Anotar(tick, medido);
     }
-    return resumen;
+    return segundos;
 }
 
 void BM_Batalla(benchmark::State& state) {
@@ -370,15 +403,15 @@ void BM_Batalla(benchmark::State& state) {
     if (banco::CargarDefinicionesMuestra()) {
         const TForma forma(static_cast<int>(state.range(0)));
         bool impreso = false;
+        TTiemposBatallas tiempos;
         for (auto _ : state) {
             EscenarioBatalla batalla(forma);
             if (!batalla.Listo()) {
                 state.SkipWithError("the sample troops do not take the field armed and ordered");
                 break;
             }
-            double segundos = 0.0;
-            const CResumenBatalla resumen = Jugar(batalla, forma.unidades, &segundos);
-            state.SetIterationTime(segundos);
+            CResumenBatalla resumen(forma.unidades);
+            state.SetIterationTime(Jugar(batalla, &resumen, &tiempos));
             const uint32_t enPie = batalla.LadosEnPie();
             if (const char* fallo = resumen.Fallo(enPie)) {
                 resumen.Imprimir();
@@ -386,6 +419,8 @@ void BM_Batalla(benchmark::State& state) {
                 break;
             }
             resumen.Publicar(state, enPie);
+            tiempos.todos.Publicar(state, "");
+            tiempos.combate.Publicar(state, "combate_");
             if (!impreso) {
                 resumen.Imprimir();
                 impreso = true;

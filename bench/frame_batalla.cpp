@@ -1,110 +1,19 @@
-// The frame of the sample battle at the ford on OpenGL (run under Xvfb with Mesa's software
-// renderer) at 1024 x 768: the recorded battle played until the armies fight, the fight in view
-// of the player's camera at its standard zoom (the battle holds far fewer soldiers than 200), then
-// frames drawn as the game mode draws them (the interface's update, the scenery's preparation,
-// the bodies placed for the frame, the world's scenery, the interface over it, the present),
-// with a world step every fourth frame as at 60 frames a second. Counters: the mean and
-// the worst frame, the texture data sent up a frame, and each part's share of the frame: the
-// scenery's parts as it tells them, besides the preparation, the placing, the interface and the
-// present, with the draws and the primitives each part hands the driver. The parts' run waits
-// for the renderer at every boundary, so its frames are a little longer than the plain run's.
-// Pinned to one core, Mesa's software renderer rasterises in the drawing thread (it starts as
-// many threads as the cores the process may run on). The sample data must be built (the target
-// sample_data writes the scenario and the recording).
-#include <GL/gl.h>
+// The frame of the sample battle at the ford: the recorded battle played until the armies fight,
+// the fight in view of the player's camera at its standard zoom (the battle holds far fewer
+// soldiers than 200), then frames drawn as the game mode draws them (FrameBatallaBanco.h tells
+// how, and what the counters give).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
-#include <cmath>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "../tests/interface/ModoJuegoInterfazPrueba.h"
-#include "../tools/BatallaMuestra.h"
-#include "Banco.h"
-#include "MisionMuestraBanco.h"
-#include "engine3d/scenery/EscenarioVisual.h"
-#include "engine3d/scenery/PartesFrame.h"
-#include "frontend/Configuracion.h"
-#include "interface/InterfazJuego.h"
-#include "platform/GfxGl.h"
-#include "render/device/GestorSuperficies.h"
-#include "troops/Unidad.h"
+#include "FrameBatallaBanco.h"
 
 namespace {
 
-using batalla_muestra::CPartidaBatalla;
-using batalla_muestra::SoldadosVivos;
-using Reloj = std::chrono::steady_clock;
-
-constexpr int kAncho = 1024;
-constexpr int kAlto = 768;
-// The in-game panel's band under the 3D view.
-constexpr int kAltoPanel = 88;
-// The frames per world step at 60 frames a second and 15 steps a second.
-constexpr int kFramesPorPaso = 4;
 // The armies fight once this many soldiers fell; the bound stops a battle that never does.
 constexpr int32_t kCaidasCombate = 3;
 constexpr int kPasosMaximos = 3000;
-constexpr int kFramesPrevios = 8;
-
-double Milisegundos(Reloj::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// The parts of the frame besides the scenery's, after them in the counters' table.
-enum : int32_t {
-    kPartePreparar = kNumPartesFrame,
-    kParteColocar,
-    kParteInterfaz,
-    kPartePresentar,
-    kNumPartes
-};
-constexpr const char* kNombresPartes[kNumPartes] = {
-    "terreno",  "recogida", "estaticos", "soldados", "efectos",
-    "agua",     "preparar", "colocar",   "interfaz", "presentar"};
-
-// What a part took: its time, and the draws and primitives it handed the driver.
-struct TCosteParte {
-    double ms = 0.0;
-    double llamadas = 0.0;
-    double primitivas = 0.0;
-};
-
-// Adds the time since the last boundary to the part going on, after the renderer finished the
-// part's drawing, and what the part drew.
-class CMedidorBanco : public IMedidorPartesFrame {
-public:
-    void Empezar(EParteFrame parte) override { Pasar(int32_t(parte)); }
-    void Terminar() override { Pasar(-1); }
-    // The bench's own parts go through the same clock.
-    void Pasar(int32_t parte) {
-        if (esperar) {
-            glFinish();
-        }
-        const Reloj::time_point ahora = Reloj::now();
-        plat::GlCounters& contadores = plat::GlDrawCounters();
-        if (actual >= 0) {
-            TCosteParte& coste = costes[size_t(actual)];
-            coste.ms += Milisegundos(ahora - desde);
-            coste.llamadas += double(contadores.draws);
-            coste.primitivas += double(contadores.primitives);
-        }
-        contadores.draws = contadores.primitives = 0;
-        actual = parte;
-        desde = ahora;
-    }
-
-    bool esperar = false;
-    std::array<TCosteParte, kNumPartes> costes{};
-
-private:
-    int32_t actual = -1;
-    Reloj::time_point desde;
-};
 
 // The middle of the living soldiers, in map x and z: the median of each axis, so that a few far
 // from the fight do not pull the view off it.
@@ -126,195 +35,20 @@ TVector2D CentroCombate(CMundo& mundo) {
     return CrearVector2D(xs[xs.size() / 2], zs[zs.size() / 2]);
 }
 
-// The living soldiers whose feet are in the view.
-int32_t SoldadosEnVista(CMundo& mundo, const CRenderContext& contexto) {
-    int32_t enVista = 0;
-    ParaCadaTropa(mundo.DarCivilizaciones(), [&](CTropa* tropa) {
-        for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
-            const TVector2D p = u->elemento->DarPosicion2D();
-            const float y = mundo.DarAlturasTerreno().DarAltura(p.x, p.z);
-            enVista += u->elemento->DarVida() > 0 &&
-                               contexto.EstaEnVista(CrearVector3(p.x, y, p.z))
-                           ? 1
-                           : 0;
-        }
-    });
-    return enVista;
-}
-
-// The sample battle on a 1024 x 768 OpenGL display with its scenery and the in-game interface,
-// the data root at the sample tree.
-class BancoFrame : public CPantallaBanco {
-public:
-    BancoFrame() : CPantallaBanco(true) {
-        listo = DarGestorMemoria().Init(true) == 0 && banco::CargarDefinicionesMuestra() &&
-                AbrirPantalla("frame_batalla", kAncho, kAlto, 0xFF000000);
-        if (!listo) {
-            return;
-        }
-        partida = std::make_unique<CPartidaBatalla>();
-        escenario = std::make_unique<CEscenarioVisual>(&display,
-                                                       &partida->Mundo().DarAlturasTerreno());
-        partida->Mundo().PonerEscenarioVisual(escenario.get());
-        listo = partida->Reproducir() == 0 && IniciarInterfaz();
-        if (listo) {
-            partida->Mundo().IniciarEscenarioVisual(1);
-        }
-    }
-    ~BancoFrame() {
-        interfaz.Liberar();
-        superficies.End();
-        partida.reset();
-        escenario.reset();
-        LiberarDefiniciones();
-        LiberarFormaciones();
-        DarGestorMemoria().End();
-    }
-    bool Listo(benchmark::State& state) const {
-        return ListoBanco(state, listo,
-                          "no OpenGL display, or the sample battle does not play (build "
-                          "sample_data)");
-    }
-
-    // Plays on until the armies fight; the soldiers that fell.
-    int32_t JugarHastaCombate() {
-        const int32_t alInicio = SoldadosVivos(partida->Mundo());
-        int32_t caidas = 0;
-        while (caidas < kCaidasCombate && !partida->Finalizada() &&
-               partida->Mundo().DarTicks() < kPasosMaximos) {
-            partida->Paso();
-            caidas = alInicio - SoldadosVivos(partida->Mundo());
-        }
-        return caidas;
-    }
-
-    // Looks at the fight as the player's camera does at its standard zoom: 48 degrees down,
-    // turned 45 degrees, 20.2 away from the point it looks at.
-    bool MirarBatalla() {
-        constexpr float kInclinacion = 48.0f * 3.14159265f / 180.0f;
-        constexpr float kGiro = -45.0f * 3.14159265f / 180.0f;
-        constexpr float kDistancia = 20.184486f;
-        const TVector2D centro = CentroCombate(partida->Mundo());
-        const float y = partida->Mundo().DarAlturasTerreno().DarAltura(centro.x, centro.z);
-        const TVector3 punto = CrearVector3(centro.x, y, centro.z);
-        const float horizontal = kDistancia * std::cos(kInclinacion);
-        const TVector3 ojo = CrearVector3(centro.x - horizontal * std::sin(kGiro),
-                                          y + kDistancia * std::sin(kInclinacion),
-                                          centro.z - horizontal * std::cos(kGiro));
-        return contexto.DarVista()->MirarDesde(ojo, punto, CrearVector3(0, 1, 0)) == 0;
-    }
-
-    // One frame as the game mode draws it, at the fraction of the step; the meter hears each part.
-    void Frame(float fraccion, CMedidorBanco& medidor) {
-        medidor.Pasar(kParteInterfaz);
-        interfaz.Actualizar(&contexto, fraccion);
-        medidor.Pasar(kPartePreparar);
-        escenario->Preparar(&contexto, fraccion, false);
-        medidor.Pasar(kParteColocar);
-        partida->Mundo().ActualizarInterpolado(fraccion, fraccion);
-        (void)display.BeginScene();
-        (void)contexto.Activar(true, 0xFF000000, true, 1.0f);
-        (void)contexto.PonerViewport(0, 0, kAncho, kAlto - kAltoPanel);
-        partida->Mundo().Render(&contexto, false);
-        medidor.Pasar(kParteInterfaz);
-        interfaz.Dibujar3D(&contexto);
-        (void)contexto.PonerViewport(0, 0, kAncho, kAlto);
-        interfaz.Dibujar2D(&contexto);
-        contexto.Desactivar();
-        (void)display.EndScene();
-        medidor.Pasar(kPartePresentar);
-        (void)display.Presentar(0);
-        // The frame is over once the renderer drew it all.
-        glFinish();
-        medidor.Pasar(-1);
-    }
-
-    std::unique_ptr<CPartidaBatalla> partida;
-    std::unique_ptr<CEscenarioVisual> escenario;
-    CInterfazJuego interfaz;
-
-private:
-    bool IniciarInterfaz() {
-        if (superficies.Init(display.DarRenderDevice(), display.DarDirectDraw()) != 0) {
-            return false;
-        }
-        modo.mundo = &partida->Mundo();
-        modo.interfaz = &interfaz;
-        modo.contexto = &contexto;
-        modo.superficies = &superficies;
-        DarConfiguracion()->GAME_RES = 2;
-        interfaz.PonerDispositivoGrafico(display.DarRenderDevice(), display.DarDirectDraw());
-        if (interfaz.Init(&modo, 0) != 0) {
-            return false;
-        }
-        interfaz.Iniciar();
-        interfaz.Redimensionar(kAncho, kAlto);
-        interfaz.PonerRectVista(0, 0, kAncho, kAlto - kAltoPanel);
-        return true;
-    }
-
-    CServiciosShellPrueba shell;
-    CGestorSuperficies superficies;
-    CModoJuegoInterfazPrueba modo;
-    bool listo = false;
-};
-
 // The argument: 0 measures whole frames, 1 waits for the renderer at every part's boundary.
 void BM_FrameBatallaMuestra(benchmark::State& state) {
-    BancoFrame banco;
+    banco::CBancoFrame banco([](batalla_muestra::CPartidaBatalla& partida) {
+        return partida.Reproducir();
+    });
     if (!banco.Listo(state)) {
         return;
     }
-    const int32_t caidas = banco.JugarHastaCombate();
-    if (caidas < kCaidasCombate || !banco.MirarBatalla()) {
+    const int32_t caidas = banco.JugarHastaCaidas(kCaidasCombate, kPasosMaximos);
+    if (caidas < kCaidasCombate || !banco.Mirar(CentroCombate(banco.partida->Mundo()))) {
         state.SkipWithError("the sample battle does not come to blows");
         return;
     }
-    CMedidorBanco medidor;
-    medidor.esperar = state.range(0) != 0;
-    banco.escenario->PonerMedidorPartes(&medidor);
-    int frame = 0;
-    const auto siguiente = [&] {
-        if (++frame % kFramesPorPaso == 0) {
-            banco.partida->Paso();
-        }
-        return float(frame % kFramesPorPaso) / float(kFramesPorPaso);
-    };
-    for (int i = 0; i < kFramesPrevios; i++) {
-        banco.Frame(siguiente(), medidor);
-    }
-    medidor.costes = {};
-    const uint64_t subidosAntes = plat::GlDrawCounters().uploadedBytes;
-    double total = 0.0;
-    double peor = 0.0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const float fraccion = siguiente();
-        state.ResumeTiming();
-        const Reloj::time_point inicio = Reloj::now();
-        banco.Frame(fraccion, medidor);
-        const double ms = Milisegundos(Reloj::now() - inicio);
-        total += ms;
-        peor = std::max(peor, ms);
-    }
-    banco.escenario->PonerMedidorPartes(nullptr);
-    const double frames = std::max<double>(1.0, double(state.iterations()));
-    state.counters["media_frame_ms"] = total / frames;
-    state.counters["peor_frame_ms"] = peor;
-    state.counters["subidas_kb"] =
-        double(plat::GlDrawCounters().uploadedBytes - subidosAntes) / 1024.0 / frames;
-    if (medidor.esperar) {
-        for (int32_t p = 0; p < kNumPartes; p++) {
-            const TCosteParte& coste = medidor.costes[size_t(p)];
-            const std::string nombre = kNombresPartes[p];
-            state.counters[nombre + "_ms"] = coste.ms / frames;
-            state.counters[nombre + "_llamadas"] = coste.llamadas / frames;
-            state.counters[nombre + "_primitivas"] = coste.primitivas / frames;
-        }
-    }
-    state.counters["soldados_vivos"] = SoldadosVivos(banco.partida->Mundo());
-    state.counters["soldados_en_vista"] = SoldadosEnVista(banco.partida->Mundo(), banco.contexto);
-    state.counters["lotes"] = double(banco.escenario->DarLotes().DarUsados());
+    banco.MedirFrames(state, state.range(0) != 0);
 }
 BENCHMARK(BM_FrameBatallaMuestra)
     ->Arg(0)

@@ -80,10 +80,6 @@ GLenum BlendFactor(uint32_t value) {
     return value >= kBlendZero && value <= kBlendInvDestColor ? kFactors[value - 1] : GL_ONE;
 }
 
-void SetEnabled(GLenum cap, bool on) {
-    on ? glEnable(cap) : glDisable(cap);
-}
-
 void ColorOf(uint32_t argb, float out[4]) {
     out[0] = float((argb >> 16) & 0xFF) / 255.0f;
     out[1] = float((argb >> 8) & 0xFF) / 255.0f;
@@ -233,7 +229,7 @@ GlContext::~GlContext() {
 int GlContext::WindowDepthBits() {
     if (!windowDepthBits.has_value()) {
         GLint bits = 0;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        state.BindFramebuffer(0);
         glGetIntegerv(GL_DEPTH_BITS, &bits);
         windowDepthBits = bits;
     }
@@ -263,6 +259,7 @@ GlSurface::GlSurface(const SurfaceDesc& desc, Kind k, std::shared_ptr<GlContext>
     if (kind == Kind::Texture || kind == Kind::Target) {
         levels = (desc.caps & caps::MipMap) != 0 ? std::max(desc.mipMapCount, 1u) : 1;
         glGenTextures(1, &texture);
+        context->State().ForgetTextures();
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(levels - 1));
         for (uint32_t i = 0; i < levels; ++i)
@@ -271,7 +268,7 @@ GlSurface::GlSurface(const SurfaceDesc& desc, Kind k, std::shared_ptr<GlContext>
     }
     if (kind == Kind::Target) {
         glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        context->State().BindFramebuffer(framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     }
     if (kind == Kind::Depth) {
@@ -294,7 +291,11 @@ GlSurface::~GlSurface() {
     SDL_GLContext current = SDL_GL_GetCurrentContext();
     const bool other = context != nullptr && context->Handle() != current;
     if (other) SDL_GL_MakeCurrent(context->Window(), context->Handle());
-    if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+    if (framebuffer != 0) {
+        glDeleteFramebuffers(1, &framebuffer);
+        // GL binds the window's in place of a deleted one, and hands its name out again.
+        context->State().Forget(GlSlot::Framebuffer);
+    }
     if (renderbuffer != 0) glDeleteRenderbuffers(1, &renderbuffer);
     if (texture != 0) glDeleteTextures(1, &texture);
     if (other) SDL_GL_MakeCurrent(currentWindow, current);
@@ -317,7 +318,7 @@ void GlSurface::Fetch() {
     if (kind != Kind::Target || !gpuNewer) return;
     const SurfaceDesc& d = Described();
     std::vector<uint32_t> rows(size_t(d.width) * d.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer());
+    State().BindFramebuffer(Framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, GLsizei(d.width), GLsizei(d.height), GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
     if (InWindow()) TurnRowsOver(rows, d.width);
@@ -327,6 +328,7 @@ void GlSurface::Fetch() {
 }
 
 void GlSurface::Upload() {
+    State().ForgetTextures();
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     std::shared_ptr<GfxSurface> next;
@@ -352,13 +354,30 @@ unsigned GlSurface::Sync() {
     return texture;
 }
 
+void GlSurface::BindSampled(uint32_t unit, const std::array<GLint, 4>& wanted) {
+    State().BindTexture(unit, texture);
+    if (sampler == wanted) return;
+    sampler = wanted;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wanted[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wanted[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted[3]);
+}
+
 bool GlSurface::AttachDepth() {
     std::shared_ptr<GfxSurface> depth;
     unsigned depthBuffer = 0;
     if (GetAttachedSurface(caps::ZBuffer, depth) == gfxerr::Ok)
         depthBuffer = static_cast<GlSurface&>(*depth).Renderbuffer();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    State().BindFramebuffer(framebuffer);
+    const auto same = [&](const std::weak_ptr<GfxSurface>& held) {
+        return !held.owner_before(depth) && !depth.owner_before(held);
+    };
+    if (!attachedDepth.has_value() || !same(*attachedDepth)) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer);
+        attachedDepth = depth;
+    }
     return depthBuffer != 0;
 }
 
@@ -367,14 +386,15 @@ bool GlSurface::AttachDepth() {
 bool GlSurface::CopyWindow(bool intoWindow, bool withDepth) {
     const GLbitfield mask =
         GL_COLOR_BUFFER_BIT | (withDepth && AttachDepth() ? GL_DEPTH_BUFFER_BIT : 0u);
+    State().Forget(GlSlot::Framebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, intoWindow ? framebuffer : 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, intoWindow ? 0 : framebuffer);
-    glDisable(GL_SCISSOR_TEST);
+    State().Enable(GlCap::ScissorTest, false);
     while (glGetError() != GL_NO_ERROR) {
     }
     const auto w = GLint(Described().width), h = GLint(Described().height);
     glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, mask, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    State().BindFramebuffer(0);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -428,14 +448,15 @@ GfxResult GlSurface::Present(GlSurface& back, const Rect* dest, const Rect* sour
         const bool moved = !part && from == whole && to == window &&
                            back.CanMoveIntoWindow(windowW, windowH) && back.MoveIntoWindow();
         if (!moved) {
+            State().Forget(GlSlot::Framebuffer);
             glBindFramebuffer(GL_READ_FRAMEBUFFER, back.Framebuffer());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glDisable(GL_SCISSOR_TEST);
+            State().Enable(GlCap::ScissorTest, false);
             // The window's rows run bottom-up.
             glBlitFramebuffer(from.left, from.top, from.right, from.bottom, to.left,
                               windowH - to.top, to.right, windowH - to.bottom,
                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            State().BindFramebuffer(0);
         }
     }
     if (vsync) WaitForRefresh();
@@ -538,9 +559,10 @@ void GlDevice::BindTarget() {
     target->Sync();
     const bool inWindow = target->InWindow();
     if (inWindow || target->Context()->WindowTakesTargets())
-        glClipControl(inWindow ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+        State().Set(GlSlot::ClipControl, glClipControl, inWindow ? GL_UPPER_LEFT : GL_LOWER_LEFT,
+                    GL_NEGATIVE_ONE_TO_ONE);
     if (inWindow)
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        State().BindFramebuffer(0);
     else
         (void)target->AttachDepth();
 }
@@ -558,9 +580,11 @@ GfxResult GlDevice::Clear(const std::vector<Rect>& rects, uint32_t flags, uint32
     ColorOf(color, c);
     glClearColor(c[0], c[1], c[2], c[3]);
     glClearDepth(double(z));
-    glDepthMask(GL_TRUE);
+    State().Set(GlSlot::DepthMask, glDepthMask, GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glEnable(GL_SCISSOR_TEST);
+    State().Enable(GlCap::ScissorTest, true);
+    // The clear's scissor boxes are not the draws'.
+    State().Forget(GlSlot::Scissor);
     const GLbitfield mask = ((flags & kClearTarget) != 0 ? GL_COLOR_BUFFER_BIT : 0u) |
                             ((flags & kClearZBuffer) != 0 ? GL_DEPTH_BUFFER_BIT : 0u);
     for (const Rect& r : rects.empty() ? std::vector<Rect>{ViewportRect()} : rects) {
@@ -680,55 +704,75 @@ GfxResult GlDevice::EnumTextureFormats(std::vector<PixelFormat>& out) {
 
 void GlDevice::ApplyRenderStates() {
     const auto& s = renderStates;
+    GlState& gl = State();
     std::shared_ptr<GfxSurface> depth;
     const bool hasDepth = target->GetAttachedSurface(caps::ZBuffer, depth) == gfxerr::Ok;
-    SetEnabled(GL_DEPTH_TEST, hasDepth && s[rs::ZEnable] != 0);
-    glDepthMask(s[rs::ZWriteEnable] != 0 ? GL_TRUE : GL_FALSE);
-    glDepthFunc(CompareFunc(s[rs::ZFunc]));
-    SetEnabled(GL_BLEND, s[rs::AlphaBlendEnable] != 0);
-    glBlendFunc(BlendFactor(s[rs::SrcBlend]), BlendFactor(s[rs::DestBlend]));
-    SetEnabled(GL_ALPHA_TEST, s[rs::AlphaTestEnable] != 0);
-    glAlphaFunc(CompareFunc(s[rs::AlphaFunc]), float(s[rs::AlphaRef] & 0xFF) / 255.0f);
-    // Rows run top-down, which mirrors the winding: the old clockwise is GL's counter-clockwise.
-    SetEnabled(GL_CULL_FACE, s[rs::CullMode] == kCullCw || s[rs::CullMode] == kCullCcw);
-    glFrontFace(GL_CCW);
-    glCullFace(s[rs::CullMode] == kCullCw ? GL_FRONT : GL_BACK);
-    glShadeModel(s[rs::ShadeMode] == kShadeFlat ? GL_FLAT : GL_SMOOTH);
-    glPolygonMode(GL_FRONT_AND_BACK, s[rs::FillMode] == kFillPoint       ? GL_POINT
-                                     : s[rs::FillMode] == kFillWireframe ? GL_LINE
-                                                                         : GL_FILL);
-    SetEnabled(GL_DITHER, s[rs::DitherEnable] != 0);
-    const uint32_t fogMode =
-        s[rs::FogTableMode] != kFogNone ? s[rs::FogTableMode] : s[rs::FogVertexMode];
-    SetEnabled(GL_FOG, s[rs::FogEnable] != 0 && fogMode != kFogNone);
-    glFogi(GL_FOG_MODE, fogMode == kFogExp ? GL_EXP : fogMode == kFogExp2 ? GL_EXP2 : GL_LINEAR);
-    float fogColor[4];
-    ColorOf(s[rs::FogColor], fogColor);
-    glFogfv(GL_FOG_COLOR, fogColor);
-    glFogf(GL_FOG_START, BitsFloat(s[rs::FogStart]));
-    glFogf(GL_FOG_END, BitsFloat(s[rs::FogEnd]));
-    glFogf(GL_FOG_DENSITY, BitsFloat(s[rs::FogDensity]));
+    gl.Enable(GlCap::DepthTest, hasDepth && s[rs::ZEnable] != 0);
+    gl.Set(GlSlot::DepthMask, glDepthMask, s[rs::ZWriteEnable] != 0 ? GL_TRUE : GL_FALSE);
+    gl.Set(GlSlot::DepthFunc, glDepthFunc, CompareFunc(s[rs::ZFunc]));
+    gl.Enable(GlCap::Blend, s[rs::AlphaBlendEnable] != 0);
+    gl.Set(GlSlot::BlendFunc, glBlendFunc, BlendFactor(s[rs::SrcBlend]),
+           BlendFactor(s[rs::DestBlend]));
+    gl.Enable(GlCap::AlphaTest, s[rs::AlphaTestEnable] != 0);
+    gl.Set(GlSlot::AlphaFunc, glAlphaFunc, CompareFunc(s[rs::AlphaFunc]),
+           float(s[rs::AlphaRef] & 0xFF) / 255.0f);
+    // Rows run top-down, which mirrors the winding: the old clockwise is GL's counter-clockwise;
+    // the front face is always GL's default, counter-clockwise.
+    gl.Enable(GlCap::CullFace, s[rs::CullMode] == kCullCw || s[rs::CullMode] == kCullCcw);
+    gl.Set(GlSlot::Cull, glCullFace, s[rs::CullMode] == kCullCw ? GL_FRONT : GL_BACK);
+    gl.Set(GlSlot::ShadeModel, glShadeModel, s[rs::ShadeMode] == kShadeFlat ? GL_FLAT : GL_SMOOTH);
+    gl.Set(GlSlot::PolygonMode, glPolygonMode, GL_FRONT_AND_BACK,
+           s[rs::FillMode] == kFillPoint       ? GL_POINT
+           : s[rs::FillMode] == kFillWireframe ? GL_LINE
+                                               : GL_FILL);
+    gl.Enable(GlCap::Dither, s[rs::DitherEnable] != 0);
+    ApplyFog();
 }
 
-void GlDevice::ApplyStage(uint32_t stage, unsigned texture, uint32_t levels) {
+void GlDevice::ApplyFog() {
+    const auto& s = renderStates;
+    const uint32_t fogMode =
+        s[rs::FogTableMode] != kFogNone ? s[rs::FogTableMode] : s[rs::FogVertexMode];
+    State().Enable(GlCap::Fog, s[rs::FogEnable] != 0 && fogMode != kFogNone);
+    // Mode, colour, start, end and density.
+    std::array<float, 8> fog{};
+    fog[0] = float(fogMode == kFogExp ? GL_EXP : fogMode == kFogExp2 ? GL_EXP2 : GL_LINEAR);
+    ColorOf(s[rs::FogColor], &fog[1]);
+    fog[5] = BitsFloat(s[rs::FogStart]);
+    fog[6] = BitsFloat(s[rs::FogEnd]);
+    fog[7] = BitsFloat(s[rs::FogDensity]);
+    if (!State().Differs(GlSlot::Fog, fog)) return;
+    glFogi(GL_FOG_MODE, GLint(fog[0]));
+    glFogfv(GL_FOG_COLOR, &fog[1]);
+    glFogf(GL_FOG_START, fog[5]);
+    glFogf(GL_FOG_END, fog[6]);
+    glFogf(GL_FOG_DENSITY, fog[7]);
+}
+
+void GlDevice::ApplyStage(uint32_t stage, GlSurface& texture) {
     const auto& st = stageStates[stage];
-    glActiveTexture(GL_TEXTURE0 + stage);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    // Sampler state belongs to the texture in GL: set at each bind.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, Wrap(st[tss::AddressU]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, Wrap(st[tss::AddressV]));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                    st[tss::MagFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    MinFilter(st[tss::MinFilter], st[tss::MipFilter], levels));
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    float factor[4];
-    ColorOf(renderStates[rs::TextureFactor], factor);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-    Combine(st[tss::ColorOp], st[tss::ColorArg1], st[tss::ColorArg2], false);
-    Combine(st[tss::AlphaOp] == kOpDisable ? kOpSelectArg2 : st[tss::AlphaOp], st[tss::AlphaArg1],
-            st[tss::AlphaOp] == kOpDisable ? kArgCurrent : st[tss::AlphaArg2], true);
-    glEnable(GL_TEXTURE_2D);
+    // Sampler state belongs to the texture in GL: it keeps what it was last given.
+    texture.BindSampled(stage, {Wrap(st[tss::AddressU]), Wrap(st[tss::AddressV]),
+                                st[tss::MagFilter] == kFilterLinear ? GL_LINEAR : GL_NEAREST,
+                                MinFilter(st[tss::MinFilter], st[tss::MipFilter],
+                                          texture.Levels())});
+    const bool alphaOff = st[tss::AlphaOp] == kOpDisable;
+    const std::array<uint32_t, 7> combiner{st[tss::ColorOp],
+                                           st[tss::ColorArg1],
+                                           st[tss::ColorArg2],
+                                           alphaOff ? kOpSelectArg2 : st[tss::AlphaOp],
+                                           st[tss::AlphaArg1],
+                                           alphaOff ? kArgCurrent : st[tss::AlphaArg2],
+                                           renderStates[rs::TextureFactor]};
+    if (State().Differs(GlSlot::TexEnv0 + stage, combiner)) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        float factor[4];
+        ColorOf(combiner[6], factor);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
+        Combine(combiner[0], combiner[1], combiner[2], false);
+        Combine(combiner[3], combiner[4], combiner[5], true);
+    }
+    State().Enable(GlCap::Texture2D0 + stage, true);
 }
 
 // Stages run until the first disabled one. A stage without a texture passes its input on,
@@ -739,24 +783,27 @@ void GlDevice::ApplyStages() {
     for (uint32_t stage = 0; stage < kMaxStages; ++stage) {
         const auto& st = stageStates[stage];
         running = running && st[tss::ColorOp] != kOpDisable;
-        glActiveTexture(GL_TEXTURE0 + stage);
+        State().ActiveTexture(stage);
         auto* gl = static_cast<GlSurface*>(textures[stage].get());
-        const unsigned texture = running && gl != nullptr ? gl->Sync() : 0;
-        if (texture != 0) {
-            ApplyStage(stage, texture, gl->Levels());
+        if (running && gl != nullptr && gl->Sync() != 0) {
+            ApplyStage(stage, *gl);
             continue;
         }
+        GlSurface* blankTexture = nullptr;
         if (running && !ReadsTexture(st[tss::ColorOp], st[tss::ColorArg1], st[tss::ColorArg2]) &&
-            !ReadsTexture(st[tss::AlphaOp], st[tss::AlphaArg1], st[tss::AlphaArg2])) {
-            ApplyStage(stage, BlankTexture(), 1);
+            !ReadsTexture(st[tss::AlphaOp], st[tss::AlphaArg1], st[tss::AlphaArg2]) &&
+            (blankTexture = BlankTexture()) != nullptr) {
+            ApplyStage(stage, *blankTexture);
             continue;
         }
-        glDisable(GL_TEXTURE_2D);
+        State().ActiveTexture(stage);
+        State().Enable(GlCap::Texture2D0 + stage, false);
     }
-    glActiveTexture(GL_TEXTURE0);
+    // Whoever draws between the device's draws finds the first unit active, as GL starts.
+    State().ActiveTexture(0);
 }
 
-unsigned GlDevice::BlankTexture() {
+GlSurface* GlDevice::BlankTexture() {
     if (blank == nullptr) {
         SurfaceDesc request;
         request.flags = sd::Caps | sd::Width | sd::Height | sd::PixelFormat;
@@ -764,75 +811,92 @@ unsigned GlDevice::BlankTexture() {
         request.caps = caps::Texture | caps::VideoMemory;
         request.format = StandardTextureFormats()[0];
         SurfaceDesc desc;
-        if (MemorySurface::Resolve(request, 1, 1, desc) != gfxerr::Ok) return 0;
+        if (MemorySurface::Resolve(request, 1, 1, desc) != gfxerr::Ok) return nullptr;
         blank = std::make_shared<GlSurface>(desc, GlSurface::Kind::Texture, target->Context(),
                                             std::weak_ptr<GlSurface>());
         (void)blank->Blt(nullptr, nullptr, nullptr, kBltColorFill, 0xFFFFFFFF);
     }
-    return blank->Sync();
+    return blank->Sync() != 0 ? blank.get() : nullptr;
 }
 
+// The material goes with the colour material's switch and mode: where the vertex colour stands
+// for a part of the material, GL may have overwritten that part since.
 void GlDevice::ApplyLights() {
+    GlState& gl = State();
     const bool on = renderStates[rs::Lighting] != 0;
-    SetEnabled(GL_LIGHTING, on);
+    gl.Enable(GlCap::Lighting, on);
     if (!on) return;
-    float ambient[4];
-    ColorOf(renderStates[rs::Ambient], ambient);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    float v[4];
-    Vec4(material.diffuse, v);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, v);
-    Vec4(material.ambient, v);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, v);
-    Vec4(material.specular, v);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, v);
-    Vec4(material.emissive, v);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, v);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(material.power, 0.0f, 128.0f));
+    std::array<float, 4> ambient;
+    ColorOf(renderStates[rs::Ambient], ambient.data());
+    if (gl.Differs(GlSlot::LightModel, ambient))
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
     const bool fromVertex = renderStates[rs::ColorVertex] != 0;
-    SetEnabled(GL_COLOR_MATERIAL, fromVertex);
-    glColorMaterial(GL_FRONT_AND_BACK,
-                    renderStates[rs::AmbientMaterialSource] == kMaterialSourceColor1
-                        ? GL_AMBIENT_AND_DIFFUSE
-                        : GL_DIFFUSE);
-    SetEnabled(GL_NORMALIZE, renderStates[rs::NormalizeNormals] != 0);
-    // Lights are placed in world space: with the view alone on the stack.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(view.data());
-    for (uint32_t i = 0; i < kMaxLights; ++i) {
-        const GLenum id = GL_LIGHT0 + i;
-        SetEnabled(id, lightsOn[i]);
-        if (!lightsOn[i]) continue;
-        const Light& l = lights[i];
-        Vec4(l.diffuse, v);
-        glLightfv(id, GL_DIFFUSE, v);
-        Vec4(l.ambient, v);
-        glLightfv(id, GL_AMBIENT, v);
-        Vec4(l.specular, v);
-        glLightfv(id, GL_SPECULAR, v);
-        const bool directional = l.type == kLightDirectional;
-        const float position[4] = {directional ? -l.direction[0] : l.position[0],
-                                   directional ? -l.direction[1] : l.position[1],
-                                   directional ? -l.direction[2] : l.position[2],
-                                   directional ? 0.0f : 1.0f};
-        glLightfv(id, GL_POSITION, position);
-        glLightf(id, GL_CONSTANT_ATTENUATION, l.attenuation0);
-        glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
-        glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
+    const GLenum tracked = renderStates[rs::AmbientMaterialSource] == kMaterialSourceColor1
+                               ? GL_AMBIENT_AND_DIFFUSE
+                               : GL_DIFFUSE;
+    std::array<float, 19> m;
+    Vec4(material.diffuse, &m[0]);
+    Vec4(material.ambient, &m[4]);
+    Vec4(material.specular, &m[8]);
+    Vec4(material.emissive, &m[12]);
+    m[16] = std::clamp(material.power, 0.0f, 128.0f);
+    m[17] = fromVertex ? 1.0f : 0.0f;
+    m[18] = float(tracked);
+    if (gl.Differs(GlSlot::Material, m)) {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m[0]);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m[4]);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, &m[8]);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m[12]);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, m[16]);
+        gl.Enable(GlCap::ColorMaterial, fromVertex);
+        glColorMaterial(GL_FRONT_AND_BACK, tracked);
     }
+    gl.Enable(GlCap::Normalize, renderStates[rs::NormalizeNormals] != 0);
+    for (uint32_t i = 0; i < kMaxLights; ++i) ApplyLight(i);
+}
+
+// Lights are placed in world space: with the view alone on the stack when sent.
+void GlDevice::ApplyLight(uint32_t index) {
+    GlState& gl = State();
+    gl.Enable(GlCap::Light0 + index, lightsOn[index]);
+    if (!lightsOn[index]) return;
+    const Light& l = lights[index];
+    const bool directional = l.type == kLightDirectional;
+    // The view, diffuse, ambient, specular, position and the three attenuations.
+    std::array<float, 35> sent;
+    std::copy(view.begin(), view.end(), sent.begin());
+    Vec4(l.diffuse, &sent[16]);
+    Vec4(l.ambient, &sent[20]);
+    Vec4(l.specular, &sent[24]);
+    for (int axis = 0; axis < 3; ++axis)
+        sent[size_t(28 + axis)] = directional ? -l.direction[axis] : l.position[axis];
+    sent[31] = directional ? 0.0f : 1.0f;
+    sent[32] = l.attenuation0;
+    sent[33] = l.attenuation1;
+    sent[34] = l.attenuation2;
+    if (!gl.Differs(GlSlot::Light0 + index, sent)) return;
+    gl.LoadMatrix(GL_MODELVIEW, view);
+    const GLenum id = GL_LIGHT0 + index;
+    glLightfv(id, GL_DIFFUSE, &sent[16]);
+    glLightfv(id, GL_AMBIENT, &sent[20]);
+    glLightfv(id, GL_SPECULAR, &sent[24]);
+    glLightfv(id, GL_POSITION, &sent[28]);
+    glLightf(id, GL_CONSTANT_ATTENUATION, sent[32]);
+    glLightf(id, GL_LINEAR_ATTENUATION, sent[33]);
+    glLightf(id, GL_QUADRATIC_ATTENUATION, sent[34]);
 }
 
 void GlDevice::ApplyTransforms(bool pretransformed) {
+    GlState& gl = State();
     const float vx = float(viewport.x), vy = float(viewport.y);
     const float vw = float(viewport.width), vh = float(viewport.height);
     const Rect port = GlRows(ViewportRect());
-    glViewport(port.left, port.top, GLsizei(viewport.width), GLsizei(viewport.height));
-    glEnable(GL_SCISSOR_TEST);
+    gl.Set(GlSlot::Viewport, glViewport, port.left, port.top, viewport.width, viewport.height);
+    gl.Enable(GlCap::ScissorTest, true);
     const Rect area = GlRows(Scissored(ViewportRect()));
-    glScissor(area.left, area.top, std::max(area.right - area.left, 0),
-              std::max(area.bottom - area.top, 0));
-    glDepthRange(double(viewport.minZ), double(viewport.maxZ));
-    glMatrixMode(GL_PROJECTION);
+    gl.Set(GlSlot::Scissor, glScissor, area.left, area.top, std::max(area.right - area.left, 0),
+           std::max(area.bottom - area.top, 0));
+    gl.Set(GlSlot::DepthRange, glDepthRange, viewport.minZ, viewport.maxZ);
     if (pretransformed) {
         // Screen pixels to the viewport's clip space; +0.5 puts the old pixel centres on GL's.
         const Matrix screen{2 / vw,
@@ -851,25 +915,20 @@ void GlDevice::ApplyTransforms(bool pretransformed) {
                             (2 * (0.5f - vy)) / vh - 1,
                             -1,
                             1};
-        glLoadMatrixf(screen.data());
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        gl.LoadMatrix(GL_PROJECTION, screen);
+        gl.LoadMatrix(GL_MODELVIEW, kIdentity);
     } else {
-        glLoadMatrixf(Multiply(projection, kToGl).data());
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(Multiply(world, view).data());
+        gl.LoadMatrix(GL_PROJECTION, Multiply(projection, kToGl));
+        gl.LoadMatrix(GL_MODELVIEW, Multiply(world, view));
     }
-    glMatrixMode(GL_TEXTURE);
-    glActiveTexture(GL_TEXTURE0);
     if (stageStates[0][tss::TextureTransformFlags] == kTexTransformDisable) {
-        glLoadIdentity();
+        gl.LoadMatrix(GL_TEXTURE, kIdentity);
     } else {
         // Two coordinates enter as (u, v, 1, 0) there and as (s, t, 0, 1) here: rows 2 and 3 swap.
         Matrix m = texture0;
         std::swap_ranges(m.begin() + 8, m.begin() + 12, m.begin() + 12);
-        glLoadMatrixf(m.data());
+        gl.LoadMatrix(GL_TEXTURE, m);
     }
-    glMatrixMode(GL_MODELVIEW);
 }
 
 // The draw's vertices go to GL as arrays read in place, so the driver transforms each vertex of
@@ -890,7 +949,8 @@ void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices,
     const uint32_t specularAt = diffuseAt + ((format & fvf::Diffuse) != 0 ? 4 : 0);
     const uint32_t texAt = specularAt + ((format & fvf::Specular) != 0 ? 4 : 0);
     const uint32_t sets = (format & fvf::TexCountMask) >> fvf::TexCountShift;
-    glEnableClientState(GL_VERTEX_ARRAY);
+    GlState& gl = State();
+    gl.Enable(GlCap::VertexArray, true);
     if (rhw) {
         clipPositions.resize(size_t(vertexCount) * 4);
         for (uint32_t i = 0; i < vertexCount; ++i) {
@@ -908,30 +968,22 @@ void GlDevice::Emit(Primitive type, uint32_t format, const uint8_t* vertices,
         glVertexPointer(3, GL_FLOAT, stride, vertices);
     }
     // The colour word's bytes in memory run blue, green, red, alpha.
-    if ((format & fvf::Diffuse) != 0) {
-        glEnableClientState(GL_COLOR_ARRAY);
+    const bool colours = (format & fvf::Diffuse) != 0;
+    gl.Enable(GlCap::ColorArray, colours);
+    if (colours)
         glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, vertices + diffuseAt);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
+    else
         glColor4ub(0xFF, 0xFF, 0xFF, 0xFF);
-    }
-    if ((format & fvf::Normal) != 0) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, stride, vertices + normalAt);
-    } else {
-        glDisableClientState(GL_NORMAL_ARRAY);
-    }
+    const bool normals = (format & fvf::Normal) != 0;
+    gl.Enable(GlCap::NormalArray, normals);
+    if (normals) glNormalPointer(GL_FLOAT, stride, vertices + normalAt);
     for (uint32_t stage = 0; stage < 2; ++stage) {
-        glClientActiveTexture(GL_TEXTURE0 + stage);
         const uint32_t set = stageStates[stage][tss::TexCoordIndex] & 0xFFFF;
-        if (set < sets) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, vertices + texAt + 8 * set);
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        }
+        gl.ClientActiveTexture(stage);
+        gl.Enable(GlCap::TexCoordArray0 + stage, set < sets);
+        if (set < sets) glTexCoordPointer(2, GL_FLOAT, stride, vertices + texAt + 8 * set);
     }
-    glClientActiveTexture(GL_TEXTURE0);
+    gl.ClientActiveTexture(0);
     if (indices != nullptr)
         glDrawRangeElements(PrimitiveMode(type), 0, vertexCount - 1, GLsizei(count),
                             GL_UNSIGNED_SHORT, indices);
@@ -947,7 +999,7 @@ void GlDevice::PrepareDraw(uint32_t format) {
     ApplyStages();
     const bool rhw = (format & fvf::PositionMask) == fvf::XyzRhw;
     if (rhw)
-        glDisable(GL_LIGHTING);
+        State().Enable(GlCap::Lighting, false);
     else
         ApplyLights();
     ApplyTransforms(rhw);

@@ -11,6 +11,7 @@
 
 #include "FramePacer.h"
 #include "GfxMemory.h"
+#include "GlState.h"
 
 namespace plat {
 
@@ -38,6 +39,8 @@ public:
     SDL_Window* Window() const { return window; }
     void* Handle() const { return context; }
     FramePacer& Pacer() { return pacer; }
+    // The context's GL state as last sent.
+    GlState& State() { return state; }
     // The render target drawn in the window's back buffer; null when none is.
     GlSurface* InWindow() const { return inWindow; }
     void SetInWindow(GlSurface* surface) { inWindow = surface; }
@@ -53,6 +56,7 @@ private:
     SDL_Window* window;
     void* context;
     FramePacer pacer;
+    GlState state;
     GlSurface* inWindow = nullptr;
     std::optional<int> windowDepthBits;
     std::optional<bool> windowTakesTargets;
@@ -87,6 +91,9 @@ public:
     bool FitsWindow() const;
     unsigned Renderbuffer() const { return renderbuffer; }
     uint32_t Levels() const { return levels; }
+    // Binds it to the unit with the sampler state, which GL keeps with the texture: sent only
+    // when it changed.
+    void BindSampled(uint32_t unit, const std::array<GLint, 4>& sampler);
     // Rendering changed the framebuffer: memory is stale until the next lock reads it back.
     void Rendered() {
         gpuNewer = true;
@@ -113,8 +120,14 @@ private:
     Kind kind;
     std::shared_ptr<GlContext> context;
     std::weak_ptr<GlSurface> root;
+    GlState& State() { return context->State(); }
+
     unsigned texture = 0, framebuffer = 0, renderbuffer = 0;
     uint32_t levels = 1;
+    // The sampler state its texture holds; the depth buffer its framebuffer holds (by identity:
+    // a name may be reused once its buffer is gone).
+    std::optional<std::array<GLint, 4>> sampler;
+    std::optional<std::weak_ptr<GfxSurface>> attachedDepth;
     bool dirty = true;
     bool gpuNewer = false;
 };
@@ -162,9 +175,12 @@ private:
     Rect Scissored(const Rect& rect) const;
     void PrepareDraw(uint32_t format);
     void ApplyRenderStates();
+    void ApplyFog();
     void ApplyStages();
-    void ApplyStage(uint32_t stage, unsigned texture, uint32_t levels);
-    unsigned BlankTexture();
+    void ApplyStage(uint32_t stage, GlSurface& texture);
+    GlSurface* BlankTexture();
+    void ApplyLight(uint32_t index);
+    GlState& State() { return target->Context()->State(); }
     void ApplyTransforms(bool pretransformed);
     void ApplyLights();
     void Emit(Primitive type, uint32_t format, const uint8_t* vertices, uint32_t vertexCount,

@@ -250,6 +250,62 @@ TEST_P(GfxGlTest, TheBackBufferKeepsItsPictureAndDepthAsItMovesIntoTheWindowAndB
     EXPECT_EQ(Pixel(100, 80), 0u);
 }
 
+// A clear turns GL's depth writes on for itself; the draws after it keep the device's own
+// setting, off here: a near triangle drawn after the clear leaves the depth as it was, and a far
+// one drawn next still shows.
+TEST_P(GfxGlTest, AClearBetweenDrawsLeavesTheDepthWritesAsTheDeviceHasThem) {
+    ASSERT_EQ(device->SetRenderState(rs::ZEnable, 1), gfxerr::Ok);
+    ASSERT_EQ(device->SetRenderState(rs::ZWriteEnable, 0), gfxerr::Ok);
+    const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
+    const ScreenVertex nearTriangle[3] = {
+        {10, 10, 0.25f, 1, red, 0, 0}, {60, 10, 0.25f, 1, red, 0, 0}, {10, 60, 0.25f, 1, red, 0, 0}};
+    Triangle(nearTriangle);
+    ASSERT_EQ(device->Clear({}, kClearTarget, kBlack, 1.0f, 0), gfxerr::Ok);
+    Triangle(nearTriangle);
+    Triangle({{5, 5, 0.75f, 1, blue, 0, 0},
+              {100, 5, 0.75f, 1, blue, 0, 0},
+              {5, 80, 0.75f, 1, blue, 0, 0}});
+    EXPECT_EQ(Pixel(20, 20), 0x0000FFu);
+}
+
+// Devices on one context share GL's state: each draws with its own states whatever the other
+// set in between. This one's blending keeps the picture (the source counts for nothing); the
+// other's draw in between blends nothing.
+TEST_P(GfxGlTest, TwoDevicesOnOneContextEachDrawWithTheirOwnStates) {
+    auto otherBack = Create(kWidth, kHeight, caps::OffscreenPlain | caps::Device3D, nullptr);
+    std::shared_ptr<GfxDevice> other;
+    ASSERT_EQ(system->CreateDevice(kGuidTnLHalDevice, otherBack, other), gfxerr::Ok);
+    ASSERT_EQ(other->SetRenderState(rs::Lighting, 0), gfxerr::Ok);
+    ASSERT_EQ(device->SetRenderState(rs::AlphaBlendEnable, 1), gfxerr::Ok);
+    ASSERT_EQ(device->SetRenderState(rs::SrcBlend, kBlendZero), gfxerr::Ok);
+    ASSERT_EQ(device->SetRenderState(rs::DestBlend, kBlendOne), gfxerr::Ok);
+    const uint32_t green = 0xFF00FF00;
+    const ScreenVertex triangle[3] = {{10, 10, 0.5f, 1, green, 0, 0},
+                                      {60, 10, 0.5f, 1, green, 0, 0},
+                                      {10, 60, 0.5f, 1, green, 0, 0}};
+    Triangle(triangle);
+    ASSERT_EQ(other->DrawPrimitive(Primitive::TriangleList, 0x144, triangle, 3, 0), gfxerr::Ok);
+    Triangle(triangle);
+    EXPECT_EQ(Pixel(20, 20), 0u);
+}
+
+// GL hands a destroyed target's names out again: each target made after another was destroyed
+// takes its own clear.
+TEST_P(GfxGlTest, ATargetMadeAfterAnotherWasDestroyedTakesItsOwnDrawing) {
+    for (const uint32_t colour : {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u}) {
+        auto target = Create(32, 32, caps::OffscreenPlain | caps::Device3D, nullptr);
+        std::shared_ptr<GfxDevice> drawer;
+        ASSERT_EQ(system->CreateDevice(kGuidTnLHalDevice, target, drawer), gfxerr::Ok);
+        ASSERT_EQ(drawer->Clear({}, kClearTarget, colour, 1.0f, 0), gfxerr::Ok);
+        SurfaceDesc locked;
+        ASSERT_EQ(target->Lock(nullptr, locked, kLockWait | kLockReadOnly), gfxerr::Ok);
+        uint32_t value = 0;
+        std::memcpy(&value, locked.memory, 4);
+        ASSERT_EQ(target->Unlock(), gfxerr::Ok);
+        EXPECT_EQ(value & 0xFFFFFF, colour & 0xFFFFFF);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, GfxGlTest, ::testing::Bool(), [](const auto& info) {
     return info.param ? "InWindow" : "OwnFramebuffer";
 });
