@@ -207,6 +207,24 @@ TEST_F(TacticasAtaqueTest, TheFirstAttackLeavesOnTheFirstStepWithThePoolNearestT
     EXPECT_EQ(todas.DarNumElementos(), 2);
 }
 
+TEST_F(TacticasAtaqueTest, TheHuntHoldsItsTroopsFreeOrAttackingUntilTheyAllDie) {
+    CTropa* cerca = Romana(40.0f, 30.0f);
+    CTropa* lejos = Romana(6.0f, 6.0f);
+    CTropa* objetivo = Germana(50.0f, 30.0f);
+    CTacticaAtacarTropas* caza = Caza({lejos, cerca}, {objetivo});
+    EXPECT_EQ(Parametro(caza, {"PotenciaAtaque", 1.0f}), 0);
+    Pasos(caza, 1);
+    ASSERT_EQ(caza->DarAtaques().DarNumElementos(), 1);
+    EXPECT_TRUE(caza->ContieneTropa(cerca->DarHandle())) << "attacking";
+    EXPECT_TRUE(caza->ContieneTropa(lejos->DarHandle())) << "free";
+    EXPECT_FALSE(caza->ContieneTropa(objetivo->DarHandle()));
+    EXPECT_TRUE(caza->TieneTropas());
+    mundo.DestruirTropa(lejos);
+    EXPECT_TRUE(caza->TieneTropas()) << "the attacking one is left";
+    mundo.DestruirTropa(cerca);
+    EXPECT_FALSE(caza->TieneTropas());
+}
+
 TEST_F(TacticasAtaqueTest, WithTroopsForOneAttackTheLaunchesAlternateBetweenTwoTargets) {
     // Roma's own troops as targets: nothing fights, so each attack ends where its target stands.
     CTropa* primera = Romana(20.0f, 10.0f);
@@ -513,6 +531,13 @@ TEST_F(TacticaPuenteTest, BuildersAreChosenNearestTheLimitAndLightInfantryNeares
         puente->GetTropas(&todas);
         EXPECT_EQ(size_t(todas.DarNumElementos()), tropas.size()) << caso.nombre;
         EXPECT_FALSE(puente->SinConstructores()) << caso.nombre;
+        // Builders and members alike are the tactic's until the last of them dies.
+        for (CTropa* tropa : tropas) {
+            EXPECT_TRUE(puente->ContieneTropa(tropa->DarHandle())) << caso.nombre;
+            EXPECT_TRUE(puente->TieneTropas()) << caso.nombre;
+            mundo.DestruirTropa(tropa);
+        }
+        EXPECT_FALSE(puente->TieneTropas()) << caso.nombre;
         Reiniciar();
     }
 }
