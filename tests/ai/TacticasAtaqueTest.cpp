@@ -205,18 +205,9 @@ TEST_F(TacticasAtaqueTest, TheFirstAttackLeavesOnTheFirstStepWithThePoolNearestT
     CLista<int32_t> todas;
     caza->GetTropas(&todas);
     EXPECT_EQ(todas.DarNumElementos(), 2);
-}
-
-TEST_F(TacticasAtaqueTest, TheHuntHoldsItsTroopsFreeOrAttackingUntilTheyAllDie) {
-    CTropa* cerca = Romana(40.0f, 30.0f);
-    CTropa* lejos = Romana(6.0f, 6.0f);
-    CTropa* objetivo = Germana(50.0f, 30.0f);
-    CTacticaAtacarTropas* caza = Caza({lejos, cerca}, {objetivo});
-    EXPECT_EQ(Parametro(caza, {"PotenciaAtaque", 1.0f}), 0);
-    Pasos(caza, 1);
-    ASSERT_EQ(caza->DarAtaques().DarNumElementos(), 1);
-    EXPECT_TRUE(caza->ContieneTropa(cerca->DarHandle())) << "attacking";
-    EXPECT_TRUE(caza->ContieneTropa(lejos->DarHandle())) << "free";
+    // Free or attacking, the troops are the hunt's until the last of them dies.
+    EXPECT_TRUE(caza->ContieneTropa(cerca->DarHandle()));
+    EXPECT_TRUE(caza->ContieneTropa(lejos->DarHandle()));
     EXPECT_FALSE(caza->ContieneTropa(objetivo->DarHandle()));
     EXPECT_TRUE(caza->TieneTropas());
     mundo.DestruirTropa(lejos);
