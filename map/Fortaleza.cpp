@@ -147,22 +147,14 @@ int CFortaleza::AnyadirEscala(CEscala* escala) {
 }
 
 void CFortaleza::DarEstructuras(CLista<CEstructura*>* salida) const {
-    if (!mapa || !salida) {
+    if (!salida) {
         return;
     }
-    CVectorDinamico<CEstructura*>& estructuras = mapa->DarEstructuras();
-    for (int32_t i = 0; i < estructuras.DarNumElementos(); i++) {
-        CEstructura* estructura = estructuras[i];
-        bool propia = false;
-        for (int32_t j = 0; !propia && j < tejados.DarNumElementos(); j++) {
-            propia = tejados[j] == estructura;
-        }
-        for (int32_t j = 0; !propia && j < puertas.DarNumElementos(); j++) {
-            propia = puertas[j] == estructura;
-        }
-        if (propia) {
-            (void)salida->Anyadir(estructura);
-        }
+    for (int32_t i = 0; i < tejados.DarNumElementos(); i++) {
+        (void)salida->Anyadir(tejados[i]);
+    }
+    for (int32_t i = 0; i < puertas.DarNumElementos(); i++) {
+        (void)salida->Anyadir(puertas[i]);
     }
 }
 

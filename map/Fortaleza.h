@@ -74,8 +74,8 @@ public:
     // A wall hook, a docked tower or a ladder.
     bool TieneAsalto() const;
     bool TieneSalidas() const { return salidas.DarNumElementos() > 0; }
-    // Appends the fortress's structures, its roofs and gates, in the order the map placed them,
-    // so every peer walks them alike.
+    // Appends the fortress's structures: its roofs, then its gates, each in the order they
+    // joined. The one order every user of the fortress walks them in.
     void DarEstructuras(CLista<CEstructura*>* salida) const;
     // A gate's way through the wall: the first access of this fortress's gate section under the
     // gate's position; that section goes to the out pointer (may be null). Null when the gate

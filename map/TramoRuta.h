@@ -4,6 +4,7 @@
 // path-search counters. The troop movement owns its route list and gives a section's fields
 // their meaning; these operations only read, copy and save them.
 #include <cstdint>
+#include <vector>
 
 #include "base/Lista.h"
 #include "base/Vector2D.h"
@@ -45,6 +46,13 @@ struct TTramoRuta {
 };
 
 using TNodoTramo = TNodoLista<TTramoRuta*>;
+
+// What a follower is told of its leader's turns along with a copy of the leader's route: the
+// turns' pivots in route order (may be null), and whether the leader is in the first of them now.
+struct TGirosLider {
+    const std::vector<TVector2D>* pivotes = nullptr;
+    bool girando = false;
+};
 
 // The straight sections on either side of a turn. Every output may be null; each side's outputs
 // are written only when that side has a straight section. The crossing point needs both

@@ -205,9 +205,14 @@ public:
                                        const TVector2D& t);
 
     // --- convoys ---
-    int CopiarRuta(const CListaTramos* ruta, bool adelante, float distancia);
+    int CopiarRuta(const CListaTramos* ruta, bool adelante, float distancia,
+                   const TGirosLider& giros = {});
     void CopiarRutaNueva(const CListaTramos* ruta, bool adelante, float distancia);
-    void ReemplazarRuta(const CListaTramos* ruta, bool adelante, float distancia);
+    void ReemplazarRuta(const CListaTramos* ruta, bool adelante, float distancia,
+                        const TGirosLider& giros);
+    // A follower behind a leader that is in a turn keeps walking its own straight up to where
+    // that turn starts (the copy starts in the turn) instead of jumping past the turn.
+    void LlegarAlGiroDelLider(const TTramoRuta& propio, const TGirosLider& giros);
     void DesplazarExtremos(bool adelante, float distancia);
     TNodoTramo* BuscarTramoEquivalente(const TTramoRuta& tramo) const;
 

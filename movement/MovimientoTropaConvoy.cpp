@@ -67,12 +67,13 @@ void MoverPunto(TTramoRuta* tramo, const TVector2D& desplazamiento) {
 
 }  // namespace
 
-int CMovimientoTropa::CopiarRuta(const CListaTramos* ruta, bool adelante, float distancia) {
+int CMovimientoTropa::CopiarRuta(const CListaTramos* ruta, bool adelante, float distancia,
+                                 const TGirosLider& giros) {
     if (!ruta) {
         return 0;
     }
     if (pTramoActual) {
-        ReemplazarRuta(ruta, adelante, distancia);
+        ReemplazarRuta(ruta, adelante, distancia, giros);
     } else {
         CopiarRutaNueva(ruta, adelante, distancia);
     }
@@ -103,7 +104,8 @@ void CMovimientoTropa::CopiarRutaNueva(const CListaTramos* ruta, bool adelante, 
     }
 }
 
-void CMovimientoTropa::ReemplazarRuta(const CListaTramos* ruta, bool adelante, float distancia) {
+void CMovimientoTropa::ReemplazarRuta(const CListaTramos* ruta, bool adelante, float distancia,
+                                      const TGirosLider& giros) {
     const TTramoRuta delCuerpo = RecordSeguido(pTramoActual, true);
     if (delCuerpo.nTipo == -1) {
         return;
@@ -121,6 +123,9 @@ void CMovimientoTropa::ReemplazarRuta(const CListaTramos* ruta, bool adelante, f
     CopiarTramos(ruta);
     pTramoActual = BuscarTramoEquivalente(delCuerpo);
     DesplazarExtremos(adelante, distancia);
+    if (giros.girando && !adelante) {
+        LlegarAlGiroDelLider(delCuerpo, giros);
+    }
     if (EsTramoActualRecto()) {
         fLongitudTramo = pTramoActual->elemento->vFin.Diferencia(pTramoActual->elemento->vInicio)
                              .Modulo();
@@ -145,6 +150,39 @@ void CMovimientoTropa::ReemplazarRuta(const CListaTramos* ruta, bool adelante, f
     if (CCerebroTropa* cerebro = pTropa->DarCerebro()) {
         cerebro->MarcarNuevaOrden();
     }
+}
+
+void CMovimientoTropa::LlegarAlGiroDelLider(const TTramoRuta& propio, const TGirosLider& giros) {
+    if (propio.nTipo != TRAMO_RECTO || !giros.pivotes || giros.pivotes->empty()) {
+        return;
+    }
+    // The leader's turn is the copy's first section it moves on.
+    TNodoTramo* giro = lTramos.DarCabeza();
+    while (giro && !EsRectoOGiro(giro)) {
+        giro = giro->siguiente;
+    }
+    if (!giro || giro->elemento->nTipo != TRAMO_GIRO ||
+        giro->elemento->vCentro.Diferencia(giros.pivotes->front()).ModuloCuadrado() >
+            kMismoCentro2) {
+        return;
+    }
+    // Only a follower whose way to the turn still lies ahead of it.
+    const TVector2D inicioGiro = giro->elemento->vInicio;
+    const TVector2D sentido = propio.vFin.Diferencia(propio.vInicio);
+    if (inicioGiro.Diferencia(pTropa->DarPosicion2D()).ProductoEscalar(sentido) <= 0.0f) {
+        return;
+    }
+    auto* recto = new (std::nothrow) TTramoRuta(propio);
+    if (!recto) {
+        return;
+    }
+    recto->vFin = inicioGiro;
+    TNodoTramo* nodo = lTramos.InsertarAntes(recto, giro);
+    if (!nodo) {
+        delete recto;
+        return;
+    }
+    pTramoActual = nodo;
 }
 
 TNodoTramo* CMovimientoTropa::BuscarTramoEquivalente(const TTramoRuta& tramo) const {

@@ -29,6 +29,7 @@ class CTropa;
 class CUnidad;
 struct TDanyo;
 struct TDefArma;
+struct TGirosLider;
 struct TTramoRuta;
 struct TDefHabilidad;
 class CEnte;
@@ -139,8 +140,9 @@ public:
     bool OrdenMover(const TVector2D& punto, int32_t idMuralla, bool mantenerRuta, int32_t b,
                     int32_t c);
     // A convoy's follower takes a copy of the leader's route, shifted forward or back by the
-    // distance; false without a route.
-    bool OrdenMoverCamino(const CLista<TTramoRuta*>* ruta, bool adelante, float distancia);
+    // distance, with what it must know of the leader's turns; false without a route.
+    bool OrdenMoverCamino(const CLista<TTramoRuta*>* ruta, const TGirosLider& giros, bool adelante,
+                          float distancia);
     // A further route point: a plain move for an idle movement, a patrol point during a patrol.
     bool AnyadirPuntoRuta(const TVector2D& punto, int32_t idMuralla, bool mantenerRuta);
     // Drops a route point (the patrol's during a patrol).

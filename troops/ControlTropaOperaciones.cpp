@@ -127,7 +127,8 @@ bool CControlTropa::OrdenMover(const TVector2D& punto, int32_t idMuralla, bool m
     return true;
 }
 
-bool CControlTropa::OrdenMoverCamino(const CListaTramos* ruta, bool adelante, float distancia) {
+bool CControlTropa::OrdenMoverCamino(const CListaTramos* ruta, const TGirosLider& giros,
+                                     bool adelante, float distancia) {
     CMovimientoTropa* movimiento = Movimiento();
     if (!ruta || !movimiento) {
         return false;
@@ -136,7 +137,7 @@ bool CControlTropa::OrdenMoverCamino(const CListaTramos* ruta, bool adelante, fl
     if (CCerebroTropa* cerebro = Cerebro()) {
         cerebro->QuitarFlagOrden();
     }
-    (void)movimiento->CopiarRuta(ruta, adelante, distancia);
+    (void)movimiento->CopiarRuta(ruta, adelante, distancia, giros);
     return true;
 }
 

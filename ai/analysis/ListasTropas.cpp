@@ -361,6 +361,12 @@ CMapaLogico* DarMapaListaHandles(const CLista<int32_t>* handles, CMundo* mundo) 
     return nullptr;
 }
 
+bool HayTropaViva(const CLista<int32_t>* handles, CMundo* mundo) {
+    bool viva = false;
+    RecorrerTropasVivas(handles, mundo, [&](const CTropa*) { viva = true; });
+    return viva;
+}
+
 bool TropasCercaDeDestino(CMundo* mundo, const CLista<int32_t>* handles) {
     bool cerca = true;
     RecorrerTropasVivas(handles, mundo, [&](const CTropa* tropa) {

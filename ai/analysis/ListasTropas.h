@@ -111,6 +111,8 @@ CMapaLogico* DarMapaListaHandles(const CLista<int32_t>* handles, CMundo* mundo);
 
 // --- tests and conversions ---
 
+// Some id names a live troop; false without a list.
+bool HayTropaViva(const CLista<int32_t>* handles, CMundo* mundo);
 // Every live troop is quiet or within 5 cells of its destination; true for an empty list.
 bool TropasCercaDeDestino(CMundo* mundo, const CLista<int32_t>* handles);
 // Each live troop's controller re-issues the rest of its route at its next tick.

@@ -167,7 +167,7 @@ void CBatallon::Liberar() {
 
 void CBatallon::AnyadirTropa(int32_t idTropa, CParejaBandosTropa* nuevos) {
     CTropa* tropa = BuscarTropaViva(mundo, idTropa);
-    if (!tropa || (tropa->DarFlags() & FLAG_TROPA_SIN_RESALTE) != 0) {
+    if (!tropa || (tropa->DarFlags() & FLAG_TROPA_SIN_RESALTE) != 0 || ContieneTropa(idTropa)) {
         delete nuevos;
         return;
     }

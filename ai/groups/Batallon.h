@@ -126,9 +126,10 @@ public:
                            CCivilizacion* nuevaCivilizacion);
     // When active: the troops stopped and unmarked, everything freed, inactive.
     void End();
-    // The live troop joins (a stale id, another entity or a troop out of play does nothing),
-    // with its own pair or a fresh one; the group owns the given pair from then on and frees it
-    // at once when the troop is refused.
+    // The live troop joins (a stale id, another entity, a troop out of play or a member does
+    // nothing: a member listed twice would stay behind when taken out once), with its own pair
+    // or a fresh one; the group owns the given pair from then on and frees it at once when the
+    // troop is refused.
     void AnyadirTropa(int32_t idTropa, CParejaBandosTropa* parametros = nullptr);
     void AnyadirTropas(const CLista<int32_t>* ids);
     // The member leaves: the action and controller told, the troop stopped and unmarked when

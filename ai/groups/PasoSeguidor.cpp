@@ -61,6 +61,12 @@ bool EstaEnGiro(const CMovimientoTropa& movimiento) {
     return EsGiro(DarPrimerTramo(movimiento)) || movimiento.HayFilaEnCurva();
 }
 
+bool GiraAlReplanificar(const CMovimientoTropa& movimiento) {
+    const TNodoTramo* primero = DarPrimerTramo(movimiento);
+    return EsGiro(primero) ||
+           (primero && (movimiento.DarFlags() & FLAG_MOVIMIENTO_GIRO_TERMINADO) != 0);
+}
+
 bool DebeAcelerar(TLadoGuardia lado, const TVector2D& lider, float rumbo, const TVector2D& guardia,
                   const TVector2D& objetivo, float distancia) {
     const bool liderCerca = DistanciaPlano2(lider, guardia) < distancia * distancia;

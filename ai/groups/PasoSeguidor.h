@@ -30,6 +30,9 @@ bool TocaReintentar(const CTropa& tropa, int32_t* cuenta);
 TNodoTramo* DarPrimerTramo(const CMovimientoTropa& movimiento);
 // The first section of the route or the section of a formation row is a turn.
 bool EstaEnGiro(const CMovimientoTropa& movimiento);
+// What a re-plan tells the followers of the lead: in a turn now when its first section is a turn
+// or it has a path and has just finished a turn.
+bool GiraAlReplanificar(const CMovimientoTropa& movimiento);
 // Whether a guard off its place speeds up: ahead of the lead when the lead came nearer than
 // the guard's distance, behind it when the lead drew away, on a flank when the place lies ahead
 // of the guard along the lead's heading.

@@ -237,11 +237,20 @@ void CSeguidorConvoy::RegularVelocidades(const CTropa& carro) {
     }
 }
 
-// The cart planned a new path: each guard walks a copy of it, shifted ahead or back by its gap.
+// The cart planned a new path: each guard walks a copy of it, shifted ahead or back by its gap,
+// and is told the copy's turns and whether the cart is in one now.
 void CSeguidorConvoy::Replanificar(CTropa* carro) {
-    QuitarFlagsMovimiento(carro->DarMovimiento(), FLAG_MOVIMIENTO_CAMINO_PLANIFICADO);
+    CMovimientoTropa* movimiento = carro->DarMovimiento();
+    QuitarFlagsMovimiento(movimiento, FLAG_MOVIMIENTO_CAMINO_PLANIFICADO);
     CListaTramos copia;
     (void)CopiarCaminoTropa(*carro, &copia);
+    std::vector<TVector2D> pivotes;
+    for (const TNodoTramo* nodo = copia.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo->elemento->nTipo == TRAMO_GIRO) {
+            pivotes.push_back(nodo->elemento->vCentro);
+        }
+    }
+    const TGirosLider giros{&pivotes, GiraAlReplanificar(*movimiento)};
     RecalcularCaminoTropa(carro);
     for (int32_t i = 0; i < columna->DarNumGuardias(); i++) {
         const TGuardiaConvoy* guardia = columna->DarGuardia(i);
@@ -250,7 +259,7 @@ void CSeguidorConvoy::Replanificar(CTropa* carro) {
             continue;
         }
         (void)tropa->DarControl().OrdenMoverCamino(
-            &copia, guardia->tipo == GUARDIA_CONVOY_DELANTE, guardia->separacion);
+            &copia, giros, guardia->tipo == GUARDIA_CONVOY_DELANTE, guardia->separacion);
         RecalcularCaminoTropa(tropa);
     }
     LiberarCopiaCamino(&copia);

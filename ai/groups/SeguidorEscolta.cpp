@@ -338,7 +338,7 @@ void CSeguidorEscolta::TrazarCarriles(const CTropa& escoltado) {
         CListaTramos carril;
         if (CopiarCarrilGuardia(ruta.DarCabeza(), escoltado.DarPosicion2D(), {local.x, local.z},
                                 tropa->DarPosicion2D(), &carril)) {
-            (void)tropa->DarControl().OrdenMoverCamino(&carril, true, 0.0f);
+            (void)tropa->DarControl().OrdenMoverCamino(&carril, TGirosLider{}, true, 0.0f);
         }
         LiberarCopiaCamino(&carril);
     }

@@ -35,6 +35,13 @@ constexpr int64_t kBytesCandidato = 12;
 constexpr int64_t kBytesPunto = 20;
 constexpr int64_t kBytesFrente = 24;
 
+// Some centre of the list lies within merging distance of the point.
+bool AlcanzaCentro(const std::vector<TVector2D>& centros, const TVector2D& punto) {
+    return std::any_of(centros.begin(), centros.end(), [&](const TVector2D& centro) {
+        return DistanciaPlano2(centro, punto) < kDistanciaFusion2;
+    });
+}
+
 void SerializarSiOkLista(CArchivo* archivo, int* resultado, CLista<int32_t>* lista) {
     if (*resultado == 0) *resultado = archivo->SerializarListaEnteros(lista);
 }
@@ -283,16 +290,20 @@ void CDistribuidorFrentes::FusionarFrentes(std::vector<std::unique_ptr<TFrente>>
         if (!frente) {
             continue;
         }
+        // A front reaches as far as any of its groups, so one that grew may take a front it
+        // could not reach before: passes repeat until one merges nothing.
+        std::vector<TVector2D> centros{frente->centro};
         bool fusionado = true;
         while (fusionado) {
             fusionado = false;
             for (size_t j = i + 1; j < pendientes->size(); j++) {
                 std::unique_ptr<TFrente>& otro = (*pendientes)[j];
                 if (otro && otro->indicePunto == frente->indicePunto &&
-                    DistanciaPlano2(otro->centro, frente->centro) < kDistanciaFusion2) {
+                    AlcanzaCentro(centros, otro->centro)) {
                     for (auto* nodo = otro->tropas.DarCabeza(); nodo; nodo = nodo->siguiente) {
                         (void)frente->tropas.Anyadir(nodo->elemento);
                     }
+                    centros.push_back(otro->centro);
                     otro.reset();
                     fusionado = true;
                 }

@@ -125,7 +125,8 @@ private:
     void Repartir();
     // The group and candidate of least cost; false when no group has a candidate left.
     bool MejorCandidato(float potenciaTotal, size_t* grupo, const TCandidatoFrente** mejor) const;
-    // Fronts to one point from nearby centres become one, in order.
+    // Fronts to one point whose groups stand near each other, directly or through the groups
+    // a front already took, become one, in order.
     void FusionarFrentes(std::vector<std::unique_ptr<TFrente>>* pendientes);
     [[nodiscard]] int SerializarGrupo(CArchivo* archivo, TGrupoFrente* grupo);
     [[nodiscard]] int SerializarPunto(CArchivo* archivo, TPuntoFrente* punto);

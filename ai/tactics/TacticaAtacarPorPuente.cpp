@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/ListasTropas.h"
 #include "ai/groups/AccionBatallon.h"
 #include "ai/groups/Batallon.h"
 #include "ai/strategies/ParejaBandos.h"
@@ -112,6 +113,14 @@ void CTacticaAtacarPorPuente::GetTropas(CLista<int32_t>* salida) const {
     for (const auto* nodo = constructores.DarCabeza(); nodo; nodo = nodo->siguiente) {
         (void)salida->Anyadir(nodo->elemento);
     }
+}
+
+bool CTacticaAtacarPorPuente::ContieneTropa(int32_t idTropa) const {
+    return (batallon && batallon->ContieneTropa(idTropa)) || EstaEnLista(idTropa, &constructores);
+}
+
+bool CTacticaAtacarPorPuente::TieneTropas() const {
+    return (batallon && batallon->NumTropas() > 0) || HayTropaViva(&constructores, mundo);
 }
 
 void CTacticaAtacarPorPuente::AddTropa(int32_t idTropa, void* /*datos*/) {

@@ -45,6 +45,10 @@ public:
     int32_t GetTipo() const override { return TACTICA_ATACAR_POR_PUENTE; }
     // The group's troops, then the builders.
     void GetTropas(CLista<int32_t>* tropas) const override;
+    // A member of the group or a builder.
+    bool ContieneTropa(int32_t idTropa) const override;
+    // A live troop in the group or among the builders.
+    bool TieneTropas() const override;
     // A live troop joins the group (with the builders' limits while building) and brings a
     // stopped tactic back to life.
     void AddTropa(int32_t idTropa, void* datos) override;

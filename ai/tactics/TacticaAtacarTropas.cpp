@@ -75,6 +75,12 @@ void CTacticaAtacarTropas::GetTropas(CLista<int32_t>* salida) const {
     }
 }
 
+bool CTacticaAtacarTropas::ContieneTropa(int32_t idTropa) const {
+    return EstaEnLista(idTropa, &tropas);
+}
+
+bool CTacticaAtacarTropas::TieneTropas() const { return HayTropaViva(&tropas, mundo); }
+
 void CTacticaAtacarTropas::AddTropa(int32_t idTropa, void* /*datos*/) {
     CTropa* tropa = BuscarTropaViva(mundo, idTropa);
     if (!tropa) {

@@ -48,6 +48,11 @@ public:
     int32_t GetTipo() const override { return TACTICA_ATACAR_TROPAS; }
     // Every troop given, free or in an attack.
     void GetTropas(CLista<int32_t>* tropas) const override;
+    // The troop was given to the tactic (free or in an attack).
+    bool ContieneTropa(int32_t idTropa) const override;
+    // A troop given to the tactic still lives: an owner that drops tactics without troops must
+    // not drop their attacks with them.
+    bool TieneTropas() const override;
     // A live troop joins the pool, defensive; the next target choice starts over.
     void AddTropa(int32_t idTropa, void* datos) override;
     // The record below after the base one. 1 without archive or context; else the first error

@@ -128,6 +128,10 @@ CTacticaCazaYCaptura::TEscuadra* CTacticaCazaYCaptura::CrearEscuadra(int32_t cla
 }
 
 void CTacticaCazaYCaptura::AddTropa(int32_t idTropa, void* datos) {
+    // A troop already hunting stays in its squad: in two it would take two squads' orders.
+    if (EscuadraDeTropa(idTropa)) {
+        return;
+    }
     const int32_t clave = datos ? *static_cast<const int32_t*>(datos) : ClaveMasCercana(idTropa);
     TEscuadra* escuadra = BuscarEscuadra(clave);
     if (!escuadra) {

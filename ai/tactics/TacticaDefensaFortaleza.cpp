@@ -537,11 +537,10 @@ void CTacticaDefensaFortaleza::DarEstructuras(std::vector<CEstructura*>* estruct
     if (!fortaleza) {
         return;
     }
-    for (int32_t i = 0; i < fortaleza->puertas.DarNumElementos(); i++) {
-        estructuras->push_back(fortaleza->puertas[i]);
-    }
-    for (int32_t i = 0; i < fortaleza->tejados.DarNumElementos(); i++) {
-        estructuras->push_back(fortaleza->tejados[i]);
+    CLista<CEstructura*> lista;
+    fortaleza->DarEstructuras(&lista);
+    for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        estructuras->push_back(nodo->elemento);
     }
 }
 

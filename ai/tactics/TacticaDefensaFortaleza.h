@@ -157,7 +157,7 @@ public:
                                  std::vector<TGrupoAtacantes>* grupos);
     // Structures of the fortress whose real hit points are below 1.
     int32_t ContarDestruidos() const;
-    // The fortress's structures as the defence sees them: its gates, then its roofs.
+    // The fortress's structures in the fortress's own order.
     void DarEstructuras(std::vector<CEstructura*>* estructuras) const;
     CFortaleza* DarFortaleza() const;
 

@@ -76,7 +76,7 @@ TEST_F(BatallonTest, AGroupWithoutActionIsDoneAcceptsTroopsAndHoldsNoAttitude) {
     EXPECT_EQ(grupo->DarMovimientoGrupo()->DarNumAmenazas(), -1);
 }
 
-TEST_F(BatallonTest, OnlyLiveTroopsInPlayJoinWithAFreshRecord) {
+TEST_F(BatallonTest, OnlyLiveTroopsInPlayJoinOnceWithAFreshRecord) {
     CTropa* romana = Romana(10.0f, 12.0f);
     CTropa* fuera = Romana(20.0f, 10.0f);
     fuera->PonerFlags(fuera->DarFlags() | FLAG_TROPA_SIN_RESALTE);
@@ -99,6 +99,10 @@ TEST_F(BatallonTest, OnlyLiveTroopsInPlayJoinWithAFreshRecord) {
     EXPECT_FLOAT_EQ(miembro->ultimaPosicion.z, 12.0f);
     ASSERT_NE(miembro->parametros, nullptr);
     EXPECT_TRUE(miembro->parametros->EstaActiva());
+    // A member given again stays one member with its first record; the new record is freed.
+    grupo->AnyadirTropa(romana->DarHandle(), new CParejaBandosTropa);
+    EXPECT_EQ(grupo->NumMiembros(0, false), 1);
+    EXPECT_EQ(grupo->DarMiembro(romana->DarHandle()), miembro);
     // Joining does not mark the troop; leaving clears the mark.
     EXPECT_EQ(romana->DarBloqueos() & BLOQUEO_ENFRENTAMIENTO, 0u);
     grupo->MarcarTropas(true);

@@ -181,6 +181,34 @@ TEST_F(DistribuidorFrentesTest, FrontsToOnePointMergeOnlyFromNearbyCentres) {
     }
 }
 
+TEST_F(DistribuidorFrentesTest, AFrontThatGrewTakesTheGroupsNearAnyOfItsOwn) {
+    // No two ends of the chain are within merging reach, only neighbours are. In the line the
+    // fronts come nearest first; in the bend the linking group comes last, so the far end joins
+    // only on the pass after the link did.
+    struct TCaso {
+        const char* nombre;
+        TVector2D a, b, c;
+        int32_t px, pz;
+    };
+    const TCaso casos[] = {
+        {"line 12 apart", {10.0f, 10.0f}, {10.0f, 22.0f}, {10.0f, 34.0f}, 10, 50},
+        {"bend", {10.0f, 20.0f}, {18.0f, 10.0f}, {26.0f, 20.0f}, 16, 50},
+    };
+    for (const TCaso& caso : casos) {
+        listas[ACCESO_FRENTE_CUALQUIERA] = {Acceso(caso.px, caso.pz)};
+        CTropa* a = Romana(caso.a.x, caso.a.z);
+        CTropa* b = Romana(caso.b.x, caso.b.z);
+        CTropa* c = Romana(caso.c.x, caso.c.z);
+        Iniciar({a, b, c});
+        Completar();
+        ASSERT_EQ(distribuidor.DarFrentes().size(), 1u) << caso.nombre;
+        EXPECT_EQ(distribuidor.DarFrentes()[0]->tropas.DarNumElementos(), 3) << caso.nombre;
+        for (CTropa* tropa : {a, b, c}) {
+            tropa->PonerPosicion(CrearVector3(60.0f, 0.0f, 60.0f), true, -1, false);
+        }
+    }
+}
+
 TEST_F(DistribuidorFrentesTest, EachClassUsesOnlyItsApproachKinds) {
     // From (10, 10) the both-kinds point is nearest, then the forest and shore ones; the
     // any-troop point is far.

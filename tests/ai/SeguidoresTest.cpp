@@ -271,4 +271,35 @@ TEST_F(SeguidorGuardiaTest, OnItsPlaceAGuardIsBackAtTheBaseSpeedAndInATurnNoSpee
     EXPECT_FALSE(MantienePuesto(*guardia, false)) << "no path to keep a place on";
 }
 
+TEST_F(SeguidorGuardiaTest, ARePlanSeesTheLeadTurningInATurnOrJustOutOfOne) {
+    CTropa* lider = Romana(20.0f, 20.0f);
+    ASSERT_NE(lider, nullptr);
+    CMovimientoTropa* movimiento = lider->DarMovimiento();
+    ASSERT_NE(movimiento, nullptr);
+    struct TCaso {
+        const char* nombre;
+        int32_t tipo;  // -1: no path
+        bool giroTerminado;
+        bool gira;
+    };
+    const TCaso casos[] = {
+        {"in a turn", TRAMO_GIRO, false, true},
+        {"on a straight", TRAMO_RECTO, false, false},
+        {"on a straight just out of a turn", TRAMO_RECTO, true, true},
+        {"no path", -1, true, false},
+    };
+    for (const TCaso& caso : casos) {
+        movimiento->VaciarRuta();
+        if (caso.tipo >= 0) {
+            movimiento->PonerTramoActual(movimiento->DarTramos().Anyadir(
+                CMovimientoTropa::CrearTramo(caso.tipo, CrearVector2D(20.0f, 20.0f),
+                                             CrearVector2D(30.0f, 20.0f))));
+        }
+        const uint32_t otros = movimiento->DarFlags() & ~uint32_t(FLAG_MOVIMIENTO_GIRO_TERMINADO);
+        movimiento->PonerFlags(caso.giroTerminado ? otros | FLAG_MOVIMIENTO_GIRO_TERMINADO : otros);
+        EXPECT_EQ(GiraAlReplanificar(*movimiento), caso.gira) << caso.nombre;
+    }
+    movimiento->VaciarRuta();
+}
+
 }  // namespace

@@ -278,10 +278,8 @@ TEST_F(AsaltoFortalezaTest, GatesSectionsWithThreeJointsAndMissingSiegeTypesGive
 // --- the frontal assault ---
 
 TEST_F(AsaltoFortalezaTest, TheTargetIsTheHintedStructureElseTheFortresssFirst) {
-    // The roof is placed before the gate: it comes first in the fortress's structures.
-    mundo.DarMapa().QuitarPuerta(puerta);
+    // The gate was placed before the roof, yet roofs come first in the fortress's structures.
     CTejado* tejado = Tejado(CrearVector2D(31.5f, 31.5f));
-    ASSERT_GT(mundo.DarMapa().AnyadirPuerta(0, puerta), 0);
     CTropa* tropa = Legionarios(10, 10);
     struct Caso {
         const char* nombre;

@@ -99,6 +99,19 @@ TEST_F(TacticaCazaYCapturaTest, ATroopAddedToASquadStopsTheSquadsOrders) {
     EXPECT_EQ(grupo->NumTropas(), 2);
 }
 
+TEST_F(TacticaCazaYCapturaTest, ATroopGivenAgainStaysInItsSquadAndKeepsItsOrders) {
+    CTropa* tropa = Romana(10.0f, 10.0f);
+    Anyadir(tropa, 1);
+    ASSERT_TRUE(caza.Start());
+    const CBatallon* grupo = caza.DarEscuadras()[0].batallon;
+    ASSERT_NE(grupo->DarAccion(), nullptr) << "sent exploring";
+    Anyadir(tropa);
+    Anyadir(tropa, 1);
+    Anyadir(tropa, 5);
+    EXPECT_EQ(Escuadras(), (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    EXPECT_NE(grupo->DarAccion(), nullptr);
+}
+
 TEST_F(TacticaCazaYCapturaTest, UpdateBeforeStartOnlyDropsEmptySquadsAndAbortsWithNone) {
     CTropa* sola = Romana(10.0f, 10.0f);
     Anyadir(sola, 3);

@@ -135,6 +135,18 @@ TEST_F(TacticaDefensaFortalezaTest, ATroopAddedWhileDistributingPostsEveryTroopA
     EXPECT_LT(DistanciaPlano2(DarDestinoTropa(piqueros), CrearVector2D(30.0f, 22.5f)), 36.0f);
 }
 
+TEST_F(TacticaDefensaFortalezaTest, TheCavalryPostsFollowTheFortresssOwnOrderRoofsFirst) {
+    // One rider, halfway between the gate (x 30) and the roof (x 36): the first structure's
+    // post takes it, 3 to 11 behind that structure.
+    CTropa* jinetes = Defensor("EQUITE", 33.0f, 30.0f, 8, "EQUITE_CUNYA");
+    ASSERT_NE(jinetes, nullptr);
+    ASSERT_TRUE(tactica->Start());
+    Pasos(tactica.get(), 1);
+    const TVector2D destino = DarDestinoTropa(jinetes);
+    EXPECT_NEAR(destino.x, 36.0f, 1.0f);
+    EXPECT_GT(destino.z, 22.0f);
+}
+
 TEST_F(TacticaDefensaFortalezaTest, ARamInTheWatchAreaStartsTheFightAndFiveQuietScansEndIt) {
     CTropa* ariete = Ariete(15.0f, 30.0f);
     ASSERT_NE(ariete, nullptr);

@@ -205,6 +205,15 @@ TEST_F(TacticasAtaqueTest, TheFirstAttackLeavesOnTheFirstStepWithThePoolNearestT
     CLista<int32_t> todas;
     caza->GetTropas(&todas);
     EXPECT_EQ(todas.DarNumElementos(), 2);
+    // Free or attacking, the troops are the hunt's until the last of them dies.
+    EXPECT_TRUE(caza->ContieneTropa(cerca->DarHandle()));
+    EXPECT_TRUE(caza->ContieneTropa(lejos->DarHandle()));
+    EXPECT_FALSE(caza->ContieneTropa(objetivo->DarHandle()));
+    EXPECT_TRUE(caza->TieneTropas());
+    mundo.DestruirTropa(lejos);
+    EXPECT_TRUE(caza->TieneTropas()) << "the attacking one is left";
+    mundo.DestruirTropa(cerca);
+    EXPECT_FALSE(caza->TieneTropas());
 }
 
 TEST_F(TacticasAtaqueTest, WithTroopsForOneAttackTheLaunchesAlternateBetweenTwoTargets) {
@@ -513,6 +522,13 @@ TEST_F(TacticaPuenteTest, BuildersAreChosenNearestTheLimitAndLightInfantryNeares
         puente->GetTropas(&todas);
         EXPECT_EQ(size_t(todas.DarNumElementos()), tropas.size()) << caso.nombre;
         EXPECT_FALSE(puente->SinConstructores()) << caso.nombre;
+        // Builders and members alike are the tactic's until the last of them dies.
+        for (CTropa* tropa : tropas) {
+            EXPECT_TRUE(puente->ContieneTropa(tropa->DarHandle())) << caso.nombre;
+            EXPECT_TRUE(puente->TieneTropas()) << caso.nombre;
+            mundo.DestruirTropa(tropa);
+        }
+        EXPECT_FALSE(puente->TieneTropas()) << caso.nombre;
         Reiniciar();
     }
 }

@@ -68,4 +68,51 @@ TEST_F(ConvoyTest, ARowWithoutSectionTakesTheBodysSectionAndProgress) {
     EXPECT_FLOAT_EQ(tropa->DarFila(1)->DarLongitudTramo(), 10.0f);
 }
 
+TEST_F(ConvoyTest, BehindALeaderInATurnAFollowerWalksItsStraightToTheTurnFirst) {
+    // The leader is in the turn east-to-north about (12.5, 7.5); its copy starts there. A
+    // follower still on the straight before it takes the turn rather than cutting the corner to
+    // the straight after it.
+    CMovimientoTropa* girando = Tropa(12.5f, 5.5f)->DarMovimiento();
+    Anyadir(girando, TRAMO_GIRO, P(12.5f, 5.5f), P(14.5f, 7.5f))->elemento->vCentro =
+        P(12.5f, 7.5f);
+    Anyadir(girando, TRAMO_RECTO, P(14.5f, 7.5f), P(14.5f, 15.5f));
+    Anyadir(girando, TRAMO_PARADA, P(14.5f, 15.5f), P(14.5f, 15.5f));
+    const std::vector<TVector2D> pivotes = {P(12.5f, 7.5f)};
+    struct TCaso {
+        const char* nombre;
+        float x;
+        bool girandoAhora;
+        bool adelante;
+        bool alGiro;
+    };
+    const TCaso casos[] = {
+        {"behind, the leader turning", 6.5f, true, false, true},
+        {"ahead of the leader", 6.5f, true, true, false},
+        {"the leader not turning", 6.5f, false, false, false},
+        {"already past the turn's start", 13.0f, true, false, false},
+    };
+    for (const TCaso& caso : casos) {
+        CMovimientoTropa* seguidor = Tropa(caso.x, 5.5f)->DarMovimiento();
+        Anyadir(seguidor, TRAMO_RECTO, P(2.5f, 5.5f), P(12.5f, 5.5f));
+        seguidor->PonerTramoActual(seguidor->DarTramos().DarCabeza());
+        ASSERT_EQ(seguidor->CopiarRuta(&girando->DarTramos(), caso.adelante, 0.0f,
+                                       TGirosLider{&pivotes, caso.girandoAhora}),
+                  0)
+            << caso.nombre;
+        const TNodoTramo* actual = seguidor->DarTramoActual();
+        ASSERT_NE(actual, nullptr) << caso.nombre;
+        ASSERT_EQ(actual->elemento->nTipo, TRAMO_RECTO) << caso.nombre;
+        if (caso.alGiro) {
+            EXPECT_FLOAT_EQ(actual->elemento->vInicio.x, 2.5f) << caso.nombre;
+            EXPECT_FLOAT_EQ(actual->elemento->vFin.x, 12.5f) << caso.nombre;
+            ASSERT_NE(actual->siguiente, nullptr) << caso.nombre;
+            EXPECT_EQ(actual->siguiente->elemento->nTipo, TRAMO_GIRO) << caso.nombre;
+            EXPECT_EQ(seguidor->DarTramos().DarNumElementos(), 4) << caso.nombre;
+        } else {
+            EXPECT_FLOAT_EQ(actual->elemento->vInicio.x, 14.5f) << caso.nombre;
+            EXPECT_EQ(seguidor->DarTramos().DarNumElementos(), 3) << caso.nombre;
+        }
+    }
+}
+
 }  // namespace

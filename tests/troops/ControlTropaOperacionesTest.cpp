@@ -237,7 +237,7 @@ TEST_F(ControlTropaOperacionesTest, AConvoyFollowerTakesTheLeadersRouteAndDropsI
     CCerebroTropa* cerebro = tropa->DarCerebro();
     cerebro->MantenerPunto(tropa->DarPosicion2D(), -1);
     ASSERT_NE(cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO, 0u);
-    EXPECT_FALSE(control.OrdenMoverCamino(nullptr, true, 1.0f));
+    EXPECT_FALSE(control.OrdenMoverCamino(nullptr, TGirosLider{}, true, 1.0f));
     EXPECT_EQ(control.DarEstado(), ESTADO_QUIETO);
 
     CListaTramos ruta;
@@ -246,7 +246,7 @@ TEST_F(ControlTropaOperacionesTest, AConvoyFollowerTakesTheLeadersRouteAndDropsI
     tramo.vInicio = tropa->DarPosicion2D();
     tramo.vFin = CrearVector2D(4.0f, 10.0f);
     ASSERT_TRUE(ruta.Anyadir(&tramo));
-    EXPECT_TRUE(control.OrdenMoverCamino(&ruta, false, 0.0f));
+    EXPECT_TRUE(control.OrdenMoverCamino(&ruta, TGirosLider{}, false, 0.0f));
     EXPECT_EQ(control.DarEstado(), ESTADO_MOVER);
     EXPECT_EQ(cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO, 0u);
     EXPECT_EQ(tropa->DarMovimiento()->DarTramos().DarNumElementos(), 1);
