@@ -180,7 +180,7 @@ TEST_F(DatosMuestraTest, LasClasesDeCombateDelOrdenadorTienenSusTropasYFormacion
         {"Barbaros", "PIQUERO", nullptr},
         {"Egipcios", "ARQUEROS", "ARQUERO_NUBIO"},
         {"Egipcios", "CABALLERIA", "JINETE_EGIPCIO"},
-        {"Egipcios", "INFANTERIA_PESADA", "GUARDIA_FARAON"},
+        {"Egipcios", "INFANTERIA_PESADA", "INFANTERIA_PESADA"},
         {"Egipcios", "MELEE_NOBOSQUE", "JINETE_EGIPCIO"},
         {"Egipcios", "PIQUERO", "LANCERO_EGIPCIO"},
     };
@@ -234,10 +234,10 @@ TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) 
          {"ESCALA_ROMANA", "TORRE_ASALTO_ROMANA", nullptr, "CATAPULTA_ROMANA", nullptr,
           "LEGIONARIO", "VELITE", nullptr, "SAGITARIO", nullptr, "EQUITE", "CENTURION_ROMANO"}},
         {"Barbaros",
-         {nullptr, nullptr, "ARIETE_BARBARO", nullptr, nullptr, "HACHERO_GERMANO",
+         {nullptr, nullptr, "ARIETE", nullptr, nullptr, "HACHERO_GERMANO",
           "GUERRERO_GALO", nullptr, "ARQUERO_BARBARO", nullptr, "JINETE_GERMANO", "JEFE_GALO"}},
         {"Egipcios",
-         {nullptr, nullptr, nullptr, nullptr, "ESCORPION_EGIPCIO", "GUARDIA_FARAON",
+         {nullptr, nullptr, nullptr, nullptr, "ESCORPION_EGIPCIO", "INFANTERIA_PESADA",
           "LANCERO_EGIPCIO", "LANCERO_EGIPCIO", "ARQUERO_NUBIO", nullptr, "JINETE_EGIPCIO",
           "GENERAL_EGIPCIO"}},
     };
