@@ -105,7 +105,7 @@ protected:
         return tropa;
     }
     CTropa* Ariete(float x, float z) {
-        return Tropa(germania, "ARIETE_BARBARO", x, z, 4, "DOTACION_ARIETE");
+        return Tropa(germania, "ARIETE", x, z, 4, "DOTACION_ARIETE");
     }
 
     // Started, then stepped alone (no world step) until the phase is the one given.

@@ -390,7 +390,7 @@ TEST_F(AsaltoFortalezaTest, AFallenTargetStartsTheFinalAssaultAndTheRamsReturnTh
 TEST_F(AsaltoFortalezaTest, ABuilderWhoseTwoTypesFailDropsItsRecordTheTickAfter) {
     CTacticaAtaqueFrontalFort* asalto = Asalto();
     CTropa* constructor = Tropa(roma, "VELITE", 30, 5, 8, "VELITE_DEFAULT");
-    TTiposConstruccion tipos{BuscarDefUnidad("ARIETE_BARBARO"),
+    TTiposConstruccion tipos{BuscarDefUnidad("ARIETE"),
                              BuscarDefUnidad("ESCORPION_EGIPCIO")};
     asalto->AddTropa(constructor->DarHandle(), &tipos);
     ASSERT_EQ(asalto->DarDatosTropas().DarNumElementos(), 1);
@@ -434,7 +434,7 @@ protected:
         asalto->CalcularPuntosAsalto();
         EXPECT_TRUE(HastaFase(FASE_FRONTAL_ASALTO, 10));
         // Builders only work before the assault: this record waits.
-        TTiposConstruccion tipos{BuscarDefUnidad("ARIETE_BARBARO"),
+        TTiposConstruccion tipos{BuscarDefUnidad("ARIETE"),
                                  BuscarDefUnidad("ESCORPION_EGIPCIO")};
         asalto->AddTropa(Legionarios(36, 5)->DarHandle(), &tipos);
         Pasos(asalto, 3);
@@ -488,7 +488,7 @@ TEST_F(AsaltoGuardadoTest, DamagedRecordsFailToLoadWithoutACrash) {
     uint32_t fase = 0;
     std::memcpy(&fase, bytes.data() + kFase, sizeof fase);
     ASSERT_EQ(fase, static_cast<uint32_t>(FASE_FRONTAL_ASALTO));
-    const std::string nombre = "ARIETE_BARBARO";
+    const std::string nombre = "ARIETE";
     const auto posicion = std::search(bytes.begin(), bytes.end(), nombre.begin(), nombre.end());
     ASSERT_NE(posicion, bytes.end());
     prueba::TBytesArchivo desconocido = bytes;

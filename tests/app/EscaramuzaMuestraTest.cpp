@@ -1,7 +1,8 @@
 // The sample skirmish as its menu starts it (the sample profile's player against one computer
-// player), played headless for two minutes of game time: the computer player trains, moves and
-// attacks, and a second game from the same start ends in the same world bytes. From a start the
-// map does not offer, west of the river, it still marches, takes the village and attacks.
+// player), played headless for five minutes of game time: the computer player trains, moves,
+// launches an attack and strikes, and a second game from the same start ends in the same world
+// bytes. From a start the map does not offer, west of the river, it still marches, takes the
+// village and attacks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,7 @@ namespace {
 
 // The sample skirmish map, as the skirmish menu leaves it in the settings.
 constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
-constexpr int kTicksPartida = 120 * kTicksPorSegundo;
+constexpr int kTicksPartida = 300 * kTicksPorSegundo;
 
 // The start positions' coin flips: one fixed draw, so both games start alike.
 int32_t SorteoFijo() {
@@ -38,13 +39,16 @@ int32_t SorteoFijo() {
 }
 
 // What the computer player did over the game: the first tick (from the game's start) at which
-// it had a batch training, a unit trained, a troop walking and an enemy hit; -1 never.
+// it had a batch training, a unit trained, a troop walking, an enemy hit, a zone attack launched
+// and a village held; -1 never.
 struct TActividadCPU {
     int32_t tropasIniciales = 0;
     int32_t entrenando = -1;
     int32_t entreno = -1;
     int32_t movio = -1;
     int32_t golpeo = -1;
+    int32_t ataco = -1;
+    int32_t aldea = -1;
     std::map<int32_t, int> objetivosPorTipo;  // kind -> ticks held
 };
 
@@ -139,6 +143,16 @@ protected:
         return false;
     }
 
+    static bool TieneAldea(CMundo& mundo, const CCivilizacion& cpu) {
+        const CVectorDinamico<CEstructura*>& pueblos = mundo.DarMapa().DarPueblos();
+        for (int i = 0; i < pueblos.DarNumElementos(); i++) {
+            if (pueblos[i]->DarCivilizacion() == &cpu) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The hit points of every soldier and structure the computer player does not hold, by
     // entity: when one falls, one of its soldiers struck (it is the only side that fights).
     using TVidas = std::map<int32_t, int32_t>;
@@ -183,12 +197,14 @@ protected:
         TVidas vidas = VidasAjenas(mundo, cpu);
         Anotar(&actividad->golpeo, AlgunaBajo(*vidasAjenas, vidas), tick);
         *vidasAjenas = std::move(vidas);
+        Anotar(&actividad->aldea, TieneAldea(mundo, cpu), tick);
         for (const CObjetivo* objetivo : cpu.DarEstrategia()->DarObjetivos()) {
             actividad->objetivosPorTipo[objetivo->GetTipo()]++;
+            Anotar(&actividad->ataco, objetivo->GetTipo() == OBJETIVO_ATACAR_ZONA2, tick);
         }
     }
 
-    // The game from its start for two minutes; the world's fingerprint at the end:
+    // The game from its start for five minutes; the world's fingerprint at the end:
     // its saved block without what only this machine's player keeps, then the game generator's
     // seed.
     prueba::TBytesArchivo Partida(TActividadCPU* actividad,
@@ -237,16 +253,18 @@ std::string Resumen(const TActividadCPU& actividad) {
                         "; first tick training " + std::to_string(actividad.entrenando) +
                         ", trained " + std::to_string(actividad.entreno) + ", walking " +
                         std::to_string(actividad.movio) + ", striking " +
-                        std::to_string(actividad.golpeo) + "; objective kinds (ticks held):";
+                        std::to_string(actividad.golpeo) + ", attacking " +
+                        std::to_string(actividad.ataco) + ", holding a village " +
+                        std::to_string(actividad.aldea) + "; objective kinds (ticks held):";
     for (const auto& [tipo, ticks] : actividad.objetivosPorTipo) {
         texto += " " + std::to_string(tipo) + "(" + std::to_string(ticks) + ")";
     }
     return texto;
 }
 
-// Two minutes of game time: the computer player has a batch training in the village it took,
-// walks and strikes an enemy (a batch takes longer than that to finish), and a second game from
-// the same start ends in the same bytes.
+// Five minutes of game time: the computer player takes the village and has a batch training in
+// it, walks, launches a zone attack (one against one, the human's is the only side it can attack)
+// and strikes an enemy, and a second game from the same start ends in the same bytes.
 TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacksAndTwoGamesEndAlike) {
     TActividadCPU primera;
     const prueba::TBytesArchivo bytes1 = Partida(&primera);
@@ -255,6 +273,8 @@ TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacksAndTwoGamesE
     EXPECT_NE(primera.entrenando, -1) << "the computer player trained";
     EXPECT_NE(primera.movio, -1) << "the computer player moved its troops";
     EXPECT_NE(primera.golpeo, -1) << "the computer player struck an enemy";
+    EXPECT_NE(primera.ataco, -1) << "the computer player launched an attack";
+    EXPECT_NE(primera.aldea, -1) << "the computer player took a village";
     TActividadCPU segunda;
     const prueba::TBytesArchivo bytes2 = Partida(&segunda);
     ASSERT_GT(bytes1.size(), 100u);

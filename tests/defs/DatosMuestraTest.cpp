@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AyudaDefiniciones.h"
+#include "NombresDefinidos.h"
 #include "base/SistemaFicheros.h"
 #include "defs/Agrupamientos.h"
 #include "defs/DefArma.h"
@@ -68,6 +69,44 @@ TEST_F(DatosMuestraTest, CargaSinUnSoloAviso) {
     EXPECT_GT(DarListaDefHabilidades()->DarNumElementos(), 0);
     EXPECT_GT(DarListaDefPueblos()->DarNumElementos(), 0);
     EXPECT_GT(DarListaDefTiposTerreno()->DarNumElementos(), 0);
+}
+
+// Every behaviour, familiar, model and group that a sample definition names exists, and every
+// model has its file to load.
+TEST_F(DatosMuestraTest, TodoLoQueNombraUnaDefinicionExisteYCarga) {
+    CTiposTropa tipos;
+    ASSERT_EQ(CargarTiposTropa(&tipos), 0);
+    for (const std::string& fallo : nombres_definidos::NombresSinDefinir(VARNHOLT_DATA, &tipos)) {
+        ADD_FAILURE() << fallo;
+    }
+    LiberarTiposTropa(&tipos);
+}
+
+// A unit whose model is in no catalogue nor file, and whose familiar has no definition; a block
+// that needs a group the people lacks: each is a fault of the check (a group it may do without
+// is not).
+TEST_F(DefinicionesTest, LaComprobacionDeNombresSenalaLoQueFalta) {
+    ASSERT_EQ(CargarFicheroDefiniciones(
+                  Escribir("Unidades.dat",
+                           "{\n*UNIDAD\n{\n*TIPO U\n*BASE INFANTERIA_LIGERA\n*MOTOR sin_modelo\n"
+                           "*TIPO_FAMILIAR HALCON\n}\n}\n")
+                      .c_str()),
+              0);
+    CTiposTropa tipos;
+    ASSERT_EQ(LeerFicheroTiposTropa(
+                  &tipos, Escribir("Tipos.dat",
+                                   "{\n*DEFTIPOTROPA\n{\n*NOMBRE ESTANDAR\n*RAZA Romanos\n"
+                                   "*GRUPO { *NOMBRE LIGERA *UNIDAD U 100 }\n}\n"
+                                   "*DEFBLOQUETROPAS\n{\n*NOMBRE B\n*GRUPO PESADA 2 NECESARIO\n"
+                                   "*GRUPO MAQUINA 1\n}\n}\n")
+                                  .c_str()),
+              0);
+    const std::vector<std::string> fallos = nombres_definidos::NombresSinDefinir(carpeta, &tipos);
+    LiberarTiposTropa(&tipos);
+    const std::vector<std::string> esperados = {"U: familiar HALCON sin definir",
+                                                "U: modelo sin_modelo fuera del catalogo",
+                                                "B: grupo PESADA sin definir en ESTANDAR"};
+    EXPECT_EQ(fallos, esperados);
 }
 
 // The front-end menus read only the races and the structures, with nothing loaded before.
@@ -180,7 +219,7 @@ TEST_F(DatosMuestraTest, LasClasesDeCombateDelOrdenadorTienenSusTropasYFormacion
         {"Barbaros", "PIQUERO", nullptr},
         {"Egipcios", "ARQUEROS", "ARQUERO_NUBIO"},
         {"Egipcios", "CABALLERIA", "JINETE_EGIPCIO"},
-        {"Egipcios", "INFANTERIA_PESADA", "GUARDIA_FARAON"},
+        {"Egipcios", "INFANTERIA_PESADA", "INFANTERIA_PESADA"},
         {"Egipcios", "MELEE_NOBOSQUE", "JINETE_EGIPCIO"},
         {"Egipcios", "PIQUERO", "LANCERO_EGIPCIO"},
     };
@@ -234,10 +273,10 @@ TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) 
          {"ESCALA_ROMANA", "TORRE_ASALTO_ROMANA", nullptr, "CATAPULTA_ROMANA", nullptr,
           "LEGIONARIO", "VELITE", nullptr, "SAGITARIO", nullptr, "EQUITE", "CENTURION_ROMANO"}},
         {"Barbaros",
-         {nullptr, nullptr, "ARIETE_BARBARO", nullptr, nullptr, "HACHERO_GERMANO",
+         {nullptr, nullptr, "ARIETE", nullptr, nullptr, "HACHERO_GERMANO",
           "GUERRERO_GALO", nullptr, "ARQUERO_BARBARO", nullptr, "JINETE_GERMANO", "JEFE_GALO"}},
         {"Egipcios",
-         {nullptr, nullptr, nullptr, nullptr, "ESCORPION_EGIPCIO", "GUARDIA_FARAON",
+         {nullptr, nullptr, nullptr, nullptr, "ESCORPION_EGIPCIO", "INFANTERIA_PESADA",
           "LANCERO_EGIPCIO", "LANCERO_EGIPCIO", "ARQUERO_NUBIO", nullptr, "JINETE_EGIPCIO",
           "GENERAL_EGIPCIO"}},
     };

@@ -484,7 +484,7 @@ TEST_F(MisionMuestraTest, TheVillageOnThePlainHasItsHousesGarrisonAndVillagers) 
     EXPECT_EQ(aldea->DarEdificiosDestruibles(), 3);
     EXPECT_EQ(aldea->DarHabitantes(), 200);
     ASSERT_EQ(aldea->DarTiposTropa().DarNumElementos(), 1);
-    EXPECT_STREQ(aldea->DarTiposTropa()[0]->tipo, "ARIETE_BARBARO");
+    EXPECT_STREQ(aldea->DarTiposTropa()[0]->tipo, "ARIETE");
     const CEstructura* guarnicion = aldea->DarGuarnicionVisible(-1);
     ASSERT_NE(guarnicion, nullptr);
     EXPECT_STREQ(guarnicion->DarNombre(), "GuarnicionAldea");

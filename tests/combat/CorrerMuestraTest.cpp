@@ -1,0 +1,85 @@
+// Troops of the sample data run in play: over the sample mission, a troop of line infantry of
+// each people ordered to move with the running option runs in its standard formation and pays
+// its run with its mana; a troop in a formation that does not run (the tortoise) walks to the
+// same order.
+#include <gtest/gtest.h>
+
+#include "tests/world/PruebaMisionMuestra.h"
+#include "troops/ControlTropa.h"
+#include "troops/OrdenTropa.h"
+#include "troops/Tropa.h"
+#include "world/Mundo.h"
+
+namespace {
+
+// Ticks a troop takes to gather its mana and run, several times over: the bound only stops a
+// troop that never does.
+constexpr int kTicksMaximos = 3000;
+
+class CorrerMuestraTest : public PruebaMisionMuestra {
+protected:
+    CorrerMuestraTest() : PruebaMisionMuestra("correr_muestra", true) {}
+
+    // A new troop of the civilization on the open ground west of the river, far from the enemy
+    // ordered against it, so that it has a long way to run.
+    CTropa* Nueva(const char* civilizacion, const char* tipo, const char* formacion, float z) {
+        return mundo.CrearTropa(mundo.BuscarObjetoPorNombre(civilizacion), 0.0f,
+                                CrearVector3(12.0f, 0.0f, z), 10, tipo, formacion, false);
+    }
+    // Orders the troop, as the player's running move does, along the open ground to the north.
+    static void Correr(CTropa* tropa) {
+        TOrdenTropa orden = CControlTropa::Registro(OT_MOVER, CrearVector2D(12.0f, 40.0f), 0);
+        orden.opciones = OPCION_CORRER;
+        tropa->DarControl().EncolarOrden(orden);
+    }
+    // Steps the world until the condition holds; false when it does not within the bound.
+    template <class FCondicion>
+    bool AvanzarHasta(FCondicion condicion) {
+        for (int tick = 0; tick < kTicksMaximos; tick++) {
+            if (condicion()) {
+                return true;
+            }
+            mundo.Actualizar();
+        }
+        return condicion();
+    }
+};
+
+TEST_F(CorrerMuestraTest, LineInfantryOrderedToRunRunsOnItsMana) {
+    struct TCaso {
+        const char* civilizacion;
+        const char* tipo;
+        const char* formacion;
+    } casos[] = {
+        {"Romanos", "LEGIONARIO", "LEGIONARIO_DEFAULT"},
+        {"Barbaros", "GUERRERO_GALO", "GUERRERO_GALO_DEFAULT"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.tipo);
+        CTropa* tropa = Nueva(caso.civilizacion, caso.tipo, caso.formacion, 4.0f);
+        ASSERT_NE(tropa, nullptr);
+        // A new troop gathers its mana first.
+        ASSERT_TRUE(AvanzarHasta([&] { return tropa->DarMana() >= tropa->DarManaMaximo(); }));
+        const int32_t manaLleno = tropa->DarMana();
+        Correr(tropa);
+        ASSERT_TRUE(AvanzarHasta([&] { return tropa->EstaCorriendo(); })) << "it never ran";
+        EXPECT_TRUE(AvanzarHasta([&] { return tropa->DarMana() < manaLleno; }))
+            << "the run cost no mana";
+        mundo.DestruirTropa(tropa);
+    }
+}
+
+TEST_F(CorrerMuestraTest, TheTortoiseWalksToARunningOrder) {
+    CTropa* tropa = Nueva("Romanos", "LEGIONARIO", "LEGIONARIO_TORTUGA", 4.0f);
+    ASSERT_NE(tropa, nullptr);
+    ASSERT_TRUE(AvanzarHasta([&] { return tropa->DarMana() >= tropa->DarManaMaximo(); }));
+    Correr(tropa);
+    const TVector2D inicio = tropa->DarPosicion2D();
+    // Until it has walked some cells: a running troop would have shown it by then.
+    ASSERT_TRUE(AvanzarHasta([&] {
+        EXPECT_FALSE(tropa->EstaCorriendo());
+        return tropa->DarPosicion2D().Diferencia(inicio).Modulo() > 3.0f;
+    }));
+}
+
+}  // namespace
