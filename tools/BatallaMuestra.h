@@ -7,6 +7,7 @@
 //
 // Header only, so the generator program, the tests and the benchmarks share it.
 #include <cstdint>
+#include <ctime>
 #include <iterator>
 #include <string>
 
@@ -30,6 +31,9 @@ constexpr const char* kSecuencia = "Misiones\\Batalla\\Vado.sec";
 constexpr uint32_t kSemilla = 1;
 // The variants of the middle difficulty, as a first game is played.
 constexpr int32_t kDificultad = 1;
+// The date and time the sequence's header shows in the sequence browser (2026-03-15 11:00 UTC):
+// a fixed one, so the file has the same bytes on every run, and a real one, as a recorded game has.
+constexpr time_t kFechaGrabacion = 1773572400;
 
 // An order of the recording: at its tick, a troop of a side attacks a troop of the other.
 struct TOrdenBatalla {
