@@ -353,9 +353,10 @@ constexpr uint32_t kColorMetal = 0xFFC0C0C8;
 inline std::vector<THuesoMuestra> HuesosFigura(const char* mano) {
     const float g = 0.07f;
     return {
-        {"pelvis", -1, {0.0f, 0.9f, 0.0f}, {Caja(-0.16f, -0.1f, -0.1f, 0.16f, 0.1f, 0.1f)}},
+        {"pelvis", -1, {0.0f, kAltoPelvis, 0.0f}, {Caja(-0.16f, -0.1f, -0.1f, 0.16f, 0.1f, 0.1f)}},
         {"torso", 0, {0.0f, 0.1f, 0.0f}, {Caja(-0.2f, 0.0f, -0.12f, 0.2f, 0.5f, 0.12f)}},
-        {"cabeza", 1, {0.0f, 0.5f, 0.0f}, {Caja(-0.1f, 0.02f, -0.1f, 0.1f, 0.24f, 0.1f)}, 1},
+        {"cabeza", 1, {0.0f, 0.5f, 0.0f},
+         {Caja(-0.1f, 0.02f, -0.1f, 0.1f, kAltoFigura - kAltoPelvis - kBaseCabeza, 0.1f)}, 1},
         {"brazo_izq", 1, {-0.27f, 0.45f, 0.0f}, {Caja(-g, -0.3f, -g, g, 0.0f, g)}},
         {"antebrazo_izq", 3, {0.0f, -0.3f, 0.0f}, {Caja(-g, -0.28f, -g, g, 0.0f, g)}, 1},
         {"brazo_dcho", 1, {0.27f, 0.45f, 0.0f}, {Caja(-g, -0.3f, -g, g, 0.0f, g)}},
