@@ -13,6 +13,7 @@
 
 #include "orders/Aleatorio.h"
 #include "orders/CodificadorOrdenes.h"
+#include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
 #include "troops/Civilizacion.h"
@@ -101,6 +102,7 @@ public:
             return resultado;
         }
         gestor.IniciarPartida();
+        PonerColoresUnidades();
         return mundo.Iniciar();
     }
     // Plays the recorded battle from its start: the sequence restarts the mission through

@@ -62,6 +62,7 @@ protected:
         // The mission's start as the game mode runs it.
         ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
         ASSERT_EQ(IniciarAlianzas(), 0);
+        PonerColoresUnidades();
         ReconstruirEquipos();
         mundo.IniciarEscenarioVisual(1);
         ASSERT_EQ(mundo.Iniciar(), 0);
@@ -265,6 +266,36 @@ TEST_F(TropasMisionGlTest, AClickOnASoldiersChestFallsInTheBoxHeIsPickedBy) {
     EXPECT_GE(pecho, caja[1]) << "the box ends below his chest: " << caja[1] << " for a soldier "
                               << arriba << " to " << abajo;
     EXPECT_LT(pecho, caja[1] + caja[3]);
+}
+
+// Two sides of one people tell apart on the screen: the soldiers wear their player's colour on
+// their tunics, the first player colour (red) and, once their side takes the fourth, sky blue.
+TEST_F(TropasMisionGlTest, SoldiersWearTheirPlayersColourOnTheScreen) {
+    constexpr int32_t kColorCeleste = 3;
+    CTropa* cohorte = Tropa("Romanos", "PrimeraCohorte");
+    CCivilizacion* romanos = mundo.BuscarObjetoPorNombre("Romanos");
+    ASSERT_TRUE(cohorte && romanos);
+    ASSERT_EQ(romanos->DarIndiceColor(), 0);
+    const TVector3 centro = cohorte->DarPosicion3D();
+    Mirar(centro.Sumar(CrearVector3(0, 6, -6)), centro);
+    Jugar(20);
+    ASSERT_EQ(pantalla.display.EndScene(), 0);
+    pantalla.ventana.Show();
+    prueba::TImagen rojos;
+    ASSERT_TRUE(EnPantalla(&rojos));
+    romanos->PonerIndiceColor(kColorCeleste);
+    PonerColoresUnidades();
+    prueba::TImagen celestes;
+    ASSERT_TRUE(EnPantalla(&celestes));
+    Guardar("mision-colores-jugador", celestes);
+    // Sky blue as the scenery lights it: blue and green well over red.
+    const auto celeste = [](const prueba::TImagen& imagen) {
+        return std::count_if(imagen.pixels.begin(), imagen.pixels.end(), [](uint32_t pixel) {
+            const int rojo = int((pixel >> 16) & 0xFF);
+            return int(pixel & 0xFF) > rojo + 60 && int((pixel >> 8) & 0xFF) > rojo + 40;
+        });
+    };
+    EXPECT_GT(celeste(celestes), celeste(rojos) + 100) << "the tunics did not take the colour";
 }
 
 TEST_F(TropasMisionGlTest, TheSelectedSoldiersStandInLightRings) {
