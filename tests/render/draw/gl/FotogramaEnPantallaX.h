@@ -24,11 +24,12 @@ inline bool ImagenesIguales(const TImagen& a, const TImagen& b) {
 }
 
 // Frames are drawn and presented (presentar returns the back buffer's read-back, empty when the
-// device fails) until the screen over the window titled "contexto" shows the last one, at most
-// for the time given; vista gets the screen's picture.
+// device fails) until the screen over the window of that title shows the last one, at most for
+// the time given; vista gets the screen's picture.
 template <typename FPresentar>
 testing::AssertionResult FotogramaEnPantallaX(FPresentar presentar, TImagen* vista,
-                                              std::chrono::milliseconds plazo) {
+                                              std::chrono::milliseconds plazo,
+                                              const char* titulo = "contexto") {
     const PantallaX pantallaX;
     if (!pantallaX.Abierta()) return testing::AssertionFailure() << "no X display";
     const auto fin = std::chrono::steady_clock::now() + plazo;
@@ -36,7 +37,7 @@ testing::AssertionResult FotogramaEnPantallaX(FPresentar presentar, TImagen* vis
         const TImagen dibujada = presentar();
         if (dibujada.pixels.empty()) return testing::AssertionFailure() << "the frame failed";
         TCapturaX captura;
-        const Window ventana = pantallaX.BuscarVentana("contexto");
+        const Window ventana = pantallaX.BuscarVentana(titulo);
         if (ventana != 0 && pantallaX.Capturar(ventana, captura) &&
             uint32_t(captura.ancho) == dibujada.ancho && uint32_t(captura.alto) == dibujada.alto) {
             vista->ancho = dibujada.ancho;
