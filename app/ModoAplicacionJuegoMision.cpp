@@ -238,6 +238,8 @@ int32_t CModoAplicacionJuego::CargarMision() {
     gestorRed->IniciarPartida();
     // Without the alliance matrix every side stands alone; the game still plays.
     static_cast<void>(IniciarAlianzas());
+    // Each player's soldiers wear its colour, so two sides of one people tell apart.
+    PonerColoresUnidades();
     ReconstruirEquipos();
     gestorRed->EstablecerAlianzasPorEquipo();
     AplicarReglasDeMision(DarConfiguracion()->MisionCampanya != nullptr);

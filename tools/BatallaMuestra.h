@@ -7,11 +7,13 @@
 //
 // Header only, so the generator program, the tests and the benchmarks share it.
 #include <cstdint>
+#include <ctime>
 #include <iterator>
 #include <string>
 
 #include "orders/Aleatorio.h"
 #include "orders/CodificadorOrdenes.h"
+#include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
 #include "troops/Civilizacion.h"
@@ -30,6 +32,9 @@ constexpr const char* kSecuencia = "Misiones\\Batalla\\Vado.sec";
 constexpr uint32_t kSemilla = 1;
 // The variants of the middle difficulty, as a first game is played.
 constexpr int32_t kDificultad = 1;
+// The date and time the sequence's header shows in the sequence browser (2026-03-15 11:00 UTC):
+// a fixed one, so the file has the same bytes on every run, and a real one, as a recorded game has.
+constexpr time_t kFechaGrabacion = 1773572400;
 
 // An order of the recording: at its tick, a troop of a side attacks a troop of the other.
 struct TOrdenBatalla {
@@ -97,6 +102,7 @@ public:
             return resultado;
         }
         gestor.IniciarPartida();
+        PonerColoresUnidades();
         return mundo.Iniciar();
     }
     // Plays the recorded battle from its start: the sequence restarts the mission through

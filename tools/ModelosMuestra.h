@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "EscritorPBA.h"
+#include "ResultadosMuestra.h"
 #include "TablaModelosMuestra.h"
 
 namespace modelos_muestra {
@@ -35,9 +36,28 @@ constexpr const char* kCarpetaTexturas = "TEXTURAS";
 constexpr int32_t kMaterialAjedrez = 0;
 constexpr int32_t kMaterialLiso = 1;
 constexpr int32_t kMaterialTela = 2;
+// A soldier's tunic, a material of soldiers alone: player colour 0's checker; the colours 1 to 7
+// are its texture variants.
+constexpr int32_t kMaterialTunica = 3;
+constexpr int32_t kColoresJugador = 8;
+inline std::string TexturaJugador(int32_t color) {
+    return "jugador" + std::to_string(color) + ".tga";
+}
 inline const std::vector<std::string>& Materiales() {
     static const std::vector<std::string> materiales = {"ajedrez.tga", "liso.tga", "tela_AT.tga"};
     return materiales;
+}
+inline std::vector<std::string> MaterialesSoldado() {
+    std::vector<std::string> materiales = Materiales();
+    materiales.push_back(TexturaJugador(0));
+    return materiales;
+}
+inline std::vector<std::string> VariantesJugador() {
+    std::vector<std::string> variantes;
+    for (int32_t color = 1; color < kColoresJugador; color++) {
+        variantes.push_back(TexturaJugador(color));
+    }
+    return variantes;
 }
 // Material kind 2: opaque with alpha test, for the cloth.
 constexpr int32_t kTipoMaterialAlfaTest = 2;
@@ -349,13 +369,16 @@ constexpr uint32_t kColorMadera = 0xFF8A6A40;
 constexpr uint32_t kColorMetal = 0xFFC0C0C8;
 
 // The ten bones of a standing figure: pelvis, torso, head, both arms with forearms, both legs and
-// the bone the weapon hangs on (named after it).
-inline std::vector<THuesoMuestra> HuesosFigura(const char* mano) {
+// the bone the weapon hangs on (named after it). A soldier's torso wears the tunic of its
+// player's colour (the skin's third sub-mesh); a villager's is clothed as the rest.
+inline std::vector<THuesoMuestra> HuesosFigura(const char* mano, bool tunica) {
     const float g = 0.07f;
     return {
-        {"pelvis", -1, {0.0f, 0.9f, 0.0f}, {Caja(-0.16f, -0.1f, -0.1f, 0.16f, 0.1f, 0.1f)}},
-        {"torso", 0, {0.0f, 0.1f, 0.0f}, {Caja(-0.2f, 0.0f, -0.12f, 0.2f, 0.5f, 0.12f)}},
-        {"cabeza", 1, {0.0f, 0.5f, 0.0f}, {Caja(-0.1f, 0.02f, -0.1f, 0.1f, 0.24f, 0.1f)}, 1},
+        {"pelvis", -1, {0.0f, kAltoPelvis, 0.0f}, {Caja(-0.16f, -0.1f, -0.1f, 0.16f, 0.1f, 0.1f)}},
+        {"torso", 0, {0.0f, 0.1f, 0.0f}, {Caja(-0.2f, 0.0f, -0.12f, 0.2f, 0.5f, 0.12f)},
+         tunica ? 2 : 0},
+        {"cabeza", 1, {0.0f, 0.5f, 0.0f},
+         {Caja(-0.1f, 0.02f, -0.1f, 0.1f, kAltoFigura - kAltoPelvis - kBaseCabeza, 0.1f)}, 1},
         {"brazo_izq", 1, {-0.27f, 0.45f, 0.0f}, {Caja(-g, -0.3f, -g, g, 0.0f, g)}},
         {"antebrazo_izq", 3, {0.0f, -0.3f, 0.0f}, {Caja(-g, -0.28f, -g, g, 0.0f, g)}, 1},
         {"brazo_dcho", 1, {0.27f, 0.45f, 0.0f}, {Caja(-g, -0.3f, -g, g, 0.0f, g)}},
@@ -390,14 +413,20 @@ inline std::vector<pba::TAnimacionPBA> Animar(const Animaciones& lista,
 
 inline pba::TModeloPBA Soldado(const TModeloMuestra& m) {
     const bool aldeano = m.objetos.empty();
-    const std::vector<THuesoMuestra> huesos = HuesosFigura(aldeano ? "mano" : m.objetos[0]);
+    const std::vector<THuesoMuestra> huesos =
+        HuesosFigura(aldeano ? "mano" : m.objetos[0], !aldeano);
     pba::TModeloPBA modelo;
     modelo.nombre = m.nombre;
-    modelo.materiales = Materiales();
+    modelo.materiales = aldeano ? Materiales() : MaterialesSoldado();
     modelo.huesos = Esqueleto(huesos);
-    modelo.objetos.push_back(PielHuesos("cuerpo", huesos, {m.color, kColorPiel},
-                                        {kMaterialAjedrez, kMaterialLiso}));
-    if (!aldeano) {
+    if (aldeano) {
+        modelo.objetos.push_back(PielHuesos("cuerpo", huesos, {m.color, kColorPiel},
+                                            {kMaterialAjedrez, kMaterialLiso}));
+    } else {
+        // The tunic's vertices are white: its texture alone gives the player's colour.
+        modelo.objetos.push_back(PielHuesos("cuerpo", huesos, {m.color, kColorPiel, 0xFFFFFFFF},
+                                            {kMaterialAjedrez, kMaterialLiso, kMaterialTunica}));
+        modelo.objetos.back().submallas[2].variantes = VariantesJugador();
         modelo.objetos.push_back(Arma(m.objetos[0]));
     }
     modelo.animaciones = Animar(aldeano ? kAnimacionesAldeano : kAnimacionesSoldado, huesos,
@@ -791,23 +820,34 @@ inline pba::TModeloPBA Construir(const TModeloMuestra& m) {
 // Textures -------------------------------------------------------------------------------------
 
 struct TTexturaMuestra {
-    const char* material;
+    std::string material;
     int32_t bits;
+    bool ajedrez = false;  // squares of two pixels, the dark ones 0xB0/0xFF of the light ones
+    resultados::TColor color = {0xFF, 0xFF, 0xFF};  // the light squares' or the flat colour
 };
-inline const std::vector<TTexturaMuestra> kTexturas = {
-    {"ajedrez.tga", 24}, {"liso.tga", 24}, {"tela_AT.tga", 32}};
+// A light checker, flat white, a cloth, and the tunics' checkers in the player colours.
+inline std::vector<TTexturaMuestra> Texturas() {
+    std::vector<TTexturaMuestra> texturas = {
+        {"ajedrez.tga", 24, true}, {"liso.tga", 24}, {"tela_AT.tga", 32}};
+    for (int32_t color = 0; color < kColoresJugador; color++) {
+        texturas.push_back({TexturaJugador(color), 24, true, resultados::kColores[color]});
+    }
+    return texturas;
+}
+inline const std::vector<TTexturaMuestra> kTexturas = Texturas();
 constexpr int32_t kLadoTextura = 8;
 
-// The pixels of a sample texture: a light checker, flat white, or a cloth whose corners are cut
-// out by alpha.
+// The pixels of a sample texture, blue, green and red: checker or flat, a cloth's corners cut out
+// by alpha.
 inline std::vector<uint8_t> PixelesTextura(const TTexturaMuestra& textura) {
-    const std::string nombre = textura.material;
     std::vector<uint8_t> pixeles;
+    const auto canal = [](uint8_t valor, int luz) { return uint8_t(valor * luz / 0xFF); };
     for (int32_t y = 0; y < kLadoTextura; y++) {
         for (int32_t x = 0; x < kLadoTextura; x++) {
-            const bool oscuro = nombre == "ajedrez.tga" && (x / 2 + y / 2) % 2 == 1;
-            const uint8_t gris = oscuro ? 0xB0 : 0xFF;
-            pixeles.insert(pixeles.end(), {gris, gris, gris});
+            const bool oscuro = textura.ajedrez && (x / 2 + y / 2) % 2 == 1;
+            const int luz = oscuro ? 0xB0 : 0xFF;
+            const resultados::TColor& c = textura.color;
+            pixeles.insert(pixeles.end(), {canal(c.b, luz), canal(c.g, luz), canal(c.r, luz)});
             if (textura.bits == 32) {
                 const bool esquina = (x == 0 || x == kLadoTextura - 1) &&
                                      (y == 0 || y == kLadoTextura - 1);
@@ -847,7 +887,7 @@ inline bool GenerarModelos(const std::filesystem::path& raiz, std::string& error
     for (const TTexturaMuestra& t : kTexturas) {
         const auto bytes =
             pba::EscribirPTX(kLadoTextura, kLadoTextura, t.bits, PixelesTextura(t));
-        if (!EscribirFichero(carpeta / kCarpetaTexturas / (std::string(t.material) + ".ptx"),
+        if (!EscribirFichero(carpeta / kCarpetaTexturas / (t.material + ".ptx"),
                              bytes, error)) {
             return false;
         }

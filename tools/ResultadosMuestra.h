@@ -1,7 +1,8 @@
 #pragma once
 // The result screens' sample pictures, made from nothing: a banner for each player colour, won
 // ("GUI\Menus\Graficos\PlayerWin<n>.tga": the colour with a gold border and a wreath) and lost
-// ("PlayerLose<n>.tga": the colour darkened with a torn lower edge), 256 x 64; and two
+// ("PlayerLose<n>.tga": the colour darkened with a torn lower edge), 512 x 32, drawn stretched over
+// a results row of 600 x 32 (its wreath round on the screen, before the player's name); and two
 // decorations of a won campaign mission, "Imagenes\Single\MisionDecor_1.dds" and "_2.dds",
 // 128 x 64 uncompressed RGBA. The same bytes every run.
 //
@@ -20,8 +21,15 @@
 
 namespace resultados {
 
-constexpr int kAnchoPendon = 256;
-constexpr int kAltoPendon = 64;
+constexpr int kAnchoPendon = 512;
+constexpr int kAltoPendon = 32;
+// The results row the banner is stretched over, and the wreath's centre and radii there, in
+// pixels of the screen: it lies left of the row's first column, the player's name.
+constexpr int kAnchoFila = 600;
+constexpr int kAltoFila = 32;
+constexpr int kCentroCorona = 16;
+constexpr int kRadioCoronaDentro = 7;
+constexpr int kRadioCoronaFuera = 12;
 constexpr int kAnchoDecoracion = 128;
 constexpr int kAltoDecoracion = 64;
 constexpr int kNumColores = 8;
@@ -53,11 +61,13 @@ inline std::vector<uint8_t> Pendon(int color, bool ganador) {
         for (int x = 0; x < kAnchoPendon; ++x) {
             if (ganador) {
                 const bool borde = y < 3 || y >= kAltoPendon - 3 || x < 3 || x >= kAnchoPendon - 3;
-                // A wreath: a ring of leaves at the banner's right end.
-                const int dx = x - (kAnchoPendon - 36);
-                const int dy = y - kAltoPendon / 2;
+                // A wreath: a ring of leaves at the banner's left end, round once stretched.
+                const int dx = x * kAnchoFila / kAnchoPendon - kCentroCorona;
+                const int dy = (y * kAltoFila / kAltoPendon) - kAltoFila / 2;
                 const int d2 = dx * dx + dy * dy;
-                const bool corona = d2 >= 144 && d2 <= 400 && (dx + dy) % 3 != 0;
+                const bool corona = d2 >= kRadioCoronaDentro * kRadioCoronaDentro &&
+                                    d2 <= kRadioCoronaFuera * kRadioCoronaFuera &&
+                                    (dx + dy) % 3 != 0;
                 Poner(pixeles, borde || corona ? oro : base, 255);
             } else {
                 // Torn: the lower edge comes and goes along the banner.

@@ -13,6 +13,13 @@ struct TAnimacionMuestra {
 };
 using Animaciones = std::vector<TAnimacionMuestra>;
 
+// The height of a standing figure (soldier or villager), feet to the top of its head: the units
+// drawn with one give it as their *ALTO, the box a click picks them by.
+constexpr float kAltoFigura = 1.74f;
+// The pelvis's height, and the head's bottom over the pelvis, in a standing figure.
+constexpr float kAltoPelvis = 0.9f;
+constexpr float kBaseCabeza = 0.62f;
+
 // How a model is built.
 enum class EForma {
     Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador

@@ -1,6 +1,7 @@
 // Records the sample battle's order sequence: generar_batalla <data root>. The root must hold the
 // sample definitions and the mission's scenario (generar_escenarios writes it).
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -13,8 +14,7 @@
 
 namespace {
 
-// The sequence's date and time are fixed, so the file has the same bytes on every run.
-time_t RelojFijo() { return 0; }
+time_t RelojFijo() { return batalla_muestra::kFechaGrabacion; }
 
 }  // namespace
 
@@ -24,6 +24,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     PonerRaizDatos(argv[1]);
+    // The header's date is written in local time: in UTC it reads the same on every machine.
+    setenv("TZ", "UTC", 1);
+    tzset();
     PonerRelojPartida(RelojFijo);
     const TFicheroDefiniciones* fallido = nullptr;
     int resultado = CargarDefinicionesJuego(&fallido);

@@ -19,8 +19,10 @@
 #include "frontend/InfoMapa.h"
 #include "frontend/JugadorMenu.h"
 #include "frontend/PosicionesIniciales.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "structures/EstructuraEntrenamiento.h"
+#include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/SumaMundo.h"
@@ -279,6 +281,31 @@ TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacksAndTwoGamesE
     const prueba::TBytesArchivo bytes2 = Partida(&segunda);
     ASSERT_GT(bytes1.size(), 100u);
     EXPECT_EQ(PrimeraDiferencia(bytes1, bytes2), -1);
+}
+
+// The game's start dresses each player's soldiers in its colour (their bodies' texture variant),
+// the player's 0 and the computer player's 1; machines keep their wood.
+TEST_F(EscaramuzaMuestraTest, EachPlayersSoldiersWearItsColour) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr));
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    CMundo* mundo = modo.DarMundo();
+    CCivilizacion* cpu = CivilizacionCPU(*mundo);
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(cpu->DarIndiceColor(), 1);
+    int vestidos = 0;
+    for (CIteradorLista<CTropa*> tropa(&cpu->DarTropas()); !tropa.Terminado(); tropa.Siguiente()) {
+        for (CIteradorLista<CUnidad*> it(&tropa.DarElemento()->DarUnidades()); !it.Terminado();
+             it.Siguiente()) {
+            CUnidad* unidad = it.DarElemento();
+            if (unidad->EsMaquina() || unidad->DarCuerpo() == nullptr) continue;
+            EXPECT_EQ(unidad->DarCuerpo()->DarColor(), 1) << tropa.DarElemento()->DarNombre();
+            vestidos++;
+        }
+    }
+    EXPECT_GT(vestidos, 0);
+    modo.End();
 }
 
 // West of the river, on the meadow at (14, 22), the computer player's archers lie hidden with

@@ -111,6 +111,7 @@ protected:
         // The mission's start as the game mode runs it.
         EXPECT_EQ(mundo.CargarMision(kMisionEscenario, &modo), 0);
         EXPECT_EQ(IniciarAlianzas(), 0);
+        PonerColoresUnidades();
         ReconstruirEquipos();
         mundo.IniciarEscenarioVisual(1);
         EXPECT_EQ(mundo.Iniciar(), 0);

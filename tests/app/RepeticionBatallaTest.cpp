@@ -3,6 +3,7 @@
 // turn to the tick where its script ended it, and the sequence ends there too.
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -108,6 +109,24 @@ TEST_F(RepeticionBatallaTest, HeadlessAndGameModeReplaysFollowTheRecordedBattleT
     EXPECT_EQ(PrimeraDiferencia(original, conInterfaz), -1)
         << "game mode: " << conInterfaz.size() << " turns of " << original.size();
     EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
+}
+
+// The sequence browser shows the kept battle's recording date: a real one, not the clock's zero.
+TEST_F(RepeticionBatallaTest, TheKeptSequenceShowsItsRecordingDate) {
+    fs::copy_file(fs::path(VARNHOLT_DATA) / "Misiones" / "Batalla" / "Vado.sec",
+                  Ruta("Savegame", "Vado.sec"), fs::copy_options::overwrite_existing);
+    CGrabadorReproductor navegador;
+    ASSERT_EQ(navegador.Init(nullptr, nullptr), 0);
+    TCabeceraPartida cabecera;
+    ASSERT_EQ(navegador.LeerCabeceraSecuencia("Savegame\\Vado", &cabecera), 0);
+    // The generator writes it in UTC, in the C locale's date form.
+    std::tm grabacion{};
+    gmtime_r(&batalla_muestra::kFechaGrabacion, &grabacion);
+    char fecha[kTamTextoPartida];
+    ASSERT_GT(std::strftime(fecha, sizeof fecha, "%x", &grabacion), 0u);
+    EXPECT_STREQ(cabecera.fecha, fecha);
+    EXPECT_STREQ(cabecera.hora, "11:00:00");
+    EXPECT_GT(grabacion.tm_year + 1900, 1970);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../tools/TablaModelosMuestra.h"
 #include "AyudaDefiniciones.h"
 #include "NombresDefinidos.h"
 #include "base/SistemaFicheros.h"
@@ -613,6 +615,38 @@ TEST_F(DatosMuestraTest, HierbaDeLasPraderas) {
 
 // The reader ends a "//" comment only at a carriage return: a file with bare LF line ends would
 // lose everything after its first comment.
+// A unit drawn as a standing figure is as tall as its model: a click on its chest falls in the box
+// it is picked by, which reaches from its feet up to its *ALTO.
+TEST_F(DatosMuestraTest, UnitsDrawnAsFiguresAreAsTallAsTheirModels) {
+    int figuras = 0;
+    for (auto* nodo = DarListaDefUnidades()->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TDefUnidad* unidad = nodo->elemento;
+        const auto& modelos = modelos_muestra::Modelos();
+        const auto modelo = std::find_if(modelos.begin(), modelos.end(), [&](const auto& m) {
+            return unidad->motor == std::string(m.nombre);
+        });
+        if (modelo == modelos.end() || modelo->forma != modelos_muestra::EForma::Soldado) continue;
+        EXPECT_NEAR(unidad->alto, modelos_muestra::kAltoFigura, 0.05f) << unidad->tipo;
+        figuras++;
+    }
+    EXPECT_GT(figuras, 10) << "the peoples' foot soldiers and the villagers";
+}
+
+// A structure's blob shadow is given in half sizes: twice them covers no more than its cells, with
+// a little spill past the model's edge.
+TEST_F(DatosMuestraTest, StructureShadowsAreGivenInHalfSizes) {
+    constexpr float kDerrame = 0.5f;
+    for (auto* nodo = DarListaDefEstructuras()->DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TDefEstructura* estructura = nodo->elemento;
+        if (estructura->anchoSombra <= 0.0f) continue;
+        EXPECT_LE(2.0f * estructura->anchoSombra,
+                  float(estructura->casillas.DarColumnas()) + kDerrame)
+            << estructura->nombre;
+        EXPECT_LE(2.0f * estructura->altoSombra, float(estructura->casillas.DarFilas()) + kDerrame)
+            << estructura->nombre;
+    }
+}
+
 TEST(DatosMuestra, FicherosDeDefinicionesConCRLF) {
     const std::filesystem::path carpeta = std::filesystem::path(VARNHOLT_DATA) / "Def";
     for (const auto& entrada : std::filesystem::recursive_directory_iterator(carpeta)) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -88,6 +89,38 @@ TEST_F(MenusResultados, ThreeRecordsShowRowsZeroToTwoWithTheirBannersAndHideTheR
     EXPECT_FALSE(Visible("FAILURE"));
     EXPECT_FALSE(Visible("SaveSequence"));
     EXPECT_TRUE(config.EstadisticasJugadores.empty());
+}
+
+// The banner is drawn stretched over its row: its picture has the row's proportions, so its
+// wreath stays round on the screen, and the wreath's gold lies left of the player's name, under no
+// column.
+TEST_F(MenusResultados, TheWinnersBannerFitsItsRow) {
+    CConfiguracion& config = *DarConfiguracion();
+    config.EstadisticasJugadores = {Registro(u"Ana", 3, true, true)};
+    ASSERT_NE(Abrir<CMenuEstadisticas>("MenuEstadisticas"), nullptr);
+    const CVentanaGUI* fila = Fila(0);
+    ASSERT_NE(fila, nullptr);
+    EXPECT_EQ(fila->DarAncho(), resultados::kAnchoFila);
+    EXPECT_EQ(fila->DarAlto(), resultados::kAltoFila);
+    const float estirado = float(fila->DarAncho()) / float(resultados::kAnchoPendon);
+    const float alzado = float(fila->DarAlto()) / float(resultados::kAltoPendon);
+    EXPECT_NEAR(estirado / alzado, 1.0f, 0.2f) << "the banner is drawn out of its proportions";
+
+    const CControlGUI* nombre = fila->BuscarHijo("NombreJugador");
+    ASSERT_NE(nombre, nullptr);
+    // The wreath's gold inside the border, as far right as it reaches on the screen.
+    constexpr int kBorde = 3;
+    const std::vector<uint8_t> pendon = resultados::Pendon(3, true);
+    int derecha = -1;
+    for (int y = kBorde; y < resultados::kAltoPendon - kBorde; y++) {
+        for (int x = kBorde; x < resultados::kAnchoPendon - kBorde; x++) {
+            const size_t i = (size_t(y) * resultados::kAnchoPendon + size_t(x)) * 4;
+            const bool oro = pendon[i + 2] == 230 && pendon[i + 1] == 190 && pendon[i] == 60;
+            if (oro) derecha = std::max(derecha, (x + 1) * fila->DarAncho() / resultados::kAnchoPendon);
+        }
+    }
+    EXPECT_GT(derecha, 0) << "no wreath";
+    EXPECT_LE(derecha, nombre->DarX()) << "the wreath lies under the name";
 }
 
 TEST_F(MenusResultados, ASecondShowingAfterOneGameShowsEmptyRows) {
@@ -202,8 +235,8 @@ TEST(PinturasResultados, TheBannersAndDecorationsAreReadByTheImageReader) {
         int32_t alto;
     };
     const TCaso casos[] = {
-        {raiz / "GUI/Menus/Graficos/PlayerWin0.tga", 256, 64},
-        {raiz / "GUI/Menus/Graficos/PlayerLose7.tga", 256, 64},
+        {raiz / "GUI/Menus/Graficos/PlayerWin0.tga", 512, 32},
+        {raiz / "GUI/Menus/Graficos/PlayerLose7.tga", 512, 32},
         {raiz / "Imagenes/Single/MisionDecor_1.dds", 128, 64},
         {raiz / "Imagenes/Single/MisionDecor_2.dds", 128, 64},
     };

@@ -1,7 +1,7 @@
 // The sample mission's script: it compiles against the data tree and through the whole mission
 // load without a message or a line of script output; in play it declares its objectives, forbids
 // splitting troops, prints its order once, in the first pass after its timer has run, tells the
-// Romans' crossing of the ford and each wound of the centurion, and wins once Romans stand in the
+// Romans' crossing of the ford and the centurion's first wound, and wins once Romans stand in the
 // fort.
 #include <filesystem>
 #include <string>
@@ -222,12 +222,14 @@ TEST_F(GuionMisionMuestraTest, TheScriptReportsTheFordAndTheCenturionAndWinsAtTh
     EXPECT_EQ(salida.lineas, Lineas{"\"Los romanos cruzan el vado\" "});
     EXPECT_EQ(modo.Estados(), (std::vector<int32_t>{OBJETIVO_CUMPLIDO, OBJETIVO_PENDIENTE}));
 
-    // Each loss of the centurion's hit points is told once.
+    // The centurion's first wound is told, as a story would; later ones are not.
     CUnidad* tito = centurion->DarUnidad(0);
     ASSERT_NE(tito, nullptr);
-    tito->PonerVida(tito->DarVida() - 1);
-    mundo.Actualizar();
-    mundo.Actualizar();
+    for (int herida = 0; herida < 3; herida++) {
+        tito->PonerVida(tito->DarVida() - 1);
+        mundo.Actualizar();
+        mundo.Actualizar();
+    }
     EXPECT_EQ(salida.lineas,
               (Lineas{"\"Los romanos cruzan el vado\" ", "\"Tito ha sido herido\" "}));
 

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -32,6 +34,8 @@
 
 #include "tests/frontend/PartidaGuardadaPrueba.h"
 #include "orders/Diplomacia.h"
+// Last: Xlib's short macros would rename GoogleTest's and the game's own names.
+#include "tests/render/draw/gl/FotogramaEnPantallaX.h"
 
 namespace fs = std::filesystem;
 
@@ -346,8 +350,8 @@ TEST_F(MenusGlTest, TheLoadBrowserWithAPreview) {
     EXPECT_TRUE(ComprobarMenu("cargar-partida"));
 }
 
-TEST_F(MenusGlTest, TheResultScreens) {
-    CConfiguracion& config = *DarConfiguracion();
+// Three players' results, the first the winner, in the player colours 0, 3 and 6.
+std::vector<TEstadisticaJugador> RegistrosResultados() {
     const char16_t* nombres[] = {u"Ana", u"Bruno", u"Ciro"};
     std::vector<TEstadisticaJugador> registros;
     for (int32_t i = 0; i < 3; i++) {
@@ -364,6 +368,12 @@ TEST_F(MenusGlTest, TheResultScreens) {
         registro.local = i == 0 ? 1 : 0;
         registros.push_back(registro);
     }
+    return registros;
+}
+
+TEST_F(MenusGlTest, TheResultScreens) {
+    CConfiguracion& config = *DarConfiguracion();
+    const std::vector<TEstadisticaJugador> registros = RegistrosResultados();
     config.EstadisticasJugadores = registros;
     config.victoria = true;
     Ir("MenuEstadisticas", MENU_ESTADISTICAS);
@@ -385,6 +395,47 @@ TEST_F(MenusGlTest, TheResultScreens) {
     Ir("MenuEstadisticasSingle", MENU_ESTADISTICAS_SINGLE);
     EXPECT_TRUE(ComprobarMenu("estadisticas-campanya"));
     config.MisionCampanya = nullptr;
+}
+
+// The results on the screen, where the player looks: the winner's wreath is as wide as it is high
+// (its banner is not drawn out of its proportions) and lies in its row before the player's name.
+TEST_F(MenusGlTest, TheWinnersWreathShowsRoundBeforeTheNameOnTheScreen) {
+    DarConfiguracion()->EstadisticasJugadores = RegistrosResultados();
+    DarConfiguracion()->victoria = true;
+    Ir("MenuEstadisticas", MENU_ESTADISTICAS);
+    ventana.Mostrar();
+    prueba::TImagen vista;
+    ASSERT_TRUE(prueba::FotogramaEnPantallaX(
+        [this] {
+            Dibujar();
+            return captura.captura;
+        },
+        &vista, std::chrono::seconds(60), "Varnholt"));
+    const auto* fila = dynamic_cast<const CVentanaGUI*>(
+        modo.DarGestorMenus().DarMenuActual()->BuscarHijo("Resultado0"));
+    ASSERT_NE(fila, nullptr);
+    const CControlGUI* nombre = fila->BuscarHijo("NombreJugador");
+    ASSERT_NE(nombre, nullptr);
+    int32_t x0 = fila->DarX();
+    int32_t y0 = fila->DarY();
+    fila->DarPadre()->ClienteAPantalla(&x0, &y0);
+    // The wreath's gold inside the banner's three-pixel gold border.
+    constexpr int kBorde = 4;
+    int izquierda = kAncho, derecha = -1, arriba = kAlto, abajo = -1;
+    for (int y = y0 + kBorde; y < y0 + fila->DarAlto() - kBorde; y++) {
+        for (int x = x0 + kBorde; x < x0 + fila->DarAncho() - kBorde; x++) {
+            const uint32_t p = vista.pixels[size_t(y) * vista.ancho + size_t(x)];
+            if (prueba::CanalesCerca(p, 0xFFE6BE3C)) {
+                izquierda = std::min(izquierda, x);
+                derecha = std::max(derecha, x);
+                arriba = std::min(arriba, y);
+                abajo = std::max(abajo, y);
+            }
+        }
+    }
+    ASSERT_GE(derecha, 0) << "no wreath on the screen";
+    EXPECT_NEAR(derecha - izquierda, abajo - arriba, 3) << "the wreath is drawn out of round";
+    EXPECT_LT(derecha, x0 + nombre->DarX()) << "the wreath lies under the name";
 }
 
 }  // namespace

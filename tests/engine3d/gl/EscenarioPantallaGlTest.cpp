@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <thread>
 
 #include "../tools/MapaObjetosMuestra.h"
 #include "engine3d/atmosphere/Clima.h"
@@ -18,7 +17,7 @@
 #include "tests/engine3d/gl/EscenarioGlPrueba.h"
 #include "world/GeneradorParticulas.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
-#include "tests/platform/PantallaX.h"
+#include "tests/render/draw/gl/FotogramaEnPantallaX.h"
 
 namespace {
 
@@ -31,15 +30,6 @@ constexpr float kChozaX = 51.0f;
 constexpr float kChozaZ = 46.0f;
 // Weather at its full amount, held for long, without lightning.
 constexpr int32_t kPeriodos[4] = {300, 600, 300, 600};
-
-// Two pictures of one size whose channels differ by no more than the references allow.
-bool Iguales(const prueba::TImagen& a, const prueba::TImagen& b) {
-    if (a.ancho != b.ancho || a.alto != b.alto) return false;
-    for (size_t i = 0; i < a.pixels.size(); i++) {
-        if (!prueba::CanalesCerca(a.pixels[i], b.pixels[i])) return false;
-    }
-    return true;
-}
 
 class EscenarioPantallaGlTest : public prueba::CEscenarioGlPrueba {
 protected:
@@ -92,30 +82,7 @@ protected:
     }
     // The frame presented until the screen over the window shows it; the screen's picture.
     testing::AssertionResult EnPantalla(prueba::TImagen* vista) {
-        const prueba::PantallaX pantallaX;
-        if (!pantallaX.Abierta()) return testing::AssertionFailure() << "no X display";
-        const auto fin = std::chrono::steady_clock::now() + kPlazo;
-        do {
-            const prueba::TImagen dibujada = Presentar();
-            if (dibujada.pixels.empty()) return testing::AssertionFailure() << "the frame failed";
-            prueba::TCapturaX captura;
-            const Window ventana = pantallaX.BuscarVentana("contexto");
-            if (ventana != 0 && pantallaX.Capturar(ventana, captura) &&
-                uint32_t(captura.ancho) == dibujada.ancho &&
-                uint32_t(captura.alto) == dibujada.alto) {
-                vista->ancho = dibujada.ancho;
-                vista->alto = dibujada.alto;
-                vista->pixels.resize(captura.pixeles.size());
-                for (size_t i = 0; i < captura.pixeles.size(); i++) {
-                    vista->pixels[i] = 0xFF000000u | captura.pixeles[i];
-                }
-                if (Iguales(dibujada, *vista)) {
-                    return testing::AssertionSuccess();
-                }
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < fin);
-        return testing::AssertionFailure() << "the screen never showed the frame";
+        return prueba::FotogramaEnPantallaX([this] { return Presentar(); }, vista, kPlazo);
     }
     // Full weather of a kind at once.
     void Clima(int32_t modo) {

@@ -7,6 +7,8 @@
 // were written, for comparing by eye, never by the byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <cstdlib>
@@ -31,6 +33,8 @@
 #include "troops/Unidad.h"
 #include "world/IObjetoGrafico.h"
 #include "world/Mundo.h"
+// Last: Xlib's short macros would rename GoogleTest's and the game's own names.
+#include "tests/render/draw/gl/FotogramaEnPantallaX.h"
 
 namespace {
 
@@ -38,6 +42,8 @@ constexpr int kAncho = 320;
 constexpr int kAlto = 240;
 constexpr uint32_t kColorFondo = 0xFF000000;
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
+// How long the screen may take to show a frame on a loaded machine before the test gives up.
+constexpr std::chrono::milliseconds kPlazoPantalla{60000};
 
 class TropasMisionGlTest : public testing::Test {
 protected:
@@ -56,6 +62,7 @@ protected:
         // The mission's start as the game mode runs it.
         ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
         ASSERT_EQ(IniciarAlianzas(), 0);
+        PonerColoresUnidades();
         ReconstruirEquipos();
         mundo.IniciarEscenarioVisual(1);
         ASSERT_EQ(mundo.Iniciar(), 0);
@@ -167,6 +174,19 @@ protected:
         return d;
     }
 
+    // The world drawn as it stands and presented until the X display over the window shows it:
+    // the picture the player sees. The screen's scene must be closed first.
+    testing::AssertionResult EnPantalla(prueba::TImagen* vista) {
+        const auto presentar = [this] {
+            if (pantalla.display.BeginScene() != 0) return prueba::TImagen{};
+            prueba::TImagen dibujada = Dibujar();
+            const bool presentado = pantalla.display.EndScene() == 0 &&
+                                    pantalla.display.Presentar(kPresentarEsperar) == 0;
+            return presentado ? dibujada : prueba::TImagen{};
+        };
+        return prueba::FotogramaEnPantallaX(presentar, vista, kPlazoPantalla);
+    }
+
     std::string raizAnterior;
     prueba::CPantallaPrueba pantalla;
     CDefinicionesMuestra definiciones;
@@ -189,6 +209,93 @@ TEST_F(TropasMisionGlTest, TheLegionariesStandOnTheGroundWithTheirModels) {
     const TDiferencia soldados = Diferencia(con, Dibujar());
     EXPECT_GT(soldados.pixeles, kAncho * kAlto / 100) << "the soldiers cover too little";
     EXPECT_GT(soldados.colores, 8u) << "the soldiers are one flat colour";
+}
+
+// The soldier as the player sees him on the screen, from the game's height: a click on his chest
+// (a quarter of the way down from the top of his head) falls in the box he is picked by.
+TEST_F(TropasMisionGlTest, AClickOnASoldiersChestFallsInTheBoxHeIsPickedBy) {
+    CTropa* cohorte = Tropa("Romanos", "PrimeraCohorte");
+    ASSERT_NE(cohorte, nullptr);
+    ASSERT_GT(cohorte->DarUnidades().DarNumElementos(), 0);
+    CUnidad* soldado = cohorte->DarUnidades().DarCabeza()->elemento;
+    IObjetoGrafico* modelo = soldado->DarCuerpo()->DarGrafico();
+    ASSERT_NE(modelo, nullptr);
+    const TVector3 pies = soldado->DarPosicion3D();
+    Mirar(pies.Sumar(CrearVector3(0, 6, -6)), pies.Sumar(CrearVector3(0, 0.9f, 0)));
+    Jugar(20);
+    // He alone stands drawn: the pixels his model changes are his.
+    MostrarModelos(cohorte, false);
+    modelo->PonerVisible(true);
+    ASSERT_EQ(pantalla.display.EndScene(), 0);
+    pantalla.ventana.Show();
+    prueba::TImagen con;
+    prueba::TImagen sin;
+    ASSERT_TRUE(EnPantalla(&con));
+    modelo->PonerVisible(false);
+    ASSERT_TRUE(EnPantalla(&sin));
+    const auto suyo = [&](int x, int y) {
+        const size_t i = size_t(y) * size_t(kAncho) + size_t(x);
+        return !prueba::CanalesCerca(con.pixels[i], sin.pixels[i]);
+    };
+    int arriba = kAlto;
+    int abajo = -1;
+    for (int y = 0; y < kAlto; y++) {
+        for (int x = 0; x < kAncho; x++) {
+            if (suyo(x, y)) {
+                arriba = std::min(arriba, y);
+                abajo = std::max(abajo, y);
+            }
+        }
+    }
+    ASSERT_GT(abajo - arriba, 40) << "the soldier is too small to click";
+    const int pecho = arriba + (abajo - arriba) / 4;
+    int sumaX = 0;
+    int pixeles = 0;
+    for (int x = 0; x < kAncho; x++) {
+        if (suyo(x, pecho)) {
+            sumaX += x;
+            pixeles++;
+        }
+    }
+    ASSERT_GT(pixeles, 0);
+    const int x = sumaX / pixeles;
+    int32_t caja[4] = {};
+    ASSERT_TRUE(soldado->DarCajaPantalla(&pantalla.contexto, caja));
+    EXPECT_GE(x, caja[0]);
+    EXPECT_LT(x, caja[0] + caja[2]);
+    EXPECT_GE(pecho, caja[1]) << "the box ends below his chest: " << caja[1] << " for a soldier "
+                              << arriba << " to " << abajo;
+    EXPECT_LT(pecho, caja[1] + caja[3]);
+}
+
+// Two sides of one people tell apart on the screen: the soldiers wear their player's colour on
+// their tunics, the first player colour (red) and, once their side takes the fourth, sky blue.
+TEST_F(TropasMisionGlTest, SoldiersWearTheirPlayersColourOnTheScreen) {
+    constexpr int32_t kColorCeleste = 3;
+    CTropa* cohorte = Tropa("Romanos", "PrimeraCohorte");
+    CCivilizacion* romanos = mundo.BuscarObjetoPorNombre("Romanos");
+    ASSERT_TRUE(cohorte && romanos);
+    ASSERT_EQ(romanos->DarIndiceColor(), 0);
+    const TVector3 centro = cohorte->DarPosicion3D();
+    Mirar(centro.Sumar(CrearVector3(0, 6, -6)), centro);
+    Jugar(20);
+    ASSERT_EQ(pantalla.display.EndScene(), 0);
+    pantalla.ventana.Show();
+    prueba::TImagen rojos;
+    ASSERT_TRUE(EnPantalla(&rojos));
+    romanos->PonerIndiceColor(kColorCeleste);
+    PonerColoresUnidades();
+    prueba::TImagen celestes;
+    ASSERT_TRUE(EnPantalla(&celestes));
+    Guardar("mision-colores-jugador", celestes);
+    // Sky blue as the scenery lights it: blue and green well over red.
+    const auto celeste = [](const prueba::TImagen& imagen) {
+        return std::count_if(imagen.pixels.begin(), imagen.pixels.end(), [](uint32_t pixel) {
+            const int rojo = int((pixel >> 16) & 0xFF);
+            return int(pixel & 0xFF) > rojo + 60 && int((pixel >> 8) & 0xFF) > rojo + 40;
+        });
+    };
+    EXPECT_GT(celeste(celestes), celeste(rojos) + 100) << "the tunics did not take the colour";
 }
 
 TEST_F(TropasMisionGlTest, TheSelectedSoldiersStandInLightRings) {
