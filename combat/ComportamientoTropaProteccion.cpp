@@ -39,6 +39,7 @@ constexpr float kPasoPlazo = 0.001025641f;
 constexpr int32_t kPlazoMinimo = 7;
 constexpr int32_t kPlazoMaximo = 21;
 constexpr int32_t kVariacionPlazo = 30;
+constexpr float kDistancia2Limite = 1.0e6f;
 // The spiral of the protectors' places.
 constexpr float kDesfaseEspiral = 1.7f;
 constexpr float kRadioEspiral = 1.38f;
@@ -265,7 +266,13 @@ CTropa* CComportamientoTropa::ElegirAgresorDeProtegido(CTropa* protegida) const 
 }
 
 int32_t CComportamientoTropa::PlazoProteccion(float distancia2) {
-    const float x = (distancia2 - kDistancia2Cerca) * kPasoPlazo;
+    // Squared distances beyond this either way already give the shortest or the longest wait;
+    // limiting them first keeps infinities from meeting in the blend. A distance that is not a
+    // number (a troop with a broken position) counts as far.
+    const float acotada = std::isnan(distancia2)
+                              ? kDistancia2Limite
+                              : std::clamp(distancia2, -kDistancia2Limite, kDistancia2Limite);
+    const float x = (acotada - kDistancia2Cerca) * kPasoPlazo;
     // Far beyond the clamp below either way; keeps the conversion defined for any distance.
     const float mezcla = std::clamp((1.0f - x) * static_cast<float>(kPlazoMinimo) +
                                         x * static_cast<float>(kPlazoMaximo),

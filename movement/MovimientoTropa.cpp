@@ -79,7 +79,9 @@ int CMovimientoTropa::Init(CTropa* tropa) {
 }
 
 int CMovimientoTropa::Reiniciar() {
-    lTramos.Vaciar();
+    // The records go with their nodes, and nothing keeps pointing into the route: a restart in
+    // the middle of a walk (a new formation) must not leave them behind.
+    VaciarRuta();
     lPuntosRodeo.Vaciar();
     nFlags &= ~FLAG_MOVIMIENTO_GIRO_TERMINADO;
     return 0;

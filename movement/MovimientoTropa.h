@@ -65,7 +65,7 @@ public:
     // Belongs to the troop from then on: the starting speeds, flags and an empty path object.
     // 0, or 1 when out of memory.
     [[nodiscard]] int Init(CTropa* tropa);
-    // Empties the route (nodes only) and the detour points.
+    // Frees the route, with every reference into it, and empties the detour points.
     int Reiniciar();
     void End() override;
 

@@ -200,8 +200,9 @@ private:
     // --- routes (MovimientoUnidadRuta.cpp) ---
     // The target point, route points and stops of a walk; false when it must not start.
     bool PlanificarRuta(const TVector2D& punto, int32_t idMuralla);
-    // The last leg's handler, again and again, until a leg adds no point.
-    void RecorrerTramos(int32_t idDestino, CMuralla* destino);
+    // The last leg's handler, again and again, until a leg adds no point; false when a leg
+    // cannot be passed.
+    bool RecorrerTramos(int32_t idDestino, CMuralla* destino);
     bool EmpezarRuta();
     void RutaEntreMurallas(const CMuralla* desde, const CMuralla* hasta, TNodoPunto* antesDe);
     CMuralla* RutaEntrarFortaleza(const CFortaleza* fortaleza, TNodoPunto* destino);

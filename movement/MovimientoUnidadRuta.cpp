@@ -59,18 +59,19 @@ bool CMovimientoUnidad::PlanificarRuta(const TVector2D& punto, int32_t idMuralla
         vPuntoObjetivo = punto;
         return true;
     }
+    // A way that cannot be passed stops the soldier where he stands instead of letting him
+    // walk on to the target of his last walk.
     if (clase == TRAMO_IMPOSIBLE) {
         Parar();
-        return true;
+        return false;
     }
     if (!lPuntosRuta.Anyadir(pUnidad->DarPosicion2D()) || !lPuntosRuta.Anyadir(punto)) {
         return false;
     }
-    RecorrerTramos(idMuralla, destino);
-    return EmpezarRuta();
+    return RecorrerTramos(idMuralla, destino) && EmpezarRuta();
 }
 
-void CMovimientoUnidad::RecorrerTramos(int32_t idDestino, CMuralla* destino) {
+bool CMovimientoUnidad::RecorrerTramos(int32_t idDestino, CMuralla* destino) {
     CMapaLogico* mapa = pUnidad->DarMapa();
     const CTropa* tropa = DarTropa();
     const CCivilizacion* civilizacion = tropa ? tropa->DarCivilizacion() : nullptr;
@@ -84,7 +85,7 @@ void CMovimientoUnidad::RecorrerTramos(int32_t idDestino, CMuralla* destino) {
                             civilizacion);
         switch (clase) {
         case TRAMO_SUELO:
-            return;
+            return true;
         case TRAMO_MURALLAS:
             RutaEntreMurallas(actual, destino, fin);
             actual = destino;
@@ -108,12 +109,13 @@ void CMovimientoUnidad::RecorrerTramos(int32_t idDestino, CMuralla* destino) {
             break;
         case TRAMO_IMPOSIBLE:
             Parar();
-            return;
+            return false;
         }
         if (lPuntosRuta.DarNumElementos() == antes) {
-            return;
+            return true;
         }
     }
+    return true;
 }
 
 // The start leaves the route and its next point becomes the target; a climb there starts at once.

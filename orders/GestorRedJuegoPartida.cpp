@@ -135,7 +135,8 @@ void CGestorRedJuego::CrearJugadorPartida(const TJugadorPartida& jugador, bool* 
 
 void CGestorRedJuego::ColocarTropaInicial(CTropa* tropa, const TPuntoPlan& punto, bool humana,
                                           bool* fortalezaTomada) {
-    tropa->PonerPosicion(TVector3{punto.x, 0.0f, punto.z}, true, 0, false);
+    // Every row's places go along: places left at the start would keep the soldiers there.
+    tropa->PonerPosicion(TVector3{punto.x, 0.0f, punto.z}, true, -1, false);
     tropa->Recolocar();
     // A human troop led by a centurion keeps its own way of fighting.
     if (humana && tropa->DarIdCenturion() < 0) {

@@ -478,7 +478,10 @@ void CEstructuraEntrenamiento::CrearTropaEntrenada(TEntradaEntrenamiento* entrad
     if (entrada->aviso) {
         entrada->aviso->EntrenamientoTerminado(entrada->id, idTropa, DarHandle());
     }
-    duenyo->SumarUnidadesEntrenadas(entrada->entrenados);
+    // A troop the world had no room for trained nobody.
+    if (tropa) {
+        duenyo->SumarUnidadesEntrenadas(entrada->entrenados);
+    }
     ultimoEntrenamiento = static_cast<uint32_t>(DarTicks());
     AvisarTropaEntrenada(*entrada, idTropa);
 }

@@ -87,6 +87,9 @@ int CTropa::Init(float orientacion, const char* nombreTipo, const TVector3& punt
     End();
     CEnte::Init(nuevoMundo);
     PonerTipo(TIPO_TROPA);
+    if (SinId()) {
+        return 1;
+    }
     ticks = 0;
     tipo = BuscarDefUnidad(nombreTipo);
     int resultado = CrearSubobjetos();

@@ -151,7 +151,7 @@ public:
     // --- creation and destruction ---
     // Makes the troop of the type (by name) at the point with the heading and creates its
     // sub-objects; 0, or the first failing sub-object's code. An unknown type tells the user
-    // ("Tipo de tropa %s no encontrada") and fails with 1.
+    // ("Tipo de tropa %s no encontrada") and fails with 1; so does a full entity table.
     [[nodiscard]] int Init(float orientacion, const char* nombreTipo, const TVector3& punto,
                            CMapaLogico* mapa, CMundo* mundo);
     // The entity part alone: a fresh id and the troop type code, no type and no sub-objects; what

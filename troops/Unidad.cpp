@@ -265,6 +265,9 @@ int CUnidad::Init(CMundo* nuevoMundo) {
     if (resultado != 0) {
         return resultado;
     }
+    if (SinId()) {
+        return 1;
+    }
     control = new (std::nothrow) CControlUnidad;
     return control ? control->Iniciar(this) : 1;
 }

@@ -199,7 +199,8 @@ public:
 
     // --- life cycle ---
     // The entity and the fields reset, with no definition and nothing registered: the start of
-    // every soldier, and all a stand-alone test soldier needs. 0, or the entity's error.
+    // every soldier, and all a stand-alone test soldier needs. 0, or the entity's error; 1 when
+    // the world's entity table had no id for it.
     virtual int Init(CMundo* mundo);
     // A soldier of the type at the point, facing the heading, on the world's logic map: its
     // definition and sub-objects, hit points, its cell in the map's sectors, its interface

@@ -71,6 +71,9 @@ public:
     // Releases any previous state, registers a fresh id in the world's table (-1 when it is
     // full) and resets the fields. Returns 0.
     int Init(CMundo* mundo);
+    // An entity of a world whose table was full when it registered: it can never be found by
+    // id, so the troop and soldier factories refuse it.
+    bool SinId() const { return mundo && id == -1; }
     // Frees the id's slot, the name and the sound emitter. Does nothing when not initialised.
     void End();
     // Names the entity and registers the name with the world; null or empty leaves it unnamed.

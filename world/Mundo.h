@@ -208,9 +208,11 @@ public:
     // memory, no room for another side); a new one is not in the world yet.
     CCivilizacion* LeerCivilizacion(CLectorDatos* lector);
     // A troop block of the civilization: the troop with its names, mana, start order, AI
-    // properties and experience. Null, nothing left behind, when the block names no known type
-    // or no formation, or the troop cannot be made.
-    CTropa* LeerTropa(CCivilizacion* civilizacion, CLectorDatos* lector);
+    // properties and experience. 0 with the troop, or with none (nothing left behind) when the
+    // block names no known type or formation or the troop cannot be completed; 1 when a troop
+    // of a known type and formation cannot be made at all (the entity table is full, or memory
+    // ran out): the mission cannot be played as written.
+    [[nodiscard]] int LeerTropa(CCivilizacion* civilizacion, CLectorDatos* lector, CTropa** tropa);
     [[nodiscard]] int LeerCritter(CLectorDatos* lector);
     // Fills the route registry; 1 without one, for a keyword other than *RUTA or a route that
     // fails (no id, an unknown mode, a bad stop).
@@ -581,7 +583,8 @@ private:
     // The end of a troop block: the troop's names, mana, start order, properties and experience.
     // False when one of them cannot be kept.
     struct TTropaLeida;
-    CTropa* CrearTropaLeida(CCivilizacion* civilizacion, TTropaLeida* leida);
+    [[nodiscard]] int CrearTropaLeida(CCivilizacion* civilizacion, TTropaLeida* leida,
+                                      CTropa** tropa);
     bool CompletarTropa(CTropa* tropa, TTropaLeida* leida);
     void LeerVariante(CLectorDatos* lector);
     bool EsDificultadConfigurada(CLectorDatos* lector) const;

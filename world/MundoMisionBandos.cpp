@@ -1,8 +1,11 @@
 // The mission file's sides: civilization blocks with their troop blocks, and the critters. A
 // civilization block opens with its *NOMBRE, which names a side the game setup made or a new
-// one; its troops are made as their blocks end and skipped silently when they cannot be.
+// one; its troops are made as their blocks end and skipped silently when their type or formation
+// is unknown; a troop the world has no room for fails the block.
+#include <cstdio>
 #include <new>
 
+#include "base/Mensajes.h"
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
 #include "defs/DefFormacion.h"
@@ -300,11 +303,13 @@ int CMundo::LeerValorCivilizacion(CCivilizacion* civilizacion, int32_t id, CLect
                                   CLista<CTropa*>* tropas) {
     int valor = 0;
     switch (id) {
-    case CIV_TROPA:
-        if (CTropa* tropa = LeerTropa(civilizacion, lector)) {
-            return tropas->Anyadir(tropa) ? 0 : 1;
+    case CIV_TROPA: {
+        CTropa* tropa = nullptr;
+        if (LeerTropa(civilizacion, lector, &tropa) != 0) {
+            return 1;
         }
-        break;
+        return !tropa || tropas->Anyadir(tropa) ? 0 : 1;
+    }
     case CIV_COLOR:
         lector->LeerEntero(&valor, 0);
         civilizacion->PonerIndiceColor(valor);
@@ -392,34 +397,42 @@ void CMundo::CerrarCivilizacion(CCivilizacion* civilizacion, const CLista<CTropa
 
 // --- troops ---
 
-CTropa* CMundo::LeerTropa(CCivilizacion* civilizacion, CLectorDatos* lector) {
+int CMundo::LeerTropa(CCivilizacion* civilizacion, CLectorDatos* lector, CTropa** tropa) {
+    *tropa = nullptr;
     CBloqueMision bloque(lector, kClavesTropa);
     if (!bloque.Abierto()) {
-        return nullptr;
+        return 0;
     }
     TTropaLeida leida;
     int32_t id;
     while (bloque->SiguientePalabraClave(&id)) {
         leida.Leer(id, bloque.Lector(), &mapa);
     }
-    return CrearTropaLeida(civilizacion, &leida);
+    return CrearTropaLeida(civilizacion, &leida, tropa);
 }
 
-CTropa* CMundo::CrearTropaLeida(CCivilizacion* civilizacion, TTropaLeida* leida) {
+int CMundo::CrearTropaLeida(CCivilizacion* civilizacion, TTropaLeida* leida, CTropa** tropa) {
     const TDefUnidad* tipo = leida->tipo[0] ? BuscarDefUnidad(leida->tipo) : nullptr;
-    if (!tipo || !leida->formacion[0]) {
-        return nullptr;
+    if (!tipo || !leida->formacion[0] || !BuscarDefFormacion(leida->formacion)) {
+        return 0;
     }
     // A neutral machine left with fewer than two soldiers has no crew to man it.
     const bool sinDotacion = civilizacion && civilizacion->EsNeutral() && leida->unidades < 2;
     const bool tripulacion = tipo->tipoEspecial == ESPECIAL_MAQUINA && !sinDotacion;
-    CTropa* tropa = CrearTropa(civilizacion, leida->orientacion, leida->posicion,
-                               leida->unidades, leida->tipo, leida->formacion, tripulacion);
-    if (tropa && !CompletarTropa(tropa, leida)) {
-        DestruirTropa(tropa);
-        return nullptr;
+    CTropa* creada = CrearTropa(civilizacion, leida->orientacion, leida->posicion,
+                                leida->unidades, leida->tipo, leida->formacion, tripulacion);
+    if (!creada) {
+        char texto[kTamPalabraMision + 64];
+        std::snprintf(texto, sizeof(texto), "No se pudo crear la tropa %s", leida->tipo);
+        MostrarMensaje(texto, "Error", kMensajeAviso);
+        return 1;
     }
-    return tropa;
+    if (!CompletarTropa(creada, leida)) {
+        DestruirTropa(creada);
+        return 0;
+    }
+    *tropa = creada;
+    return 0;
 }
 
 bool CMundo::CompletarTropa(CTropa* tropa, TTropaLeida* leida) {

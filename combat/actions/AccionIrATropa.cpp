@@ -132,7 +132,10 @@ bool CAccionIrATropa::Avanzar(CTropa* otra) {
         if (!civilizacion || !civilizacion->CabenPCT(1, pTropa->DarDefUnidad())) {
             return Terminar();
         }
-        SepararSobrante(otra);
+        // Without a troop for the surplus the machine would take more soldiers than it holds.
+        if (!SepararSobrante(otra)) {
+            return Terminar();
+        }
     }
     if (pTropa->DarPosicion2D().Diferencia(otra->DarPosicion2D()).ModuloCuadrado() >
         radioLlegada2) {
@@ -194,13 +197,13 @@ bool CAccionIrATropa::AlLlegar(CTropa* otra) {
     return true;
 }
 
-void CAccionIrATropa::SepararSobrante(const CTropa* otra) {
+bool CAccionIrATropa::SepararSobrante(const CTropa* otra) {
     const int32_t sobrante =
         NumUnidades(pTropa) - otra->DarNumUnidadesFormacion() - pTropa->DarNumEspeciales();
     CMundo* mundo = pTropa->DarMundo();
     const CDefFormacion* formacion = pTropa->DarFormacion();
     if (sobrante < 0 || !mundo || !formacion) {
-        return;
+        return true;
     }
     CCivilizacion* civilizacion = pTropa->DarCivilizacion();
     const float angulo = pTropa->DarAngulo();
@@ -224,11 +227,12 @@ void CAccionIrATropa::SepararSobrante(const CTropa* otra) {
         }
     }
     if (!nueva) {
-        return;
+        return false;
     }
     nueva->CambiarFormacion(formacion);
     nueva->DarControl().Parar();
     pTropa->DarControl().CopiarCola(&nueva->DarControl());
+    return true;
 }
 
 bool CAccionIrATropa::HaTerminado() const {

@@ -30,7 +30,9 @@ private:
     // True once finished.
     bool AlLlegar(CTropa* otra);
     void AcercarseA(CTropa* otra);
-    void SepararSobrante(const CTropa* otra);
+    // The soldiers the machine has no room for leave as a troop of their own; false when that
+    // troop cannot be made.
+    bool SepararSobrante(const CTropa* otra);
     // Stops the troop; true, for the finishing paths.
     bool Terminar();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "orders/Aleatorio.h"
 #include "tests/combat/MundoComportamientos.h"
@@ -169,6 +170,26 @@ TEST_F(ProteccionTropaTest, TheCountdownIsOneToFiveTicksWithOneDrawEach) {
     EXPECT_EQ(menor, 1);
     EXPECT_LE(mayor, 5);
     EXPECT_GE(mayor, 3);
+}
+
+TEST_F(ProteccionTropaTest, TheCountdownIsDefinedForDistancesThatAreNotFinite) {
+    const float infinito = std::numeric_limits<float>::infinity();
+    const struct {
+        float distancia2;
+        int32_t plazo;
+    } casos[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 5},  // a broken position counts as far
+        {infinito, 5},
+        {-infinito, 1},
+        {std::numeric_limits<float>::max(), 5},
+        {-std::numeric_limits<float>::max(), 1},
+    };
+    for (const auto& caso : casos) {
+        const uint32_t semilla = DarSemillaAleatorio();
+        EXPECT_EQ(CComportamientoTropa::PlazoProteccion(caso.distancia2), caso.plazo)
+            << caso.distancia2;
+        EXPECT_EQ(DarSemillaAleatorio(), SiguienteSemillaAleatorio(semilla)) << "one draw";
+    }
 }
 
 TEST_F(ProteccionTropaTest, AGuardAttacksTheNearestEnemyTroopWithinFiveOfItsPoint) {

@@ -166,6 +166,26 @@ TEST_F(MovimientoTropaTest, ATroopWalksItsRouteRoundACornerToItsDestination) {
     }
 }
 
+TEST_F(MovimientoTropaTest, ARestartUnderWayFreesTheRouteAndLeavesNoSectionFollowed) {
+    LevantarMuro();
+    CTropa* tropa = Tropa(3.5f, 3.5f);
+    PonerFilas(tropa, 2, 2);
+    CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    ASSERT_TRUE(movimiento->IrA(P(20.5f, 3.5f), -1, false, true));
+    for (int i = 0; i < 10 && movimiento->DarTramos().DarNumElementos() <= 2; i++) {
+        tropa->Actualizar();
+    }
+    ASSERT_GT(movimiento->DarTramos().DarNumElementos(), 2) << "a leg was planned";
+    EXPECT_EQ(movimiento->Reiniciar(), 0);
+    EXPECT_EQ(movimiento->DarTramos().DarNumElementos(), 0);
+    EXPECT_EQ(movimiento->DarTramoActual(), nullptr);
+    EXPECT_EQ(movimiento->DarTramoSiguienteRecto(), nullptr);
+    for (int32_t f = 0; f < tropa->DarNumFilas(); f++) {
+        EXPECT_EQ(tropa->DarFila(f)->DarNodoTramo(), nullptr) << "row " << f;
+    }
+    // The records freed with their nodes: the leak check at exit finds none.
+}
+
 TEST_F(MovimientoTropaTest, StraightsWithinOneDegreeAreNeverRoundedAndACornerBecomesATurn) {
     struct TCaso {
         float grados;

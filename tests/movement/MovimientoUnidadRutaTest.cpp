@@ -222,6 +222,21 @@ TEST_F(MovimientoUnidadRutaTest, AFirstClimbAtAStructureThatIsGoneEndsThePlan) {
     }
 }
 
+TEST_F(MovimientoUnidadRutaTest, AWayThatCannotBePassedIsRefusedAndTheSoldierStays) {
+    CUnidad* unidad = SoldadoSobre(nullptr, 8.0f, 3.0f);
+    CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+    ASSERT_TRUE(movimiento->MoverA(CrearVector2D(20.0f, 3.0f), -1));
+    Tick(unidad);
+    const TVector2D aqui = unidad->DarPosicion2D();
+    // A climb onto a wall section asked outside any fortress.
+    EXPECT_FALSE(movimiento->MoverA(CrearVector2D(12.0f, 3.0f), a->id));
+    EXPECT_EQ(movimiento->DarEstado(), MOVIMIENTO_PARADO);
+    EXPECT_EQ(movimiento->DarPuntosRuta().DarNumElementos(), 0);
+    EXPECT_EQ(Recorrer(unidad).size(), 1u) << "no walk on to the earlier target";
+    EXPECT_EQ(unidad->DarPosicion2D().x, aqui.x);
+    EXPECT_EQ(unidad->DarPosicion2D().z, aqui.z);
+}
+
 TEST_F(MovimientoUnidadRutaTest, JoinedSectionsAreCrossedWithoutAPoint) {
     CUnidad* unidad = SoldadoSobre(a, 10.0f, kPaseo);
     CMovimientoUnidad* movimiento = unidad->DarMovimiento();

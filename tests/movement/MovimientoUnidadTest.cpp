@@ -56,11 +56,11 @@ TEST_F(MovimientoUnidadTest, AWalkToWhereItStandsIsDoneUnlessAnotherWallIsAsked)
     EXPECT_TRUE(movimiento->MoverA(CrearVector2D(10.5f, 10.0f), -1));
     EXPECT_EQ(movimiento->DarEstado(), MOVIMIENTO_PARADO);
     EXPECT_TRUE(cuerpo->peticiones.empty());
-    // Another wall id goes through the planner: a climb on open ground cannot be, the soldier
-    // stops and walks on to its last target, where it stands.
-    EXPECT_TRUE(movimiento->MoverA(CrearVector2D(10.5f, 10.0f), 7));
-    EXPECT_EQ(movimiento->DarEstado(), MOVIMIENTO_AVANZANDO);
-    EXPECT_EQ(Andar(unidad, 5), 1);
+    // Another wall id goes through the planner: a climb on open ground cannot be, so the walk
+    // is refused and the soldier stays idle.
+    EXPECT_FALSE(movimiento->MoverA(CrearVector2D(10.5f, 10.0f), 7));
+    EXPECT_EQ(movimiento->DarEstado(), MOVIMIENTO_PARADO);
+    EXPECT_EQ(Andar(unidad, 5), 0);
 }
 
 TEST_F(MovimientoUnidadTest, TheHeadingTurnsByItsStepAndSnapsToItsWay) {

@@ -1,5 +1,6 @@
 // The start of a game from a player list, on the sample mission: civilizations, starting troops,
 // the fortress taken by the first troop placed in it, alliances by team and computer players.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "troops/CerebroTropa.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "tests/world/PruebaMisionMuestra.h"
 
 namespace {
@@ -256,6 +259,40 @@ TEST_F(InicioPartidaTest, AHumanTroopHoldsAndAttacksUnlessACenturionLeadsIt) {
         ASSERT_NE(caso.tropa->DarCerebro(), nullptr) << caso.que;
         const uint32_t flags = caso.tropa->DarCerebro()->DarFlags() & kMantenerYAtacar;
         EXPECT_EQ(flags, caso.mantiene ? kMantenerYAtacar : 0u) << caso.que;
+    }
+}
+
+// Every starting troop takes its soldiers' places along to where the planner puts it, and its
+// soldiers, a lone centurion too, walk to them.
+TEST_F(InicioPartidaTest, StartingTroopsTakeTheirSoldiersPlacesAlongAndTheSoldiersGoThere) {
+    Empezar({{u"Ana", 1, false, 20.0f, 20.0f, {"VELITE", "LEGIONARIO", "CENTURION_ROMANO"}}});
+    std::vector<CUnidad*> soldados;
+    for (CTropa* tropa : Tropas(u"Ana")) {
+        const float alcance = std::max(tropa->DarAnchoFormacion(), tropa->DarFondoFormacion());
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            CUnidad* unidad = nodo->elemento;
+            const TVector2D puesto = tropa->DarPosicionFormacion(
+                unidad->DarFila(), unidad->DarColumna(), unidad->EsEspecial());
+            EXPECT_LE(puesto.Diferencia(tropa->DarPosicion2D()).Modulo(), alcance + 0.5f)
+                << tropa->DarNombreTipo() << "'s soldier's place stayed behind";
+            soldados.push_back(unidad);
+        }
+    }
+    ASSERT_FALSE(soldados.empty());
+    auto enSuPuesto = [](const CUnidad* unidad) {
+        const CTropa* tropa = unidad->DarTropa();
+        const TVector2D puesto = tropa->DarPosicionFormacion(
+            unidad->DarFila(), unidad->DarColumna(), unidad->EsEspecial());
+        return puesto.Diferencia(unidad->DarPosicion2D()).Modulo() < 0.5f;
+    };
+    for (int paso = 0; paso < 2000; paso++) {
+        if (std::all_of(soldados.begin(), soldados.end(), enSuPuesto)) {
+            break;
+        }
+        mundo.Actualizar();
+    }
+    for (const CUnidad* unidad : soldados) {
+        EXPECT_TRUE(enSuPuesto(unidad)) << unidad->DarTropa()->DarNombreTipo();
     }
 }
 

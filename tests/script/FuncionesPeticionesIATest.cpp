@@ -12,6 +12,7 @@
 #include "script/ArgumentosScript.h"
 #include "structures/EstructuraEntrenamiento.h"
 #include "tests/script/FuncionesIAPrueba.h"
+#include "tests/world/TablaLlenaPrueba.h"
 #include "troops/Tropa.h"
 
 namespace {
@@ -208,6 +209,15 @@ TEST_F(PeticionesIATest, AMagicTroopAppearsInsideAVillageOnly) {
     EXPECT_EQ(aldea->DarTropasDentro().DarNumElementos(), dentro + 1);
     EXPECT_EQ(aldea->DarTropasDentro().DarCola()->elemento, tropa->DarHandle());
     EXPECT_EQ(tropa->DarEstructuraAsignada(), aldea->DarHandle());
+    EXPECT_TRUE(Diagnosticos().empty());
+
+    // Without ids for the troop and its soldiers nothing appears, not even half a troop.
+    const int32_t tropas = barbaros->DarTropas().DarNumElementos();
+    CTablaLlenaPrueba llena(&mundo.DarTablaEntes(), 4);
+    aparecer("Aldea", "Magica2", 4.0f);
+    EXPECT_EQ(Tropa("Magica2"), nullptr);
+    EXPECT_EQ(barbaros->DarTropas().DarNumElementos(), tropas);
+    EXPECT_EQ(aldea->DarTropasDentro().DarNumElementos(), dentro + 1);
     EXPECT_TRUE(Diagnosticos().empty());
 }
 

@@ -20,6 +20,7 @@
 #include "tests/structures/GuardadoEstructuraPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/ModoJuegoPrueba.h"
+#include "tests/world/TablaLlenaPrueba.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/IVigilanciaOrdenes.h"
@@ -203,6 +204,23 @@ TEST_F(EstructuraEntrenamientoTest, AFinishedRequestMakesItsTroopAndTellsItsRequ
     EXPECT_EQ(interfaz.avisos[0].tipo, 4);
     EXPECT_EQ(interfaz.avisos[0].idEnte, cuartel->DarHandle());
     EXPECT_EQ(interfaz.avisos[0].punto.x, 10.0f);
+}
+
+TEST_F(EstructuraEntrenamientoTest, ATroopTheWorldHasNoIdsForIsNotMadeAndTheRequesterHearsSo) {
+    CCuartelPrueba* cuartel = Cuartel();
+    CAvisoPrueba aviso;
+    const int32_t peticion = cuartel->EncolarEntrenamiento("LEGIONARIO", &aviso);
+    const int tropasAntes = roma->DarTropas().DarNumElementos();
+    CTablaLlenaPrueba llena(&mundo.DarTablaEntes(), 4);  // a troop of four needs five
+    const int32_t vivos = mundo.DarTablaEntes().DarNumVivos();
+    Pasos(cuartel, 4 * 31 + 1);
+    EXPECT_EQ(cuartel->DarCola().DarNumElementos(), 0);
+    EXPECT_EQ(roma->DarTropas().DarNumElementos(), tropasAntes);
+    EXPECT_EQ(mundo.DarTablaEntes().DarNumVivos(), vivos);
+    EXPECT_EQ(roma->DarUnidadesEntrenadas(), 0);
+    ASSERT_EQ(aviso.avisos.size(), 1u);
+    EXPECT_EQ(aviso.avisos[0], (std::vector<int32_t>{peticion, -1, cuartel->DarHandle()}));
+    EXPECT_TRUE(modo.interfaz.vigilancias.empty());
 }
 
 // --- the queue ---

@@ -8,6 +8,7 @@
 #include "defs/DefRaza.h"
 #include "defs/Definiciones.h"
 #include "tests/combat/MundoComportamientos.h"
+#include "tests/world/TablaLlenaPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/PropiedadIA.h"
@@ -152,6 +153,17 @@ TEST_F(ControlTropaUnidadesTest, ARefusedSplitMakesNoTroop) {
     EXPECT_EQ(tropa->Dividir(3, true, true, true, false), nullptr);
     EXPECT_EQ(roma->DarTropas().DarNumElementos(), tropas);
     EXPECT_EQ(tropa->DarNumUnidadesFormacion(), 7);
+}
+
+TEST_F(ControlTropaUnidadesTest, ASplitWithoutAnIdForTheNewTroopMakesNoneAndKeepsTheSoldiers) {
+    CTropa* tropa = Pesada(7);
+    const int32_t tropas = roma->DarTropas().DarNumElementos();
+    CTablaLlenaPrueba llena(&mundo.DarTablaEntes(), 0);
+    const int32_t vivos = mundo.DarTablaEntes().DarNumVivos();
+    EXPECT_EQ(tropa->Dividir(3, true, true, true, true), nullptr);
+    EXPECT_EQ(roma->DarTropas().DarNumElementos(), tropas);
+    EXPECT_EQ(tropa->DarNumUnidadesFormacion(), 7);
+    EXPECT_EQ(mundo.DarTablaEntes().DarNumVivos(), vivos);
 }
 
 TEST_F(ControlTropaUnidadesTest, AddedSoldiersJoinAtTheTroopsPlace) {

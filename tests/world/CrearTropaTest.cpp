@@ -20,6 +20,7 @@
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/world/TablaLlenaPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -228,6 +229,38 @@ TEST_F(CrearTropaTest, DestroyingATroopTakesItOutOfItsCivilizationAndTheMap) {
     mundo.DarMapa().BuscarTropasEnRadio(CrearVector2D(4.0f, 4.0f), &cerca, 2.0f);
     EXPECT_EQ(cerca.DarNumElementos(), 0);
     mundo.DestruirTropa(nullptr);
+}
+
+TEST_F(CrearTropaTest, ATroopThatCannotGetAllItsIdsIsNotMadeAndLeavesNothing) {
+    struct TCaso {
+        int32_t libres;
+        int32_t soldados;
+        bool creada;
+    } casos[] = {
+        {0, 0, false},    // not even the troop's own id
+        {12, 12, false},  // one id short
+        {13, 12, true},
+        {1, 0, true},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.libres << " free, " << caso.soldados);
+        CTablaLlenaPrueba llena(&mundo.DarTablaEntes(), caso.libres);
+        const int32_t vivos = mundo.DarTablaEntes().DarNumVivos();
+        CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(4.0f, 0.0f, 4.0f),
+                                         caso.soldados, "SOLDADO", "CUADRO", false);
+        EXPECT_EQ(tropa != nullptr, caso.creada);
+        if (tropa) {
+            EXPECT_NE(tropa->DarHandle(), -1);
+            EXPECT_EQ(static_cast<int32_t>(Tipos(tropa).size()), caso.soldados);
+            mundo.DestruirTropa(tropa);
+        }
+        EXPECT_EQ(mundo.DarTablaEntes().DarNumVivos(), vivos) << "every id given back";
+        EXPECT_EQ(roma->DarTropas().DarNumElementos(), 0);
+        EXPECT_EQ(roma->DarPCTUsados(), 0);
+        CListaEntes cerca;
+        mundo.DarMapa().BuscarTropasEnRadio(CrearVector2D(4.0f, 4.0f), &cerca, 2.0f);
+        EXPECT_EQ(cerca.DarNumElementos(), 0) << "nothing left on the map";
+    }
 }
 
 TEST_F(CrearTropaTest, AnAvoidableSpecialSoldierBecomesAnObstacle) {

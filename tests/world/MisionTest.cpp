@@ -16,6 +16,7 @@
 #include "tests/base/PasoArchivo.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/world/TablaLlenaPrueba.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
@@ -361,6 +362,22 @@ TEST_F(MisionTropasTest, ATroopNeedsAKnownTypeAndAFormation) {
     EXPECT_FLOAT_EQ(buena->DarPosicion3D().z, 0.0f);
     EXPECT_FLOAT_EQ(buena->DarAngulo(), 0.0f);
     EXPECT_EQ(buena->DarUnidades().DarNumElementos(), 12);
+}
+
+TEST_F(MisionTropasTest, ATroopTheWorldHasNoIdsForFailsTheMissionAndSaysSo) {
+    const int32_t antes = mundo.DarTablaEntes().DarNumVivos();
+    {
+        CTablaLlenaPrueba llena(&mundo.DarTablaEntes(), 12);
+        EXPECT_EQ(Leer("*CIVILIZACION { *NOMBRE \"Galia\"\n" +
+                       Tropa("Cabe", "*TIPO SOLDADO *FORMACION CUADRO *UNIDADES 4") +
+                       Tropa("NoCabe", "*TIPO SOLDADO *FORMACION CUADRO *UNIDADES 12") + "}\n"),
+                  1);
+    }
+    EXPECT_EQ(mundo.DarCivilizaciones().DarNumElementos(), 0);
+    ASSERT_EQ(escritorio.cajas.size(), 1u);
+    EXPECT_NE(escritorio.cajas[0].texto.find("SOLDADO"), std::string::npos)
+        << escritorio.cajas[0].texto;
+    EXPECT_EQ(mundo.DarTablaEntes().DarNumVivos(), antes) << "nothing half-made is left";
 }
 
 TEST_F(MisionTropasTest, TroopsTakeTheirNamesPlaceExperienceAndProperties) {
