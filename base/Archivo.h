@@ -40,6 +40,10 @@ using TEntero32 = int32_t;
 
 // The version mark of save files.
 constexpr char kMarcaArchivo[] = "05012003";
+// The format version of saved games. They carry the interface block from version 10 on, the
+// preview's record and the camera's end-of-flight flag from 11 on, and the meadows' standing
+// grass from 12 on.
+constexpr int32_t kVersionPartida = 12;
 // Room the mark is read back into (it is not compared).
 constexpr int kTamMarcaLeida = 20;
 // A text is stored after its length + 1 in one byte (a wide text in 16 bits).
@@ -104,11 +108,16 @@ public:
     bool SaltaBloques() const { return saltarBloques; }
     void PonerSaltarBloques(bool valor) { saltarBloques = valor; }
     bool EstaAbierto() const { return abierto; }
+    // The saved-game format version of the stream: the owner sets the one a file's header
+    // names, and the savers pass the fields of that version, so that older files still load.
+    int32_t DarVersion() const { return version; }
+    void PonerVersion(int32_t valor) { version = valor; }
 
 protected:
     bool escribiendo = false;
     bool saltarBloques = false;
     bool abierto = false;
+    int32_t version = kVersionPartida;
 };
 
 class CArchivoFichero : public CArchivo {

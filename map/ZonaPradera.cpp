@@ -1,8 +1,10 @@
 #include "map/ZonaPradera.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "base/Archivo.h"
 #include "defs/DefUnidad.h"
@@ -277,7 +279,7 @@ int CZonaPradera::Serializar(CArchivo* archivo, CContextoSerializacion* contexto
     }
     if (resultado == 0) {
         resultado = archivo->SerializarMarca() != 0 || SerializarCeldas(archivo) != 0 ||
-                    archivo->SerializarMarca() != 0;
+                    archivo->SerializarMarca() != 0 || SerializarEnPie(archivo) != 0;
     }
     if (resultado == 0) {
         resultado = SaltarBloqueArchivo(archivo);
@@ -344,7 +346,6 @@ int CZonaPradera::SerializarTabla(CArchivo* archivo) {
 
 // The visual meadow's state of every cell that holds (believed) grass, row by row. Without a
 // visual meadow an empty state is written and a read one dropped, so the form stays the same.
-// Loading then sets the logic map from the cells.
 int CZonaPradera::SerializarCeldas(CArchivo* archivo) {
     const bool cargando = !archivo->Escribiendo();
     for (int fila = 0; fila < celdas.DarFilas(); fila++) {
@@ -366,17 +367,61 @@ int CZonaPradera::SerializarCeldas(CArchivo* archivo) {
             }
         }
     }
-    if (cargando) {
-        AplicarTerreno();
-    }
     return 0;
 }
 
-void CZonaPradera::AplicarTerreno() {
+int CZonaPradera::SerializarEnPie(CArchivo* archivo) {
+    const bool cargando = !archivo->Escribiendo();
+    if (archivo->DarVersion() < kVersionPraderaEnPie) {
+        if (cargando) {
+            AplicarTerreno([this](int fila, int columna) {
+                return celdas[fila][columna] == kCeldaPraderaIntacta;
+            });
+        }
+        return 0;
+    }
+    // The cell table's size was checked against the bytes left when it was read.
+    std::vector<uint8_t> enPie = MarcasEnPie();
+    if (!enPie.empty() &&
+        archivo->SerializarBytes(enPie.data(), 1, static_cast<int>(enPie.size())) != 0) {
+        return 1;
+    }
+    if (!cargando) {
+        return 0;
+    }
+    if (std::any_of(enPie.begin(), enPie.end(), [](uint8_t valor) { return valor > 1; })) {
+        return 1;
+    }
+    const int columnas = celdas.DarColumnas();
+    AplicarTerreno([&enPie, columnas](int fila, int columna) {
+        return enPie[static_cast<size_t>(fila) * columnas + columna] != 0;
+    });
+    return 0;
+}
+
+std::vector<uint8_t> CZonaPradera::MarcasEnPie() const {
+    std::vector<uint8_t> enPie;
+    enPie.reserve(static_cast<size_t>(celdas.DarFilas()) * celdas.DarColumnas());
+    for (int fila = 0; fila < celdas.DarFilas(); fila++) {
+        for (int columna = 0; columna < celdas.DarColumnas(); columna++) {
+            enPie.push_back(EstaEnPie(origen[0] + columna, origen[1] + fila) ? 1 : 0);
+        }
+    }
+    return enPie;
+}
+
+bool CZonaPradera::EstaEnPie(int x, int z) const {
+    const CMapaLogico* mapa = mundo ? &mundo->DarMapa() : nullptr;
+    return mapa && mapa->EstaInicializado() && mapa->ContieneCasilla(x, z) &&
+           mapa->DarTerreno(x, z) == PRADERA;
+}
+
+template <class F>
+void CZonaPradera::AplicarTerreno(F enPie) {
     for (int fila = 0; fila < celdas.DarFilas(); fila++) {
         for (int columna = 0; columna < celdas.DarColumnas(); columna++) {
             PonerTerrenoCasilla(origen[0] + columna, origen[1] + fila,
-                                celdas[fila][columna] == kCeldaPraderaIntacta ? PRADERA : NORMAL);
+                                enPie(fila, columna) ? PRADERA : NORMAL);
         }
     }
 }

@@ -6,6 +6,7 @@
 // meadow and the burning notice. Grass cells carry terrain PRADERA on the logic map, and grass
 // that burns out turns them NORMAL.
 #include <cstdint>
+#include <vector>
 
 #include "base/Matriz2D.h"
 #include "base/VectorDinamico.h"
@@ -23,6 +24,9 @@ struct TDefUnidad;
 // Cell byte of intact grass that every civilization believes in.
 constexpr uint8_t kCeldaPraderaIntacta = 0xFF;
 constexpr int kMaxCivilizacionesPradera = 8;
+// Saved games keep which cells' grass still stands from this version on: grass that burnt
+// where nobody saw it is still believed in, and older saves bring it back on load.
+constexpr int32_t kVersionPraderaEnPie = 12;
 
 class CZonaPradera {
 public:
@@ -109,8 +113,16 @@ private:
     [[nodiscard]] int SerializarEntes(CArchivo* archivo, CContextoSerializacion* contexto);
     [[nodiscard]] int SerializarTabla(CArchivo* archivo);
     [[nodiscard]] int SerializarCeldas(CArchivo* archivo);
-    // Gives every cell of the rectangle its terrain after a load.
-    void AplicarTerreno();
+    // Per cell of the rectangle, row by row, one byte: 1 where the grass stands (the cell's
+    // terrain is PRADERA), else 0; on load the logic map follows it. A save older than its
+    // version has none, and the logic map then follows the cell bytes.
+    [[nodiscard]] int SerializarEnPie(CArchivo* archivo);
+    // The marks of every cell from the logic map (all 0 without one).
+    std::vector<uint8_t> MarcasEnPie() const;
+    bool EstaEnPie(int x, int z) const;
+    // Gives every cell of the rectangle its terrain after a load: grass where enPie holds.
+    template <class F>
+    void AplicarTerreno(F enPie);
 
     bool inicializada = false;
     CMundo* mundo = nullptr;

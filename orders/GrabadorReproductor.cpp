@@ -384,7 +384,8 @@ int32_t CGrabadorReproductor::EscribirCabeceraPartida(const TCabeceraPartida& ca
 
 // Strings are read with their destination's room; a file that ends inside the header fails.
 int32_t CGrabadorReproductor::LeerCabeceraDeFichero(CFichero* f, TCabeceraPartida* cabecera) {
-    if (f->LeerEntero() != kVersionPartida) {
+    const int32_t version = f->LeerEntero();
+    if (version < kVersionPartidaMinima || version > kVersionPartida) {
         return 1;
     }
     const int32_t saltar = f->LeerEntero();
@@ -412,12 +413,15 @@ int32_t CGrabadorReproductor::LeerCabeceraDeFichero(CFichero* f, TCabeceraPartid
         return 1;
     }
     PonerSaltarBloques(saltar != 0);
+    PonerVersion(version);
     return 0;
 }
 
 int32_t CGrabadorReproductor::SerializarCabeceraPartida() {
     auto cabecera = std::make_unique<TCabeceraPartida>();
     if (Escribiendo()) {
+        // A game loaded from an older file is saved in the current form.
+        PonerVersion(kVersionPartida);
         RellenarCabeceraPartida(cabecera.get());
         return EscribirCabeceraPartida(*cabecera);
     }

@@ -24,9 +24,9 @@ class IConfiguracionJuego;
 class IMiniaturaPartida;
 class IModoJuego;
 
-// Saved games carry the interface block from version 10 on, and the preview's record and the
-// camera's end-of-flight flag from 11 on; sequences hold orders only and stay at 9.
-constexpr int32_t kVersionPartida = 11;
+// The oldest saved games that still load (kVersionPartida is the current one); sequences hold
+// orders only and stay at 9.
+constexpr int32_t kVersionPartidaMinima = 11;
 constexpr int32_t kVersionSecuencia = 9;
 constexpr int kTamTextoPartida = 256;
 // The preview: 160 x 120 pixels of 4 bytes.

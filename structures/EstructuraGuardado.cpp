@@ -253,7 +253,10 @@ void CEstructura::SerializarObstaculo(CArchivo* archivo, CContextoSerializacion*
                                       int* resultado) {
     CPaso paso(archivo, resultado);
     CMundo* mundo = DarMundo();
-    CObstaculo* obstaculo = !paso.Leyendo() && EsObstaculo() && mundo
+    // Whatever obstacle the structure holds is saved, not only one its definition asks for: a
+    // builder's scaffold gets one whatever its definition says, and the world's obstacle list
+    // names it.
+    CObstaculo* obstaculo = !paso.Leyendo() && mundo && idObstaculo >= 0
                                 ? mundo->BuscarObstaculo(idObstaculo)
                                 : nullptr;
     if (!paso.Presencia(obstaculo != nullptr) || !paso.Presencia(true)) {

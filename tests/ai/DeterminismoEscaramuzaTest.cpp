@@ -14,7 +14,7 @@
 #include "base/AleatorioProceso.h"
 #include "orders/Aleatorio.h"
 #include "tests/ai/MundoEscaramuzaPrueba.h"
-#include "tests/app/SumaMundo.h"
+#include "tests/ai/HuellaEscaramuzaPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/GuardadoMundoPrueba.h"
@@ -42,27 +42,8 @@ protected:
                std::to_string(getpid()) + ".sav";
     }
 
-    // The world's saved block without what only this machine's player keeps, then the game
-    // generator's seed.
     static prueba::TBytesArchivo Huella(CMundo& mundo) {
-        prueba::TBytesArchivo bytes;
-        {
-            suma_mundo::CSinVistaLocal sinVistaLocal(mundo);
-            bytes = GuardarMundo(&mundo, Ruta("bytes"));
-        }
-        EXPECT_FALSE(bytes.empty()) << "the world refused its own save";
-        const uint32_t semilla = DarSemillaAleatorio();
-        for (int b = 0; b < 4; b++) {
-            bytes.push_back(static_cast<uint8_t>(semilla >> (8 * b)));
-        }
-        return bytes;
-    }
-
-    // Ticks of the world from where it stands up to the tick.
-    static void Jugar(CMundo& mundo, int hasta) {
-        while (mundo.DarTicks() < hasta) {
-            mundo.Actualizar();
-        }
+        return prueba::HuellaEscaramuza(mundo, Ruta("bytes"));
     }
 
     // The skirmish from its start, with the process generator so seeded and that civilization
@@ -77,12 +58,12 @@ protected:
         if (!escaramuza.Listo()) {
             return {};
         }
-        Jugar(escaramuza.Mundo(), kTickGuardado);
+        prueba::JugarEscaramuza(escaramuza.Mundo(), kTickGuardado);
         if (guardar) {
             EXPECT_FALSE(GuardarMundo(&escaramuza.Mundo(), Ruta("guardada")).empty());
             semillaGuardada = DarSemillaAleatorio();
         }
-        Jugar(escaramuza.Mundo(), kTicks);
+        prueba::JugarEscaramuza(escaramuza.Mundo(), kTicks);
         int objetivos = 0;
         prueba::CMundoEscaramuzaIA::ParaCadaObjetivo(
             escaramuza.Mundo(), [&](int, const CObjetivo&) { objetivos++; });
@@ -98,7 +79,7 @@ protected:
         EXPECT_EQ(CargarMundo(&mundo, Ruta("guardada")), 0);
         EXPECT_EQ(mundo.DarTicks(), kTickGuardado);
         PonerSemillaAleatorio(semillaGuardada);
-        Jugar(mundo, kTicks);
+        prueba::JugarEscaramuza(mundo, kTicks);
         prueba::TBytesArchivo bytes = Huella(mundo);
         mundo.Descargar();
         return bytes;

@@ -17,6 +17,7 @@
 #include "gui/DialogoPopupGUI.h"
 #include "gui/EventoGUI.h"
 #include "gui/StaticGUI.h"
+#include "map/ZonaPradera.h"
 #include "orders/Aleatorio.h"
 #include "orders/MiniaturaPartida.h"
 #include "tests/app/PartidaPrueba.h"
@@ -101,7 +102,7 @@ TEST_F(GrabadorTest, TheHeaderNamesTheGameAndThePreviewEndsTheFile) {
 }
 
 // Version 9 files predate the interface block and version 10 ones the preview's record: they are
-// refused by their version, before any section is read.
+// refused by their version, before any section is read. Version 11 ones still read.
 TEST_F(GrabadorTest, OlderVersionsAreRefusedByTheirHeader) {
     CModoAplicacionJuego modo;
     Empezar(modo);
@@ -121,6 +122,12 @@ TEST_F(GrabadorTest, OlderVersionsAreRefusedByTheirHeader) {
         EXPECT_NE(escritorio.cajas[0].texto.find("(cabecera)"), std::string::npos)
             << escritorio.cajas[0].texto;
     }
+    // Version 11 files lack only the meadows' standing grass, which their load does without.
+    std::string once = sana;
+    PonerEntero(once, 0, kVersionPraderaEnPie - 1);
+    Escribir(Ruta("Savegame", "Vieja.gam"), once);
+    TCabeceraPartida cabecera;
+    EXPECT_EQ(Grabador(modo)->LeerCabeceraPartida("Savegame\\Vieja", &cabecera), 0);
 }
 
 TEST_F(GrabadorTest, AfterALoadTheNextRandomDrawIsTheOneThatFollowedTheSave) {

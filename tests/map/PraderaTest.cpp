@@ -550,3 +550,52 @@ TEST_F(GuardadoPraderaTest, AnotherCountOfViewsOrDelaysFailsTheLoad) {
     EXPECT_EQ(Pasar(&cargado, false, &contextoOtro), 0) << "the undamaged form loads";
     EXPECT_EQ(cargado.DarFuego(), ente->DarFuego());
 }
+
+// Grass that burnt out where nobody saw it is still believed in: the save keeps that it no
+// longer stands, so the loaded map has no grass there. A save of the older form keeps only the
+// beliefs and loads as it always did; a standing mark other than 0 or 1 is a damaged block.
+TEST_F(GuardadoPraderaTest, GrassBurntUnseenStaysBurntAfterALoad) {
+    AnyadirCivilizacion(0, false);
+    AnyadirCivilizacion(1, false);
+    CZonaPradera zona;
+    CrearPradera(&zona, 5, 6, {"##"});
+    CEnteCasilla* ente = zona.DarEnteCasilla(5, 6, 1);
+    ASSERT_NE(ente, nullptr);
+    ASSERT_TRUE(ente->Danyar(kVidaPradera, kDanyoFuego));
+    zona.Actualizar();
+    ASSERT_EQ(zona.DarCelda(5, 6), kCeldaPraderaIntacta) << "nobody saw it burn";
+    ASSERT_EQ(mundo.DarMapa().DarTerreno(5, 6), NORMAL);
+
+    struct TCaso {
+        int32_t version;
+        uint8_t terrenoQuemada;
+    };
+    const TCaso casos[] = {{kVersionPartida, NORMAL}, {kVersionPraderaEnPie - 1, PRADERA}};
+    std::vector<prueba::TBytesArchivo> guardados;
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.version);
+        const auto pasar = [&](CZonaPradera* objeto, bool escribir, CContextoSerializacion* c) {
+            return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+                archivo->PonerVersion(caso.version);
+                return objeto->Serializar(archivo, c);
+            });
+        };
+        ASSERT_EQ(pasar(&zona, true, &contexto), 0);
+        guardados.push_back(prueba::Leer(ruta));
+        CZonaPradera cargada;
+        ASSERT_EQ(pasar(&cargada, false, &contextoOtro), 0);
+        EXPECT_EQ(otro.DarMapa().DarTerreno(5, 6), caso.terrenoQuemada);
+        EXPECT_EQ(DarTipoTerreno(otro.DarMapa().DarPalabra(5, 6, true)), caso.terrenoQuemada);
+        EXPECT_EQ(otro.DarMapa().DarTerreno(6, 6), PRADERA) << "the neighbour stands";
+    }
+    ASSERT_EQ(guardados[0].size(), guardados[1].size() + 2) << "one standing mark a cell";
+    EXPECT_TRUE(std::equal(guardados[1].begin(), guardados[1].end(), guardados[0].begin()))
+        << "the older form is the newer one without the marks";
+
+    prueba::TBytesArchivo danyado = guardados[0];
+    danyado[danyado.size() - 2] = 2;
+    prueba::Escribir(ruta, danyado);
+    CZonaPradera cargada;
+    EXPECT_EQ(Pasar(&cargada, false, &contextoOtro), 1);
+    EXPECT_FALSE(cargada.EstaInicializada());
+}

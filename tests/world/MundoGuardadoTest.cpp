@@ -12,11 +12,15 @@
 
 #include "base/Archivo.h"
 #include "defs/DefArma.h"
+#include "map/EnteCasilla.h"
 #include "map/MapaLogico.h"
 #include "map/Obstaculo.h"
+#include "map/ZonaPradera.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/Proyectil.h"
+#include "orders/Aleatorio.h"
 #include "tests/base/ArchivoPrueba.h"
+#include "tests/base/PasoArchivo.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
@@ -24,6 +28,7 @@
 #include "troops/Tropa.h"
 #include "world/Ente.h"
 #include "world/GeneradorParticulas.h"
+#include "world/ContextoSerializacion.h"
 #include "world/ILluvia.h"
 #include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
@@ -57,6 +62,15 @@ void Poner32(prueba::TBytesArchivo* bytes, long posicion, uint32_t valor) {
     for (int i = 0; i < 4; i++) {
         (*bytes)[static_cast<size_t>(posicion) + i] = static_cast<uint8_t>(valor >> (8 * i));
     }
+}
+
+// The world's pass over the file in that direction with an archive of that format version.
+int PasarMundoVersion(CMundo* mundo, bool escribir, const std::string& ruta, int32_t version) {
+    CContextoSerializacion contexto;
+    return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+        archivo->PonerVersion(version);
+        return mundo->Serializar(archivo, &contexto);
+    });
 }
 
 class CEnteNuevo : public CEnte {
@@ -162,6 +176,67 @@ TEST_F(MundoGuardadoTest, SavingALoadedWorldGivesTheSameBytes) {
         EXPECT_EQ(cargado.DarMapaVisibilidad(i)->DarDuenyo(), cargado.DarCivilizaciones()[i]);
     }
     cargado.Cerrar();
+}
+
+// A meadow cell set on fire where no side sees it burns out still believed in: a game saved
+// then loads with the cell burnt, and played on gives the bytes of the game never saved.
+TEST_F(MundoGuardadoTest, AMeadowBurntWhereNobodySawItPlaysOnAfterALoadAsTheUnbrokenGame) {
+    constexpr int kTicksHastaQuemarse = 400;
+    constexpr int kTicksTrasGuardar = 100;
+    mundo.CrearMapasVisibilidad(true, mundo.DarCivilizaciones().DarNumElementos());
+    mundo.Actualizar();
+    ASSERT_GT(mundo.DarPraderas().DarNumElementos(), 0);
+    CZonaPradera* zona = mundo.DarPraderas()[0];
+    int x = zona->DarOrigenX();
+    int z = zona->DarOrigenZ();
+    for (int i = 0; i < zona->DarFilas() * zona->DarColumnas(); i++) {
+        x = zona->DarOrigenX() + i % zona->DarColumnas();
+        z = zona->DarOrigenZ() + i / zona->DarColumnas();
+        if (zona->DarCelda(x, z) == kCeldaPraderaIntacta) {
+            break;
+        }
+    }
+    ASSERT_EQ(zona->DarCelda(x, z), kCeldaPraderaIntacta);
+    CEnteCasilla* fuego = zona->DarEnteCasilla(x, z, 1);
+    ASSERT_NE(fuego, nullptr);
+    fuego->AnyadirFuego(kFuegoMaximo);
+    fuego->Encender();
+    const int limite = mundo.DarTicks() + kTicksHastaQuemarse;
+    while (mundo.DarMapa().DarTerreno(x, z) == PRADERA && mundo.DarTicks() < limite) {
+        mundo.Actualizar();
+    }
+    ASSERT_EQ(mundo.DarMapa().DarTerreno(x, z), NORMAL) << "the grass burnt out";
+    ASSERT_EQ(zona->DarCelda(x, z), kCeldaPraderaIntacta) << "and nobody saw it";
+
+    const prueba::TBytesArchivo guardada = GuardarMundo(&mundo, Ruta("a.sav"));
+    ASSERT_FALSE(guardada.empty());
+    // The same save in the form before the standing grass, which has only the beliefs.
+    constexpr int32_t kVersionVieja = kVersionPraderaEnPie - 1;
+    ASSERT_EQ(PasarMundoVersion(&mundo, true, Ruta("vieja.sav"), kVersionVieja), 0);
+    const uint32_t semilla = DarSemillaAleatorio();
+    const int hasta = mundo.DarTicks() + kTicksTrasGuardar;
+    while (mundo.DarTicks() < hasta) {
+        mundo.Actualizar();
+    }
+    const prueba::TBytesArchivo seguida = GuardarMundo(&mundo, Ruta("b.sav"));
+
+    CMundo cargado;
+    ASSERT_EQ(Cargar(&cargado, guardada), 0);
+    EXPECT_EQ(cargado.DarMapa().DarTerreno(x, z), NORMAL);
+    PonerSemillaAleatorio(semilla);
+    while (cargado.DarTicks() < hasta) {
+        cargado.Actualizar();
+    }
+    EXPECT_EQ(PrimeraDiferencia(GuardarMundo(&cargado, Ruta("c.sav")), seguida), -1);
+    cargado.Cerrar();
+
+    // It still loads, with the cell back to grass as such saves always brought it.
+    CMundo viejo;
+    viejo.PonerConfiguracion(&configuracion);
+    viejo.PonerModoJuego(&modoCargado);
+    EXPECT_EQ(PasarMundoVersion(&viejo, false, Ruta("vieja.sav"), kVersionVieja), 0);
+    EXPECT_EQ(viejo.DarMapa().DarTerreno(x, z), PRADERA);
+    viejo.Cerrar();
 }
 
 // A game saved as the mission starts loads onto the very ground it started on: the meadow cells,
