@@ -79,7 +79,7 @@ std::string PrepararRaiz() {
                          fuzz::EscribirTexto(def / "DefAgrupamientos.dat", kAgrupamientos) &&
                          // Read again by a saved game's AI data; no troop type or combat
                          // parameter set is needed.
-                         fuzz::EscribirTexto(def / "defTipoTropas.dat", "") &&
+                         fuzz::EscribirTexto(def / "defTipoTropas.dat", fuzz::kTiposTropaMinimos) &&
                          fuzz::EscribirTexto(def / "ParamsCombate.dat", "") &&
                          fuzz::EscribirTexto(raiz / kFicheroMision, kMision) &&
                          EscribirBytes(raiz / "Mapas" / "F" / "F.log", MapaLogico()) &&
