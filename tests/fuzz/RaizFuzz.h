@@ -53,6 +53,11 @@ inline bool EscribirTexto(const std::filesystem::path& ruta, const char* texto) 
     return std::fclose(f) == 0 && escrito;
 }
 
+// A compositions file with one composition: a file without any fails its load, as one that
+// defines nothing.
+constexpr const char kAgrupamientosMinimos[] =
+    "{\r\n*GRUPO { *NOMBRE DEFAULT *UNIDAD { *TIPO S *PESO 1 } }\r\n}\r\n";
+
 // A troop types file with one type of no race: it loads, and the AI finds no type in it.
 constexpr const char kTiposTropaMinimos[] = "{\r\n*DEFTIPOTROPA { *NOMBRE NINGUNO }\r\n}\r\n";
 
