@@ -78,8 +78,8 @@ struct TDefSonido {
 uint32_t CodigoDeNombre(const char* nombre);
 
 // Reads a definition file and appends its definitions to the global list. Non-zero when the file
-// cannot be opened (the list then stays as it was) or nests too deep, otherwise the result of its
-// last top-level item.
+// cannot be opened (the list then stays as it was), nests too deep or holds no item, otherwise
+// the result of its last top-level item.
 [[nodiscard]] int CargarDefinicionesSonido(const char* fichero);
 // The first global definition whose code is the name's; null unless the name has exactly four
 // characters.

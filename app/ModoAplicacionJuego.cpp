@@ -401,7 +401,11 @@ uint32_t CModoAplicacionJuego::DarFlagsEngine() const {
 }
 
 int32_t CModoAplicacionJuego::DarDificultad() const {
-    return DarConfiguracion()->LEVEL_SP;
+    return dificultadSecuencia.value_or(DarConfiguracion()->LEVEL_SP);
+}
+
+void CModoAplicacionJuego::PonerDificultadSecuencia(std::optional<int32_t> nivel) {
+    dificultadSecuencia = nivel;
 }
 
 int32_t CModoAplicacionJuego::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -12,6 +12,7 @@
 // countdown and result dialog, records the result for the menus and routes chat lines.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/ModoAplicacion.h"
 #include "interface/ModoJuegoInterfaz.h"
@@ -170,8 +171,9 @@ public:
     CControladorMenusJuego* DarMenuJuego() const { return menuJuego.get(); }
 
     // --- mission start ---
-    // Starts the mission of the settings: 0, the message box's answer when the mission cannot be
-    // loaded, or the world's error.
+    // Starts the mission of the settings, from the generator's first state like every new game
+    // and replay: 0, the message box's answer when the mission cannot be loaded, or the world's
+    // error.
     int32_t IniciarMision();
     // Loads the mission of the settings into the world and prepares the game: 0, 1 when the
     // mission cannot be loaded, or another error of the world.
@@ -287,7 +289,9 @@ public:
 
     // --- IConfiguracionJuego ---
     uint32_t DarFlagsEngine() const override;
+    // The level of the sequence being replayed, else the player's.
     int32_t DarDificultad() const override;
+    void PonerDificultadSecuencia(std::optional<int32_t> nivel) override;
     // The recorder's (ModoAplicacionJuegoGrabador.cpp).
     const char* DarFicheroMisionPartida() const override;
     void PonerFicheroMisionPartida(const char* fichero) override;
@@ -431,6 +435,8 @@ private:
     int32_t cuentaFinal = 0;
     bool victoria = false;
     bool misionTerminada = false;
+    // The level the replayed sequence was recorded at; none outside a replay.
+    std::optional<int32_t> dificultadSecuencia;
     int32_t tipoPeticion = PETICION_NINGUNA;
     bool vueltaPedida = false;
     int32_t valorPeticion = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
+#include "orders/Aleatorio.h"
 #include "orders/ConexionDirectPlay.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
@@ -206,6 +207,17 @@ int32_t CModoAplicacionJuego::IniciarMision() {
     if (HayOpcionLineaComandos("motoropt")) flagsDebug |= DEPURACION_MOTOR_OPT;
     if (MapaDebug()) flagsDebug |= DEPURACION_MAPA;
     victoria = false;
+    // A game that ran before in this mode has moved the generator on, and taking its world down
+    // draws from it too; a sequence stores no state of its own, so its recording and every
+    // replay of it start from the same first state, once that world is gone.
+    if (mundo != nullptr) {
+        mundo->Cerrar();
+    }
+    static_cast<void>(PonerSemillaAleatorio(1));
+    // A game that is not a replay is played at the player's level.
+    if (!ReproduciendoSecuencia()) {
+        dificultadSecuencia.reset();
+    }
     static_cast<void>(grabador->EmpezarGrabacion());
     if (RedIniciada() && EnSesionRed()) {
         return IniciarMisionRed();

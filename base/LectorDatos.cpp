@@ -16,6 +16,7 @@ namespace {
 // LeerByte's value at the end of the file.
 constexpr int kFinFichero = -1;
 constexpr int kRetornoCarro = '\r';
+constexpr int kSaltoLinea = '\n';
 
 bool EsSeparador(int c) {
     return c >= 0 && c <= ' ';
@@ -202,7 +203,7 @@ void CLectorDatos::DevolverByte() {
     }
 }
 
-// One character with the comments taken out: a line comment yields the CR that ends it, a block
+// One character with the comments taken out: a line comment yields a CR for the line end, a block
 // comment a separator.
 int CLectorDatos::LeerCaracter(bool enComillas) {
     const int c = LeerByte();
@@ -224,12 +225,13 @@ int CLectorDatos::LeerCaracter(bool enComillas) {
     return '/';
 }
 
-// Files are written with CR LF: only the CR ends the comment.
+// Files are written with CR LF, whose CR ends the comment; a file edited here has LF alone, which
+// ends it as well (else everything after the first comment would vanish).
 void CLectorDatos::SaltarComentarioLinea() {
     int c;
     do {
         c = LeerByte();
-    } while (c != kRetornoCarro && c != kFinFichero);
+    } while (c != kRetornoCarro && c != kSaltoLinea && c != kFinFichero);
 }
 
 // A "*/" inside a quoted stretch (closed by a quote or a CR) does not end the comment.

@@ -2,7 +2,7 @@
 // Reader of the keyword text data files (definitions, profiles, catalogues, cursors, layouts):
 //
 //     {
-//         *KEYWORD value "quoted value" 0x1F 2.5     // comment up to the next CR
+//         *KEYWORD value "quoted value" 0x1F 2.5     // comment up to the next CR or LF
 //         *BLOCK "name"
 //         {
 //             *INNER 1 /* block comment */

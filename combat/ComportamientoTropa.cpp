@@ -267,7 +267,9 @@ void CComportamientoTropa::Atacar(int32_t id, bool visto) {
         return;
     }
     CTropa* otra = BuscarTropa(id);
-    // A centurion told to attack a troop of its own side protects it; an enemy it fights.
+    // A centurion's attack order on a troop of its own side (or an ally's) is how it is set to
+    // protect that troop; an enemy troop it fights like any other troop, as protecting the enemy
+    // would shield the troop the player wants beaten.
     if (tropa->DarDefUnidad() && tropa->DarDefUnidad()->tipoEspecial == kEspecialCenturion &&
         otra && CivilizacionesAliadas(tropa->DarCivilizacion(), otra->DarCivilizacion())) {
         Proteger(id);

@@ -47,7 +47,7 @@ public:
 // compositions are then loaded), or the read status.
 [[nodiscard]] int CargarAgrupamientos(CMundo* mundo);
 // Reads a compositions file into the list; the first composition that fails ends it. Returns 0
-// or that status.
+// or that status; 1 for a file without a composition.
 [[nodiscard]] int LeerFicheroAgrupamientos(const char* fichero);
 // Frees every composition when loaded, and clears the loaded flag.
 void LiberarAgrupamientos();

@@ -3,7 +3,7 @@
 // *INCLUDE reads further files in place.
 
 // Reads a definition file and the files it includes. A failing record is discarded and reading
-// goes on; the result is the status of the last record or *INCLUDE read (0 for a file with
+// goes on; the result is the status of the last record or *INCLUDE read (1 for a file with
 // none), or the open's status when the file cannot be opened.
 [[nodiscard]] int CargarFicheroDefiniciones(const char* fichero);
 

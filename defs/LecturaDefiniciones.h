@@ -184,7 +184,8 @@ template <int N, class F>
 
 // Opens a data file (unknown keywords not reported), registers the table and hands every known
 // keyword to leer(id, lector), until the file ends or, with pararAlFallar, until leer fails.
-// Returns the open's status, or the status of the last keyword read (0 for none).
+// Returns the open's status, or the status of the last keyword read; 1 for a file without a known
+// keyword, which defines nothing (a file of another kind, or one the reader cannot make out).
 template <int N, class F>
 [[nodiscard]] int LeerFicheroDatos(const char* fichero, const TPalabraClave (&tabla)[N],
                                    bool pararAlFallar, F leer) {
@@ -194,14 +195,16 @@ template <int N, class F>
         return estado;
     }
     RegistrarClaves(&lector, tabla);
+    bool definido = false;
     int32_t id;
     while (!(pararAlFallar && estado != 0) && lector.SiguientePalabraClave(&id)) {
         if (id != kIdPalabraDesconocida) {
             estado = leer(id, &lector);
+            definido = true;
         }
     }
     lector.Cerrar(true);
-    return estado;
+    return definido ? estado : 1;
 }
 
 // Counts the files being read inside one another while it lives. A file that would nest deeper

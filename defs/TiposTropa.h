@@ -131,7 +131,8 @@ public:
     CLista<CDefBloqueTropas*> bloques;  // owned
 };
 
-// Reads "Def\defTipoTropas.dat". Returns 0, or 1 when it cannot be opened or a record fails.
+// Reads "Def\defTipoTropas.dat". Returns 0, or 1 when it cannot be opened, holds no troop type
+// or block, or a record fails.
 [[nodiscard]] int CargarTiposTropa(CTiposTropa* tipos);
 // Reads a troop types file. Returns 0 (the object is then loaded) or 1.
 [[nodiscard]] int LeerFicheroTiposTropa(CTiposTropa* tipos, const char* fichero);

@@ -117,7 +117,8 @@ public:
     int32_t numJugadoresPartida = 0;
 
     // Run-time state, never stored in profiles.
-    int32_t ModoGrabacionRed = 0;  // 0 none, 2 record a ".sec" sequence
+    // The network game's sequence setting: 0 none, 1 record, 2 replay the mission's ".sec".
+    int32_t ModoGrabacionRed = 0;
     int32_t TipoPartida = kPartidaMision;
     // The game that ended left its results for the menus' statistics screens.
     bool resultadoRegistrado = false;

@@ -23,12 +23,9 @@ constexpr const char* kTextoStart = "LTEXT_GUI_START";
 constexpr const char* kTextoStop = "LTEXT_GUI_STOP";
 constexpr const char* kCuenta[] = {"CountDownI", "CountDownII", "CountDownIII", "CountDownIV",
                                    "CountDownV"};
-// The recording choices of "GrabaCarga" in the order a click walks them, with the mode each sets.
-struct TGrabacion {
-    const char16_t* texto;
-    int32_t modo;
-};
-constexpr TGrabacion kGrabaciones[] = {{u"Grabar", 2}, {u"Cargar", 0}, {u"NG/NC", 1}};
+// The sequence choices of "GrabaCarga" in the order a click walks them; each one's index is the
+// sequence setting it stands for: none, record, replay (which the game manager acts on).
+constexpr const char16_t* kGrabaciones[] = {u"NG/NC", u"Grabar", u"Cargar"};
 // Room of a message of the setup: names and races are at most 255 characters.
 constexpr int32_t kTamMensaje = 1200;
 // Characters of a chat line, colour codes included.
@@ -67,7 +64,7 @@ void CMenuPartidaRed::HijosCreados() {
     CMenuJugadores::HijosCreados();
     CConfiguracion* config = DarConfiguracion();
     config->LiberarJugadoresPartida();
-    config->ModoGrabacionRed = 0;
+    PonerGrabacion(0);
     PrepararFilas();
     local = nullptr;
     idHost = -1;
@@ -998,20 +995,18 @@ void CMenuPartidaRed::ElegirLinea() {
     ComprobarListos();
 }
 
+// The setting is what the button walks from, so that its text and the setting never part.
 void CMenuPartidaRed::CambiarGrabacion() {
-    CControlGUI* boton = BuscarHijo("GrabaCarga");
-    if (boton == nullptr) {
-        return;
+    const int32_t actual = DarConfiguracion()->ModoGrabacionRed;
+    const bool conocida = actual >= 0 && actual < int32_t(std::size(kGrabaciones));
+    PonerGrabacion(conocida ? (actual + 1) % int32_t(std::size(kGrabaciones)) : 0);
+}
+
+void CMenuPartidaRed::PonerGrabacion(int32_t modo) {
+    DarConfiguracion()->ModoGrabacionRed = modo;
+    if (CControlGUI* boton = BuscarHijo("GrabaCarga")) {
+        boton->PonerTextoW(kGrabaciones[modo]);
     }
-    size_t actual = 0;
-    const int32_t n = int32_t(std::size(kGrabaciones));
-    while (int32_t(actual) < n && (boton->DarTexto() == nullptr ||
-                                   std::u16string(boton->DarTexto()) != kGrabaciones[actual].texto)) {
-        actual++;
-    }
-    const TGrabacion& siguiente = kGrabaciones[(actual + 1) % size_t(n)];
-    boton->PonerTextoW(siguiente.texto);
-    DarConfiguracion()->ModoGrabacionRed = siguiente.modo;
 }
 
 void CMenuPartidaRed::AnyadirCPU() {

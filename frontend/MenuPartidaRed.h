@@ -98,7 +98,10 @@ private:
     void ElegirLinea();
     void PrevisualizarMapa(const char* fichero);
     void MostrarMapaHost(const char* fichero, bool tomarLimite);
+    // The next sequence setting, after a click of "GrabaCarga".
     void CambiarGrabacion();
+    // The sequence setting (0 none, 1 record, 2 replay) and the button's text that shows it.
+    void PonerGrabacion(int32_t modo);
     void AnyadirCPU();
     void EnviarChat();
     void AnyadirLineaChat(const TJugadorMenu& autor, const char16_t* texto);

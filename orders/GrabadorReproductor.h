@@ -24,10 +24,12 @@ class IConfiguracionJuego;
 class IMiniaturaPartida;
 class IModoJuego;
 
-// The oldest saved games that still load (kVersionPartida is the current one); sequences hold
-// orders only and stay at 9.
+// The oldest saved games that still load (kVersionPartida is the current one). Sequences carry
+// the difficulty level they were recorded at from version 10 on; one of 9 still replays, at the
+// player's own level.
 constexpr int32_t kVersionPartidaMinima = 11;
-constexpr int32_t kVersionSecuencia = 9;
+constexpr int32_t kVersionSecuencia = 10;
+constexpr int32_t kVersionSecuenciaSinNivel = 9;
 constexpr int kTamTextoPartida = 256;
 // The preview: 160 x 120 pixels of 4 bytes.
 constexpr int32_t kAnchoMiniatura = 160;
@@ -216,6 +218,8 @@ private:
     int32_t CargarSecuencia(const char* fichero, char* fecha, char* hora, int32_t* tickFinal);
     int32_t LeerCabeceraSecuenciaBuffer(IConfiguracionJuego* configuracion, char* fecha,
                                         char* hora, int32_t* tickFinal);
+    // Tells the user, before its replay, that a sequence without its level plays at theirs.
+    void AvisarSecuenciaSinNivel() const;
     void LeerSiguienteRegistro();
     void EjecutarRegistro();
     void VolcarSecuencia(int32_t desde);
@@ -228,6 +232,8 @@ private:
     // Where the played order block ends; 0 once its orders have all run.
     int32_t finOrdenes = 0;
     int32_t semillaCargada = 1;
+    // Whether the last sequence header read carried its difficulty level.
+    bool secuenciaConNivel = true;
     bool falloCargaVisto = true;
     int32_t ordenesGrabadas = 0;
     CCodificadorOrdenes codificadorGrabacion;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/Fichero.h"
@@ -112,7 +113,9 @@ private:
     }
 
     void Cabecera() {
-        Exigir(Entero() == kVersionSecuencia, "versi\xF3n");
+        const int32_t version = Entero();
+        Exigir(version == kVersionSecuencia || version == kVersionSecuenciaSinNivel,
+               "versi\xF3n");
         Entero();
         Texto(nullptr, false);
         Texto(nullptr, false);
@@ -123,6 +126,7 @@ private:
                "misi\xF3n fuera de los datos");
         Byte();
         if (Byte() != 0) Texto(nullptr, true);
+        if (version == kVersionSecuencia) Entero();
         const int32_t jugadores = Entero();
         Exigir(jugadores >= 0 && jugadores <= kMaxJugadoresPartida, "n\xFAmero de jugadores");
         for (int32_t i = 0; ok && i < jugadores; i++) {
@@ -264,6 +268,7 @@ void CGrabadorReproductor::EscribirCabeceraSecuencia(const char* fecha, const ch
     const char16_t* catalogo = configuracion ? configuracion->DarNombreMisionCatalogo() : nullptr;
     grabacion.EscribirByte(catalogo ? 1 : 0);
     if (catalogo) grabacion.EscribirCadenaW(catalogo);
+    grabacion.EscribirEntero(configuracion ? configuracion->DarDificultad() : 0);
     const int32_t numJugadores = configuracion ? configuracion->DarNumJugadoresPartida() : 0;
     const TJugadorPartida* jugadores = configuracion ? configuracion->DarJugadoresPartida() : nullptr;
     grabacion.EscribirEntero(jugadores ? numJugadores : 0);
@@ -460,6 +465,9 @@ int32_t CGrabadorReproductor::CargarSecuencia(const char* fichero, char* fecha, 
         reproduccion.End();
         return 1;
     }
+    if (!secuenciaConNivel) {
+        AvisarSecuenciaSinNivel();
+    }
     reproduccion.LeerBloque();
     finOrdenes = reproduccion.DarInicioBloque() + reproduccion.DarTamanoBloque();
     reproduciendo = true;
@@ -480,12 +488,26 @@ int32_t CGrabadorReproductor::CargarSecuencia(const char* fichero, char* fecha, 
     return 0;
 }
 
+// An older sequence plays at the player's level, which may not be the one it was recorded at;
+// it may then take another course than the recorded game did.
+void CGrabadorReproductor::AvisarSecuenciaSinNivel() const {
+    char texto[2 * kTamTextoPartida];
+    std::snprintf(texto, sizeof texto,
+                  "La secuencia %s no guarda su nivel de dificultad: se reproduce con el del "
+                  "jugador",
+                  nombre);
+    MostrarMensaje(texto, "Aviso", kMensajeAviso);
+}
+
 // The header was checked with the whole file: its values are read as they stand.
 int32_t CGrabadorReproductor::LeerCabeceraSecuenciaBuffer(IConfiguracionJuego* configuracion,
                                                           char* fecha, char* hora,
                                                           int32_t* tickFinal) {
-    if (reproduccion.LeerBloque() != kBloqueCabeceraSecuencia ||
-        reproduccion.LeerEntero() != kVersionSecuencia) {
+    if (reproduccion.LeerBloque() != kBloqueCabeceraSecuencia) {
+        return 1;
+    }
+    const int32_t version = reproduccion.LeerEntero();
+    if (version != kVersionSecuencia && version != kVersionSecuenciaSinNivel) {
         return 1;
     }
     const int32_t tick = reproduccion.LeerEntero();
@@ -498,6 +520,9 @@ int32_t CGrabadorReproductor::LeerCabeceraSecuenciaBuffer(IConfiguracionJuego* c
     char16_t catalogo[kTamTextoPartida] = {};
     const bool deCatalogo = reproduccion.LeerByte() != 0;
     if (deCatalogo) reproduccion.LeerCadenaW(catalogo, kTamTextoPartida);
+    secuenciaConNivel = version == kVersionSecuencia;
+    const std::optional<int32_t> nivel =
+        secuenciaConNivel ? std::optional<int32_t>(reproduccion.LeerEntero()) : std::nullopt;
     const int32_t numJugadores = reproduccion.LeerEntero();
     TJugadorPartida* jugadores = NuevoArrayJugadores(numJugadores);
     for (int32_t i = 0; jugadores && i < numJugadores; i++) {
@@ -527,6 +552,7 @@ int32_t CGrabadorReproductor::LeerCabeceraSecuenciaBuffer(IConfiguracionJuego* c
         configuracion->PonerJugadorSkirmish(skirmish);
         configuracion->PonerMisionCatalogo(deCatalogo ? catalogo : nullptr);
         configuracion->PonerJugadoresPartida(jugadores, jugadores ? numJugadores : 0);
+        configuracion->PonerDificultadSecuencia(nivel);
     } else {
         int32_t cuenta = numJugadores;
         LiberarArrayJugadores(jugadores, cuenta);

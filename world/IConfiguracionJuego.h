@@ -5,6 +5,7 @@
 // setup, the statistics, the last recording and the profile's paths. The shell's settings
 // implement it and hand it to the world, which keeps it across missions.
 #include <cstdint>
+#include <optional>
 
 #include "orders/JugadorPartida.h"
 
@@ -23,8 +24,12 @@ public:
     virtual ~IConfiguracionJuego() = default;
 
     virtual uint32_t DarFlagsEngine() const = 0;
-    // The difficulty the player chose; a mission's variants for other difficulties are not read.
+    // The difficulty the game is played at; a mission's variants for other difficulties are not
+    // read.
     virtual int32_t DarDificultad() const = 0;
+    // The level a replayed sequence was recorded at, which the replay plays at instead of the
+    // player's; none for a sequence that does not carry it.
+    virtual void PonerDificultadSecuencia(std::optional<int32_t> /*nivel*/) {}
     // The statistics list of the last game: emptied, then filled a player at a time.
     virtual void VaciarEstadisticas() {}
     virtual void AnyadirEstadistica(const TEstadisticaJugador& /*estadistica*/) {}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 #include "ai/analysis/ConsultasTropa.h"
@@ -24,6 +25,7 @@
 #include "ai/tactics/TacticaMantenerPosicion.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
+#include "base/Texto.h"
 #include "orders/Aleatorio.h"
 #include "script/ValorScript.h"
 #include "structures/Estructura.h"
@@ -606,7 +608,7 @@ int CObjetivoAsaltarCampamento::SetParam(const CValorScript* valores, int cuenta
         const int32_t potencia = TruncarFloatScript(numero);
         potenciaOleada = potencia < 1 ? kPotenciaOleadaAsalto : potencia;
     } else if (esSinCaso("NombreGrupoGenerado") && esTexto) {
-        std::snprintf(nombreGrupoGenerado, sizeof(nombreGrupoGenerado), "%s", valor->DarTexto());
+        return PonerNombreGrupoGenerado(valor->DarTexto(), mensaje, tamMensaje);
     } else if (esSinCaso("PonMiZonaLogica") && esTexto && DarMundo()) {
         if (const TEntradaZona* entrada =
                 DarMundo()->DarListaZonas().BuscarPorNombre(valor->DarTexto())) {
@@ -624,6 +626,17 @@ int CObjetivoAsaltarCampamento::SetParam(const CValorScript* valores, int cuenta
             puntosRuta.erase(igual);
         }
     }
+    return 0;
+}
+
+// A name cut to the room would name another group, or none: it is refused whole.
+int CObjetivoAsaltarCampamento::PonerNombreGrupoGenerado(const char* nombre, char* mensaje,
+                                                         size_t tamMensaje) {
+    const std::string_view texto = nombre ? nombre : "";
+    if (texto.size() >= sizeof(nombreGrupoGenerado)) {
+        return ErrorMensajeIA(mensaje, tamMensaje, "NombreGrupoGenerado: nombre demasiado largo");
+    }
+    CopiarTextoCortado(nombreGrupoGenerado, sizeof(nombreGrupoGenerado), texto);
     return 0;
 }
 

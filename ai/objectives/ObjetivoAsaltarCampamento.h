@@ -136,6 +136,8 @@ private:
     void PonerPuedePedirRefuerzos(bool valor);
     int SetParamForzada(const CValorScript* valores, int cuenta, char* mensaje,
                         size_t tamMensaje);
+    // 0, or 1 with the message for a name that does not fit.
+    int PonerNombreGrupoGenerado(const char* nombre, char* mensaje, size_t tamMensaje);
     TSeleccionForzada& SeleccionDeOleada(int32_t oleada);
     [[nodiscard]] int SerializarCampos(CArchivo* archivo, CContextoSerializacion* contexto);
     [[nodiscard]] int SerializarTacticas(CArchivo* archivo, CContextoSerializacion* contexto);

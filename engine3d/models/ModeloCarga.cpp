@@ -27,6 +27,12 @@ constexpr size_t kTamVerticeHueso = 24;
 constexpr size_t kTamClaveRotacion = 20;
 constexpr size_t kTamClaveTransformacion = 32;
 
+}  // namespace
+
+// The reader of a model below holds one as a member; it is a class of the program like the
+// reader, kept apart by its namespace.
+namespace lectura_pba {
+
 // The bytes of the file with a reading position and the end of the chunk being read. Reading past
 // that end, or a count its bytes cannot hold, marks the cursor failed; from then on everything
 // reads as zero.
@@ -135,6 +141,10 @@ private:
     size_t fin;
     bool fallado = false;
 };
+
+}  // namespace lectura_pba
+
+namespace {
 
 // The whole file, or nothing when it is too large or cannot be read.
 bool LeerEntero(CFichero* fichero, std::vector<uint8_t>* datos) {
@@ -776,7 +786,7 @@ private:
     }
 
     CModelo& modelo;
-    CCursor cursor;
+    lectura_pba::CCursor cursor;
 };
 
 namespace {

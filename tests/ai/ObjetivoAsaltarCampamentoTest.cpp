@@ -252,6 +252,15 @@ TEST_F(ObjetivoAsaltarCampamentoTest, RoutePointsZonesAndNamesFromTheScript) {
 
     EXPECT_EQ(Poner(asalto, {"NombreGrupoGenerado", "Refuerzos"}), 0);
     EXPECT_STREQ(asalto->DarNombreGrupoGenerado(), "Refuerzos");
+    // A name without room for its end is refused, not cut; one that just fits is taken.
+    const std::string largo(kTamNombreGrupoAsalto, 'G');
+    std::string mensaje;
+    EXPECT_EQ(Poner(asalto, {"NombreGrupoGenerado", largo.c_str()}, &mensaje), 1);
+    EXPECT_NE(mensaje.find("demasiado largo"), std::string::npos) << mensaje;
+    EXPECT_STREQ(asalto->DarNombreGrupoGenerado(), "Refuerzos");
+    const std::string justo(kTamNombreGrupoAsalto - 1, 'G');
+    EXPECT_EQ(Poner(asalto, {"NombreGrupoGenerado", justo.c_str()}), 0);
+    EXPECT_EQ(asalto->DarNombreGrupoGenerado(), justo);
     EXPECT_EQ(Poner(asalto, {"PuedePedirRefuerzos", false}), 0);
     EXPECT_FALSE(asalto->DarPuedePedirRefuerzos());
 }

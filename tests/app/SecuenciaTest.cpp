@@ -11,6 +11,7 @@
 #include "base/Fichero.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ListaReproduccion.h"
+#include "orders/Aleatorio.h"
 #include "orders/CodificadorOrdenes.h"
 #include "orders/GrabadorReproductor.h"
 #include "tests/app/PartidaPrueba.h"
@@ -51,8 +52,8 @@ std::string Bloque(int32_t id, const std::string& datos) {
 }
 
 // A header block as the format gives it: players without start troops but the first, which has
-// one.
-std::string Cabecera(int32_t version, const char* mision, int32_t jugadores) {
+// one; the level the game was played at from the version that carries it.
+std::string Cabecera(int32_t version, const char* mision, int32_t jugadores, int32_t nivel = 1) {
     CBufferMensaje buffer;
     static_cast<void>(buffer.Init(256));
     buffer.EscribirEntero(version);
@@ -62,6 +63,7 @@ std::string Cabecera(int32_t version, const char* mision, int32_t jugadores) {
     buffer.EscribirCadena(mision);
     buffer.EscribirByte(1);
     buffer.EscribirByte(0);
+    if (version != kVersionSecuenciaSinNivel) buffer.EscribirEntero(nivel);
     buffer.EscribirEntero(jugadores);
     for (int32_t i = 0; i < std::min(jugadores, 2); i++) {
         buffer.EscribirByte(i == 1 ? 1 : 0);
@@ -316,6 +318,75 @@ TEST_F(GrabadorTest, ASequenceSavedMidGameReplaysUpToWhereItWasSaved) {
     }
     EXPECT_TRUE(BloqueMundo(modo.DarMundo(), raiz / "replay.bin") == mundoGuardado);
     EXPECT_NE(modo.DarMenuJuego(), nullptr) << "the end of the replay asks how to go on";
+}
+
+// A sequence replays at the level it was recorded at, whatever the player's is now; one of the
+// version before the level plays at the player's, and says so in one box.
+TEST_F(GrabadorTest, ASequenceReplaysAtTheLevelItWasRecordedAt) {
+    {
+        CModoAplicacionJuego modo;
+        DarConfiguracion()->LEVEL_SP = 2;
+        Empezar(modo);
+        EXPECT_EQ(modo.DarDificultad(), 2);
+        Jugar(modo, 20);
+        ASSERT_EQ(Grabador(modo)->GuardarSecuencia("Savegame\\Nivel2"), 0);
+    }
+    const std::string fin = Registro(3, Orden(ORDEN_FIN_SECUENCIA, {}));
+    Escribir(Ruta("Savegame", "Antigua.sec"),
+             Secuencia(Cabecera(kVersionSecuenciaSinNivel, kMisionMuestra, 1), {fin}));
+    Escribir(Ruta("Savegame", "Nivel3.sec"),
+             Secuencia(Cabecera(kVersionSecuencia, kMisionMuestra, 1, 3), {fin}));
+    const struct {
+        const char* secuencia;
+        int32_t nivel;
+        size_t cajas;
+    } casos[] = {
+        {"Savegame\\Nivel2", 2, 0},
+        {"Savegame\\Nivel3", 3, 0},
+        {"Savegame\\Antigua", 0, 1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.secuencia);
+        DarConfiguracion()->LEVEL_SP = 0;
+        escritorio.cajas.clear();
+        CModoAplicacionJuego modo;
+        ASSERT_EQ(modo.Init(0), 0);
+        ASSERT_EQ(Grabador(modo)->ReproducirSecuencia(caso.secuencia), 0);
+        EXPECT_EQ(modo.DarDificultad(), caso.nivel);
+        EXPECT_EQ(escritorio.cajas.size(), caso.cajas);
+        // Once the replay has ended, the next game of the same mode is at the player's level.
+        modo.TerminarGrabacion();
+        ASSERT_EQ(modo.IniciarMision(), 0);
+        EXPECT_EQ(modo.DarDificultad(), 0);
+        EXPECT_EQ(DarConfiguracion()->LEVEL_SP, 0) << "the profile keeps its level";
+    }
+}
+
+// A replay started in a mode that has already played a game starts from the generator state a
+// replay in a mode of its own starts from.
+TEST_F(GrabadorTest, AReplayAfterAnotherGameOfTheSameModeStartsTheGeneratorOver) {
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        Jugar(modo, 20);
+        ASSERT_EQ(Grabador(modo)->GuardarSecuencia("Savegame\\Previa"), 0);
+    }
+    uint32_t semillaSola = 0;
+    {
+        CModoAplicacionJuego modo;
+        ASSERT_EQ(modo.Init(0), 0);
+        ASSERT_EQ(Grabador(modo)->ReproducirSecuencia("Savegame\\Previa"), 0);
+        semillaSola = DarSemillaAleatorio();
+    }
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    for (int paso = 0; paso < 60; paso++) {
+        if (paso % 12 == 0) EncolarGuion(modo, paso / 12);
+        modo.Actualizar(0);
+    }
+    ASSERT_NE(DarSemillaAleatorio(), semillaSola) << "the first game drew from the generator";
+    ASSERT_EQ(Grabador(modo)->ReproducirSecuencia("Savegame\\Previa"), 0);
+    EXPECT_EQ(DarSemillaAleatorio(), semillaSola);
 }
 
 // Nothing is saved when nothing is recorded.

@@ -70,8 +70,8 @@ const TCasoLector kCasos[] = {
      },
      "5 99;*B=2 [7];"},
     {"comillas_barras.dat", false, TRespuestaCaja::Si, ConValores, "*T=4 [ a // b ];*N=5 [3];"},
-    // Only a CR ends a line comment: with LF line ends it runs to the end of the file.
-    {"comentario_lf.dat", false, TRespuestaCaja::Si, ConValores, "*A=1 [1];"},
+    // A line comment ends at the line's end, whether that is CR LF or LF alone.
+    {"comentario_lf.dat", false, TRespuestaCaja::Si, ConValores, "*A=1 [1];*B=2 [2];"},
     {"comentario_crlf.dat", false, TRespuestaCaja::Si, ConValores, "*A=1 [1];*B=2 [2];"},
     {"comentario_bloque.dat", false, TRespuestaCaja::Si, ConValores, "*A=1 [4];*B=2 [5];"},
     // The registered keyword is cut to 31 characters: only the cut token matches it.

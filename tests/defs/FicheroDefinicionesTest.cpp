@@ -101,8 +101,9 @@ TEST_F(DespachadorTest, FicheroInexistenteDaElFalloDeAbrir) {
     EXPECT_TRUE(mensajes.empty());
 }
 
-TEST_F(DespachadorTest, FicheroSinRegistrosDaCero) {
-    EXPECT_EQ(CargarFicheroDefiniciones(Escribir("Vacio.dat", "// nada\n{\n}\n").c_str()), 0);
+// A file that defines nothing is no definitions file: its loader learns it.
+TEST_F(DespachadorTest, FicheroSinRegistrosFalla) {
+    EXPECT_EQ(CargarFicheroDefiniciones(Escribir("Vacio.dat", "// nada\n{\n}\n").c_str()), 1);
 }
 
 }  // namespace

@@ -222,3 +222,29 @@ TEST_F(TiposTropaTest, FicheroQueFaltaNoCarga) {
 }
 
 }  // namespace
+
+// A file written with LF line ends and a comment on its first line reads whole; a file that
+// defines nothing (empty, comments only, or another kind of file) is no troop type file.
+TEST_F(TiposTropaTest, ElFicheroDaTodoLoQueDefineOFalla) {
+    struct TCaso {
+        const char* texto;
+        int resultado;
+        int tipos;
+    };
+    const TCaso casos[] = {
+        {"{ // tipos\n*DEFTIPOTROPA { *NOMBRE LIGERA *RAZA Romanos }\n"
+         "*DEFTIPOTROPA { *NOMBRE PESADA *RAZA Romanos }\n}\n",
+         0, 2},
+        {"", 1, 0},
+        {"{\n// *DEFTIPOTROPA { *NOMBRE LIGERA }\n}\n", 1, 0},
+        {"{\n*UNIDAD { *TIPO VELITE }\n}\n", 1, 0},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        CTiposTropa otros;
+        EXPECT_EQ(LeerFicheroTiposTropa(&otros, Escribir("Otros.dat", caso.texto).c_str()),
+                  caso.resultado);
+        EXPECT_EQ(otros.cargado, caso.resultado == 0);
+        EXPECT_EQ(otros.tipos.DarNumElementos(), caso.tipos);
+    }
+}

@@ -297,6 +297,28 @@ TEST_F(SalaRed, CreatingASessionFromTheSessionMenuSavesTheProfileAndOpensTheLobb
     }
 }
 
+// The sequence button shows the setting the game is started with: none when the lobby opens,
+// then record, replay and none again, a click at a time.
+TEST_F(SalaRed, TheSequenceButtonShowsTheSettingItSets) {
+    CMaquina m;
+    DarConfiguracion()->ModoGrabacionRed = 2;
+    Hospedar(m, ip, u"Ana");
+    const CControlGUI* boton = m.Menu()->BuscarHijo("GrabaCarga");
+    ASSERT_NE(boton, nullptr);
+    const auto estado = [&] {
+        char texto[64] = "";
+        if (boton->DarTexto() != nullptr) {
+            AEstrechoN(texto, boton->DarTexto(), int(sizeof texto));
+        }
+        return std::string(texto) + " " + std::to_string(DarConfiguracion()->ModoGrabacionRed);
+    };
+    EXPECT_EQ(estado(), "NG/NC 0");
+    for (const char* esperado : {"Grabar 1", "Cargar 2", "NG/NC 0"}) {
+        m.Clic("GrabaCarga");
+        EXPECT_EQ(estado(), esperado);
+    }
+}
+
 // A newcomer's side of the closed-session test: it looks for the session, says when it saw it
 // open, then waits until it shows as closed and tries to join. 0 when the join was refused.
 int Recien(const std::string& ip, int tuberia) {

@@ -53,10 +53,18 @@ inline bool EscribirTexto(const std::filesystem::path& ruta, const char* texto) 
     return std::fclose(f) == 0 && escrito;
 }
 
+// A compositions file with one composition: a file without any fails its load, as one that
+// defines nothing.
+constexpr const char kAgrupamientosMinimos[] =
+    "{\r\n*GRUPO { *NOMBRE DEFAULT *UNIDAD { *TIPO S *PESO 1 } }\r\n}\r\n";
+
+// A troop types file with one type of no race: it loads, and the AI finds no type in it.
+constexpr const char kTiposTropaMinimos[] = "{\r\n*DEFTIPOTROPA { *NOMBRE NINGUNO }\r\n}\r\n";
+
 // Loads of the AI's saved blocks read the troop types and combat parameter sets again; targets
-// that fuzz those blocks need the files, empty.
+// that fuzz those blocks need the files, with nothing in them the AI would use.
 inline bool EscribirDefinicionesIAVacias(const std::filesystem::path& raiz) {
-    return EscribirTexto(raiz / "Def" / "defTipoTropas.dat", "") &&
+    return EscribirTexto(raiz / "Def" / "defTipoTropas.dat", kTiposTropaMinimos) &&
            EscribirTexto(raiz / "Def" / "ParamsCombate.dat", "");
 }
 

@@ -30,7 +30,6 @@ const char kDefiniciones[] =
     "*FORMACION_ESTANDAR DOTACION }\r\n"
     "*CRITTER { *TIPO C *BASE CIERVO *VIDA 10 *FLAG FLAG_CRITTER }\r\n"
     "*RAZA { *NOMBRE_RAZA R *GENERA S *GENERA M *MAX_MEDICOS 3 }\r\n}\r\n";
-const char kAgrupamientos[] = "{\r\n}\r\n";
 constexpr const char* kMision = "mision.mss";
 
 // The target's data root with its files written; empty when it cannot be made.
@@ -39,7 +38,7 @@ std::string PrepararRaiz() {
         fs::temp_directory_path() / ("varnholt_fuzz_" + std::to_string(::getpid()) + "_mision");
     const bool escrita = fuzz::EscribirTexto(raiz / "Def" / "Formaciones.dat", kFormaciones) &&
                          fuzz::EscribirTexto(raiz / "Def" / "Definiciones.dat", kDefiniciones) &&
-                         fuzz::EscribirTexto(raiz / "Def" / "DefAgrupamientos.dat", kAgrupamientos);
+                         fuzz::EscribirTexto(raiz / "Def" / "DefAgrupamientos.dat", fuzz::kAgrupamientosMinimos);
     return escrita ? raiz.string() : "";
 }
 

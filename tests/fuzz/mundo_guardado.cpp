@@ -36,7 +36,6 @@ const char kDefiniciones[] =
     "{\r\n*UNIDAD { *TIPO S *RAZA R *BASE INFANTERIA_LIGERA *VIDA 10 }\r\n"
     "*CRITTER { *TIPO C *BASE CIERVO *VIDA 10 *FLAG FLAG_CRITTER }\r\n"
     "*RAZA { *NOMBRE_RAZA R *GENERA S }\r\n}\r\n";
-const char kAgrupamientos[] = "{\r\n}\r\n";
 const char kMision[] =
     "{\r\n*ESCENARIO { *LOGICO \"Mapas\\F\\F.log\" *ESQUIVABLES \"Mapas\\F\\F.esq\" }\r\n"
     "*CIVILIZACION { *NOMBRE \"A\" *HUMANA *RAZA R *COLOR 0\r\n"
@@ -76,10 +75,10 @@ std::string PrepararRaiz() {
     const fs::path def = raiz / "Def";
     const bool escrita = fuzz::EscribirTexto(def / "Formaciones.dat", kFormaciones) &&
                          fuzz::EscribirTexto(def / "Definiciones.dat", kDefiniciones) &&
-                         fuzz::EscribirTexto(def / "DefAgrupamientos.dat", kAgrupamientos) &&
+                         fuzz::EscribirTexto(def / "DefAgrupamientos.dat", fuzz::kAgrupamientosMinimos) &&
                          // Read again by a saved game's AI data; no troop type or combat
                          // parameter set is needed.
-                         fuzz::EscribirTexto(def / "defTipoTropas.dat", "") &&
+                         fuzz::EscribirTexto(def / "defTipoTropas.dat", fuzz::kTiposTropaMinimos) &&
                          fuzz::EscribirTexto(def / "ParamsCombate.dat", "") &&
                          fuzz::EscribirTexto(raiz / kFicheroMision, kMision) &&
                          EscribirBytes(raiz / "Mapas" / "F" / "F.log", MapaLogico()) &&

@@ -12,6 +12,7 @@
 #include "orders/IModoRed.h"
 #include "tests/orders/TransporteMemoria.h"
 #include "tests/world/ModoJuegoPrueba.h"
+#include "world/IConfiguracionJuego.h"
 #include "world/IModoJuego.h"
 #include "world/Mundo.h"
 
@@ -36,12 +37,14 @@ public:
     void AbandonarPartidaRed(const char* texto) override { abandono = texto; }
     uint32_t DarMilisegundos() const override { return reloj; }
     void PonerPausa(bool pausa) override { pausas += pausa ? 1 : 0; }
+    void ReproducirSecuenciaRed(const char* fichero) override { secuencias.push_back(fichero); }
 
     CMundo* mundo = nullptr;
     int pausas = 0;
     int cargas = 0;
     bool esperando = true;
     std::vector<std::u16string> listos;
+    std::vector<std::string> secuencias;
     std::string abandono;
     uint32_t reloj = 0;
 };
@@ -189,6 +192,38 @@ TEST_F(GestorRedJuegoMultiTest, TheHostStartsOnceEveryPlayerArrivedAndAloneAtOnc
     ASSERT_EQ(gestor.Init(&modo, &modo), 0);
     ASSERT_EQ(gestor.AnunciarServidor(), 0);
     EXPECT_TRUE(gestor.EstaIniciado());
+}
+
+// The setup's sequence setting as the network menus leave it: 0 none, 1 record, 2 replay.
+class CConfiguracionSecuencia : public IConfiguracionJuego {
+public:
+    explicit CConfiguracionSecuencia(int32_t secuencia) : secuencia(secuencia) {}
+    uint32_t DarFlagsEngine() const override { return 0; }
+    int32_t DarDificultad() const override { return 0; }
+    int32_t DarSecuenciaRed() const override { return secuencia; }
+    const char* DarFicheroMisionPartida() const override { return "Misiones\\Vado.Norte.mis"; }
+
+private:
+    int32_t secuencia;
+};
+
+// Only the replay setting replays, the sequence named after the mission.
+TEST_F(GestorRedJuegoMultiTest, TheGameReplaysTheMissionsSequenceOnlyOnTheReplaySetting) {
+    const struct {
+        int32_t secuencia;
+        std::vector<std::string> reproducidas;
+    } casos[] = {{0, {}}, {1, {}}, {2, {"Vado.sec"}}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.secuencia);
+        CConfiguracionSecuencia configuracion(caso.secuencia);
+        mundo.PonerConfiguracion(&configuracion);
+        modo.secuencias.clear();
+        ASSERT_EQ(gestor.Init(&modo, &modo), 0);
+        gestor.IniciarPartida();
+        EXPECT_EQ(modo.secuencias, caso.reproducidas);
+        gestor.End();
+        mundo.PonerConfiguracion(nullptr);
+    }
 }
 
 TEST_F(GestorRedJuegoMultiTest, AClientLoadsOnTheAnnouncementAndReportsItsArrival) {
