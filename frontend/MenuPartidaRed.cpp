@@ -962,6 +962,8 @@ void CMenuPartidaRed::MostrarMapaHost(const char* fichero, bool tomarLimite) {
     }
     MostrarHijo("MiniMapa", true);
     MostrarHijo("MiniMapaSombra", true);
+    // The preview lies over the map, in its shadow's dark style: the host's map takes its place.
+    MostrarHijo("MiniMapaConsulta", false);
     CargarMiniMapa(fichero, "MiniMapa", "RT_EstiloMiniMapaSombra");
     if (SoyHost()) {
         MostrarDescripcion(limite);
@@ -971,6 +973,7 @@ void CMenuPartidaRed::MostrarMapaHost(const char* fichero, bool tomarLimite) {
 void CMenuPartidaRed::PrevisualizarMapa(const char* fichero) {
     int32_t limite = 0;
     if (LeerMapa(fichero, false, &limite)) {
+        MostrarHijo("MiniMapaConsulta", true);
         CargarMiniMapa(fichero, "MiniMapaConsulta", "RT_EstiloMiniMapaConsultaSombra");
         MostrarDescripcion(limite);
     }
