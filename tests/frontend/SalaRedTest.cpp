@@ -22,6 +22,7 @@
 #include "frontend/Configuracion.h"
 #include "frontend/MensajesPartidaRed.h"
 #include "frontend/MenuPartidaRed.h"
+#include "gui/ListBoxGUI.h"
 #include "orders/BufferMensaje.h"
 #include "orders/ConexionDirectPlay.h"
 #include "tests/app/RedLoopback.h"
@@ -184,6 +185,19 @@ TEST_F(SalaRed, AKickedClientGoesBackToTheSessionList) {
         // The kicked player leaves the session, and the lobby drops its row.
         EXPECT_TRUE(m.Hasta([&] { return m.Jugador(u"Bea") == nullptr; }));
     }
+}
+
+// The host's lobby says in its chat where the session listens: the address the player typed.
+TEST_F(SalaRed, TheHostsLobbySaysWhereItListens) {
+    CMaquina m;
+    Hospedar(m, ip, u"Ana");
+    const auto* chat = dynamic_cast<CListBoxGUI*>(m.Menu()->BuscarHijo("ChatList"));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->DarNumLineas(), 1);
+    const std::string puerto = ip.substr(ip.find(':') + 1);
+    const std::u16string esperada = u"Partida abierta en 127.0.0.1, puerto " +
+                                    std::u16string(puerto.begin(), puerto.end());
+    EXPECT_EQ(std::u16string(chat->DarTextoLinea(0)), esperada);
 }
 
 // A client shows the map the host chose as the host does: its preview of its own list, which
