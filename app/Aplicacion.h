@@ -33,8 +33,8 @@ constexpr const char* kErrorDirectX = "DirectX Initialization Error";
 constexpr const char* kErrorDirect3D = "Direct3D Initialization Error";
 // The data root that does not exist, in the path where it was looked for.
 constexpr const char* kErrorSinDatos =
-    "The game's data folder was not found. It was looked for at %s: the settings value "
-    "Paths\\Raiz, else the folder the game was started from, followed by \"Data\".";
+    "No se encuentra la carpeta de datos del juego. Se ha buscado en %s: el valor Paths\\Raiz "
+    "de los ajustes o, sin él, la carpeta desde la que se inició el juego, seguida de \"Data\".";
 // Said on standard error when no sound device opens.
 constexpr const char* kAvisoSinSonido =
     "No sound device could be opened: the game plays without sound.";

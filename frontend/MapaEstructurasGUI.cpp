@@ -17,6 +17,13 @@ namespace {
 constexpr float kAngulo = -45.0f * 2.0f * std::numbers::pi_v<float> / 360.0f;
 constexpr uint32_t kColorMarca = 0xFFFFFFFF;
 constexpr float kMitadAltoMarca = 4.5f;
+// The widest and deepest map a file may give, in cells: its turned box must fit the pixels'
+// integers.
+constexpr float kLadoMaximoMapa = 65536.0f;
+
+bool LadoValido(float lado) {
+    return std::isfinite(lado) && lado >= 0.0f && lado <= kLadoMaximoMapa;
+}
 
 // The marker type of a structure definition's type word; -1 for one without a marker.
 int32_t TipoMarca(const char* definicion) {
@@ -87,7 +94,9 @@ void CMapaEstructurasGUI::Cargar(const char* fichero) {
     marcas.clear();
     float malla[2] = {};
     lector.Rebobinar();
-    if (lector.LeerVector2EnRuta("*ESCENARIO *MALLA", malla)) {
+    // A size out of range is passed over, as a missing one is.
+    if (lector.LeerVector2EnRuta("*ESCENARIO *MALLA", malla) && LadoValido(malla[0]) &&
+        LadoValido(malla[1])) {
         anchoMapa = malla[0];
         fondoMapa = malla[1];
     }

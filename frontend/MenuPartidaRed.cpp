@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
@@ -14,6 +16,7 @@
 #include "gui/ListBoxGUI.h"
 #include "orders/BufferMensaje.h"
 #include "orders/ConexionDirectPlay.h"
+#include "platform/Net.h"
 
 namespace {
 
@@ -81,6 +84,7 @@ void CMenuPartidaRed::HijosCreados() {
         primeraSincronizacion = true;
         const std::string fichero = ElegirMapa(config->FASE_MP);
         MostrarMapaHost(fichero.c_str(), true);
+        AnunciarEscucha();
     } else {
         RellenarListaMapas(Hijo<CListBoxGUI>("ListaMisiones"));
         PrevisualizarMapa(FicheroLinea(-1).c_str());
@@ -959,6 +963,8 @@ void CMenuPartidaRed::MostrarMapaHost(const char* fichero, bool tomarLimite) {
     }
     MostrarHijo("MiniMapa", true);
     MostrarHijo("MiniMapaSombra", true);
+    // The preview lies over the map, in its shadow's dark style: the host's map takes its place.
+    MostrarHijo("MiniMapaConsulta", false);
     CargarMiniMapa(fichero, "MiniMapa", "RT_EstiloMiniMapaSombra");
     if (SoyHost()) {
         MostrarDescripcion(limite);
@@ -968,6 +974,7 @@ void CMenuPartidaRed::MostrarMapaHost(const char* fichero, bool tomarLimite) {
 void CMenuPartidaRed::PrevisualizarMapa(const char* fichero) {
     int32_t limite = 0;
     if (LeerMapa(fichero, false, &limite)) {
+        MostrarHijo("MiniMapaConsulta", true);
         CargarMiniMapa(fichero, "MiniMapaConsulta", "RT_EstiloMiniMapaConsultaSombra");
         MostrarDescripcion(limite);
     }
@@ -1031,12 +1038,31 @@ void CMenuPartidaRed::AnyadirCPU() {
 }
 
 void CMenuPartidaRed::AnyadirLineaChat(const TJugadorMenu& autor, const char16_t* texto) {
+    AnyadirLineaLista(CodigoColor(autor.color) + u" " + autor.nombre + u": \b- " +
+                      std::u16string(texto != nullptr ? texto : u""));
+}
+
+void CMenuPartidaRed::AnunciarEscucha() {
+    uint32_t direccion = 0;
+    uint16_t puerto = 0;
+    if (!DarEscuchaSesion(&direccion, &puerto)) {
+        return;
+    }
+    // Addresses and port numbers are plain ASCII.
+    const std::string ip = plat::FormatIPv4(direccion);
+    const std::string numero = std::to_string(puerto);
+    std::u16string linea = u"Partida abierta en ";
+    linea += direccion == 0 ? u"todas las direcciones de esta máquina"
+                            : std::u16string(ip.begin(), ip.end());
+    linea += u", puerto " + std::u16string(numero.begin(), numero.end());
+    AnyadirLineaLista(std::move(linea));
+}
+
+void CMenuPartidaRed::AnyadirLineaLista(std::u16string linea) {
     auto* lista = Hijo<CListBoxGUI>(kChatList);
     if (lista == nullptr) {
         return;
     }
-    std::u16string linea = CodigoColor(autor.color) + u" " + autor.nombre + u": \b- " +
-                           std::u16string(texto != nullptr ? texto : u"");
     linea.resize(std::min(linea.size(), kMaxLineaChat));
     lista->AnyadirLinea(CrearLineaListBox(linea.c_str(), nullptr, 0));
     lista->Seleccionar(lista->DarNumLineas() - 1, true);

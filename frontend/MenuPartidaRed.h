@@ -105,6 +105,9 @@ private:
     void AnyadirCPU();
     void EnviarChat();
     void AnyadirLineaChat(const TJugadorMenu& autor, const char16_t* texto);
+    // The host's line in the chat of where its session listens, for the players it expects.
+    void AnunciarEscucha();
+    void AnyadirLineaLista(std::u16string linea);
     void Salir(const TEventoGUI& evento);
 
     CReceptorRedMenu* red = nullptr;

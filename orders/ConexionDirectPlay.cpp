@@ -302,6 +302,15 @@ bool EsHost() {
     return g_red.host;
 }
 
+bool DarEscuchaSesion(uint32_t* direccion, uint16_t* puerto) {
+    if (!g_red.enSesion || !g_red.host) {
+        return false;
+    }
+    *direccion = g_red.sesion.direccion;
+    *puerto = g_red.sesion.puerto;
+    return true;
+}
+
 int32_t DarIdHostSesion() {
     if (!g_red.enSesion || !g_red.transporte) {
         return 0;

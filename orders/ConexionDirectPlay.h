@@ -59,6 +59,9 @@ void TerminarDirectPlay();
 int32_t ConectarPorLobby();
 bool RedIniciada();
 bool EsHost();
+// Where the session this machine hosts listens: its IPv4 address (0: every interface) and port.
+// False outside a session or when another machine hosts it.
+bool DarEscuchaSesion(uint32_t* direccion, uint16_t* puerto);
 // The player id of the session's host: this machine's own while it hosts; 0 outside a session
 // or when the transport cannot tell.
 int32_t DarIdHostSesion();

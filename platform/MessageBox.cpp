@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Screen.h"
 #include "platform/Window.h"
 
 namespace plat {
@@ -293,11 +294,15 @@ int ShowWithSdl(MessageButtons buttonSet, MessageIcon icon, const char* title, c
         if (i + 1 == answers.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         buttons.push_back({flags, static_cast<int>(answers[i]), AnswerName(answers[i])});
     }
+    int screenWidth = 0;
+    int screenHeight = 0;
+    PrimaryScreenSize(screenWidth, screenHeight);
+    const std::string wrapped = WrapMessageText(text, screenWidth);
     const SDL_MessageBoxData data = {
         SdlIcon(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
         nullptr,
         title,
-        text,
+        wrapped.c_str(),
         static_cast<int>(buttons.size()),
         buttons.data(),
         nullptr,
@@ -306,6 +311,19 @@ int ShowWithSdl(MessageButtons buttonSet, MessageIcon icon, const char* title, c
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return kBoxNotShown;
     const auto known = std::find(answers.begin(), answers.end(), static_cast<MessageAnswer>(pressed));
     return pressed < 0 || known == answers.end() ? kBoxClosed : kBoxAnswered + pressed;
+}
+
+// A box takes at most this share of the screen's width for its text, and each character of its
+// font at most this many pixels; no line is made shorter than the least.
+constexpr int kBoxWidthPercent = 75;
+constexpr int kPixelsPerCharacter = 8;
+constexpr size_t kLeastColumns = 20;
+
+// The length in bytes of the UTF-8 code point that starts at `at`.
+size_t CodePointLength(const std::string& text, size_t at) {
+    size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return end - at;
 }
 
 // A whole number argument within [0, last]; -1 otherwise.
@@ -339,6 +357,43 @@ MessageAnswer ShowOnStandardError(const MessageBoxRequest& box) {
 }
 
 }  // namespace
+
+std::string WrapMessageText(const std::string& text, int screenWidth) {
+    const size_t columns = std::max(
+        kLeastColumns, static_cast<size_t>(std::max(screenWidth, 0)) * kBoxWidthPercent / 100 /
+                           kPixelsPerCharacter);
+    std::string wrapped;
+    size_t count = 0;                         // characters on the line being filled
+    size_t blank = std::string::npos;         // where its last blank is in wrapped
+    size_t countAfterBlank = 0;               // its characters after that blank
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = CodePointLength(text, at);
+        wrapped.append(text, at, length);
+        at += length;
+        if (wrapped.back() == '\n') {
+            count = 0;
+            blank = std::string::npos;
+            continue;
+        }
+        ++count;
+        ++countAfterBlank;
+        if (wrapped.back() == ' ') {
+            blank = wrapped.size() - 1;
+            countAfterBlank = 0;
+        }
+        if (count <= columns) continue;
+        if (blank != std::string::npos) {
+            wrapped[blank] = '\n';
+            count = countAfterBlank;
+        } else {
+            wrapped.insert(wrapped.size() - length, 1, '\n');
+            count = 1;
+        }
+        blank = std::string::npos;
+        countAfterBlank = count;
+    }
+    return wrapped;
+}
 
 void EnterMessageBoxProcess(int argc, char** argv) {
     if (argc == kBoxArguments && std::strcmp(argv[1], kBoxArgument) == 0) RunBoxProcess(argv);

@@ -57,6 +57,12 @@ void SetBeepHook(BeepHook hook);
 MessageAnswer ShowMessageBox(const MessageBoxRequest& box, SDL_Window* parent = nullptr,
                              bool* shown = nullptr);
 
+// The text as the box shows it on a screen that wide in pixels: SDL draws every line on one row,
+// so a line longer than the screen's share for a box is broken at its last blank that fits, and a
+// word longer than a whole line (a path) is cut where the line ends. Characters are counted as
+// UTF-8 code points; the text's own line feeds stay.
+std::string WrapMessageText(const std::string& text, int screenWidth);
+
 // The default answer of a box: its first button (OK or Yes).
 MessageAnswer DefaultAnswer(MessageButtons buttons);
 

@@ -51,6 +51,12 @@ ENetAddress EnetAddress(uint32_t address, uint16_t port) {
     return result;
 }
 
+// Whether the address is one of this machine's: the loopback network or an interface's.
+bool IsOwnAddress(uint32_t address) {
+    const std::vector<std::string> own = LocalAddresses();
+    return address >> 24 == 127 || std::ranges::find(own, FormatIPv4(address)) != own.end();
+}
+
 // The player number a connection is bound to; 0 while it is bound to none.
 int32_t BoundId(const ENetPeer* peer) {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(peer->data));
@@ -120,7 +126,8 @@ struct NetSession::Impl {
     void Keep();
 
     // The socket and ENet.
-    bool OpenSocket(uint16_t listenPort);
+    // On that address (0: every interface) and port (0: any free one).
+    bool OpenSocket(uint16_t listenPort, uint32_t listenAddress = 0);
     void CloseSocket();
     bool EnsureSocket() { return host || OpenSocket(0); }
     void Service();
@@ -216,10 +223,10 @@ void NetSession::Impl::Keep() {
     }
 }
 
-bool NetSession::Impl::OpenSocket(uint16_t listenPort) {
+bool NetSession::Impl::OpenSocket(uint16_t listenPort, uint32_t listenAddress) {
     StartEnet();
     CloseSocket();
-    const ENetAddress address = EnetAddress(0, listenPort);
+    const ENetAddress address = EnetAddress(listenAddress, listenPort);
     host = enet_host_create(&address, kPeerLimit, kChannels, 0, 0);
     if (!host) {
         return false;
@@ -229,7 +236,7 @@ bool NetSession::Impl::OpenSocket(uint16_t listenPort) {
     enet_socket_set_option(host->socket, ENET_SOCKOPT_BROADCAST, 1);
     ENetAddress bound{};
     if (enet_socket_get_address(host->socket, &bound) == 0) {
-        host->address.port = bound.port;
+        host->address = bound;
     }
     return true;
 }
@@ -687,11 +694,15 @@ bool NetSession::Enumerate(const NetApplication& application, std::vector<NetSes
 
 bool NetSession::Host(const NetSessionInfo& info, const std::u16string& playerName) {
     std::lock_guard lock(impl->mutex);
-    if (impl->state != Impl::State::Idle || !impl->OpenSocket(impl->port)) {
+    // A host listens where the player said this machine is; an address of another machine (the
+    // network's broadcast when none was typed) leaves it listening on every interface.
+    const uint32_t listen = IsOwnAddress(impl->probeTarget) ? impl->probeTarget : 0;
+    if (impl->state != Impl::State::Idle || !impl->OpenSocket(impl->port, listen)) {
         return false;
     }
     impl->session = info;
     impl->session.port = impl->host->address.port;
+    impl->session.address = AddressOf(impl->host->address);
     impl->localName = playerName.substr(0, kMaxNetName);
     impl->localId = impl->hostId = impl->highestId = 1;
     impl->isHost = true;
@@ -888,6 +899,11 @@ int32_t NetSession::HostId() const {
 uint16_t NetSession::Port() const {
     std::lock_guard lock(impl->mutex);
     return impl->host ? impl->host->address.port : 0;
+}
+
+uint32_t NetSession::ListenAddress() const {
+    std::lock_guard lock(impl->mutex);
+    return impl->host ? AddressOf(impl->host->address) : 0;
 }
 
 uint64_t NetSession::DroppedPackets() const {

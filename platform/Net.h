@@ -69,13 +69,16 @@ public:
     NetSession& operator=(const NetSession&) = delete;
 
     // Where probes go (a dotted IPv4 address) and the port a hosted session listens on (0: any
-    // free one). False for an address that is no IPv4 address.
+    // free one). A hosted session listens on the address when it is one of this machine's (the
+    // loopback network's or an interface's), else on every interface. False for an address that
+    // is no IPv4 address.
     bool Configure(const std::string& address, uint16_t port);
     // Gives the sessions of the application that answered since the last call, then probes
     // again. False when the socket cannot be opened.
     bool Enumerate(const NetApplication& application, std::vector<NetSessionInfo>& found);
 
-    // Opens a session as its host, with the local player as number 1.
+    // Opens a session as its host, with the local player as number 1; its info's address is
+    // where it listens (0: every interface).
     bool Host(const NetSessionInfo& info, const std::u16string& playerName);
     // Starts joining a session found by Enumerate; polling carries it on. The info's application
     // and version are the newcomer's own: the host refuses those that differ from its own.
@@ -107,6 +110,8 @@ public:
     int32_t HostId() const;
     // The port the socket is bound to; 0 without a socket.
     uint16_t Port() const;
+    // The address the socket is bound to: 0 for every interface, and without a socket.
+    uint32_t ListenAddress() const;
     uint64_t DroppedPackets() const;
     // Silence after which a peer counts as gone (kNetSilenceMs unless set); for peers met later.
     void SetSilenceTimeout(uint32_t milliseconds);

@@ -386,7 +386,8 @@ TEST_F(Arranque, SinCarpetaDeDatosLoDiceYNoCreaNada) {
     fs::remove_all(raiz_);
     EXPECT_EQ(WinMain(nullptr, "-nonStop"), 1);
     ASSERT_EQ(Textos().size(), 1u);
-    EXPECT_NE(Textos()[0].find("was not found"), std::string::npos) << Textos()[0];
+    EXPECT_NE(Textos()[0].find("No se encuentra la carpeta de datos"), std::string::npos)
+        << Textos()[0];
     EXPECT_NE(Textos()[0].find((carpeta_ / "Data").string()), std::string::npos) << Textos()[0];
     EXPECT_FALSE(fs::exists(raiz_));
     ComprobarApagado();

@@ -396,6 +396,15 @@ TEST(JugadorMenu, TheRaceWheelPassesOverNeutralsAndThroughTheRandomRace) {
 }
 
 // A data root of its own: the layouts of the sample tree and map files the test writes.
+// The structure map control as a setup menu makes it, 100 pixels square.
+void IniciarMapaEstructuras(CMapaEstructurasGUI* mapa) {
+    const int32_t rect[4] = {0, 0, 100, 100};
+    TDescControlGUI desc;
+    desc.rect = rect;
+    desc.nombre = "MiniMapa";
+    ASSERT_EQ(mapa->Init(desc, ST_NORMAL, nullptr), 0);
+}
+
 class MapasSetupTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -479,11 +488,7 @@ TEST_F(MapasSetupTest, TheStructureMapMarksVillagesBarracksAndBridgesOnly) {
                  "*ESTRUCTURA { *DEFINICION PUERTA_FORTALEZA *POSICION 1 0 1 }\r\n"
                  "*ESTRUCTURA { *DEFINICION NO_EXISTE *POSICION 2 0 2 }");
     CMapaEstructurasGUI mapa;
-    const int32_t rect[4] = {0, 0, 100, 100};
-    TDescControlGUI desc;
-    desc.rect = rect;
-    desc.nombre = "MiniMapa";
-    ASSERT_EQ(mapa.Init(desc, ST_NORMAL, nullptr), 0);
+    ASSERT_NO_FATAL_FAILURE(IniciarMapaEstructuras(&mapa));
     mapa.Cargar("Misiones\\M.MSS");
     ASSERT_EQ(mapa.DarMarcas().size(), 3u);
     EXPECT_EQ(mapa.DarMarcas()[0].tipo, MARCA_PUEBLO);
@@ -504,6 +509,22 @@ TEST_F(MapasSetupTest, TheStructureMapMarksVillagesBarracksAndBridgesOnly) {
     mapa.Cargar("Misiones\\no_esta.mss");
     EXPECT_EQ(mapa.DarMarcas().size(), 3u);
     mapa.End();
+}
+
+TEST_F(MapasSetupTest, AMapSizeOutOfRangeIsPassedOver) {
+    const char* mallas[] = {"1e30 -3e38", "3e38 3e38", "-1 32", "64 70000"};
+    for (const char* malla : mallas) {
+        EscribirMapa(raiz, "M.MSS",
+                     std::string("*ESCENARIO { *MALLA ") + malla +
+                         " }\r\n*ESTRUCTURA { *DEFINICION BARRACON *POSICION 40 0 8 }");
+        CMapaEstructurasGUI mapa;
+        ASSERT_NO_FATAL_FAILURE(IniciarMapaEstructuras(&mapa));
+        mapa.Cargar("Misiones\\M.MSS");
+        EXPECT_EQ(mapa.DarMarcas().size(), 1u) << malla;
+        EXPECT_EQ(mapa.DarCaja()[2], 0) << malla;
+        EXPECT_EQ(mapa.DarCaja()[3], 0) << malla;
+        mapa.End();
+    }
 }
 
 TEST(BotonEquipoGUI, TeamsPastEightShowTheNumberEight) {

@@ -1,7 +1,8 @@
 // Network lobbies on 127.0.0.1, the clients in forked processes, each with its own network layer
 // and menus: the host creates a session, the client types the address and joins; a colour click of
 // the client onto a taken colour, a rename onto a taken name, the ready marks, an un-ready that
-// stops the countdown, and the start, which gives both machines the same setup; a kick; and the
+// stops the countdown, and the start, which gives both machines the same setup; the host's map on
+// the client, not the client's dark preview; a kick; and the
 // host leaving a lobby of three, after which the remaining member with the lowest number takes over
 // and tells the other; and a host's start, after which a newcomer sees the session closed and is
 // refused.
@@ -21,6 +22,7 @@
 #include "frontend/Configuracion.h"
 #include "frontend/MensajesPartidaRed.h"
 #include "frontend/MenuPartidaRed.h"
+#include "gui/ListBoxGUI.h"
 #include "orders/BufferMensaje.h"
 #include "orders/ConexionDirectPlay.h"
 #include "tests/app/RedLoopback.h"
@@ -183,6 +185,43 @@ TEST_F(SalaRed, AKickedClientGoesBackToTheSessionList) {
         // The kicked player leaves the session, and the lobby drops its row.
         EXPECT_TRUE(m.Hasta([&] { return m.Jugador(u"Bea") == nullptr; }));
     }
+}
+
+// The host's lobby says in its chat where the session listens: the address the player typed.
+TEST_F(SalaRed, TheHostsLobbySaysWhereItListens) {
+    CMaquina m;
+    Hospedar(m, ip, u"Ana");
+    const auto* chat = dynamic_cast<CListBoxGUI*>(m.Menu()->BuscarHijo("ChatList"));
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->DarNumLineas(), 1);
+    const std::string puerto = ip.substr(ip.find(':') + 1);
+    const std::u16string esperada = u"Partida abierta en 127.0.0.1, puerto " +
+                                    std::u16string(puerto.begin(), puerto.end());
+    EXPECT_EQ(std::u16string(chat->DarTextoLinea(0)), esperada);
+}
+
+// A client shows the map the host chose as the host does: its preview of its own list, which
+// lies over the map in a dark style, goes once the host's map came.
+TEST_F(SalaRed, TheClientShowsTheHostsMapPictureNotItsDarkPreview) {
+    const pid_t hijo = fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        CMaquina m;
+        if (const int paso = Unirse(m, ip, u"Bea"); paso != 0) _exit(paso);
+        const CControlGUI* etiqueta = m.Menu()->BuscarHijo("Mision");
+        const CControlGUI* mapa = m.Menu()->BuscarHijo("MiniMapa");
+        const CControlGUI* consulta = m.Menu()->BuscarHijo("MiniMapaConsulta");
+        if (etiqueta == nullptr || mapa == nullptr || consulta == nullptr) _exit(10);
+        if (!m.Hasta([&] { return etiqueta->DarTexto()[0] != u'\0'; })) _exit(11);
+        if (mapa->TieneFlags(F_HIDDEN)) _exit(12);
+        _exit(consulta->TieneFlags(F_HIDDEN) ? 0 : 13);
+    }
+    CMaquina m;
+    Hospedar(m, ip, u"Ana");
+    int estado = 0;
+    ASSERT_TRUE(m.Hasta([&] { return waitpid(hijo, &estado, WNOHANG) == hijo; }));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_FALSE(m.Menu()->BuscarHijo("MiniMapa")->TieneFlags(F_HIDDEN));
 }
 
 // What a client of the host-leaving test saw, as the line it sends back.

@@ -90,8 +90,23 @@ inline void EscribirSemilla(const char* carpeta, const char* nombre,
     Exigir(salida.good(), "a seed is not written");
 }
 
-// One input: written to a temporary file named `nombre`, handed with its path to `probar` in a
-// fresh game mode started as `tipoInit` over the sample mission, then removed.
+// The game mode of the process, started once as `tipoInit` over the sample mission: a start
+// loads every definition and builds the interface, which took most of an input's time when each
+// input had a mode of its own. Inputs load into it one after another, as a player loads one
+// game after another.
+inline CModoAplicacionJuego& ModoFuzz(int tipoInit) {
+    static CModoAplicacionJuego* modo = [tipoInit] {
+        PonerMision(kMisionMuestra);
+        auto* nuevo = new CModoAplicacionJuego;
+        Exigir(nuevo->Init(tipoInit) == 0, "the game mode does not start");
+        return nuevo;
+    }();
+    return *modo;
+}
+
+// One input: written to a temporary file named `nombre`, handed with its path to `probar` in the
+// process's game mode started as `tipoInit` over the sample mission, then removed. The world is
+// unloaded after each input, so that the next one starts from the same mode.
 template <class FProbar>
 void ProbarFicheroEnModo(const char* nombre, const uint8_t* datos, size_t tamano, int tipoInit,
                          FProbar probar) {
@@ -99,14 +114,11 @@ void ProbarFicheroEnModo(const char* nombre, const uint8_t* datos, size_t tamano
     if (ruta.empty()) {
         return;
     }
+    CModoAplicacionJuego& modo = ModoFuzz(tipoInit);
     PonerMision(kMisionMuestra);
-    {
-        CModoAplicacionJuego modo;
-        if (modo.Init(tipoInit) == 0) {
-            probar(modo, ruta);
-            modo.End();
-        }
-    }
+    probar(modo, ruta);
+    modo.DarMundo()->Descargar();
+    modo.DarMundo()->Cerrar();
     std::remove(ruta.c_str());
 }
 

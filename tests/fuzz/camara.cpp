@@ -1,9 +1,11 @@
 // Arbitrary bytes read as the camera's block of a saved game, as a voice-over queue, and as the
 // text of a camera sequence file and of a playlist: none of them may crash or trip a sanitizer.
 // A block that loads is written back, so whatever a load accepts can also be saved, and a loaded
-// camera is ticked and run so its orders and paths are used.
+// camera is ticked and run so its orders and paths are used. With VARNHOLT_FUZZ_SEMILLAS set,
+// the first input writes the seeds to that folder.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "interface/Camara.h"
@@ -28,9 +30,35 @@ CMundo& Mundo() {
     return *mundo;
 }
 
+// The text as the seed file of that name.
+void GuardarTexto(const std::string& carpeta, const char* nombre, const char* texto) {
+    const std::string bytes = texto;
+    if (!fuzz::EscribirBytes(carpeta + "/" + nombre,
+                             reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())) {
+        __builtin_trap();
+    }
+}
+
+// A new camera's block and an empty voice-over queue's, a camera sequence of jumps, moves and
+// turns, and a playlist.
+void GuardarSemillas(const std::string& carpeta) {
+    CCamara camara;
+    CColaLocuciones cola;
+    if (camara.Init() != 0 || fuzz::Pasar(carpeta + "/camara.sav", true, &camara, nullptr) != 0 ||
+        fuzz::Pasar(carpeta + "/locuciones.sav", true, &cola, nullptr) != 0) {
+        __builtin_trap();
+    }
+    GuardarTexto(carpeta, "secuencia.cam", "0 I 10 10 0\r\n0 I 14 10 0.66\r\n5 Q\r\n3 I 2 18 1.5\r\n");
+    GuardarTexto(carpeta, "lista.txt", "  Batalla.seq 0.2 // two steps\r\n\r\nVado.seq 1\r\n");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
+    if (const char* carpeta = std::getenv("VARNHOLT_FUZZ_SEMILLAS")) {
+        static const bool guardadas = (GuardarSemillas(carpeta), true);
+        static_cast<void>(guardadas);
+    }
     const std::string entrada = fuzz::EscribirTemporal("camara.sav", datos, tamano);
     if (entrada.empty()) {
         return 0;

@@ -3,18 +3,16 @@
 // format it promises, and reads never hand out more than asked, from the start, after a jump and
 // from the loop start. The file lives in the sound library's data root of the process's own.
 // With VARNHOLT_FUZZ_SEMILLAS set, the first input writes the seeds, encoded here, to that folder.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "sound/Auralis.h"
 #include "sound/CargadorStreamOGG.h"
 #include "tests/fuzz/FicheroTemporal.h"
+#include "tests/fuzz/RaizSonido.h"
 #include "tests/sound/OggPrueba.h"
 
 namespace {
@@ -23,33 +21,6 @@ namespace fs = std::filesystem;
 
 // Decoded bytes read from each place: enough for several pages, few enough for a quick input.
 constexpr uint32_t kBytesLectura = 1u << 16;
-
-// The library's data root, "/tmp/varnholt_fuzz_<pid>_sonido_ogg", made and the library started
-// on it by the first input; both go when the process ends.
-const fs::path& Raiz() {
-    static const fs::path raiz = [] {
-        fs::path carpeta = "/tmp/varnholt_fuzz_" + std::to_string(::getpid()) + "_sonido_ogg";
-        fs::create_directories(carpeta / "Music");
-        if (InitAuralis(carpeta.c_str()) != 0) {
-            __builtin_trap();
-        }
-        std::atexit([] {
-            EndAuralis();
-            std::error_code error;
-            fs::remove_all(Raiz(), error);
-        });
-        return carpeta;
-    }();
-    return raiz;
-}
-
-void Leer(CCargadorStreamOGGs& cargador, uint32_t posicion, std::vector<uint8_t>& buffer) {
-    uint32_t entregados = 0;
-    if (cargador.GetDatosSonido(posicion, kBytesLectura, buffer.data(), entregados, nullptr) != 0 ||
-        entregados > kBytesLectura) {
-        __builtin_trap();
-    }
-}
 
 void Probar(bool completo) {
     CCargadorStreamOGGs cargador;
@@ -63,11 +34,11 @@ void Probar(bool completo) {
         __builtin_trap();
     }
     std::vector<uint8_t> buffer(kBytesLectura);
-    Leer(cargador, cargador.Reset(), buffer);
-    Leer(cargador, bytes / 2 & ~(CCargadorStreamOGGs::kBytesFrame - 1), buffer);
+    fuzz::LeerStream(cargador, cargador.Reset(), buffer);
+    fuzz::LeerStream(cargador, bytes / 2 & ~(CCargadorStreamOGGs::kBytesFrame - 1), buffer);
     uint32_t inicio = 0, fin = 0;
     cargador.GetLoopInfo(inicio, fin);
-    Leer(cargador, inicio, buffer);
+    fuzz::LeerStream(cargador, inicio, buffer);
 }
 
 // A short mono stream and a short stereo one: the two layouts the loader decodes.
@@ -90,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamano) {
         static const bool guardadas = (GuardarSemillas(carpeta), true);
         static_cast<void>(guardadas);
     }
-    if (!fuzz::EscribirBytes((Raiz() / "Music" / "Fuzz.ogg").string(), datos, tamano)) {
+    const fs::path ruta = fuzz::RaizSonido("sonido_ogg", "Music") / "Music" / "Fuzz.ogg";
+    if (!fuzz::EscribirBytes(ruta.string(), datos, tamano)) {
         return 0;
     }
     Probar(true);

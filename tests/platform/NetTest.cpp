@@ -274,6 +274,31 @@ TEST(NetAddresses, IPv4TextsConvertBothWays) {
     EXPECT_TRUE(session.Configure(kLoopback, 2350));
 }
 
+// A host listens on the address typed when it is this machine's; on every interface when the
+// address is another machine's, as the network's broadcast is when the player typed none.
+TEST(NetSession, AHostListensWhereThePlayerSaidThisMachineIs) {
+    struct Caso {
+        std::string escrita;
+        uint32_t escucha;
+    };
+    std::vector<Caso> casos = {{kLoopback, 0x7F000001u},
+                               {"255.255.255.255", 0},
+                               {"10.255.255.255", 0}};
+    uint32_t interfaz = 0;
+    const std::string propia = plat::LocalAddresses().front();
+    if (propia != kLoopback && plat::ParseIPv4(propia, interfaz)) {
+        casos.push_back({propia, interfaz});
+    }
+    for (const Caso& caso : casos) {
+        NetSession session;
+        ASSERT_TRUE(session.Configure(caso.escrita, 0)) << caso.escrita;
+        ASSERT_TRUE(session.Host(SessionInfo(u"Prueba"), u"Ana")) << caso.escrita;
+        EXPECT_EQ(session.ListenAddress(), caso.escucha) << caso.escrita;
+        EXPECT_EQ(session.SessionInfo().address, caso.escucha) << caso.escrita;
+        session.Leave();
+    }
+}
+
 // A hosts on a free port, then B and C join.
 class NetSessionsTest : public ::testing::Test {
 protected:
