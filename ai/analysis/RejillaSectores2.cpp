@@ -376,6 +376,8 @@ float CRejillaSectores2::BuscarExtremo(float inicial, TMejor mejor, TCasilla* ce
     for (int32_t c = 0; c < columnas; c++) {
         for (int32_t f = 0; f < filas; f++) {
             const float valor = Sector(c, f).valor;
+            // The first sector always counts, so that a grid holding nothing but the starting
+            // value still names its cell.
             if (mejor(valor, extremo) || (c == 0 && f == 0)) {
                 extremo = valor;
                 if (celda) {
