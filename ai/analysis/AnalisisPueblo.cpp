@@ -67,6 +67,17 @@ void CAnalisisPueblo::End() {
 }
 
 void CAnalisisPueblo::Liberar() {
+    Vaciar();
+    for (CListaSectores& frontera : fronteras) {
+        frontera.End();
+    }
+    pueblo = nullptr;
+    mundo = nullptr;
+    mapa = nullptr;
+    alturas = nullptr;
+}
+
+void CAnalisisPueblo::Vaciar() {
     for (auto& lista : ternas) {
         lista.clear();
     }
@@ -76,21 +87,18 @@ void CAnalisisPueblo::Liberar() {
     valor1 = valor2 = 0;
     regiones.clear();
     for (CListaSectores& frontera : fronteras) {
-        frontera.End();
+        (void)frontera.Init(kPasoFronteras, kPasoFronteras);
     }
     rejilla.End();
     cobertura.End();
     candidatos.clear();
     bosques.clear();
     numBosques = 0;
+    alcance = decaimiento = umbralAccesos = umbralArea = 0.0f;
     gruposTorre.clear();
     nodosAlcanzables = 0;
-    estado = 0;
+    estado = ANALISIS_PREPARAR;
     pasoConexiones = pasoAccesos = pasoMiradores = pasoTorres = 0;
-    pueblo = nullptr;
-    mundo = nullptr;
-    mapa = nullptr;
-    alturas = nullptr;
 }
 
 // --- dispatch ---

@@ -73,6 +73,9 @@ public:
     int Init(CMundo* mundo, CMapaLogico* mapa, const CAlturasTerreno* alturas);
     // Frees everything; not initialised afterwards. The outputs are emptied too.
     void End();
+    // Empties every output and working list, frees the grid and the coverage map and zeroes the
+    // spread parameters, back at state 0 with the references kept: a new run can start at once.
+    void Vaciar();
     // One stage of the full machine on the village. In the stages that must see the village's
     // own cells as free ground its footprint is lifted off the map for the stage.
     void Avanzar(CPueblo* pueblo);

@@ -26,6 +26,31 @@ TCelda Ajustada(const CMapaLogico& mapa, const TCelda& celda) {
 int CBuscadorAreas::InitPorTerreno(int32_t tipo, int32_t nuevoPaso, const TCelda& desde,
                                    const TCelda& hasta, int32_t nuevaAreaMinima,
                                    int32_t nuevaAreaMaxima, const CMapaLogico* nuevoMapa) {
+    if (Iniciar(nuevoPaso, desde, hasta, nuevaAreaMinima, nuevaAreaMaxima, nuevoMapa) != 0) {
+        return 1;
+    }
+    porTerreno = true;
+    tipoTerreno = tipo;
+    pasabilidad = TClaseMovimiento{};
+    return 0;
+}
+
+int CBuscadorAreas::InitPorPaso(const TClaseMovimiento& nuevaPasabilidad, int32_t nuevoPaso,
+                                const TCelda& desde, const TCelda& hasta,
+                                int32_t nuevaAreaMinima, int32_t nuevaAreaMaxima,
+                                const CMapaLogico* nuevoMapa) {
+    if (Iniciar(nuevoPaso, desde, hasta, nuevaAreaMinima, nuevaAreaMaxima, nuevoMapa) != 0) {
+        return 1;
+    }
+    porTerreno = false;
+    tipoTerreno = 0;
+    pasabilidad = nuevaPasabilidad;
+    return 0;
+}
+
+int CBuscadorAreas::Iniciar(int32_t nuevoPaso, const TCelda& desde, const TCelda& hasta,
+                            int32_t nuevaAreaMinima, int32_t nuevaAreaMaxima,
+                            const CMapaLogico* nuevoMapa) {
     End();
     if (!nuevoMapa || nuevoPaso < 1) {
         return 1;
@@ -36,11 +61,42 @@ int CBuscadorAreas::InitPorTerreno(int32_t tipo, int32_t nuevoPaso, const TCelda
     paso = nuevoPaso;
     columnas = Bloques(celdaMin.x, celdaMax.x, paso);
     filas = Bloques(celdaMin.z, celdaMax.z, paso);
-    tipoTerreno = tipo;
     areaMinima = nuevaAreaMinima;
     areaMaxima = nuevaAreaMaxima;
     inicializado = true;
     return 0;
+}
+
+void CBuscadorAreas::End() {
+    semillas.Vaciar();
+    inicializado = false;
+}
+
+int CBuscadorAreas::PonerSemillas(const CLista<TCelda>* lista) {
+    semillas.Vaciar();
+    for (auto* nodo = lista ? lista->DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        if (!semillas.Anyadir(nodo->elemento)) {
+            semillas.Vaciar();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool CBuscadorAreas::MarcarSemillas(CMatrizBits* bloques) const {
+    for (auto* nodo = semillas.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TCelda& semilla = nodo->elemento;
+        // Left of or above the rectangle the division would round into the first block.
+        if (semilla.x < celdaMin.x || semilla.z < celdaMin.z) {
+            continue;
+        }
+        const int32_t c = (semilla.x - celdaMin.x) / paso;
+        const int32_t r = (semilla.z - celdaMin.z) / paso;
+        if (c < columnas && r < filas) {
+            bloques->Poner(c, r);
+        }
+    }
+    return semillas.DarNumElementos() > 0;
 }
 
 int CBuscadorAreas::BuscarAreas(CLista<TArea>* lista) const {
@@ -55,10 +111,16 @@ int CBuscadorAreas::BuscarAreas(CLista<TArea>* lista) const {
     if (bloques.Init(columnas, filas) != 0) {
         return 1;
     }
+    const bool haySemillas = MarcarSemillas(&bloques);
     for (int32_t c = 0; c < columnas; c++) {
         for (int32_t r = 0; r < filas; r++) {
+            if (haySemillas && !bloques.Leer(c, r)) {
+                continue;
+            }
             if (BloquePasa(c, r)) {
                 bloques.Poner(c, r);
+            } else {
+                bloques.Quitar(c, r);
             }
         }
     }
@@ -84,13 +146,20 @@ bool CBuscadorAreas::BloquePasa(int32_t c, int32_t r) const {
     const int32_t y0 = celdaMin.z + paso * r;
     for (int32_t x = x0; x < x0 + paso; x++) {
         for (int32_t y = y0; y < y0 + paso; y++) {
-            const int32_t tipo = mapa->ContieneCasilla(x, y) ? mapa->DarTerreno(x, y) : 0;
-            if (tipo != tipoTerreno) {
+            if (!CeldaPasa(x, y)) {
                 return false;
             }
         }
     }
     return true;
+}
+
+bool CBuscadorAreas::CeldaPasa(int32_t x, int32_t y) const {
+    if (!porTerreno) {
+        return mapa->EsCasillaTransitable(x, y, pasabilidad);
+    }
+    const int32_t tipo = mapa->ContieneCasilla(x, y) ? mapa->DarTerreno(x, y) : 0;
+    return tipo == tipoTerreno;
 }
 
 int CBuscadorAreas::Rellenar(int32_t c, int32_t r, CMatrizBits* bloques, TArea* area) const {

@@ -15,6 +15,7 @@
 #include "structures/Puente.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
+#include "base/Vector2D.h"
 #include "world/AlturasTerreno.h"
 #include "world/ContextoSerializacion.h"
 #include "world/IModoJuego.h"
@@ -120,6 +121,22 @@ TCubeta* CCubetasArea::CubetaDeCelda(int32_t x, int32_t y) const {
     }
     const TCasilla& minimo = area->DarCeldaMin();
     return &cubetas[Indice((x - minimo.x) / kLadoCubeta, (y - minimo.y) / kLadoCubeta)];
+}
+
+const TCubeta* CCubetasArea::DarCubeta(const TVector2D& punto) const {
+    return CubetaDeCelda(static_cast<int32_t>(punto.x), static_cast<int32_t>(punto.z));
+}
+
+bool CCubetasArea::AjustarACubeta(TVector2D* punto) const {
+    const int32_t x = static_cast<int32_t>(punto->x);
+    const int32_t y = static_cast<int32_t>(punto->z);
+    if (!DarCubeta(*punto)) {
+        return false;
+    }
+    const TCasilla& minimo = area->DarCeldaMin();
+    punto->x = static_cast<float>(minimo.x + (x - minimo.x) / kLadoCubeta * kLadoCubeta);
+    punto->z = static_cast<float>(minimo.y + (y - minimo.y) / kLadoCubeta * kLadoCubeta);
+    return true;
 }
 
 void CCubetasArea::Reconstruir() {

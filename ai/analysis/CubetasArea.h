@@ -14,6 +14,7 @@ class CArchivo;
 class CAreaCeldas;
 class CContextoSerializacion;
 class CMapaLogico;
+struct TVector2D;
 
 // A troop's mark on a bucket.
 struct TMarcaCubeta {
@@ -60,6 +61,11 @@ public:
     void QuitarMarca(int32_t x, int32_t y, int32_t id);
     // The live bridge of the area nearest to (x, y) when its bucket has one; -1 otherwise.
     int32_t PuenteCercano(int32_t x, int32_t y) const;
+    // The bucket of a map point (coordinates truncated); null outside the area.
+    const TCubeta* DarCubeta(const TVector2D& punto) const;
+    // Moves the point onto the corner cell of its bucket; false, point untouched, outside the
+    // area.
+    bool AjustarACubeta(TVector2D* punto) const;
 
     // The block of the saved game; a load takes the area from the context. 0, or 1 on any
     // failure (a load then leaves the buckets not initialised).

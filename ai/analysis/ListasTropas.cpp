@@ -395,6 +395,18 @@ void ResolverListaHandles(const CLista<int32_t>* handles, CLista<CTropa*>* salid
     }
 }
 
+void SepararTropasMarcadas(const CLista<CTropa*>* tropas, CLista<CTropa*>* marcadas,
+                           CLista<CTropa*>* sinMarcar) {
+    for (auto* nodo = tropas ? tropas->DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        CTropa* tropa = nodo->elemento;
+        const bool marcada = tropa && (tropa->DarFlags() & FLAG_TROPA_ENTRANDO) != 0;
+        CLista<CTropa*>* salida = marcada ? marcadas : sinMarcar;
+        if (salida) {
+            salida->Anyadir(tropa);
+        }
+    }
+}
+
 TTropaPeso BuscarEntePorTipo(const char* tipo, const CLista<TTropaPeso>* pares) {
     for (auto* nodo = pares && tipo ? pares->DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
         if (TieneTipo(nodo->elemento, tipo)) {

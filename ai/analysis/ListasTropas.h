@@ -122,6 +122,10 @@ void HandlesDeListaTropas(const CLista<CTropa*>* tropas, CLista<int32_t>* salida
 // Empties the output, then lists the live troops of the ids in order.
 void ResolverListaHandles(const CLista<int32_t>* handles, CLista<CTropa*>* salida,
                           CMundo* mundo);
+// Appends the troops entering a structure (FLAG_TROPA_ENTRANDO) to marcadas and the others to
+// sinMarcar, in order; either output may be null, and neither is emptied first.
+void SepararTropasMarcadas(const CLista<CTropa*>* tropas, CLista<CTropa*>* marcadas,
+                           CLista<CTropa*>* sinMarcar);
 // Some node holds exactly that item; false without a list or for a null pointer.
 template <class T>
 bool EstaEnLista(const T& elemento, const CLista<T>* lista) {

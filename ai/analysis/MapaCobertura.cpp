@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "base/IteradorLinea.h"
+#include "base/Vector2D.h"
 #include "map/MapaLogico.h"
+#include "troops/Tropa.h"
 #include "world/AlturasTerreno.h"
 
 namespace {
@@ -68,6 +70,15 @@ void CMapaCobertura::End() {
 
 int32_t CMapaCobertura::Marcar(const TCelda& punto, int32_t radio) {
     return Recorrer(punto, radio, INT32_MAX);
+}
+
+int32_t CMapaCobertura::MarcarTropa(const CTropa* tropa) {
+    if (!tropa) {
+        return -1;
+    }
+    const TVector2D posicion = tropa->DarPosicion2D();
+    return Marcar(TCelda{static_cast<int32_t>(posicion.x), static_cast<int32_t>(posicion.z)},
+                  tropa->DarRadioVision());
 }
 
 int32_t CMapaCobertura::Contar(const TCelda& punto, int32_t radio, int32_t limite) {

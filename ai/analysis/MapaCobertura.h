@@ -13,6 +13,7 @@
 
 class CAlturasTerreno;
 class CMapaLogico;
+class CTropa;
 
 class CMapaCobertura {
 public:
@@ -29,6 +30,9 @@ public:
     // Marks what is seen from a map cell within radio map cells; the number of bits it newly
     // set, or -1 for a cell outside the window.
     int32_t Marcar(const TCelda& punto, int32_t radio);
+    // Marcar from the troop's cell (its position truncated) with its vision radius; -1 without
+    // a troop.
+    int32_t MarcarTropa(const CTropa* tropa);
     // Marks the same way until more than limite bits were newly set: the line that passes the
     // limit stops there, and every later line at the first bit it sets. The count, or -1 outside
     // the window.

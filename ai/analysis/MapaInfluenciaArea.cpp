@@ -20,6 +20,7 @@ constexpr int32_t kLadoMaximoArea = 512;
 constexpr float kUmbral = 400.0f;
 constexpr float kFraccionUmbralComprometida = 0.4f;
 constexpr float kDecaimientoBase = 0.6f;
+constexpr float kDecaimientoBaseMapa = 0.7f;
 constexpr float kExponenteDiagonal = 0.41421354f;
 constexpr int32_t kBanderaAliada = 1;
 constexpr int32_t kBanderaComprometida = 16;
@@ -111,15 +112,25 @@ bool CMapaInfluenciaArea::EsPasable(const CMapaLogicoReducido& reducido, int32_t
 }
 
 bool CMapaInfluenciaArea::EsPasable(int32_t u, int32_t v, const TClaseMovimiento& clase) const {
+    if (pruebaEnMapa) {
+        return mapa->EsCasillaTransitable(celdaMin.x + 2 * u, celdaMin.z + 2 * v, clase);
+    }
     return EsPasable(*casillasMitad, celdaMin.x + 2 * u, celdaMin.z + 2 * v, clase.mascaraCasilla,
                      clase.mascaraTerreno);
 }
 
 void CMapaInfluenciaArea::Esparcir(float potencia, float extension, const TCelda& casilla,
                                    const TClaseMovimiento& clase, int32_t banderas, bool quitar) {
+    EsparcirDesde(potencia, extension + kDecaimientoBase, casilla, clase, banderas, quitar, false);
+}
+
+void CMapaInfluenciaArea::EsparcirDesde(float potencia, float decaimiento, const TCelda& casilla,
+                                        const TClaseMovimiento& clase, int32_t banderas,
+                                        bool quitar, bool enMapa) {
     if (!inicializado) {
         return;
     }
+    pruebaEnMapa = enMapa;
     const bool comprometida = (banderas & kBanderaComprometida) != 0;
     const float umbral = comprometida ? kFraccionUmbralComprometida * potencia : kUmbral;
     float inicial = (banderas & kBanderaAliada) != 0 ? potencia : -potencia;
@@ -138,7 +149,19 @@ void CMapaInfluenciaArea::Esparcir(float potencia, float extension, const TCelda
     cola.clear();
     cola.reserve(kColaInicial);
     Encolar(celda.x, celda.z, inicial, clase);
-    Propagar(clase, extension + kDecaimientoBase, umbral);
+    Propagar(clase, decaimiento, umbral);
+}
+
+float CMapaInfluenciaArea::DarValor(const TVector2D& punto) const {
+    const int32_t x = static_cast<int32_t>(punto.x);
+    const int32_t z = static_cast<int32_t>(punto.z);
+    // Below the corner the halving would round towards the table.
+    if (!inicializado || x < celdaMin.x || z < celdaMin.z) {
+        return 0.0f;
+    }
+    const int32_t u = (x - celdaMin.x) / 2;
+    const int32_t v = (z - celdaMin.z) / 2;
+    return ContieneCelda(u, v) ? valores[u][v] : 0.0f;
 }
 
 bool CMapaInfluenciaArea::CeldaInicial(const TCelda& casilla, const TClaseMovimiento& clase,
@@ -201,6 +224,12 @@ void CMapaInfluenciaArea::Reconstruir() {
 void CMapaInfluenciaArea::AnyadirEntrada(const TEntradaTropa& entrada, bool quitar) {
     Esparcir(entrada.potencia, entrada.extension, TCelda{entrada.casilla.x, entrada.casilla.y},
              entrada.clase, entrada.banderas, quitar);
+}
+
+void CMapaInfluenciaArea::AnyadirEntradaMapa(const TEntradaTropa& entrada, bool quitar) {
+    EsparcirDesde(entrada.potencia, entrada.extension + kDecaimientoBaseMapa,
+                  TCelda{entrada.casilla.x, entrada.casilla.y}, entrada.clase, entrada.banderas,
+                  quitar, true);
 }
 
 void CMapaInfluenciaArea::AnyadirTropa(int32_t id) {

@@ -15,6 +15,7 @@ class CAreaCeldas;
 class CContextoSerializacion;
 class CMapaLogicoReducido;
 struct TEntradaTropa;
+struct TVector2D;
 
 class CMapaInfluenciaArea {
 public:
@@ -38,6 +39,9 @@ public:
     void Reconstruir();
     // Adds the influence of one entry, or takes it away again with quitar.
     void AnyadirEntrada(const TEntradaTropa& entrada, bool quitar);
+    // The same with a slower decay (Extension + 0.7 per side step), walking the logic map's own
+    // cells under the class's masks and word instead of the half-resolution table.
+    void AnyadirEntradaMapa(const TEntradaTropa& entrada, bool quitar);
     // The same for the area's entry of that troop; nothing when it has none.
     void AnyadirTropa(int32_t id);
     void QuitarTropa(int32_t id);
@@ -46,6 +50,8 @@ public:
     // when locked in an attack).
     void Esparcir(float potencia, float extension, const TCelda& casilla,
                   const TClaseMovimiento& clase, int32_t banderas, bool quitar);
+    // The value of the value cell under a map point (coordinates truncated); 0 off the table.
+    float DarValor(const TVector2D& punto) const;
 
     // The block of the saved game; a load takes the area from the context. 0, or 1 on any
     // failure (a load then leaves the map not initialised).
@@ -72,6 +78,10 @@ private:
         float valor;
     };
     bool EsPasable(int32_t u, int32_t v, const TClaseMovimiento& clase) const;
+    // The spread of Esparcir from the given base decay, testing passability on the logic map
+    // itself with enMapa.
+    void EsparcirDesde(float potencia, float decaimiento, const TCelda& casilla,
+                       const TClaseMovimiento& clase, int32_t banderas, bool quitar, bool enMapa);
     bool CeldaInicial(const TCelda& casilla, const TClaseMovimiento& clase, TCelda* celda) const;
     void Encolar(int32_t u, int32_t v, float valor, const TClaseMovimiento& clase);
     void Propagar(const TClaseMovimiento& clase, float decaimiento, float umbral);
@@ -91,4 +101,6 @@ private:
     // Work space of a spread, kept between spreads.
     CMatriz2D<uint8_t> visitadas;
     std::vector<TPendiente> cola;
+    // The running spread tests the logic map's own cells rather than the half-resolution table.
+    bool pruebaEnMapa = false;
 };

@@ -1,6 +1,8 @@
 #include "ai/analysis/RejillaSectores2.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <functional>
 #include <vector>
 
 #include "ai/strategies/CerebroIA.h"
@@ -103,6 +105,28 @@ void CRejillaSectores2::ConstruirEnlaces(int clases) {
             EnlazarSector(*mapa, clases & kTodasLasVariantes, c, f, &busqueda, false,
                           [&](int32_t columna, int32_t fila) {
                               return Sector(columna, fila).enlaces;
+                          });
+        }
+    }
+}
+
+void CRejillaSectores2::ConstruirEnlacesEnPunto(const TCasilla& casilla) {
+    if (!mapa || !inicializada || casilla.x < celdaMin.x || casilla.y < celdaMin.y) {
+        return;
+    }
+    const int32_t columna = (casilla.x - celdaMin.x) / paso;
+    const int32_t fila = (casilla.y - celdaMin.y) / paso;
+    CBusquedaCamino busqueda;
+    if (!TieneSector(columna, fila) || busqueda.Init(mapa) != 0) {
+        return;
+    }
+    // Each sector links forwards (column + 1, row + 1 and both diagonals towards column + 1):
+    // the sector's own links and those of the sectors before it reach all eight neighbours.
+    for (int32_t c = std::max(columna - 1, 0); c <= columna; c++) {
+        for (int32_t f = std::max(fila - 1, 0); f <= std::min(fila + 1, filas - 1); f++) {
+            EnlazarSector(*mapa, kTodasLasVariantes, c, f, &busqueda, false,
+                          [&](int32_t enColumna, int32_t enFila) {
+                              return Sector(enColumna, enFila).enlaces;
                           });
         }
     }
@@ -296,12 +320,12 @@ int CRejillaSectores2::CasillasPositivas(CListaCeldas* lista) const {
     return 0;
 }
 
-int CRejillaSectores2::BuscarBordes(CListaSectores* lista, bool maximos, bool diagonales) {
-    const float signo = maximos ? 1.0f : -1.0f;
+template <class TEsBorde>
+int CRejillaSectores2::MarcarBordes(CListaSectores* lista, TEsBorde esBorde) {
     for (int32_t c = 0; c < columnas; c++) {
         for (int32_t f = 0; f < filas; f++) {
             TSectorRejilla2& sector = Sector(c, f);
-            if (!EsBorde(c, f, signo, diagonales)) {
+            if (!esBorde(c, f)) {
                 sector.marcas &= static_cast<uint8_t>(~MARCA_SECTOR_BORDE);
                 continue;
             }
@@ -312,6 +336,65 @@ int CRejillaSectores2::BuscarBordes(CListaSectores* lista, bool maximos, bool di
         }
     }
     return 0;
+}
+
+int CRejillaSectores2::BuscarBordes(CListaSectores* lista, bool maximos, bool diagonales) {
+    const float signo = maximos ? 1.0f : -1.0f;
+    return MarcarBordes(lista, [&](int32_t c, int32_t f) {
+        return EsBorde(c, f, signo, diagonales);
+    });
+}
+
+int CRejillaSectores2::BuscarBordes(CListaSectores* lista, bool maximos, int clase) {
+    if (clase < 0 || clase >= kNumVariantesEnlace) {
+        return 1;
+    }
+    const float signo = maximos ? 1.0f : -1.0f;
+    return MarcarBordes(lista, [&](int32_t c, int32_t f) {
+        return EsBordeConectado(c, f, signo, clase);
+    });
+}
+
+bool CRejillaSectores2::EsBordeConectado(int32_t c, int32_t f, float signo, int clase) const {
+    const TSectorRejilla2& sector = Sector(c, f);
+    if (!(signo * sector.valor > 0.0f)) {
+        return false;
+    }
+    static constexpr TVecino kLados[] = {{1, 0, ENLACE_COLUMNA_MAS},
+                                         {0, -1, ENLACE_FILA_MENOS},
+                                         {-1, 0, ENLACE_COLUMNA_MENOS},
+                                         {0, 1, ENLACE_FILA_MAS}};
+    return std::any_of(std::begin(kLados), std::end(kLados), [&](const TVecino& v) {
+        return (sector.enlaces[clase] & v.bit) != 0 && TieneSector(c + v.dc, f + v.df) &&
+               signo * Sector(c + v.dc, f + v.df).valor < 0.0f;
+    });
+}
+
+template <class TMejor>
+float CRejillaSectores2::BuscarExtremo(float inicial, TMejor mejor, TCasilla* celda) const {
+    float extremo = inicial;
+    for (int32_t c = 0; c < columnas; c++) {
+        for (int32_t f = 0; f < filas; f++) {
+            const float valor = Sector(c, f).valor;
+            // The first sector always counts, so that a grid holding nothing but the starting
+            // value still names its cell.
+            if (mejor(valor, extremo) || (c == 0 && f == 0)) {
+                extremo = valor;
+                if (celda) {
+                    *celda = DarCentroSector(c, f);
+                }
+            }
+        }
+    }
+    return extremo;
+}
+
+float CRejillaSectores2::DarMinimo(TCasilla* celda) const {
+    return BuscarExtremo(FLT_MAX, std::less<float>(), celda);
+}
+
+float CRejillaSectores2::DarMaximo(TCasilla* celda) const {
+    return BuscarExtremo(-FLT_MAX, std::greater<float>(), celda);
 }
 
 bool CRejillaSectores2::EsBorde(int32_t c, int32_t f, float signo, bool diagonales) const {

@@ -65,6 +65,12 @@ public:
     // Builds the connections of every sector for the classes whose bits are set in clases
     // (1 << class).
     void ConstruirEnlaces(int clases);
+    // Rebuilds, for every class, the connections between the sector of a map cell and its eight
+    // neighbours, after a change of the ground there. Nothing for a cell outside the grid.
+    void ConstruirEnlacesEnPunto(const TCasilla& casilla);
+    // Raises the change stamp, so that the next influence build runs again.
+    void Invalidar() { sello++; }
+    int32_t DarSello() const { return sello; }
     // Whether the class can walk from the centre of sector desde to that of its neighbour hacia
     // without leaving the two sectors (the 2 x 2 block of a diagonal pair).
     bool HayPaso(const TCelda& desde, const TCelda& hacia, int clase) const;
@@ -101,6 +107,14 @@ public:
     // asked (positive with maximos) beside one of the opposite sign: across a side, or with
     // diagonales a corner too. Every other sector loses the mark. 0; 1 when out of memory.
     [[nodiscard]] int BuscarBordes(CListaSectores* bordes, bool maximos, bool diagonales);
+    // The same across the four sides only, where the sector is also connected towards that
+    // neighbour in the class. 0; 1 when out of memory or for a class out of range.
+    [[nodiscard]] int BuscarBordes(CListaSectores* bordes, bool maximos, int clase);
+    // The smallest (largest) value and, when celda is given, the centre cell of the first sector
+    // holding it, columns outer and rows inner. Without sectors 3.4028235e38 (-3.4028235e38) and
+    // the cell untouched.
+    float DarMinimo(TCasilla* celda) const;
+    float DarMaximo(TCasilla* celda) const;
 
     // Both directions. A load takes the map from the context's AI brain (its world; else the
     // context's world). 0, or 1 when a step fails, or when the saved sizes do not fit the block
@@ -145,7 +159,14 @@ private:
                                       std::span<const TVecino> laterales,
                                       std::span<const TVecino> diagonales,
                                       CListaSectores* frentes);
+    // Marks and lists the sectors that pass esBorde(c, f); the rest lose the mark.
+    template <class TEsBorde>
+    [[nodiscard]] int MarcarBordes(CListaSectores* lista, TEsBorde esBorde);
     bool EsBorde(int32_t c, int32_t f, float signo, bool diagonales) const;
+    bool EsBordeConectado(int32_t c, int32_t f, float signo, int clase) const;
+    // The first sector whose value mejor prefers to all before it, from inicial.
+    template <class TMejor>
+    float BuscarExtremo(float inicial, TMejor mejor, TCasilla* celda) const;
     bool EsTransitable(int32_t x, int32_t y, uint32_t terrenos) const;
 
     [[nodiscard]] int SerializarCabecera(CArchivo* archivo);

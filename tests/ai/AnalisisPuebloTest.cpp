@@ -380,6 +380,47 @@ TEST_F(AnalisisPuebloTest, AFullRunLeavesTheMapAsItFoundItAndRepeatsItself) {
     EXPECT_EQ(Bytes(&otro, &otroMundo, "analisis_segunda"), primera);
 }
 
+// Emptying a finished run leaves every output and the grid gone, back at the start with the
+// references kept: the same run again gives the same analysis, and emptying a fresh one is
+// harmless.
+TEST_F(AnalisisPuebloTest, EmptyingAFinishedRunLetsTheSameRunStartAgain) {
+    DibujarAlrededores(&mapa);
+    CPueblo* pueblo = mapa.Pueblo(TVector2D{60.5f, 55.5f});
+    ASSERT_NE(pueblo, nullptr);
+    Completo(pueblo);
+    const std::vector<uint8_t> primera = Bytes(&analisis, &mundo, "analisis_vaciada_primera");
+    ASSERT_FALSE(analisis.regiones.empty());
+
+    analisis.Vaciar();
+    EXPECT_TRUE(analisis.EstaInicializado());
+    EXPECT_EQ(analisis.DarEstado(), ANALISIS_PREPARAR);
+    EXPECT_FALSE(analisis.DarRejilla().EstaInicializada());
+    EXPECT_TRUE(analisis.DarBosques().empty());
+    EXPECT_TRUE(analisis.DarGruposTorre().empty());
+    EXPECT_TRUE(analisis.regiones.empty());
+    EXPECT_EQ(analisis.valor1, 0);
+    EXPECT_EQ(analisis.valor2, 0);
+    for (const auto& lista : analisis.ternas) {
+        EXPECT_TRUE(lista.empty());
+    }
+    for (const auto& lista : analisis.puntos) {
+        EXPECT_TRUE(lista.empty());
+    }
+
+    int llamadas = 0;
+    while (analisis.DarEstado() != kEstadoFinAnalisisPueblo && llamadas < kLlamadasMaximas) {
+        analisis.Avanzar(pueblo);
+        llamadas++;
+    }
+    EXPECT_EQ(Bytes(&analisis, &mundo, "analisis_vaciada_segunda"), primera);
+
+    CAnalisisPueblo nueva;
+    Iniciar(&nueva, &mundo);
+    nueva.Vaciar();
+    EXPECT_TRUE(nueva.EstaInicializado());
+    EXPECT_EQ(nueva.DarEstado(), ANALISIS_PREPARAR);
+}
+
 TEST_F(AnalisisPuebloTest, APartialRunSavedMidwayContinuesAsTheUnbrokenOne) {
     DibujarAlrededores(&mapa);
     const TVector2D posicion{60.5f, 55.5f};

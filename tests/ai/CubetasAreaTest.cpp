@@ -186,6 +186,36 @@ TEST_F(CubetasAreaTest, MarksComeAndGoOnlyInsideTheArea) {
     EXPECT_EQ(cubeta.marcas.DarNumElementos(), 2);
 }
 
+// A point falls in the bucket of its truncated cell and moves onto that bucket's corner; off the
+// area (cells 4 .. 19) there is no bucket and the point stays.
+TEST_F(CubetasAreaTest, APointFindsItsBucketAndItsCorner) {
+    struct TCaso {
+        TVector2D punto;
+        int32_t i;  // -1: no bucket
+        int32_t j;
+    };
+    const TCaso casos[] = {
+        {{4.0f, 4.0f}, 0, 0},   {{7.9f, 7.9f}, 0, 0},   {{8.0f, 4.5f}, 1, 0},
+        {{19.9f, 12.2f}, 3, 2}, {{10.5f, 18.0f}, 1, 3}, {{3.9f, 10.0f}, -1, 0},
+        {{10.0f, 20.0f}, -1, 0}, {{-0.5f, 10.0f}, -1, 0},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(::testing::Message() << caso.punto.x << ", " << caso.punto.z);
+        TVector2D punto = caso.punto;
+        if (caso.i < 0) {
+            EXPECT_EQ(cubetas->DarCubeta(punto), nullptr);
+            EXPECT_FALSE(cubetas->AjustarACubeta(&punto));
+            EXPECT_EQ(punto.x, caso.punto.x);
+            EXPECT_EQ(punto.z, caso.punto.z);
+            continue;
+        }
+        EXPECT_EQ(cubetas->DarCubeta(punto), &cubetas->DarCubetaEn(caso.i, caso.j));
+        ASSERT_TRUE(cubetas->AjustarACubeta(&punto));
+        EXPECT_EQ(punto.x, 4.0f + 4.0f * static_cast<float>(caso.i));
+        EXPECT_EQ(punto.z, 4.0f + 4.0f * static_cast<float>(caso.j));
+    }
+}
+
 TEST_F(CubetasAreaTest, NoBridgeAnswersMinusOne) {
     cubetas->Reconstruir();
     EXPECT_EQ(cubetas->PuenteCercano(10, 10), -1);

@@ -359,6 +359,33 @@ TEST_F(ListasTropasTest, ConversionsKeepTheOrderAndLeaveTheDeadOut) {
     EXPECT_NE(b->DarControl().DarBanderasControl() & CONTROL_REEMITIR_RUTA, 0u);
 }
 
+// Troops entering a structure go to the first list, the rest to the second, each in order and
+// after what the lists held; a missing output drops its share only.
+TEST_F(ListasTropasTest, MarkedTroopsSplitFromTheOthersInOrder) {
+    CTropa* a = TropaEn(2.0f, 4.0f);
+    CTropa* b = TropaEn(3.0f, 4.0f);
+    CTropa* c = TropaEn(4.0f, 4.0f);
+    b->PonerFlags(b->DarFlags() | FLAG_TROPA_ENTRANDO);
+    c->PonerFlags(c->DarFlags() | FLAG_TROPA_ENTRANDO);
+    CLista<CTropa*> tropas;
+    Llenar(&tropas, {c, a, b});
+    CLista<CTropa*> marcadas;
+    CLista<CTropa*> sinMarcar;
+    Llenar(&sinMarcar, {b});
+    SepararTropasMarcadas(&tropas, &marcadas, &sinMarcar);
+    EXPECT_EQ(Elementos(marcadas), (std::vector<CTropa*>{c, b}));
+    EXPECT_EQ(Elementos(sinMarcar), (std::vector<CTropa*>{b, a}));
+
+    CLista<CTropa*> soloMarcadas;
+    SepararTropasMarcadas(&tropas, &soloMarcadas, nullptr);
+    EXPECT_EQ(Elementos(soloMarcadas), (std::vector<CTropa*>{c, b}));
+    CLista<CTropa*> soloSinMarcar;
+    SepararTropasMarcadas(&tropas, nullptr, &soloSinMarcar);
+    EXPECT_EQ(Elementos(soloSinMarcar), (std::vector<CTropa*>{a}));
+    SepararTropasMarcadas(nullptr, &soloMarcadas, &soloSinMarcar);
+    EXPECT_EQ(soloMarcadas.DarNumElementos(), 2);
+}
+
 TEST_F(ListasTropasTest, NoListWorldOrTroopGivesTheNeutralAnswers) {
     CTropa* tropa = TropaEn(2.0f, 4.0f);
     CLista<int32_t> handles;

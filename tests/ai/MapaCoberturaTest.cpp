@@ -7,6 +7,8 @@
 #include "ai/analysis/MapaCobertura.h"
 #include "base/IteradorCirculo.h"
 #include "map/MapaLogico.h"
+#include "tests/ai/TropasIAPrueba.h"
+#include "troops/Tropa.h"
 #include "world/AlturasTerreno.h"
 
 namespace {
@@ -175,6 +177,34 @@ TEST_F(MapaCoberturaTest, TheWindowIsClampedIntoTheMap) {
     EXPECT_GT(cobertura.Marcar({29, 29}, 10), 0);
     EXPECT_EQ(cobertura.Init(nullptr, &alturas, {0, 0}, 10, 10, 1), 1);
     EXPECT_EQ(cobertura.Init(&mapa, nullptr, {0, 0}, 10, 10, 1), 1);
+}
+
+// A troop marks what its own cell sees within its vision radius: the same bits as marking that
+// cell by hand, nothing new the second time; no troop marks nothing.
+class MapaCoberturaTropaTest : public TropasIAPrueba {};
+
+TEST_F(MapaCoberturaTropaTest, ATroopMarksFromItsCellWithItsVisionRadius) {
+    CAlturasTerreno alturas;
+    ASSERT_EQ(alturas.Init(30, 30), 0);
+    soldado->radioVision = 6;
+    CTropa* tropa = NuevaTropa(roma, 12.7f, 15.2f);
+    ASSERT_NE(tropa, nullptr);
+    ASSERT_EQ(tropa->DarRadioVision(), 6);
+    CMapaCobertura porTropa;
+    CMapaCobertura aMano;
+    for (CMapaCobertura* cobertura : {&porTropa, &aMano}) {
+        ASSERT_EQ(cobertura->Init(&mundo.DarMapa(), &alturas, {0, 0}, 30, 30, 1), 0);
+    }
+    const int32_t marcadas = porTropa.MarcarTropa(tropa);
+    EXPECT_GT(marcadas, 0);
+    EXPECT_EQ(aMano.Marcar(TCelda{12, 15}, tropa->DarRadioVision()), marcadas);
+    for (int32_t c = 0; c < porTropa.DarColumnas(); c++) {
+        for (int32_t r = 0; r < porTropa.DarFilas(); r++) {
+            ASSERT_EQ(porTropa.EstaVista(c, r), aMano.EstaVista(c, r)) << c << ", " << r;
+        }
+    }
+    EXPECT_EQ(porTropa.MarcarTropa(tropa), 0);
+    EXPECT_EQ(porTropa.MarcarTropa(nullptr), -1);
 }
 
 }  // namespace

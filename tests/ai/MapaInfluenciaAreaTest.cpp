@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "base/Celda.h"
+#include "base/Vector2D.h"
 #include "tests/ai/MapaMitadPrueba.h"
 
 namespace {
@@ -104,6 +106,52 @@ TEST_F(MapaInfluenciaAreaTest, StartOutsideTheTableAddsNothing) {
     influencia.Esparcir(1000.0f, 0.2f, TCelda{-3, 20}, TClaseMovimiento{0, kSoloBloqueado, 0},
                         kAliada, false);
     EXPECT_TRUE(TodoCero());
+}
+
+// The second form decays by Extension + 0.7 and walks the map's own cells: a block the
+// half-resolution table does not know of yet stops it, not the first form. Removing restores.
+TEST_F(MapaInfluenciaAreaTest, TheMapFormWalksTheMapsOwnCells) {
+    PonerBloque(12, 10, BLOQUEADO);  // table not rebuilt: only the map knows
+    TEntradaTropa entrada;
+    entrada.potencia = 1000.0f;
+    entrada.extension = 0.1f;
+    entrada.casilla = TCasilla{20, 20};
+    entrada.clase = TClaseMovimiento{0, kSoloBloqueado, 0};
+    entrada.banderas = kAliada;
+    influencia.AnyadirEntradaMapa(entrada, false);
+    EXPECT_FLOAT_EQ(influencia.DarValorCelda(10, 10), 1000.0f);
+    EXPECT_FLOAT_EQ(influencia.DarValorCelda(11, 10), 800.0f);
+    EXPECT_EQ(influencia.DarValorCelda(12, 10), 0.0f);
+    EXPECT_FLOAT_EQ(influencia.DarValorCelda(10, 12), 640.0f);
+    influencia.AnyadirEntradaMapa(entrada, true);
+    EXPECT_TRUE(TodoCero());
+
+    // The first form with the same entry decays by 0.7 and crosses the block.
+    influencia.AnyadirEntrada(entrada, false);
+    EXPECT_NEAR(influencia.DarValorCelda(11, 10), 700.0f, 1e-3f);
+    EXPECT_NEAR(influencia.DarValorCelda(12, 10), 490.0f, 1e-3f);
+}
+
+// A map point reads the value cell it falls in, its coordinates truncated; off the table 0.
+TEST_F(MapaInfluenciaAreaTest, APointReadsTheValueCellUnderIt) {
+    CMapaInfluenciaArea desplazada;
+    ASSERT_EQ(desplazada.Iniciar(&reducido, TCelda{10, 10}, 20, 20), 0);
+    EXPECT_EQ(desplazada.DarValor(TVector2D{12.0f, 12.0f}), 0.0f);
+    desplazada.Esparcir(1000.0f, 0.2f, TCelda{14, 14}, TClaseMovimiento{0, kSoloBloqueado, 0},
+                        kAliada, false);
+    struct TCaso {
+        TVector2D punto;
+        float valor;
+    };
+    const TCaso casos[] = {
+        {{14.0f, 14.0f}, 1000.0f}, {{15.9f, 15.9f}, 1000.0f}, {{16.0f, 14.5f}, 800.0f},
+        {{14.5f, 12.99f}, 800.0f}, {{9.9f, 14.0f}, 0.0f},     {{14.0f, 9.5f}, 0.0f},
+        {{30.0f, 14.0f}, 0.0f},    {{14.0f, 31.0f}, 0.0f},
+    };
+    for (const TCaso& caso : casos) {
+        EXPECT_FLOAT_EQ(desplazada.DarValor(caso.punto), caso.valor)
+            << caso.punto.x << ", " << caso.punto.z;
+    }
 }
 
 }  // namespace

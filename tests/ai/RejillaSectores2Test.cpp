@@ -3,6 +3,7 @@
 // and the saved form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -270,6 +271,115 @@ TEST_F(RejillaSectores2Test, BoundarySectorsFaceTheOppositeSign) {
         }
         EXPECT_EQ(marcados, caso.bordes) << caso.nombre;
     }
+}
+
+// The connected form looks across the sides only, where the class connects the two sectors:
+// closed forest splits the first pair for the classes without forest, shore the second pair.
+TEST_F(RejillaSectores2Test, ConnectedBoundariesFollowTheClassesLinks) {
+    struct Caso {
+        int clase;
+        bool maximos;
+        Sectores bordes;
+    };
+    const Caso casos[] = {
+        {VARIANTE_CAMINO, true, {}},
+        {VARIANTE_BOSQUE, true, {{0, 0}}},
+        {VARIANTE_ORILLA, true, {{2, 0}}},
+        {VARIANTE_BOSQUE_ORILLA, true, {{0, 0}, {2, 0}}},
+        {VARIANTE_BOSQUE_ORILLA, false, {{1, 0}}},
+        {VARIANTE_ORILLA, false, {{1, 0}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(::testing::Message() << caso.clase << " " << caso.maximos);
+        Cargar({"..F..o...", "..F..o...", "..F..o..."});
+        rejilla.ConstruirEnlaces(kTodas);
+        PonerValores({1.0f, -1.0f, 1.0f});
+        rejilla.DarSector(1, 0)->marcas = MARCA_SECTOR_BORDE;
+        CListaSectores bordes;
+        ASSERT_EQ(bordes.Init(8, 8), 0);
+        ASSERT_EQ(rejilla.BuscarBordes(&bordes, caso.maximos, caso.clase), 0);
+        EXPECT_EQ(Lista(bordes), caso.bordes);
+        for (int32_t c = 0; c < 3; c++) {
+            const bool borde = std::find(caso.bordes.begin(), caso.bordes.end(),
+                                         std::make_pair(c, 0)) != caso.bordes.end();
+            EXPECT_EQ((rejilla.DarSector(c, 0)->marcas & MARCA_SECTOR_BORDE) != 0, borde) << c;
+        }
+    }
+    CListaSectores bordes;
+    ASSERT_EQ(bordes.Init(8, 8), 0);
+    EXPECT_EQ(rejilla.BuscarBordes(&bordes, true, kNumVariantesEnlace), 1);
+    EXPECT_EQ(rejilla.BuscarBordes(&bordes, true, -1), 1);
+    EXPECT_EQ(bordes.DarNumElementos(), 0);
+}
+
+// The extremes come with the centre of the first sector holding them, columns outer; a grid
+// without sectors answers the largest float and leaves the cell alone.
+TEST_F(RejillaSectores2Test, ExtremesGiveTheFirstSectorHoldingThem) {
+    Cargar({".........", ".........", ".........", ".........", ".........", "........."});
+    const float valores[3][2] = {{0.0f, 2.0f}, {-3.0f, 2.0f}, {-3.0f, 1.0f}};
+    for (int32_t c = 0; c < 3; c++) {
+        for (int32_t f = 0; f < 2; f++) {
+            rejilla.DarSector(c, f)->valor = valores[c][f];
+        }
+    }
+    TCasilla celda{-1, -1};
+    EXPECT_EQ(rejilla.DarMinimo(&celda), -3.0f);
+    EXPECT_EQ(std::make_pair(celda.x, celda.y), std::make_pair(4, 1));
+    EXPECT_EQ(rejilla.DarMaximo(&celda), 2.0f);
+    EXPECT_EQ(std::make_pair(celda.x, celda.y), std::make_pair(1, 4));
+    EXPECT_EQ(rejilla.DarMaximo(nullptr), 2.0f);
+
+    CRejillaSectores2 vacia;
+    celda = TCasilla{-1, -1};
+    EXPECT_EQ(vacia.DarMinimo(&celda), 3.4028235e38f);
+    EXPECT_EQ(vacia.DarMaximo(&celda), -3.4028235e38f);
+    EXPECT_EQ(std::make_pair(celda.x, celda.y), std::make_pair(-1, -1));
+}
+
+// Walling in the middle sector after the links were built: rebuilding around a point of
+// another sector's block leaves the stale links, around a point in it gives what a full build
+// gives. The change stamp rises with each invalidation and starts again with Init.
+TEST_F(RejillaSectores2Test, ARebuildAroundAPointMendsItsNeighbourhood) {
+    const std::initializer_list<const char*> abierto = {
+        "...............", "...............", "...............", "...............",
+        "...............", "...............", "...............", "...............",
+        "...............", "...............", "...............", "...............",
+        "...............", "...............", "..............."};
+    const std::initializer_list<const char*> amurallado = {
+        "...............", "...............", "...............", "...............",
+        "...............", "...............", "......###......", "......#.#......",
+        "......###......", "...............", "...............", "...............",
+        "...............", "...............", "..............."};
+    Cargar(abierto);
+    EXPECT_EQ(rejilla.DarSello(), 0);
+    rejilla.Invalidar();
+    rejilla.Invalidar();
+    EXPECT_EQ(rejilla.DarSello(), 2);
+    rejilla.ConstruirEnlaces(kTodas);
+    ASSERT_EQ(CargarMapaAscii(&mundo.DarMapa(), &mundo, amurallado), 0);
+
+    rejilla.ConstruirEnlacesEnPunto(TCasilla{1, 1});
+    rejilla.ConstruirEnlacesEnPunto(TCasilla{-1, 7});
+    EXPECT_NE(rejilla.DarSector(2, 2)->enlaces[VARIANTE_CAMINO], 0) << "still the open links";
+
+    rejilla.ConstruirEnlacesEnPunto(TCasilla{7, 8});
+    CRejillaSectores2 completa;
+    ASSERT_EQ(completa.Init(3, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{1000, 1000},
+                            &mundo.DarMapa()),
+              0);
+    completa.ConstruirEnlaces(kTodas);
+    for (int32_t c = 0; c < completa.DarColumnas(); c++) {
+        for (int32_t f = 0; f < completa.DarFilas(); f++) {
+            for (int k = 0; k < kNumVariantesEnlace; k++) {
+                EXPECT_EQ(rejilla.DarSector(c, f)->enlaces[k], completa.DarSector(c, f)->enlaces[k])
+                    << c << " " << f << " " << k;
+            }
+        }
+    }
+    EXPECT_EQ(rejilla.DarSector(2, 2)->enlaces[VARIANTE_CAMINO], 0);
+
+    Cargar(abierto);
+    EXPECT_EQ(rejilla.DarSello(), 0);
 }
 
 TEST_F(RejillaSectores2Test, PositiveSectorsGiveTheirCentresAndTheirPassableCells) {
