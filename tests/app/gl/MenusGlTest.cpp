@@ -22,6 +22,7 @@
 #include "frontend/ModoAplicacionMenu.h"
 #include "frontend/MenuSkirmish.h"
 #include "gui/DialogoPopupGUI.h"
+#include "gui/ListBoxGUI.h"
 #include "gui/VentanaGUI.h"
 #include "gui/WidgetsGUI.h"
 #include "render/draw/gl/ImagenReferencia.h"
@@ -300,6 +301,11 @@ TEST_F(SalaRedGlTest, TheLobbyOnTheHost) {
         const TJugadorMenu* invitada = vista.Jugador(u"Bea");
         return invitada != nullptr && invitada->color == 2;
     }));
+    // The chat's first line names the port, a free one chosen for each run; the lobby's own tests
+    // read that line, and the picture is taken without it.
+    auto* chat = dynamic_cast<CListBoxGUI*>(vista.Sala()->BuscarHijo("ChatList"));
+    ASSERT_NE(chat, nullptr);
+    chat->Vaciar();
     SinCursorDeTexto();
     EXPECT_TRUE(ComprobarMenu("sala-anfitrion"));
     EXPECT_EQ(Terminar(), 0);
