@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/ListadoFicheros.h"
 #include "base/Texto.h"
@@ -16,8 +17,8 @@
 namespace {
 
 // The text renderer's inline colours of a fulfilled and a failed objective.
-constexpr const char16_t* kColorCumplido = u"\bF2F4";
-constexpr const char16_t* kColorFracasado = u"\bFF20";
+constexpr std::u16string_view kColorCumplido = u"\bF2F4";
+constexpr std::u16string_view kColorFracasado = u"\bFF20";
 constexpr int kRandMaximo = 32767;
 
 }  // namespace

@@ -47,12 +47,11 @@ inline const std::vector<std::string>& FicherosVoces() {
                 lista.push_back(std::string("voz_") + pueblo + "_" + plantilla + ".wav");
             }
         }
-        lista.push_back("voz_no.wav");
-        lista.push_back("voz_aviso_mapa.wav");
-        for (const char* id : {"iasg", "iaal", "iaen", "iinm", "iino", "iamh", "iamp", "iamt",
-                               "iama", "iamc", "iame", "iase", "iaso", "iasc", "iasf", "iasm",
-                               "iawv", "iawd", "iawn", "iawb", "iawa", "iawe", "iawt", "iawp",
-                               "iaie", "iaic", "iaij", "iaca", "iacp", "iach", "iacn", "iacm"}) {
+        for (const char* id : {"no", "aviso_mapa", "iasg", "iaal", "iaen", "iinm", "iino", "iamh",
+                               "iamp", "iamt", "iama", "iamc", "iame", "iase", "iaso", "iasc",
+                               "iasf", "iasm", "iawv", "iawd", "iawn", "iawb", "iawa", "iawe",
+                               "iawt", "iawp", "iaie", "iaic", "iaij", "iaca", "iacp", "iach",
+                               "iacn", "iacm"}) {
             lista.push_back(std::string("voz_") + id + ".wav");
         }
         return lista;
