@@ -229,6 +229,19 @@ TEST_F(ControlTropaTest, StatesAndSubStatesHaveTheirNames) {
     }
 }
 
+// A troop deleted in the step it took a move, or a few steps on, takes its route with it: the
+// leak check at the end of the run finds none of its sections.
+TEST_F(ControlTropaTest, ATroopDeletedInTheStepOfItsMoveTakesItsRouteWithIt) {
+    for (const int pasos : {0, 1, 3}) {
+        SCOPED_TRACE(pasos);
+        CTropa* tropa = Tropa(6, &filas);
+        tropas.pop_back();
+        ASSERT_TRUE(tropa->DarControl().OrdenMover(CrearVector2D(4.0f, 4.0f), -1, false, 0, 1));
+        for (int paso = 0; paso < pasos; paso++) tropa->DarControl().Actualizar();
+        delete tropa;
+    }
+}
+
 TEST_F(ControlTropaTest, AMarchStartsOneMoreRowEveryTwoAndAHalfTicksAndArrivesIdle) {
     Columnas(&filas, 1.0f);
     CTropa* tropa = Tropa(6, &filas);
