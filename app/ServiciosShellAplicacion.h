@@ -49,7 +49,7 @@ public:
     uint32_t DarFlagsD3DDetectados() const override;
     bool HayJuego() const override;
     void PonerPeticionJuego(int32_t tipo, const char* fichero, int32_t valor) override;
-    void AplicarFlagsMotor(bool alfaTestCambiado) override;
+    void AplicarFlagsMotor(uint32_t cambiados) override;
     void PedirPartidaCargar(const char* ruta) override;
     void PedirSecuenciaCargar(const char* ruta) override;
     void PedirSecuenciaSINCargar(const char* ruta) override;

@@ -12,6 +12,7 @@
 #include "app/ServiciosShellAplicacion.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "frontend/Configuracion.h"
+#include "frontend/MenuOpcionesVideo.h"
 #include "sound/SoundDeviceEnum.h"
 #include "sound/TeclasEspeciales.h"
 #include "world/Mundo.h"
@@ -72,16 +73,25 @@ void CServiciosShellAplicacion::PonerPeticionJuego(int32_t tipo, const char* fic
     }
 }
 
-void CServiciosShellAplicacion::AplicarFlagsMotor(bool alfaTestCambiado) {
+void CServiciosShellAplicacion::AplicarFlagsMotor(uint32_t cambiados) {
     // The world copies the engine flags onto the display every step; only the scenery's objects
-    // must be rebuilt for a new alpha test.
+    // must be rebuilt for a new alpha test, and its ripple and river textures for another water
+    // quality.
     const CModoAplicacionJuego* juego = DarModoJuego();
     const CMundo* mundo = juego != nullptr ? juego->DarMundo() : nullptr;
-    if (!alfaTestCambiado || mundo == nullptr) {
+    auto* escenario =
+        mundo != nullptr ? dynamic_cast<CEscenarioVisual*>(mundo->DarEscenarioVisual()) : nullptr;
+    if (escenario == nullptr) {
         return;
     }
-    if (auto* escenario = dynamic_cast<CEscenarioVisual*>(mundo->DarEscenarioVisual())) {
+    if ((cambiados & CMenuOpcionesVideo::kMotorAlfaTest) != 0) {
         escenario->AplicarAlfaTest();
+    }
+    if ((cambiados & CMenuOpcionesVideo::kMotorAguaAltaCalidad) != 0) {
+        const uint32_t flags = DarConfiguracion()->FLAGS_ENGINE;
+        const bool alta = (flags & CMenuOpcionesVideo::kMotorAguaAltaCalidad) != 0;
+        // A river file gone since the load keeps its textures; the game goes on either way.
+        static_cast<void>(escenario->CambiarCalidadAgua(alta));
     }
 }
 

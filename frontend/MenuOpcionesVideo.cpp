@@ -95,7 +95,8 @@ void CMenuOpcionesVideo::Salir() {
         shell->PonerPeticionJuego(kPeticionResolucion, "", 0);
     }
     static_cast<void>(shell->GuardarPerfil());
-    shell->AplicarFlagsMotor(((config.FLAGS_ENGINE ^ antes.flagsEngine) & kMotorAlfaTest) != 0);
+    shell->AplicarFlagsMotor((config.FLAGS_ENGINE ^ antes.flagsEngine) &
+                             (kMotorAlfaTest | kMotorAguaAltaCalidad));
 }
 
 void CMenuOpcionesVideo::Atras() {

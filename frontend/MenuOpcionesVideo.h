@@ -2,7 +2,7 @@
 // "MenuOpcionesVideo": the resolution (0-3, its label beside the slider), full screen, the colour
 // depth and the engine's quality boxes over FLAGS_ENGINE. "Default" only sets the boxes from the
 // graphics word detected at start; the settings change with "Salir", which in a game also asks
-// for the new display mode and rebuilds the scenery for a new alpha test.
+// for the new display mode and rebuilds the scenery for a new alpha test or water quality.
 #include <cstdint>
 
 #include "frontend/MenuOpcionesEdicion.h"
@@ -11,8 +11,10 @@ class CMenuOpcionesVideo : public CMenuOpcionesEdicion {
 public:
     // The game mode's request that applies the display mode from the settings.
     static constexpr int32_t kPeticionResolucion = 6;
-    // The engine bit of the alpha test.
+    // The engine bits the running scenery must be rebuilt for: the alpha test and the water
+    // quality.
     static constexpr uint32_t kMotorAlfaTest = 0x4;
+    static constexpr uint32_t kMotorAguaAltaCalidad = 0x40;
 
     // The edited settings.
     struct TOpciones {

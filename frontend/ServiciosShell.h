@@ -119,9 +119,10 @@ public:
     // A request the running game carries out at its next step (6: the display mode from the
     // settings); nothing without a game.
     virtual void PonerPeticionJuego(int32_t /*tipo*/, const char* /*fichero*/, int32_t /*valor*/) {}
-    // The running game's display takes the settings' engine flags; with alfaTestCambiado the
-    // scenery rebuilds its objects for the new alpha test. Nothing without a game.
-    virtual void AplicarFlagsMotor(bool /*alfaTestCambiado*/) {}
+    // The running game's display takes the settings' engine flags; for the engine bits that
+    // changed the scenery rebuilds its objects (alpha test, 0x4) and its water (quality, 0x40).
+    // Nothing without a game.
+    virtual void AplicarFlagsMotor(uint32_t /*cambiados*/) {}
     // What the next game opens: a saved game, a ".zzs" sequence, a ".sec" sequence.
     virtual void PedirPartidaCargar(const char* /*ruta*/) {}
     virtual void PedirSecuenciaCargar(const char* /*ruta*/) {}

@@ -45,6 +45,19 @@ int32_t TexturasModelo(const CModelo& modelo) {
     return total;
 }
 
+// The ripple of that quality, started. Without its start pictures it stays unstarted and the
+// water simply does not ripple.
+std::unique_ptr<CTexturaRuido> NuevoRuido(bool altaCalidad) {
+    std::unique_ptr<CTexturaRuido> ruido;
+    if (altaCalidad) {
+        ruido = std::make_unique<CTexturaRuido256>();
+    } else {
+        ruido = std::make_unique<CTexturaRuido128>();
+    }
+    (void)ruido->Init();
+    return ruido;
+}
+
 }  // namespace
 
 CEscenarioVisual::CEscenarioVisual(CDisplayDevice* nuevoDisplay, const CAlturasTerreno* nuevas)
@@ -136,14 +149,19 @@ int32_t CEscenarioVisual::IniciarTexturasModelos() {
 // The ripple textures, the statistics and the fire textures. The ripples are optional: without
 // their start pictures the water simply does not ripple.
 int32_t CEscenarioVisual::IniciarTexturasAnimadas() {
-    if (aguaAltaCalidad) {
-        ruido = std::make_unique<CTexturaRuido256>();
-    } else {
-        ruido = std::make_unique<CTexturaRuido128>();
-    }
-    (void)ruido->Init();
+    ruido = NuevoRuido(aguaAltaCalidad);
     estadistica.Reiniciar();
     return fuego->Init(DarRenderDevice(), DarDirectDraw());
+}
+
+int32_t CEscenarioVisual::CambiarCalidadAgua(bool altaCalidad) {
+    if (!iniciado || altaCalidad == aguaAltaCalidad) return 0;
+    std::unique_ptr<CTexturaRuido> nuevo = NuevoRuido(altaCalidad);
+    // The rivers let go of the old ripple before it is destroyed.
+    const int32_t resultado = rios ? rios->RecrearTexturas(nuevo.get(), display) : 0;
+    ruido = std::move(nuevo);
+    aguaAltaCalidad = altaCalidad;
+    return resultado;
 }
 
 void CEscenarioVisual::End() {

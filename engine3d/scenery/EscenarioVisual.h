@@ -88,6 +88,11 @@ public:
     void ReconstruirRejilla();
     // The static records' models follow the engine's alpha-test option again.
     void AplicarAlfaTest();
+    // Another water quality: a ripple of the other size in place of the current one, and the
+    // rivers' textures rebuilt for it from their file. 0 (nothing changes when the quality is
+    // already that one or the scenery is not started), else the rivers' failure.
+    [[nodiscard]] int32_t CambiarCalidadAgua(bool altaCalidad);
+    bool EsAguaAltaCalidad() const { return aguaAltaCalidad; }
 
     // The meadow of the grass model of that name under ".\PRADERAS\" over the terrain, in place
     // of any earlier one. 0, or 1 (no meadow) without a terrain or when the model is unusable.

@@ -20,6 +20,7 @@
 #include "render/AleatorioPresentacion.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/GestorTexturas.h"
+#include "render/textures/TexturaRuido.h"
 #include "world/AlturasTerreno.h"
 
 namespace {
@@ -98,6 +99,45 @@ TEST_F(EscenarioVisualAguaTest, RiversNeedATerrainAndAreLitDrawnAndRestoredFromT
     // Hidden rivers are stepped but not drawn.
     escenario.PonerAguaMostrada(false, true);
     EXPECT_TRUE(ConIndices(Frame(), rio.indices.size()).empty());
+}
+
+// The water quality switched in a game: the ripple of the other size takes the old one's place,
+// the river textures follow it, and the river is still drawn with one.
+TEST_F(EscenarioVisualAguaTest, AnotherWaterQualityRebuildsTheRippleAndTheRiverTextures) {
+    CargarTerrenoMuestra();
+    ASSERT_EQ(escenario.CargarMapaRios(agua_muestra::kFicheroRios), 0);
+    CRios* rios = escenario.DarRios();
+    ASSERT_NE(rios, nullptr);
+    ASSERT_FALSE(rios->DarTexturas().empty());
+    const auto calidades = [&]() {
+        std::vector<bool> salida;
+        for (const TTexturaRio& registro : rios->DarTexturas()) {
+            salida.push_back(registro.textura->EsAltaCalidad());
+        }
+        return salida;
+    };
+    const size_t numTexturas = rios->DarTexturas().size();
+    EXPECT_EQ(calidades(), std::vector<bool>(numTexturas, false));
+
+    struct TCaso {
+        bool alta;
+        size_t ancho;
+    };
+    for (const TCaso& caso : {TCaso{true, 256}, TCaso{true, 256}, TCaso{false, 128}}) {
+        const CTexturaRuido* antes = escenario.DarTexturaRuido();
+        const bool cambia = caso.alta != escenario.EsAguaAltaCalidad();
+        ASSERT_EQ(escenario.CambiarCalidadAgua(caso.alta), 0);
+        EXPECT_EQ(escenario.EsAguaAltaCalidad(), caso.alta);
+        ASSERT_NE(escenario.DarTexturaRuido(), nullptr);
+        EXPECT_EQ(escenario.DarTexturaRuido()->EsAltaCalidad(), caso.alta);
+        EXPECT_EQ(escenario.DarTexturaRuido() != antes, cambia) << "only a change makes a ripple";
+        EXPECT_EQ(calidades(), std::vector<bool>(numTexturas, caso.alta));
+        CTexturaRio* textura = rios->DarTexturas()[0].textura.get();
+        ASSERT_NE(textura->DarTextura(), nullptr);
+        EXPECT_EQ(textura->DarTextura()->DarAnchoNivel(0), caso.ancho);
+        for (uint32_t tick = 1; tick <= 3; tick++) escenario.Update(tick);
+        EXPECT_EQ(ConIndices(Frame(), rios->DarRios()[0].indices.size()).size(), 1u);
+    }
 }
 
 TEST_F(EscenarioVisualAguaTest, ShoreWavesLoadDrawAsStripsAndGetTheirTexturesBackAfterALoss) {

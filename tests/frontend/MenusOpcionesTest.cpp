@@ -60,7 +60,7 @@ public:
     void PonerPeticionJuego(int32_t tipo, const char*, int32_t) override {
         peticiones.push_back(tipo);
     }
-    void AplicarFlagsMotor(bool alfaTestCambiado) override { alfaTest.push_back(alfaTestCambiado); }
+    void AplicarFlagsMotor(uint32_t cambiados) override { flagsCambiados.push_back(cambiados); }
 
     bool sonido = true;
     bool juego = false;
@@ -69,7 +69,7 @@ public:
     std::vector<int32_t> musicaOida;
     std::vector<bool> teclas;
     std::vector<int32_t> peticiones;
-    std::vector<bool> alfaTest;
+    std::vector<uint32_t> flagsCambiados;
 };
 
 class MenusOpciones : public MenusPrueba {
@@ -270,16 +270,20 @@ struct TCasoSalirVideo {
     int32_t resolucion;
     bool color32;
     bool quitarAlfa;
+    bool aguaAlta;
     std::vector<int32_t> peticiones;
-    bool alfaTestCambiado;
+    uint32_t flagsCambiados;  // the engine bits the scenery is told to rebuild for
 };
 
 TEST_F(MenusOpciones, VideoSalirInAGameAsksForTheDisplayModeOnlyWhenItChanged) {
     const TCasoSalirVideo casos[] = {
-        {true, 1, false, false, {CMenuOpcionesVideo::kPeticionResolucion}, false},
-        {true, 2, true, false, {CMenuOpcionesVideo::kPeticionResolucion}, false},
-        {true, 2, false, true, {}, true},
-        {false, 1, false, false, {}, false},
+        {true, 1, false, false, false, {CMenuOpcionesVideo::kPeticionResolucion}, 0},
+        {true, 2, true, false, false, {CMenuOpcionesVideo::kPeticionResolucion}, 0},
+        {true, 2, false, true, false, {}, CMenuOpcionesVideo::kMotorAlfaTest},
+        {true, 2, false, false, true, {}, CMenuOpcionesVideo::kMotorAguaAltaCalidad},
+        {true, 2, false, true, true, {},
+         CMenuOpcionesVideo::kMotorAlfaTest | CMenuOpcionesVideo::kMotorAguaAltaCalidad},
+        {false, 1, false, false, false, {}, 0},
     };
     CConfiguracion& config = *DarConfiguracion();
     for (const TCasoSalirVideo& caso : casos) {
@@ -288,14 +292,15 @@ TEST_F(MenusOpciones, VideoSalirInAGameAsksForTheDisplayModeOnlyWhenItChanged) {
         config.FLAGS_ENGINE = 0;
         shell.juego = caso.juego;
         shell.peticiones.clear();
-        shell.alfaTest.clear();
+        shell.flagsCambiados.clear();
         ASSERT_NE(Abrir<CMenuOpcionesVideo>("MenuOpcionesVideo"), nullptr);
         Slider("SlResolucion")->PonerPosicion(caso.resolucion);
         Marcar("CHK32Bit", caso.color32);
         if (caso.quitarAlfa) Marcar("CHKAlfaTest", false);
+        if (caso.aguaAlta) Marcar("CHKHQAgua", true);
         Pulsar("Salir");
         EXPECT_EQ(shell.peticiones, caso.peticiones);
-        EXPECT_EQ(shell.alfaTest, std::vector<bool>{caso.alfaTestCambiado});
+        EXPECT_EQ(shell.flagsCambiados, std::vector<uint32_t>{caso.flagsCambiados});
         EXPECT_EQ(config.GAME_RES, caso.resolucion);
         EXPECT_EQ(config.GAME_BPP, caso.color32 ? 32 : 16);
     }
