@@ -1,9 +1,26 @@
 #include "gui/RecursoGUI.h"
 
+#include <strings.h>
+
+#include <cstring>
+#include <utility>
+
+#include "engine3d/effects/TablaCTG.h"
 #include "gui/GestorRecursosGUI.h"
 #include "gui/LectorGUI.h"
 #include "render/textures/CreadorTexturas.h"
 #include "render/textures/GestorTexturas.h"
+
+namespace {
+
+// A file named "*.ctg", in any letter case.
+bool EsTablaCTG(const char* ruta) {
+    constexpr const char* kExtension = ".CTG";
+    const size_t largo = std::strlen(ruta);
+    return largo >= 4 && strncasecmp(ruta + largo - 4, kExtension, 4) == 0;
+}
+
+}  // namespace
 
 CRecursoGUI::CRecursoGUI(CGestorRecursosGUI* gestor, const char* nombreDado) : gestor(gestor) {
     CopiarTextoCortado(nombre, sizeof nombre, nombreDado != nullptr ? nombreDado : "");
@@ -42,10 +59,26 @@ int32_t CRecursoTextura::Cargar() {
                                            &textura);
 }
 
+// A ".CTG" table carries an animated picture as frame duration (w), frame count (a), width (b)
+// and height (c), then the frames' DXT3 blocks; any other file is read as one itself.
 int32_t CRecursoBitmapAnimado::Cargar() {
     char ruta[kTamNombreRecursoGUI];
     Ruta(&CLectorGUI::RutaBitmapAnimado, ruta);
-    return bitmap.Cargar(ruta);
+    if (!EsTablaCTG(ruta)) {
+        return bitmap.Cargar(ruta);
+    }
+    CTablaCTG tabla;
+    if (tabla.Cargar(ruta) != 0) {
+        bitmap.End();
+        return 1;
+    }
+    TSecuenciaDXT secuencia;
+    secuencia.duracionFrame = tabla.DarW();
+    secuencia.numFrames = tabla.DarA();
+    secuencia.ancho = tabla.DarB();
+    secuencia.alto = tabla.DarC();
+    secuencia.datos = tabla.DarDatos();
+    return bitmap.Tomar(std::move(secuencia), ruta);
 }
 
 int32_t CRecursoEstilo::Cargar() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "base/Fichero.h"
 
@@ -75,6 +76,21 @@ int CBitmapAnimado::Cargar(const char* nombre) {
         End();
         return 1;
     }
+    cargado = true;
+    return 0;
+}
+
+int CBitmapAnimado::Tomar(TSecuenciaDXT nueva, const char* nombre) {
+    End();
+    const int64_t bytes = BytesSecuenciaDXT(nueva.duracionFrame, nueva.numFrames, nueva.ancho,
+                                            nueva.alto);
+    if (bytes < 0) {
+        return Fallar(nombre, "frame duration, count or size out of range");
+    }
+    if (uint64_t(bytes) != nueva.datos.size()) {
+        return Fallar(nombre, "length does not match its frames");
+    }
+    secuencia = std::move(nueva);
     cargado = true;
     return 0;
 }

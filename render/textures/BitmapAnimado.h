@@ -29,6 +29,9 @@ public:
     // when it is missing, its size is not a sequence's, or its length is not its frames' (nothing
     // is then kept).
     [[nodiscard]] int Cargar(const char* nombre);
+    // Takes a sequence read elsewhere (a table file). 0, or 1 with a message naming the file when
+    // its size is not a sequence's or its bytes are not its frames' (nothing is then kept).
+    [[nodiscard]] int Tomar(TSecuenciaDXT nueva, const char* nombre);
     void End();
 
     bool EstaCargado() const { return cargado; }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../tools/EscritorCTG.h"
 #include "../tools/FuentesMuestra.h"
 #include "base/GeneradoresMedios.h"
 #include "base/SistemaFicheros.h"
@@ -18,6 +19,7 @@
 #include "render/device/DispositivoGrabacion.h"
 #include "render/device/Textura.h"
 #include "render/text/Fuente.h"
+#include "render/textures/BitmapAnimado.h"
 #include "render/textures/ColeccionTexturas.h"
 #include "render/textures/Imagen.h"
 #include "tests/gui/GUIPrueba.h"
@@ -40,6 +42,9 @@ const char* const kLayout =
     "    *FLAGS { F_ALPHABLENDIMG } }\r\n"
     "*ESTILO \"SinImagen\" { *FONTNAME \"ARIAL_10\" *IMGNAME \"NoExiste.tga\" *CLRTEXT 0xff00ff00 }\r\n"
     "*ESTILO \"Ayuda\" { *TOOLTIPFONTNAME \"Arial_10\" *CLRTOOLTIPBACK 0xff0000ff }\r\n"
+    "*ESTILO \"Llama\" { *ANIMATEDBITMAPNAME \"Llama.ctg\" *CLRTEXT 0xff00ff00 }\r\n"
+    "*ESTILO \"Rota\" { *ANIMATEDBITMAPNAME \"Rota.CTG\" *CLRTEXT 0xff00ff00 }\r\n"
+    "*ESTILO \"Suelta\" { *ANIMATEDBITMAPNAME \"Suelta.ani\" }\r\n"
     "*PANTALLA VENTANA \"Ninguno\" { *NOMBRE \"Menu\" *RECT 0 0 640 480\r\n"
     "    *CONTROL PRUEBA \"Ayuda\" { *NOMBRE \"Pista\" *RECT 100 50 80 20 *TOOLTIP \"Consejo\"\r\n"
     "        *GFLAGS { ST_NORMAL F_HASTOOLTIP } } }\r\n"
@@ -170,6 +175,45 @@ TEST_F(RecursosGUITest, AStyleTakesItsResourcesAndAMissingOneLeavesTheRest) {
     EsperarCaches(0, 0, 0, 0);
     // Data no entry holds is ignored.
     gestor.LiberarEstilo(otro);
+}
+
+// A style's animated picture read from a ".CTG" table (frame duration, frame count, width and
+// height in its header, the frames' blocks after it) or from a file of frames alone; a table
+// whose dimensions are no sequence's gives the style no animation, only its other values.
+TEST_F(RecursosGUITest, AnAnimatedPictureComesFromATableOrAFileOfFrames) {
+    const std::vector<uint8_t> frames(2 * 8 * 4, 0x5A);
+    const auto escribir = [&](const char* nombre, const std::vector<uint8_t>& bytes) {
+        carpeta.Escribir(nombre, std::string(bytes.begin(), bytes.end()));
+    };
+    escribir("Imagenes/Llama.ctg", ctg_muestra::EscribirCTG({0x4754432Eu, 1, 120, 2, 8, 4}, frames));
+    escribir("Imagenes/Rota.CTG", ctg_muestra::EscribirCTG({0x4754432Eu, 1, 120, 2, 8, 3},
+                                                           std::vector<uint8_t>(48)));
+    escenario_muestra::CEscritorBytes suelta;
+    suelta.Entero(80).Entero(2).Entero(8).Entero(4);
+    for (uint8_t dato : frames) suelta.Byte(dato);
+    escribir("Imagenes/Suelta.ani", suelta.Bytes());
+
+    struct TCaso {
+        const char* estilo;
+        int32_t duracion;  // 0: no animation
+    };
+    for (const TCaso& caso : {TCaso{"Llama", 120}, TCaso{"Suelta", 80}, TCaso{"Rota", 0}}) {
+        CEstiloGUI* estilo = gestor.DarEstilo(caso.estilo);
+        ASSERT_NE(estilo, nullptr) << caso.estilo;
+        if (caso.duracion == 0) {
+            EXPECT_EQ(estilo->bitmapAnimado, nullptr) << caso.estilo;
+            EXPECT_EQ(estilo->colorTexto, 0xff00ff00u) << caso.estilo;
+        } else {
+            ASSERT_NE(estilo->bitmapAnimado, nullptr) << caso.estilo;
+            const TSecuenciaDXT& secuencia = estilo->bitmapAnimado->DarSecuencia();
+            EXPECT_EQ(secuencia.duracionFrame, caso.duracion) << caso.estilo;
+            EXPECT_EQ(secuencia.numFrames, 2) << caso.estilo;
+            EXPECT_EQ(secuencia.ancho, 8) << caso.estilo;
+            EXPECT_EQ(secuencia.alto, 4) << caso.estilo;
+            EXPECT_EQ(secuencia.datos, frames) << caso.estilo;
+        }
+        gestor.LiberarEstilo(estilo);
+    }
 }
 
 TEST_F(RecursosGUITest, APictureKeepsTheBlendOfItsFirstRequest) {
