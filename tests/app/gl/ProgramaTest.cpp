@@ -778,14 +778,31 @@ std::optional<TPuntoX> IconoCerca(const prueba::TCapturaX& c, const TPuntoX& pun
 constexpr int kAltoPanelMision = 136;
 constexpr int kAnchoPanelMapa = 176;
 
+// The orders panel at the bottom panel's right end.
+constexpr int kAnchoOrdenes = 220;
+
 // The pixels of the interface's info zone (the bottom panel between the map panel and the
 // orders panel) that differ from another capture's, in percent.
 int CambioEnZonaInfo(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
-    constexpr int kAnchoOrdenes = 220;
     if (c.ancho != antes.ancho || c.alto != antes.alto) return 0;
     return PorcentajeEnZona(
         kAnchoPanelMapa, c.alto - kAltoPanelMision, c.ancho - kAnchoOrdenes, c.alto,
         [&](int x, int y) { return Distintos(c.Pixel(x, y), antes.Pixel(x, y)); });
+}
+
+// The orders panel's pixels of a lit colour, in percent: the icons of its buttons (arrows,
+// shields, an anchor on blue) have them; its grey face, its tabs and the white text that says a
+// selection has no orders have none.
+int ColorEnPanelOrdenes(const prueba::TCapturaX& c) {
+    return PorcentajeEnZona(c.ancho - kAnchoOrdenes, c.alto - kAltoPanelMision, c.ancho, c.alto,
+                            [&](int x, int y) {
+                                const uint32_t p = c.Pixel(x, y);
+                                const int alto = std::max({prueba::Rojo(p), prueba::Verde(p),
+                                                           prueba::Azul(p)});
+                                const int bajo = std::min({prueba::Rojo(p), prueba::Verde(p),
+                                                           prueba::Azul(p)});
+                                return alto > 120 && alto - bajo > 60;
+                            });
 }
 
 // Whether the tooltip of what lies under the pointer shows next to it: light text, which the
@@ -888,6 +905,16 @@ TEST_P(PrimeraVista, TrasElVueloSeVeElEjercitoUnClicLoSeleccionaYOtroLoMueve) {
     GuardarCaptura(std::string("zona_info_") + GetParam(), info);
     EXPECT_TRUE(infoVista) << "the info zone did not show the troop: "
                            << CambioEnZonaInfo(info, vista) << "% of it changed";
+    // The orders panel showed no button before the click; now the troop's order buttons show
+    // their icons.
+    EXPECT_EQ(ColorEnPanelOrdenes(vista), 0) << "order icons with nothing selected";
+    prueba::TCapturaX ordenes;
+    const auto conOrdenes = [&](const prueba::TCapturaX& c) {
+        ordenes = c;
+        return ColorEnPanelOrdenes(c) >= 3;
+    };
+    EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, conOrdenes))
+        << "the orders panel shows no icons: " << ColorEnPanelOrdenes(ordenes) << "% lit";
 
     // A right click on open ground left of the troop, then the selected square walks away.
     prueba::TCapturaX antes;
