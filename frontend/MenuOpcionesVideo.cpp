@@ -92,7 +92,8 @@ void CMenuOpcionesVideo::Salir() {
     config.GAME_BPP = Marcado(k32Bits) ? kBppAlto : kBppBajo;
     IServiciosShell* shell = DarServiciosShell();
     if (shell->HayJuego() && (config.GAME_RES != antes.gameRes || config.GAME_BPP != antes.gameBPP)) {
-        shell->PonerPeticionJuego(kPeticionResolucion, "", 0);
+        // The request sets the resolution to its value: the one just chosen.
+        shell->PonerPeticionJuego(kPeticionResolucion, "", config.GAME_RES);
     }
     static_cast<void>(shell->GuardarPerfil());
     shell->AplicarFlagsMotor((config.FLAGS_ENGINE ^ antes.flagsEngine) &

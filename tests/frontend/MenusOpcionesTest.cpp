@@ -57,8 +57,9 @@ public:
     uint32_t DarOpcionesGraficasDetectadas() const override { return graficos; }
     uint32_t DarFlagsD3DDetectados() const override { return 0x84; }
     bool HayJuego() const override { return juego; }
-    void PonerPeticionJuego(int32_t tipo, const char*, int32_t) override {
+    void PonerPeticionJuego(int32_t tipo, const char*, int32_t valor) override {
         peticiones.push_back(tipo);
+        valoresPeticion.push_back(valor);
     }
     void AplicarFlagsMotor(uint32_t cambiados) override { flagsCambiados.push_back(cambiados); }
 
@@ -69,6 +70,7 @@ public:
     std::vector<int32_t> musicaOida;
     std::vector<bool> teclas;
     std::vector<int32_t> peticiones;
+    std::vector<int32_t> valoresPeticion;
     std::vector<uint32_t> flagsCambiados;
 };
 
@@ -292,6 +294,7 @@ TEST_F(MenusOpciones, VideoSalirInAGameAsksForTheDisplayModeOnlyWhenItChanged) {
         config.FLAGS_ENGINE = 0;
         shell.juego = caso.juego;
         shell.peticiones.clear();
+        shell.valoresPeticion.clear();
         shell.flagsCambiados.clear();
         ASSERT_NE(Abrir<CMenuOpcionesVideo>("MenuOpcionesVideo"), nullptr);
         Slider("SlResolucion")->PonerPosicion(caso.resolucion);
@@ -300,6 +303,10 @@ TEST_F(MenusOpciones, VideoSalirInAGameAsksForTheDisplayModeOnlyWhenItChanged) {
         if (caso.aguaAlta) Marcar("CHKHQAgua", true);
         Pulsar("Salir");
         EXPECT_EQ(shell.peticiones, caso.peticiones);
+        // The request carries the chosen resolution, which the game mode takes as the setting.
+        EXPECT_EQ(shell.valoresPeticion,
+                  caso.peticiones.empty() ? std::vector<int32_t>{}
+                                          : std::vector<int32_t>{caso.resolucion});
         EXPECT_EQ(shell.flagsCambiados, std::vector<uint32_t>{caso.flagsCambiados});
         EXPECT_EQ(config.GAME_RES, caso.resolucion);
         EXPECT_EQ(config.GAME_BPP, caso.color32 ? 32 : 16);
