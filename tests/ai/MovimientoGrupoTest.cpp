@@ -376,10 +376,12 @@ TEST_F(MovimientoGrupoTest, EqualScoresKeepTheFirstSlot) {
               movimiento->DarHueco(0)->idEnemigo);
 }
 
+// Shot at from afar: a member locked in melee would already fight back by itself, and a pass
+// gives a locked troop no order, so it is the shooting that needs the group's answer.
 TEST_F(MovimientoGrupoTest, ADefensiveGroupEngagesOnceAMemberIsAttacked) {
     ModoSimple();
     CTropa* propia = Miembro(20.0f, 20.0f);
-    CTropa* enemigo = Enemigo(24.0f, 20.0f);
+    CTropa* enemigo = Tropa(germania, "ARQUERO_BARBARO", 26.0f, 20.0f, 8);
     grupo->Esperar(false);
     Pasos(17);
     EXPECT_FALSE(movimiento->EstaCombatiendo());

@@ -49,6 +49,7 @@ struct TActividadCPU {
     int32_t entreno = -1;
     int32_t movio = -1;
     int32_t golpeo = -1;
+    int32_t golpeoHumano = -1;
     int32_t ataco = -1;
     int32_t aldea = -1;
     std::map<int32_t, int> objetivosPorTipo;  // kind -> ticks held
@@ -155,15 +156,22 @@ protected:
         return false;
     }
 
-    // The hit points of every soldier and structure the computer player does not hold, by
-    // entity: when one falls, one of its soldiers struck (it is the only side that fights).
+    // The hit points of every soldier and structure the computer player does not hold (with
+    // soloHumana, only the human player's), by entity: when one falls, one of its soldiers
+    // struck (it is the only side that fights).
     using TVidas = std::map<int32_t, int32_t>;
 
-    static TVidas VidasAjenas(CMundo& mundo, const CCivilizacion& cpu) {
+    static bool Ajena(const CCivilizacion* civilizacion, const CCivilizacion& cpu,
+                      bool soloHumana) {
+        return civilizacion != &cpu &&
+               !(soloHumana && !(civilizacion && civilizacion->EsHumana()));
+    }
+
+    static TVidas VidasAjenas(CMundo& mundo, const CCivilizacion& cpu, bool soloHumana) {
         TVidas vidas;
         CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
         for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
-            if (civilizaciones[i] == &cpu) {
+            if (!Ajena(civilizaciones[i], cpu, soloHumana)) {
                 continue;
             }
             for (CIteradorLista<CTropa*> it(&civilizaciones[i]->DarTropas()); !it.Terminado();
@@ -176,7 +184,7 @@ protected:
         }
         const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
         for (int i = 0; i < estructuras.DarNumElementos(); i++) {
-            if (estructuras[i]->DarCivilizacion() != &cpu) {
+            if (Ajena(estructuras[i]->DarCivilizacion(), cpu, soloHumana)) {
                 vidas[estructuras[i]->DarHandle()] = estructuras[i]->DarVida();
             }
         }
@@ -190,15 +198,28 @@ protected:
         });
     }
 
+    // The lives last seen of every side but the computer player's, and of the human's alone.
+    using TVidasVistas = TVidas[2];
+
+    static void VerVidas(CMundo& mundo, const CCivilizacion& cpu, TVidasVistas& vistas) {
+        for (int i = 0; i < 2; i++) {
+            vistas[i] = VidasAjenas(mundo, cpu, i == 1);
+        }
+    }
+
     static void Observar(CMundo& mundo, CCivilizacion& cpu, int32_t tick,
-                         std::map<int32_t, TVector2D>& inicio, TVidas* vidasAjenas,
+                         std::map<int32_t, TVector2D>& inicio, TVidasVistas& vidasAjenas,
                          TActividadCPU* actividad) {
         Anotar(&actividad->movio, TropaMovida(cpu, inicio), tick);
         Anotar(&actividad->entrenando, Entrenando(mundo, cpu), tick);
         Anotar(&actividad->entreno, cpu.DarUnidadesEntrenadas() > 0, tick);
-        TVidas vidas = VidasAjenas(mundo, cpu);
-        Anotar(&actividad->golpeo, AlgunaBajo(*vidasAjenas, vidas), tick);
-        *vidasAjenas = std::move(vidas);
+        TVidasVistas vidas;
+        VerVidas(mundo, cpu, vidas);
+        Anotar(&actividad->golpeo, AlgunaBajo(vidasAjenas[0], vidas[0]), tick);
+        Anotar(&actividad->golpeoHumano, AlgunaBajo(vidasAjenas[1], vidas[1]), tick);
+        for (int i = 0; i < 2; i++) {
+            vidasAjenas[i] = std::move(vidas[i]);
+        }
         Anotar(&actividad->aldea, TieneAldea(mundo, cpu), tick);
         for (const CObjetivo* objetivo : cpu.DarEstrategia()->DarObjetivos()) {
             actividad->objetivosPorTipo[objetivo->GetTipo()]++;
@@ -224,7 +245,8 @@ protected:
         }
         actividad->tropasIniciales = cpu->DarTropas().DarNumElementos();
         std::map<int32_t, TVector2D> inicio;
-        TVidas vidasAjenas = VidasAjenas(*mundo, *cpu);
+        TVidasVistas vidasAjenas;
+        VerVidas(*mundo, *cpu, vidasAjenas);
         const int32_t primerTick = mundo->DarTicks();
         while (mundo->DarTicks() - primerTick < kTicksPartida) {
             const int32_t antes = mundo->DarTicks();
@@ -233,7 +255,7 @@ protected:
                 ADD_FAILURE() << "the game stopped at tick " << antes;
                 break;
             }
-            Observar(*mundo, *cpu, mundo->DarTicks() - primerTick, inicio, &vidasAjenas,
+            Observar(*mundo, *cpu, mundo->DarTicks() - primerTick, inicio, vidasAjenas,
                      actividad);
         }
         prueba::TBytesArchivo bytes;
@@ -255,7 +277,8 @@ std::string Resumen(const TActividadCPU& actividad) {
                         "; first tick training " + std::to_string(actividad.entrenando) +
                         ", trained " + std::to_string(actividad.entreno) + ", walking " +
                         std::to_string(actividad.movio) + ", striking " +
-                        std::to_string(actividad.golpeo) + ", attacking " +
+                        std::to_string(actividad.golpeo) + ", striking the human " +
+                        std::to_string(actividad.golpeoHumano) + ", attacking " +
                         std::to_string(actividad.ataco) + ", holding a village " +
                         std::to_string(actividad.aldea) + "; objective kinds (ticks held):";
     for (const auto& [tipo, ticks] : actividad.objetivosPorTipo) {
@@ -264,10 +287,13 @@ std::string Resumen(const TActividadCPU& actividad) {
     return texto;
 }
 
+// The content tour's skirmish: the sample skirmish as the game loads it.
+using RecorridoEscaramuza = EscaramuzaMuestraTest;
+
 // Five minutes of game time: the computer player takes the village and has a batch training in
 // it, walks, launches a zone attack (one against one, the human's is the only side it can attack)
-// and strikes an enemy, and a second game from the same start ends in the same bytes.
-TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacksAndTwoGamesEndAlike) {
+// and strikes the human's soldiers, and a second game from the same start ends in the same bytes.
+TEST_F(RecorridoEscaramuza, TheComputerPlayerAttacksTheHumanTakesAVillageAndTwoGamesEndAlike) {
     TActividadCPU primera;
     const prueba::TBytesArchivo bytes1 = Partida(&primera);
     SCOPED_TRACE(Resumen(primera));
@@ -276,6 +302,7 @@ TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsMovesAndAttacksAndTwoGamesE
     EXPECT_NE(primera.movio, -1) << "the computer player moved its troops";
     EXPECT_NE(primera.golpeo, -1) << "the computer player struck an enemy";
     EXPECT_NE(primera.ataco, -1) << "the computer player launched an attack";
+    EXPECT_NE(primera.golpeoHumano, -1) << "the computer player struck the human's soldiers";
     EXPECT_NE(primera.aldea, -1) << "the computer player took a village";
     TActividadCPU segunda;
     const prueba::TBytesArchivo bytes2 = Partida(&segunda);

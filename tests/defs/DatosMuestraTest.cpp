@@ -365,12 +365,17 @@ TEST_F(DatosMuestraTest, HabilidadesEstructurasYVisualesEnlazadas) {
 }
 
 // An ability that fights with a weapon state finds that weapon among the unit's (by its exact
-// flag word), and does not reach farther or closer than the weapon can.
+// flag word), and does not reach farther or closer than the weapon can. A thrown one throws the
+// unit's weapon of its own name: without it the troop would throw its formation's weapon.
 TEST_F(DatosMuestraTest, HabilidadesConSuArma) {
     for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
         const TDefUnidad* unidad = it.DarElemento();
         for (int i = 0; i < unidad->habilidades.DarNumElementos(); i++) {
             const TDefHabilidad* habilidad = BuscarDefHabilidad(unidad->habilidades[i]);
+            if (habilidad && (habilidad->flagsTipo & FLAG_ATAQUE_ARROJADIZO) != 0) {
+                EXPECT_NE(BuscarDefArma(unidad->tipo, habilidad->nombre), nullptr)
+                    << unidad->tipo << " " << habilidad->nombre;
+            }
             if (!habilidad || habilidad->estadoArma == 0) {
                 continue;
             }

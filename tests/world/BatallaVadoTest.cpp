@@ -1,8 +1,8 @@
 // The sample battle at the ford played from its recorded orders without a display, each side
 // seeing through its own visibility map as in a game: what a player watching it would see (the
 // troops march in formation, arrows fly, blows land, soldiers fall over a long fight and leave
-// corpses, one side is wiped out and the script ends the game), and the same world bytes from a
-// second run and from a run saved at the middle, loaded and played on.
+// corpses, one side is beaten, its leader alone at most, and the script ends the game), and the
+// same world bytes from a second run and from a run saved at the middle, loaded and played on.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -65,6 +65,8 @@ struct TBatallaVista {
     // The soldiers of both sides at the start, and those standing at the end.
     int soldados = 0;
     int vivos[2] = {};
+    // Each side beaten: no fighting soldier left standing, its leader at most.
+    bool vencido[2] = {};
     bool finalizada = false;
     bool victoria = false;
     prueba::TBytesArchivo bytes;
@@ -88,13 +90,15 @@ bool HayFlechas(CMundo& mundo, const int32_t (&arqueros)[2]) {
     return false;
 }
 
-int Vivos(CMundo& mundo, const char* bando) {
+// The side's soldiers standing; without its leader when conJefe is false.
+int Vivos(CMundo& mundo, const char* bando, bool conJefe = true) {
     CCivilizacion* civilizacion = mundo.BuscarObjetoPorNombre(bando);
     int vivos = 0;
     for (auto* t = civilizacion ? civilizacion->DarTropas().DarCabeza() : nullptr; t;
          t = t->siguiente) {
         for (auto* u = t->elemento->DarUnidades().DarCabeza(); u; u = u->siguiente) {
-            vivos += u->elemento->DarVida() > 0 ? 1 : 0;
+            const bool cuenta = conJefe || !u->elemento->EsCenturion();
+            vivos += cuenta && u->elemento->DarVida() > 0 ? 1 : 0;
         }
     }
     return vivos;
@@ -226,6 +230,9 @@ protected:
         vista.cadaveres = escenario.cadaveres + escenarioCargado.cadaveres;
         vista.vivos[0] = Vivos(partida->Mundo(), kBandos[0]);
         vista.vivos[1] = Vivos(partida->Mundo(), kBandos[1]);
+        for (int i = 0; i < 2; i++) {
+            vista.vencido[i] = Vivos(partida->Mundo(), kBandos[i], false) == 0;
+        }
         vista.finalizada = partida->Finalizada();
         vista.victoria = partida->Victoria();
         vista.bytes = Huella(partida->Mundo());
@@ -241,13 +248,16 @@ protected:
     CEscritorioPrueba escritorio;
 };
 
-TEST_F(BatallaVadoTest, BothSidesMarchShootFightAndOneIsWipedOutBeforeTheScriptEndsTheGame) {
+TEST_F(BatallaVadoTest, BothSidesMarchShootFightAndOneIsBeatenBeforeTheScriptEndsTheGame) {
     const TBatallaVista vista = Jugar();
     ASSERT_TRUE(vista.finalizada) << "the script ended the game within " << kPasosMaximos
                                   << " steps; still standing: " << vista.vivos[0] << " Romans, "
                                   << vista.vivos[1] << " Gauls";
-    EXPECT_NE(vista.vivos[0] == 0, vista.vivos[1] == 0) << "one side is wiped out, not both";
-    EXPECT_EQ(vista.victoria, vista.vivos[1] == 0) << "the script names the winner";
+    // A leader left alone neither attacks nor can be attacked: his side is beaten with him.
+    EXPECT_NE(vista.vencido[0], vista.vencido[1]) << "one side is beaten, not both";
+    EXPECT_LE(std::min(vista.vivos[0], vista.vivos[1]), 1)
+        << "the beaten side keeps its leader at most";
+    EXPECT_EQ(vista.victoria, vista.vencido[1]) << "the script names the winner";
     EXPECT_GE(std::max(vista.avance[0], vista.avance[1]), 5.0f) << "the foot troops marched";
     ASSERT_GT(vista.marchando, 0);
     EXPECT_GE(vista.enSuPuesto * 10, vista.marchando * 8) << "most marched in their places";

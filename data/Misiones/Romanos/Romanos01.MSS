@@ -206,13 +206,14 @@
 			*FORMACION JEFE_GALO_DEFAULT
 			*ORDEN_PROTEGER_ZONA 47 0 41
 		}
+		// Ocho hacheros: luchan cuerpo a cuerpo y, con mas, la cohorte no pasaria la puerta.
 		*TROPA
 		{
 			*TIPO HACHERO_GERMANO
 			*NOMBRE "GuardiaPuerta"
 			*POSICION 46 0 43
 			*ORIENTACION 3.14
-			*UNIDADES 12
+			*UNIDADES 8
 			*FORMACION HACHERO_GERMANO_DEFAULT
 			*ORDEN_PROTEGER_TROPA "JefeCastro"
 			*PROPIEDADES "GRUPO Defensores" "AI_PROTEGER_TROPA JefeCastro 2.0"

@@ -1,7 +1,6 @@
-// Troops of the sample data run in play: over the sample mission, a troop of line infantry of
-// each people ordered to move with the running option runs in its standard formation and pays
-// its run with its mana; a troop in a formation that does not run (the tortoise) walks to the
-// same order.
+// The content tour's run: over the sample mission, a troop of line infantry of each people
+// ordered to move with the running option runs in its standard formation and pays its run with
+// its mana; a troop in a formation that does not run (the tortoise) walks to the same order.
 #include <gtest/gtest.h>
 
 #include "tests/world/PruebaMisionMuestra.h"
@@ -16,9 +15,9 @@ namespace {
 // troop that never does.
 constexpr int kTicksMaximos = 3000;
 
-class CorrerMuestraTest : public PruebaMisionMuestra {
+class RecorridoCorrer : public PruebaMisionMuestra {
 protected:
-    CorrerMuestraTest() : PruebaMisionMuestra("correr_muestra", true) {}
+    RecorridoCorrer() : PruebaMisionMuestra("recorrido_correr", true) {}
 
     // A new troop of the civilization on the open ground west of the river, far from the enemy
     // ordered against it, so that it has a long way to run.
@@ -45,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(CorrerMuestraTest, LineInfantryOrderedToRunRunsOnItsMana) {
+TEST_F(RecorridoCorrer, LineInfantryOrderedToRunRunsOnItsMana) {
     struct TCaso {
         const char* civilizacion;
         const char* tipo;
@@ -69,7 +68,7 @@ TEST_F(CorrerMuestraTest, LineInfantryOrderedToRunRunsOnItsMana) {
     }
 }
 
-TEST_F(CorrerMuestraTest, TheTortoiseWalksToARunningOrder) {
+TEST_F(RecorridoCorrer, TheTortoiseWalksToARunningOrder) {
     CTropa* tropa = Nueva("Romanos", "LEGIONARIO", "LEGIONARIO_TORTUGA", 4.0f);
     ASSERT_NE(tropa, nullptr);
     ASSERT_TRUE(AvanzarHasta([&] { return tropa->DarMana() >= tropa->DarManaMaximo(); }));
