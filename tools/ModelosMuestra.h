@@ -551,6 +551,37 @@ inline pba::TModeloPBA Estructura(const TModeloMuestra& m) {
     return modelo;
 }
 
+// The fort's gate, as tall as the wall it closes (local x across the wall, z along it): a lintel
+// on two posts over the two cells, the leaves between them; broken, the leaves hang low; gone,
+// only the lintel and posts remain.
+inline pba::TModeloPBA PuertaFortaleza(const TModeloMuestra& m) {
+    constexpr float kAlto = 4.0f;
+    constexpr float kLintel = 3.3f;
+    const std::vector<TCaja> marco = {Caja(-0.55f, kLintel, -1.1f, 0.55f, kAlto + 0.3f, 1.1f),
+                                      Caja(-0.55f, 0.0f, -1.25f, 0.55f, kLintel, -0.95f),
+                                      Caja(-0.55f, 0.0f, 0.95f, 0.55f, kLintel, 1.25f)};
+    const auto conHojas = [&](float alto) {
+        std::vector<TCaja> cajas = marco;
+        cajas.push_back(Caja(-0.15f, 0.0f, -0.95f, 0.15f, alto, -0.02f));
+        cajas.push_back(Caja(-0.15f, 0.0f, 0.02f, 0.15f, alto, 0.95f));
+        return cajas;
+    };
+    const uint32_t marcoColor = 0xFF807060;
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.objetos.push_back(ObjetoRigido(
+        "hojas", {SubmallaRigida(conHojas(kLintel), m.color, kMaterialAjedrez)}));
+    modelo.objetos.push_back(ObjetoRigido(
+        "hojas_rotas", {SubmallaRigida(conHojas(1.2f), Sombrear(m.color, 0.6f), kMaterialAjedrez)}));
+    modelo.objetos.push_back(
+        ObjetoRigido("hueco", {SubmallaRigida(marco, marcoColor, kMaterialAjedrez)}));
+    for (const TAnimacionMuestra& a : m.animaciones) {
+        modelo.animaciones.push_back(pba::TAnimacionPBA{a.nombre, a.duracion, {}, {}});
+    }
+    return modelo;
+}
+
 // Meshes animated by vertex tracks -------------------------------------------------------------
 
 // A kind-3 mesh's vertices at the frames of a track, quantised between the corners of all of them.
@@ -813,6 +844,7 @@ inline pba::TModeloPBA Construir(const TModeloMuestra& m) {
         case EForma::Pendon: return Pendon(m);
         case EForma::Bandera: return Bandera(m);
         case EForma::Marcador: return Marcador(m);
+        case EForma::Puerta: return PuertaFortaleza(m);
         default: return Estructura(m);
     }
 }

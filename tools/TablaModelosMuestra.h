@@ -22,7 +22,7 @@ constexpr float kBaseCabeza = 0.62f;
 
 // How a model is built.
 enum class EForma {
-    Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador
+    Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador, Puerta
 };
 
 struct TModeloMuestra {
@@ -68,7 +68,7 @@ inline const std::vector<TModeloMuestra>& Modelos() {
         {"guarnicion", EForma::Estructura, 0xFF908070, {"fuerte", "fuerte_roto", "ruinas"}, 4.0f},
         {"puente_madera", EForma::Estructura, 0xFF806040,
          {"tablero", "pilares", "vigas", "tablero_roto", "restos"}, 2.0f},
-        {"puerta", EForma::Estructura, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f,
+        {"puerta", EForma::Puerta, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f,
          {{"ABRIR", 990}}},
         {"tejado", EForma::Estructura, 0xFF804030, {"tejado", "tejado_roto"}, 2.0f},
         {"torre", EForma::Estructura, 0xFF908878, {"torre", "andamiaje", "torre_rota", "ruinas"},
