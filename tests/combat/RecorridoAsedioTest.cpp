@@ -1,21 +1,28 @@
 // The siege of the sample mission's fort, in play from the data as the game loads it: a Roman
-// ram ordered against the fort's gate runs at it and strikes it; the siege played twice from the
-// same orders ends with the same world.
+// ram ordered against the fort's gate runs at it and strikes it; a Roman assault ladder ordered
+// onto the south wall is raised against it and its bearers climb it to the walkway; the siege
+// played twice from the same orders ends with the same world.
 #include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "combat/actions/AccionAsaltarMuralla.h"
 #include "combat/actions/AccionPuerta.h"
+#include "combat/actions/EscalaMuralla.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/PasoArchivo.h"
-#include "world/ContextoSerializacion.h"
 #include "tests/world/PruebaMisionMuestra.h"
+#include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -27,7 +34,7 @@ class RecorridoAsedioTest : public PruebaMisionMuestra {
 protected:
     RecorridoAsedioTest() : PruebaMisionMuestra("recorrido_asedio", true) {}
 
-    // A Roman machine with its crew, on the open ground before the gate.
+    // A Roman machine with its crew, on the open ground at that point.
     CTropa* Maquina(const char* tipo, const char* formacion, float x, float z) {
         return mundo.CrearTropa(mundo.BuscarObjetoPorNombre("Romanos"), 0.0f,
                                 CrearVector3(x, 0.0f, z), 1, tipo, formacion, true);
@@ -74,6 +81,79 @@ protected:
         ASSERT_EQ(mundo.Iniciar(), 0);
     }
 
+    // The first ladder standing against a wall; null while there is none.
+    CEstructura* EscalaPuesta() {
+        CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
+        for (int i = 0; i < estructuras.DarNumElementos(); i++) {
+            if (estructuras[i]->DarClaseEstructura() == kCodigoClaseEscalaMuralla) {
+                return estructuras[i];
+            }
+        }
+        return nullptr;
+    }
+    // The first Roman troop of that type; null when there is none.
+    CTropa* TropaDeTipo(const char* tipo) {
+        CCivilizacion* roma = mundo.BuscarObjetoPorNombre("Romanos");
+        for (auto* nodo = roma->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            CTropa* tropa = nodo->elemento;
+            if (std::strcmp(tropa->DarDefUnidad()->tipo, tipo) == 0) {
+                return tropa;
+            }
+        }
+        return nullptr;
+    }
+    static bool AlgunoEnMuralla(const CTropa* tropa) {
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            if (nodo->elemento->DarVida() > 0 && nodo->elemento->EstaEnMuralla()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    struct TAsaltoEscala {
+        bool colocando = false;  // the bearers were seen raising the ladder
+        bool puesta = false;     // the ladder became a structure against the wall
+        bool subieron = false;   // its climbers stood on the walkway
+    };
+    // A Roman ladder south of the fort ordered onto the south wall: carried before it and raised,
+    // then its bearers, a troop of their own once it stands, sent up it to the walkway.
+    TAsaltoEscala EscalaContraMuralla() {
+        TAsaltoEscala asalto;
+        CTropa* escala = Maquina("ESCALA_ROMANA", "DOTACION_ESCALA", 47.5f, 29.0f);
+        if (!escala) {
+            ADD_FAILURE() << "no ladder troop";
+            return asalto;
+        }
+        const TVector2D muro = CrearVector2D(47.5f, 36.5f);
+        const CMuralla* sur = mundo.DarMapa().DarMurallaEnPunto(muro, false);
+        if (!sur) {
+            ADD_FAILURE() << "no wall section under the point";
+            return asalto;
+        }
+        escala->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, muro, sur->id));
+        const int32_t id = escala->DarHandle();
+        asalto.puesta = AvanzarHasta([&] {
+            const CTropa* viva = BuscarTropaPorId(id);
+            const auto* accion = viva ? dynamic_cast<const CAccionAsaltarMuralla*>(
+                                            viva->DarControl().DarAccion())
+                                      : nullptr;
+            asalto.colocando = asalto.colocando || (accion && accion->EstaColocandoEscala());
+            return !viva || EscalaPuesta() != nullptr;
+        }) && EscalaPuesta() != nullptr;
+        CTropa* escaleros = asalto.puesta ? TropaDeTipo("ESCALERO_ROMANO") : nullptr;
+        if (!escaleros) {
+            return asalto;
+        }
+        escaleros->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, muro, sur->id));
+        const int32_t idEscaleros = escaleros->DarHandle();
+        asalto.subieron = AvanzarHasta([&] {
+            const CTropa* vivos = BuscarTropaPorId(idEscaleros);
+            return !vivos || AlgunoEnMuralla(vivos);
+        }) && BuscarTropaPorId(idEscaleros) != nullptr;
+        return asalto;
+    }
+
     struct TAsaltoPuerta {
         bool golpeo = false;  // the ram played its strike at the gate
         int32_t vidaInicial = 0;
@@ -112,11 +192,19 @@ TEST_F(RecorridoAsedioTest, ARamOrderedAgainstTheFortsGateStrikesIt) {
     EXPECT_LT(asalto.vidaFinal, asalto.vidaInicial) << "its blow did the gate no harm";
 }
 
+TEST_F(RecorridoAsedioTest, ALadderCarriedToTheWallIsRaisedAndClimbed) {
+    const TAsaltoEscala asalto = EscalaContraMuralla();
+    EXPECT_TRUE(asalto.colocando) << "the bearers never raised the ladder";
+    ASSERT_TRUE(asalto.puesta) << "no ladder stands against the wall";
+    EXPECT_TRUE(asalto.subieron) << "nobody climbed it onto the walkway";
+}
+
 TEST_F(RecorridoAsedioTest, TheSiegePlayedTwiceEndsInTheSameBytes) {
     std::vector<uint8_t> huellas[2];
     for (std::vector<uint8_t>& huella : huellas) {
         Recargar();
         (void)ArieteContraPuerta();
+        (void)EscalaContraMuralla();
         huella = Huella();
     }
     ASSERT_FALSE(huellas[0].empty());
