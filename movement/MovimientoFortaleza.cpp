@@ -1,6 +1,7 @@
 // The movement base's fortress questions, which troop and soldier routes ask before a leg.
 #include <cmath>
 
+#include "map/AccesoFortaleza.h"
 #include "map/AccesoMuralla.h"
 #include "base/Geometria.h"
 #include "map/EngancheTorre.h"
@@ -11,6 +12,7 @@
 #include "map/SegmentoMuralla.h"
 #include "movement/Movimiento.h"
 #include "orders/Diplomacia.h"
+#include "structures/Estructura.h"
 #include "structures/Puerta.h"
 #include "troops/Civilizacion.h"
 
@@ -330,6 +332,14 @@ const TAccesoMuralla* CMovimiento::BuscarAccesoCercano(const TVector2D& punto,
     }
     for (int i = 0; i < fortaleza->escalas.DarNumElementos(); i++) {
         ConsiderarAsalto(fortaleza->escalas[i]->acceso, punto, clase, mapa, &mejor);
+    }
+    // The ladders raised against the walls are kept with the wall hooks: without them here a
+    // raised ladder would never take anybody up.
+    for (int i = 0; i < fortaleza->ganchos.DarNumElementos(); i++) {
+        const CEstructura* gancho = fortaleza->ganchos[i];
+        if (gancho && gancho->DarVidaVista(jugador) > 0) {
+            ConsiderarAsalto(DarAccesoGancho(fortaleza, gancho), punto, clase, mapa, &mejor);
+        }
     }
     if (puerta) {
         *puerta = mejor.puerta;

@@ -228,12 +228,14 @@ inline TFortalezaEscrita FuerteMuestra() {
     fuerte.esquinaA = {x0, z0};
     fuerte.esquinaB = {x1, z1};
     fuerte.puertas = {Seccion(kIdPuerta, x0, puerta0, x0 + 1, puerta1, 0.0f)};
+    // Each section faces inwards, from its outer face across the wall, as the gate does: the way
+    // an attacker before it looks, so its front and the places before it lie outside the fort.
     fuerte.secciones = {
-        Seccion(10, x0, z0, x0 + 1, puerta0, kPi),         // west, south of the gate
-        Seccion(11, x0, puerta1, x0 + 1, z1, kPi),         // west, north of the gate
-        Seccion(12, x0 + 1, z1 - 1, x1 - 1, z1, kPi / 2),  // north
-        Seccion(13, x1 - 1, z0, x1, z1, 0.0f),             // east
-        Seccion(14, x0 + 1, z0, x1 - 1, z0 + 1, -kPi / 2), // south
+        Seccion(10, x0, z0, x0 + 1, puerta0, 0.0f),         // west, south of the gate
+        Seccion(11, x0, puerta1, x0 + 1, z1, 0.0f),         // west, north of the gate
+        Seccion(12, x0 + 1, z1 - 1, x1 - 1, z1, -kPi / 2),  // north
+        Seccion(13, x1 - 1, z0, x1, z1, kPi),               // east
+        Seccion(14, x0 + 1, z0, x1 - 1, z0 + 1, kPi / 2),   // south
     };
     // The only way down: a stair from the south wall into the yard.
     fuerte.enlaces = {{0, 14, -1, {{49.0f, z0 + 0.5f}, {49.0f, z0 + 2.5f},

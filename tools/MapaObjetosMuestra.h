@@ -1,9 +1,10 @@
 #pragma once
 // The sample mission's decoration: the models under "OBJMAPA\" (a tree whose trunk is opaque,
 // whose crown is blended and whose foot is a ground overlay; a rock; the cart; the hut; the well;
-// a bush that sways) with their textures under "OBJMAPA\TEXTURAS\", and the object map
+// a bush that sways; the fort's wall pieces and towers) with their textures under "OBJMAPA\TEXTURAS\", and the object map
 // "Mapas\Romanos01\Romanos01.mob" ("MOB", version 1): trees over the forest, the rocks, cart,
-// hut and well where the obstacles file puts them, bushes as fixed objects swaying in the wind.
+// hut and well where the obstacles file puts them, bushes as fixed objects swaying in the wind,
+// the fort's walls and towers on the logic map's wall cells.
 // Every number comes from the tables here, so every run writes the same bytes.
 //
 // Header only, so the generator, the tests and the fuzz seeds share it.
@@ -100,6 +101,26 @@ inline pba::TModeloPBA Modelo(const char* nombre, std::vector<pba::TSubmallaPBA>
     return modelo;
 }
 
+// One cell of the fort's wall: stone up to the walkway, merlons on both edges above it, so the
+// soldiers on the walkway stand between them.
+inline std::vector<modelos_muestra::TCaja> CajasMuralla() {
+    const float h = escenario_muestra::kAltoMuralla;
+    return {Caja(-0.5f, 0, -0.5f, 0.5f, h, 0.5f), Caja(-0.5f, h, -0.5f, -0.3f, h + 0.6f, -0.1f),
+            Caja(0.3f, h, -0.5f, 0.5f, h + 0.6f, -0.1f), Caja(-0.5f, h, 0.1f, -0.3f, h + 0.6f, 0.5f),
+            Caja(0.3f, h, 0.1f, 0.5f, h + 0.6f, 0.5f)};
+}
+
+// A tower over a corner of the wall or beside the gate: taller than the walkway so the fort's
+// outline reads from afar.
+inline std::vector<modelos_muestra::TCaja> CajasTorreMuralla() {
+    const float h = escenario_muestra::kAltoMuralla + 1.6f;
+    return {Caja(-0.8f, 0, -0.8f, 0.8f, h, 0.8f), Caja(-0.9f, h, -0.9f, 0.9f, h + 0.3f, 0.9f),
+            Caja(-0.9f, h + 0.3f, -0.9f, -0.5f, h + 0.8f, -0.5f),
+            Caja(0.5f, h + 0.3f, -0.9f, 0.9f, h + 0.8f, -0.5f),
+            Caja(-0.9f, h + 0.3f, 0.5f, -0.5f, h + 0.8f, 0.9f),
+            Caja(0.5f, h + 0.3f, 0.5f, 0.9f, h + 0.8f, 0.9f)};
+}
+
 struct TModeloDecorado {
     const char* nombre;
     pba::TModeloPBA modelo;
@@ -131,6 +152,10 @@ inline std::vector<TModeloDecorado> ModelosDecorado() {
                                           0xFF909098, kMaterialAjedrez, kTipoOpaco)})},
         {"arbusto", Modelo("arbusto", {Submalla({Caja(-0.4f, 0, -0.4f, 0.4f, 0.7f, 0.4f)},
                                                 0xFF3C7A2C, kMaterialLiso, kTipoOpaco)})},
+        {"muralla", Modelo("muralla", {Submalla(CajasMuralla(), 0xFF9A9080, kMaterialAjedrez,
+                                                kTipoOpaco)})},
+        {"torre_muralla", Modelo("torre_muralla", {Submalla(CajasTorreMuralla(), 0xFF8A8070,
+                                                            kMaterialAjedrez, kTipoOpaco)})},
     };
 }
 
@@ -138,6 +163,30 @@ inline std::vector<TModeloDecorado> ModelosDecorado() {
 inline TEntradaMapaObjetos En(int32_t flags, const char* modelo, float x, float z, float angulo,
                               float balanceo = 0.0f) {
     return {flags, modelo, x, escenario_muestra::AlturaMuestra(x, z), z, angulo, balanceo};
+}
+
+// The fort's wall cells, where the logic map puts them: a tower at each corner and on each side
+// of the gate, a piece of wall on every other wall cell; the gate's cells are the gate's own.
+inline bool EsTorreMuralla(int32_t x, int32_t z) {
+    using namespace escenario_muestra;
+    const bool esquina = (x == kFuerteX0 || x == kFuerteX1) && (z == kFuerteZ0 || z == kFuerteZ1);
+    const bool juntoPuerta = x == kFuerteX0 && (z == kPuertaZ0 - 1 || z == kPuertaZ1 + 1);
+    return esquina || juntoPuerta;
+}
+
+inline void AnyadirMurallas(std::vector<TEntradaMapaObjetos>* e) {
+    using namespace escenario_muestra;
+    for (int32_t z = kFuerteZ0; z <= kFuerteZ1; z++) {
+        for (int32_t x = kFuerteX0; x <= kFuerteX1; x++) {
+            const bool muro = x == kFuerteX0 || x == kFuerteX1 || z == kFuerteZ0 || z == kFuerteZ1;
+            const bool puerta = x == kFuerteX0 && z >= kPuertaZ0 && z <= kPuertaZ1;
+            if (!muro || puerta) {
+                continue;
+            }
+            e->push_back(En(0, EsTorreMuralla(x, z) ? "torre_muralla" : "muralla", float(x) + 0.5f,
+                            float(z) + 0.5f, 0.0f));
+        }
+    }
 }
 
 inline std::vector<TEntradaMapaObjetos> EntradasMuestra() {
@@ -159,6 +208,7 @@ inline std::vector<TEntradaMapaObjetos> EntradasMuestra() {
     for (const auto& a : arbustos) {
         e.push_back(En(kFijo, "arbusto", a[0], a[1], a[1], 1.0f));
     }
+    AnyadirMurallas(&e);
     return e;
 }
 

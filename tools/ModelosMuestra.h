@@ -253,12 +253,13 @@ inline pba::TObjetoPBA PielHuesos(const char* nombre, const std::vector<THuesoMu
 
 // The angle of a gesture at the fraction t of its animation. A swing is at its widest at the
 // start and halfway, so a stride shows at either.
-enum class ECurva { Quieta, Oscila, Golpe, Rampa };
+enum class ECurva { Quieta, Oscila, Golpe, Rampa, Sube };
 inline float Curva(ECurva curva, float t) {
     switch (curva) {
         case ECurva::Oscila: return std::cos(2.0f * kPi * t);
         case ECurva::Golpe: return std::sin(kPi * t);
         case ECurva::Rampa: return t;
+        case ECurva::Sube: return t - 1.0f;
         default: return 0.0f;
     }
 }
@@ -338,7 +339,8 @@ inline TMovimiento GestoFigura(const std::string& animacion, const std::string& 
         return {ECurva::Oscila, {1, 0, 0}, -lado * amplitud * 0.6f, {}};
     }
     const bool golpe = Empieza(animacion, "ATAQUE") || Empieza(animacion, "DISPARAR") ||
-                       Empieza(animacion, "CONSTRUIR") || Empieza(animacion, "CARGAR");
+                       Empieza(animacion, "CONSTRUIR") || Empieza(animacion, "CARGAR") ||
+                       Empieza(animacion, "LEVANTAR") || Empieza(animacion, "INCAR");
     if (golpe && (hueso == "brazo_dcho" || hueso == "brazo_jinete")) {
         return {ECurva::Golpe, {1, 0, 0}, -kPi / 2.0f, {}};
     }
@@ -429,8 +431,9 @@ inline pba::TModeloPBA Soldado(const TModeloMuestra& m) {
         modelo.objetos.back().submallas[2].variantes = VariantesJugador();
         modelo.objetos.push_back(Arma(m.objetos[0]));
     }
-    modelo.animaciones = Animar(aldeano ? kAnimacionesAldeano : kAnimacionesSoldado, huesos,
-                                GestoFigura);
+    Animaciones animaciones = aldeano ? kAnimacionesAldeano : kAnimacionesSoldado;
+    animaciones.insert(animaciones.end(), m.animaciones.begin(), m.animaciones.end());
+    modelo.animaciones = Animar(animaciones, huesos, GestoFigura);
     return modelo;
 }
 
@@ -523,6 +526,134 @@ inline pba::TModeloPBA Maquina(const TModeloMuestra& m) {
     return modelo;
 }
 
+// The assault ladder's two rails and its rungs, along z (carried) from -largo/2 to largo/2.
+inline std::vector<TCaja> CajasEscala(float largo) {
+    const float m = largo / 2.0f;
+    std::vector<TCaja> cajas = {Caja(-0.3f, -0.04f, -m, -0.22f, 0.04f, m),
+                                Caja(0.22f, -0.04f, -m, 0.3f, 0.04f, m)};
+    for (float z = -m + 0.25f; z < m; z += 0.45f) {
+        cajas.push_back(Caja(-0.22f, -0.03f, z, 0.22f, 0.03f, z + 0.06f));
+    }
+    return cajas;
+}
+
+// The ladder's length and, raised, its slope: from its foot 1.25 ahead of its carrier's place to
+// a wall top 4.2 high, 1.9 further on.
+constexpr float kLargoEscala = 4.6f;
+constexpr float kAnguloEscala = 1.147f;
+
+// Carried at the bearers' shoulders, picked up from the ground, raised front first until its foot
+// stands on the ground and its top against the wall.
+inline TMovimiento GestoEscala(const std::string& animacion, const std::string&) {
+    if (animacion == "COLOCAR") {
+        return {ECurva::Rampa, {1, 0, 0}, -kAnguloEscala, {0.0f, 0.9f, 2.2f}};
+    }
+    if (animacion == "COGER") {
+        return {ECurva::Sube, {1, 0, 0}, 0.0f, {0.0f, 1.1f, 0.0f}};
+    }
+    if (Empieza(animacion, "ANDAR") || Empieza(animacion, "CORRER")) {
+        return {ECurva::Oscila, {0, 0, 1}, 0.03f, {}};
+    }
+    return {};
+}
+
+inline pba::TModeloPBA Escala(const TModeloMuestra& m) {
+    const std::vector<THuesoMuestra> huesos = {{"maquina", -1, {0.0f, 1.2f, 0.0f}, {}}};
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.huesos = Esqueleto(huesos);
+    modelo.objetos.push_back(ObjetoRigido(
+        "maquina", {SubmallaRigida(CajasEscala(kLargoEscala), m.color, kMaterialLiso)}));
+    modelo.objetos.push_back(ObjetoRigido(
+        "maquina_rota",
+        {SubmallaRigida(CajasEscala(kLargoEscala / 2.0f), Sombrear(m.color, 0.5f), kMaterialLiso)}));
+    modelo.animaciones = Animar(m.animaciones, huesos, GestoEscala);
+    return modelo;
+}
+
+// The ladder left standing against the wall, in the structure's frame (x ahead): from its foot
+// 0.6 behind the structure's point to the wall top, in steps of rails and a rung each.
+inline std::vector<TCaja> CajasEscalaPuesta(float alto) {
+    constexpr int kPeldanyos = 10;
+    const float dx = 1.9f / kPeldanyos;
+    const float dy = alto / kPeldanyos;
+    std::vector<TCaja> cajas;
+    for (int i = 0; i < kPeldanyos; i++) {
+        const float x = -0.6f + dx * float(i);
+        const float y = dy * float(i);
+        cajas.push_back(Caja(x, y, -0.3f, x + dx + 0.06f, y + dy + 0.04f, -0.22f));
+        cajas.push_back(Caja(x, y, 0.22f, x + dx + 0.06f, y + dy + 0.04f, 0.3f));
+        cajas.push_back(Caja(x + dx, y + dy - 0.03f, -0.22f, x + dx + 0.06f, y + dy + 0.03f, 0.22f));
+    }
+    return cajas;
+}
+
+inline pba::TModeloPBA EscalaMuro(const TModeloMuestra& m) {
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.objetos.push_back(ObjetoRigido(
+        "escala", {SubmallaRigida(CajasEscalaPuesta(4.2f), m.color, kMaterialLiso)}));
+    modelo.objetos.push_back(ObjetoRigido(
+        "escala_rota",
+        {SubmallaRigida(CajasEscalaPuesta(1.2f), Sombrear(m.color, 0.5f), kMaterialLiso)}));
+    return modelo;
+}
+
+// The assault tower's ramp drops forward from upright to level and is drawn up again; the
+// whole tower rocks as it rolls.
+inline TMovimiento GestoTorreAsalto(const std::string& animacion, const std::string& hueso) {
+    if (hueso == "rampa" && animacion == "BAJAR_RAMPA") {
+        return {ECurva::Rampa, {1, 0, 0}, kPi / 2.0f, {}};
+    }
+    if (hueso == "rampa" && animacion == "SUBIR_RAMPA") {
+        return {ECurva::Sube, {1, 0, 0}, -kPi / 2.0f, {}};
+    }
+    if (hueso == "maquina" && (Empieza(animacion, "ANDAR") || animacion == "GIRAR")) {
+        return {ECurva::Oscila, {0, 0, 1}, 0.02f, {}};
+    }
+    if (hueso == "maquina" && animacion == "DESTRUIR") {
+        return {ECurva::Golpe, {1, 0, 0}, -0.25f, {}};
+    }
+    return {};
+}
+
+// The tower: a frame as high as the wall walk on four wheels, a fighting deck on top, and its
+// ramp hinged at the deck's front edge (ahead is +z), standing upright while it rolls.
+inline pba::TModeloPBA TorreAsalto(const TModeloMuestra& m) {
+    constexpr float kAltoCubierta = 4.2f;
+    const std::vector<THuesoMuestra> huesos = {
+        {"maquina", -1, {0.0f, 0.0f, 0.0f}, {}},
+        {"rampa", 0, {0.0f, kAltoCubierta, 1.1f}, {}},
+    };
+    std::vector<TCaja> cuerpo = {Caja(-0.9f, 0.3f, -1.1f, 0.9f, kAltoCubierta, 1.1f),
+                                 Caja(-1.0f, kAltoCubierta, -1.2f, 1.0f, kAltoCubierta + 0.15f, 1.1f),
+                                 Caja(-1.0f, kAltoCubierta + 0.15f, -1.2f, -0.85f, kAltoCubierta + 1.0f, 1.1f),
+                                 Caja(0.85f, kAltoCubierta + 0.15f, -1.2f, 1.0f, kAltoCubierta + 1.0f, 1.1f)};
+    for (float x : {-1.05f, 0.9f}) {
+        for (float z : {-0.9f, 0.6f}) {
+            cuerpo.push_back(Caja(x, 0.0f, z, x + 0.15f, 0.6f, z + 0.3f));
+        }
+    }
+    // The ramp in the bone's frame: upright above the hinge, dropping forward when lowered.
+    const std::vector<TCaja> rampa = {Caja(-0.8f, 0.0f, 0.0f, 0.8f, 1.6f, 0.1f)};
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.huesos = Esqueleto(huesos);
+    pba::TObjetoPBA maquina = ObjetoRigido(
+        "maquina", {SubmallaRigida(cuerpo, m.color, kMaterialAjedrez)});
+    modelo.objetos.push_back(std::move(maquina));
+    modelo.objetos.push_back(ObjetoRigido(
+        "rampa", {SubmallaRigida(rampa, Sombrear(m.color, 0.8f), kMaterialLiso)}));
+    modelo.objetos.push_back(ObjetoRigido(
+        "maquina_rota", {SubmallaRigida({Caja(-1.0f, 0.0f, -1.2f, 1.0f, 1.2f, 1.2f)},
+                                        Sombrear(m.color, 0.5f), kMaterialAjedrez)}));
+    modelo.animaciones = Animar(m.animaciones, huesos, GestoTorreAsalto);
+    return modelo;
+}
+
 // Structures, impacts and projectiles: a box per mesh, lower for the broken and ruined ones.
 inline pba::TModeloPBA Estructura(const TModeloMuestra& m) {
     pba::TModeloPBA modelo;
@@ -545,6 +676,37 @@ inline pba::TModeloPBA Estructura(const TModeloMuestra& m) {
                                     color, kMaterialAjedrez)}));
     }
     // The boxes do not move: an animation gives only its name and length.
+    for (const TAnimacionMuestra& a : m.animaciones) {
+        modelo.animaciones.push_back(pba::TAnimacionPBA{a.nombre, a.duracion, {}, {}});
+    }
+    return modelo;
+}
+
+// The fort's gate, as tall as the wall it closes (local x across the wall, z along it): a lintel
+// on two posts over the two cells, the leaves between them; broken, the leaves hang low; gone,
+// only the lintel and posts remain.
+inline pba::TModeloPBA PuertaFortaleza(const TModeloMuestra& m) {
+    constexpr float kAlto = 4.0f;
+    constexpr float kLintel = 3.3f;
+    const std::vector<TCaja> marco = {Caja(-0.55f, kLintel, -1.1f, 0.55f, kAlto + 0.3f, 1.1f),
+                                      Caja(-0.55f, 0.0f, -1.25f, 0.55f, kLintel, -0.95f),
+                                      Caja(-0.55f, 0.0f, 0.95f, 0.55f, kLintel, 1.25f)};
+    const auto conHojas = [&](float alto) {
+        std::vector<TCaja> cajas = marco;
+        cajas.push_back(Caja(-0.15f, 0.0f, -0.95f, 0.15f, alto, -0.02f));
+        cajas.push_back(Caja(-0.15f, 0.0f, 0.02f, 0.15f, alto, 0.95f));
+        return cajas;
+    };
+    const uint32_t marcoColor = 0xFF807060;
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.objetos.push_back(ObjetoRigido(
+        "hojas", {SubmallaRigida(conHojas(kLintel), m.color, kMaterialAjedrez)}));
+    modelo.objetos.push_back(ObjetoRigido(
+        "hojas_rotas", {SubmallaRigida(conHojas(1.2f), Sombrear(m.color, 0.6f), kMaterialAjedrez)}));
+    modelo.objetos.push_back(
+        ObjetoRigido("hueco", {SubmallaRigida(marco, marcoColor, kMaterialAjedrez)}));
     for (const TAnimacionMuestra& a : m.animaciones) {
         modelo.animaciones.push_back(pba::TAnimacionPBA{a.nombre, a.duracion, {}, {}});
     }
@@ -813,6 +975,10 @@ inline pba::TModeloPBA Construir(const TModeloMuestra& m) {
         case EForma::Pendon: return Pendon(m);
         case EForma::Bandera: return Bandera(m);
         case EForma::Marcador: return Marcador(m);
+        case EForma::Puerta: return PuertaFortaleza(m);
+        case EForma::Escala: return Escala(m);
+        case EForma::EscalaMuro: return EscalaMuro(m);
+        case EForma::TorreAsalto: return TorreAsalto(m);
         default: return Estructura(m);
     }
 }

@@ -22,7 +22,8 @@ constexpr float kBaseCabeza = 0.62f;
 
 // How a model is built.
 enum class EForma {
-    Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador
+    Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador, Puerta,
+    Escala, EscalaMuro, TorreAsalto
 };
 
 struct TModeloMuestra {
@@ -31,7 +32,8 @@ struct TModeloMuestra {
     uint32_t color;                    // the people's or the material's colour (ARGB)
     std::vector<const char*> objetos;  // the weapon of a soldier; the meshes of a structure
     float tamano = 1.0f;
-    // A structure's animations: their names and lengths, which the simulation plays.
+    // A structure's animations: their names and lengths, which the simulation plays; a soldier's
+    // own beyond every soldier's.
     Animaciones animaciones = {};
 };
 
@@ -68,7 +70,7 @@ inline const std::vector<TModeloMuestra>& Modelos() {
         {"guarnicion", EForma::Estructura, 0xFF908070, {"fuerte", "fuerte_roto", "ruinas"}, 4.0f},
         {"puente_madera", EForma::Estructura, 0xFF806040,
          {"tablero", "pilares", "vigas", "tablero_roto", "restos"}, 2.0f},
-        {"puerta", EForma::Estructura, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f,
+        {"puerta", EForma::Puerta, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f,
          {{"ABRIR", 990}}},
         {"tejado", EForma::Estructura, 0xFF804030, {"tejado", "tejado_roto"}, 2.0f},
         {"torre", EForma::Estructura, 0xFF908878, {"torre", "andamiaje", "torre_rota", "ruinas"},
@@ -85,6 +87,21 @@ inline const std::vector<TModeloMuestra>& Modelos() {
         {"ataque_minimapa", EForma::Marcador, 0xFFFF0000, {}, 1.2f},
         {"aviso_minimapa", EForma::Marcador, 0xFFFFFFFF, {}, 1.0f},
         {"ataque_heroe_minimapa_r", EForma::Marcador, 0xFFFF2020, {}, 1.5f},
+        // The assault ladder: carried by its bearers and raised against a wall, the bearers with
+        // their ladder gestures, and the ladder left standing against the wall.
+        {"escala", EForma::Escala, 0xFF9A7040, {}, 1.0f,
+         {{"REPOSO", 660}, {"ANDAR", 660}, {"CORRER", 462}, {"COGER", 660}, {"COLOCAR", 990},
+          {"MORIR", 660}}},
+        {"escalero", EForma::Soldado, 0xFFC06040, {"gladius"}, 1.0f,
+         {{"REPOSO_ESCALA_DCHA", 990}, {"REPOSO_ESCALA_IZQ", 990}, {"CORRER_ESCALA_DCHA", 462},
+          {"CORRER_ESCALA_IZQ", 462}, {"LEVANTAR_ESCALA_DCHA", 990},
+          {"LEVANTAR_ESCALA_IZQ", 990}, {"INCAR_ESCALA_DCHA", 990}, {"INCAR_ESCALA_IZQ", 990},
+          {"SUBIR_MURALLA", 660}}},
+        {"escala_muro", EForma::EscalaMuro, 0xFF9A7040, {"escala", "escala_rota"}},
+        // The assault tower: a tall frame on wheels whose ramp drops onto the wall top.
+        {"torre_asalto", EForma::TorreAsalto, 0xFF7A6040, {}, 1.0f,
+         {{"REPOSO", 660}, {"ANDAR", 660}, {"GIRAR", 660}, {"BAJAR_RAMPA", 990},
+          {"SUBIR_RAMPA", 990}, {"DESTRUIR", 1320}}},
     };
     return modelos;
 }

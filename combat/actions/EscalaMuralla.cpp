@@ -74,7 +74,10 @@ TAccesoMuralla* CEscalaMuralla::CrearAcceso(int32_t idMuralla) const {
     }
     nuevo->muralla = DarMapa() ? DarMapa()->BuscarMurallaPorId(idMuralla) : nullptr;
     nuevo->tipo = ACCESO_ESCALA;
-    nuevo->handle = DarHandle();
+    // Nothing to enter at its top; the ladder itself is the structure a passage over it
+    // looks up, so that the climbers take it and wait for it in turn.
+    nuevo->handle = -1;
+    nuevo->extra = DarHandle();
     const TVector2D direccion = Direccion(DarAngulo());
     nuevo->PonerPuntosUnitarios(DarPosicion2D().Sumar(direccion.Escalar(kDistanciaArriba)),
                                 DarPosicion2D().Sumar(direccion.Escalar(kDistanciaPie)));

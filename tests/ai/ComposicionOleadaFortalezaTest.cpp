@@ -162,16 +162,17 @@ TEST_F(ComposicionOleadaTest, StandInsBuildOrTransformWhenTheirMenCoverTheRole) 
         const TDefUnidad* rolA;  // null: not a substitute, the shortfall goes to any troop
         const TDefUnidad* rolB;
     } casos[] = {
-        // Velites build; the ladders' standard formation has 16 places.
-        {"builder", "VELITE", 16, {{1, escalas, true}}, 1, escala, nullptr},
-        {"too few to build", "VELITE", 15, {{1, escalas, true}}, 1, nullptr, nullptr},
+        // Velites build; the ladders' standard formation has 5 places (the ladder and its four
+        // bearers).
+        {"builder", "VELITE", 5, {{1, escalas, true}}, 1, escala, nullptr},
+        {"too few to build", "VELITE", 4, {{1, escalas, true}}, 1, nullptr, nullptr},
         // Sagittarii cannot build but may turn into light infantry.
-        {"transformed", "SAGITARIO", 16, {{1, escalas, true}}, 1, escala, nullptr},
+        {"transformed", "SAGITARIO", 5, {{1, escalas, true}}, 1, escala, nullptr},
         // A tower's crew has 6 places: 12 men cover two towers, 11 only one.
         {"two roles", "VELITE", 12, {{1, torres, true}, {1, torres, true}}, 2, torre, torre},
         {"one role", "VELITE", 11, {{1, torres, true}, {1, torres, true}}, 2, torre, nullptr},
         // A role that is not convertible takes no substitute.
-        {"not convertible", "VELITE", 16, {{1, escalas, false}}, 1, nullptr, nullptr},
+        {"not convertible", "VELITE", 5, {{1, escalas, false}}, 1, nullptr, nullptr},
     };
     float x = 4.0f;
     for (const auto& caso : casos) {
@@ -209,7 +210,8 @@ TEST_F(ComposicionOleadaTest, AQuotaTroopNeverGetsARoleUnit) {
     SoloRoles(OLEADA_ASALTO_MURALLA,
               {{1, Grupo("FORT_MELEE_LIGERA"), false}, {1, Grupo("FORT_ESCALAS"), true}});
     CTropa* velites = Candidata("VELITE", 4.0f, 4.0f, 16);
-    CTropa* legionarios = Candidata("LEGIONARIO", 30.0f, 20.0f, 8);
+    // Too few to make the ladders' five places: they stand for nothing.
+    CTropa* legionarios = Candidata("LEGIONARIO", 30.0f, 20.0f, 4);
     bool sinFaltas = true;
     EXPECT_TRUE(composicion.ComponerOleadaFortaleza(OLEADA_ASALTO_MURALLA, candidatas, 2, punto,
                                                     true, &sinFaltas));

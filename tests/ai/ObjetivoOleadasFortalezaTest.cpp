@@ -274,7 +274,8 @@ TEST_F(ObjetivoOleadasFortalezaTest, AWaveLaunchesAFrontalAssaultWithItsComposed
     }
     EXPECT_EQ(objetivo->DarGruposEspera().DarGrupos().size(), 5u);
     // Four troops of the wall assault: quotas 1, 1, 1, 1, 0, 0. Roma has no ladders or towers;
-    // a legionary troop of 8 builds a tower (6 places) but no ladders (16).
+    // a legionary troop of 8 builds a tower (6 places) or ladders (5: the ladder and its four
+    // bearers).
     ASSERT_EQ(Oleada("AsaltoMuralla", 4, 1, 1), 0);
     Pasos(15);
     EXPECT_TRUE(objetivo->DarOleadas().empty());
@@ -291,8 +292,10 @@ TEST_F(ObjetivoOleadasFortalezaTest, AWaveLaunchesAFrontalAssaultWithItsComposed
         enEspera += grupo->TieneTropas() ? 1 : 0;
     }
     EXPECT_EQ(enEspera, 1);
-    ASSERT_EQ(asalto->DarDatosTropas().DarNumElementos(), 1);
+    ASSERT_EQ(asalto->DarDatosTropas().DarNumElementos(), 2);
     EXPECT_EQ(asalto->DarDatosTropas().DarCabeza()->elemento.primero,
+              BuscarDefUnidad("ESCALA_ROMANA"));
+    EXPECT_EQ(asalto->DarDatosTropas().DarCabeza()->siguiente->elemento.primero,
               BuscarDefUnidad("TORRE_ASALTO_ROMANA"));
     EXPECT_TRUE(objetivo->DarComposicion()->DarSeleccion().empty());
 

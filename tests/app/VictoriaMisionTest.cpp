@@ -1,7 +1,7 @@
 // The first campaign mission won as the program plays it: the game mode runs the mission's
 // opening scene with the logic stopped, hands the interface back, and only then takes the
-// player's orders: the cohort, the centurion and the catapult at the fort's gate and, once it is
-// down, the cohort into the yard before the gate's guard closes the breach. The
+// player's orders: the catapult at the fort's gate, the cohort across the ford to wait before it
+// and, once it is down, the cohort into the yard before the gate's guard closes the breach. The
 // winning game is kept as a sequence in tests/fixtures/victoria and replayed from there as the
 // replay menu asks for it.
 //
@@ -85,8 +85,9 @@ void Reproducir(CModoAplicacionJuego& modo, const char* secuencia) {
 
 using VictoriaMisionTest = GrabadorTest;
 
-// What a player does once the opening scene hands the interface back: the cohort, the centurion
-// and the catapult at the gate; when the gate is down, the cohort into the yard.
+// What a player does once the opening scene hands the interface back: the catapult at the gate and
+// the cohort to wait before it, out of reach of the walls' archers; when the gate is down, the
+// cohort into the yard.
 // The game is recorded and saved at the victory, and its replay through the game mode wins at the
 // same tick.
 TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItAgain) {
@@ -101,11 +102,12 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
         const CEnte* puerta = Ente(modo, "PuertaCastro");
         ASSERT_NE(puerta, nullptr);
         const int32_t idPuerta = puerta->DarHandle();
-        for (const char* tropa : {"PrimeraCohorte", "Centurion", "Catapulta"}) {
-            ASSERT_TRUE(Ordenar(modo, tropa, [&](CGestorRedJuego& gestor, TListaSeleccion* s) {
-                gestor.DarOrdenAtacar(idPuerta, 0, s);
-            })) << tropa;
-        }
+        ASSERT_TRUE(Ordenar(modo, "Catapulta", [&](CGestorRedJuego& gestor, TListaSeleccion* s) {
+            gestor.DarOrdenAtacar(idPuerta, 0, s);
+        }));
+        ASSERT_TRUE(Ordenar(modo, "PrimeraCohorte", [](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenMoverTropas({36.0f, 40.0f}, 0, -1, 0.0f, -1.0f, s);
+        }));
         bool alPatio = false;
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
             modo.Actualizar(0);
@@ -121,7 +123,7 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
         ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
-        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 4);
+        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 3);
         tickVictoria = modo.DarTickMundo();
         ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
     }

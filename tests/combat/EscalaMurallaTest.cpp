@@ -117,7 +117,8 @@ TEST_F(EscalaMurallaTest, ItsAccessLeadsFromItsFootToItsTopOverTheSection) {
     EXPECT_EQ(acceso->muralla, seccion);
     EXPECT_EQ(acceso->otraMuralla, nullptr);
     EXPECT_EQ(acceso->tipo, ACCESO_ESCALA);
-    EXPECT_EQ(acceso->handle, escala->DarHandle());
+    EXPECT_EQ(acceso->handle, -1) << "nothing to enter at its top";
+    EXPECT_EQ(acceso->extra, escala->DarHandle()) << "a passage over it finds the ladder";
     EXPECT_EQ(DarAccesoGancho(fortaleza, escala), acceso) << "the fortress's hook answers it";
     EXPECT_EQ(escala->DarTipoEstructura(), ESCALA);
     EXPECT_EQ(escala->DarCivilizacion(), galia);

@@ -1,5 +1,5 @@
-// The first campaign mission can be won: the player sends the cohort, the centurion and the
-// catapult at the fort's gate across the ford and, once it is down, the cohort into the yard; the
+// The first campaign mission can be won: the player sends the catapult at the fort's gate and the
+// cohort across the ford to wait before it and, once it is down, the cohort into the yard; the
 // script announces both objectives, marks them done and ends the mission with a victory. The
 // winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays it
 // (tests/app/VictoriaMisionTest.cpp remakes it), wins again here without the game mode.
@@ -79,9 +79,10 @@ protected:
     CEscritorioPrueba escritorio;
 };
 
-// What a player does: the cohort, the centurion and the catapult at the gate, the first two across
-// the ford; when the gate is down, the cohort into the yard. The game is recorded and saved at its
-// end, as the results screen offers, and its replay ends the same way at the same tick.
+// What a player does: the catapult at the gate; the cohort across the ford, out of reach of the
+// walls' archers, to wait before it (crowded at a gate the wall's defenders shoot down); when the
+// gate is down, the cohort into the yard. The game is recorded and saved at its end, as the results
+// screen offers, and its replay ends the same way at the same tick.
 TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWinsItAgain) {
     ASSERT_TRUE(raiz.Lista());
     int32_t tickVictoria = 0;
@@ -97,9 +98,8 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
         while (mundo.DarTicks() < 5) {
             partida.Paso();
         }
-        for (const char* tropa : {"PrimeraCohorte", "Centurion", "Catapulta"}) {
-            ASSERT_TRUE(Atacar(partida, tropa, idPuerta)) << tropa;
-        }
+        ASSERT_TRUE(Atacar(partida, "Catapulta", idPuerta));
+        ASSERT_TRUE(Mover(partida, "PrimeraCohorte", 36.0f, 40.0f));
         bool alPatio = false;
         for (int paso = 0; !partida.Finalizada() && paso < kPasosMaximos; paso++) {
             partida.Paso();
@@ -113,7 +113,7 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
         EXPECT_TRUE(partida.Victoria());
         EXPECT_EQ(partida.Objetivos().DarNumObjetivos(), 2);
         EXPECT_EQ(partida.Objetivos().ContarCumplidos(), 2);
-        EXPECT_EQ(partida.Grabador().DarNumOrdenesGrabadas(), 4);
+        EXPECT_EQ(partida.Grabador().DarNumOrdenesGrabadas(), 3);
         tickVictoria = mundo.DarTicks();
         ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
     }
