@@ -1162,6 +1162,7 @@ GfxResult GlSystem::SetCooperativeLevel(SDL_Window* window, uint32_t flags) {
         SDL_GLContext created = SDL_GL_CreateContext(window);
         if (created == nullptr) return gfxerr::Generic;
         KeepGlDriverLoaded();
+        KeepDriverMemory();
         context = std::make_shared<GlContext>(window, created);
     }
     fullScreen = (flags & kCoopFullScreen) != 0;

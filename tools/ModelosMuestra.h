@@ -100,14 +100,19 @@ constexpr float kPi = 3.14159265f;
 struct TCaja {
     TVector3 minimo;
     TVector3 maximo;
+    // Faces left out (bits in AnyadirCaja's face order): faces no view reaches cost the renderer
+    // all the same.
+    uint32_t sinCaras = 0;
 };
+constexpr uint32_t kCaraArriba = 1u << 4;
+constexpr uint32_t kCaraAbajo = 1u << 5;
 
 inline TCaja Caja(float x0, float y0, float z0, float x1, float y1, float z1) {
     return {CrearVector3(x0, y0, z0), CrearVector3(x1, y1, z1)};
 }
 
-// The box's six faces as four corners each, with their normal and texture corners; the two
-// triangles of a face turn clockwise seen from outside, the device's front faces.
+// The box's faces as four corners each, with their normal and texture corners; the two triangles
+// of a face turn clockwise seen from outside, the device's front faces.
 template <class FVertice>
 void AnyadirCaja(const TCaja& caja, FVertice vertice, std::vector<uint16_t>* indices,
                  int32_t* numVertices) {
@@ -125,6 +130,9 @@ void AnyadirCaja(const TCaja& caja, FVertice vertice, std::vector<uint16_t>* ind
                                   {1, 0, 0},  {0, 1, 0}, {0, -1, 0}};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int cara = 0; cara < 6; cara++) {
+        if ((caja.sinCaras & (1u << cara)) != 0) {
+            continue;
+        }
         const uint16_t base = uint16_t(*numVertices);
         for (int i = 0; i < 4; i++) {
             vertice(esquinas[cara][i], normales[cara], uv[i][0], uv[i][1]);
@@ -372,24 +380,33 @@ constexpr uint32_t kColorMetal = 0xFFC0C0C8;
 
 // The ten bones of a standing figure: pelvis, torso, head, both arms with forearms, both legs and
 // the bone the weapon hangs on (named after it). A soldier's torso wears the tunic of its
-// player's colour (the skin's third sub-mesh); a villager's is clothed as the rest.
+// player's colour (the skin's third sub-mesh); a villager's is clothed as the rest. A forearm
+// never bends, so its top and its arm's bottom meet inside the limb and are left out.
 inline std::vector<THuesoMuestra> HuesosFigura(const char* mano, bool tunica) {
     const float g = 0.07f;
+    TCaja brazo = Caja(-g, -0.3f, -g, g, 0.0f, g);
+    brazo.sinCaras = kCaraAbajo;
+    TCaja antebrazo = Caja(-g, -0.28f, -g, g, 0.0f, g);
+    antebrazo.sinCaras = kCaraArriba;
     return {
         {"pelvis", -1, {0.0f, kAltoPelvis, 0.0f}, {Caja(-0.16f, -0.1f, -0.1f, 0.16f, 0.1f, 0.1f)}},
         {"torso", 0, {0.0f, 0.1f, 0.0f}, {Caja(-0.2f, 0.0f, -0.12f, 0.2f, 0.5f, 0.12f)},
          tunica ? 2 : 0},
         {"cabeza", 1, {0.0f, 0.5f, 0.0f},
          {Caja(-0.1f, 0.02f, -0.1f, 0.1f, kAltoFigura - kAltoPelvis - kBaseCabeza, 0.1f)}, 1},
-        {"brazo_izq", 1, {-0.27f, 0.45f, 0.0f}, {Caja(-g, -0.3f, -g, g, 0.0f, g)}},
-        {"antebrazo_izq", 3, {0.0f, -0.3f, 0.0f}, {Caja(-g, -0.28f, -g, g, 0.0f, g)}, 1},
-        {"brazo_dcho", 1, {0.27f, 0.45f, 0.0f}, {Caja(-g, -0.3f, -g, g, 0.0f, g)}},
-        {"antebrazo_dcho", 5, {0.0f, -0.3f, 0.0f}, {Caja(-g, -0.28f, -g, g, 0.0f, g)}, 1},
+        {"brazo_izq", 1, {-0.27f, 0.45f, 0.0f}, {brazo}},
+        {"antebrazo_izq", 3, {0.0f, -0.3f, 0.0f}, {antebrazo}, 1},
+        {"brazo_dcho", 1, {0.27f, 0.45f, 0.0f}, {brazo}},
+        {"antebrazo_dcho", 5, {0.0f, -0.3f, 0.0f}, {antebrazo}, 1},
         {"pierna_izq", 0, {-0.1f, -0.08f, 0.0f}, {Caja(-0.08f, -0.82f, -0.08f, 0.08f, 0.0f, 0.08f)}},
         {"pierna_dcha", 0, {0.1f, -0.08f, 0.0f}, {Caja(-0.08f, -0.82f, -0.08f, 0.08f, 0.0f, 0.08f)}},
         {mano, 6, {0.0f, -0.28f, 0.0f}, {}},
     };
 }
+
+// A figure's skin and weapon are flat colours: drawn without a texture they look the same, and
+// the renderer is spared a texture read for each of their pixels.
+constexpr int32_t kSinMaterial = -1;
 
 // A weapon along the hand bone's z axis.
 inline pba::TObjetoPBA Arma(const char* nombre) {
@@ -400,7 +417,7 @@ inline pba::TObjetoPBA Arma(const char* nombre) {
                        : arco ? Caja(-0.02f, -0.5f, -0.03f, 0.02f, 0.5f, 0.03f)
                               : Caja(-0.03f, -0.03f, 0.0f, 0.03f, 0.03f, 0.7f);
     const uint32_t color = larga || arco ? kColorMadera : kColorMetal;
-    return ObjetoRigido(nombre, {SubmallaRigida({caja}, color, kMaterialLiso)});
+    return ObjetoRigido(nombre, {SubmallaRigida({caja}, color, kSinMaterial)});
 }
 
 inline std::vector<pba::TAnimacionPBA> Animar(const Animaciones& lista,
@@ -423,11 +440,11 @@ inline pba::TModeloPBA Soldado(const TModeloMuestra& m) {
     modelo.huesos = Esqueleto(huesos);
     if (aldeano) {
         modelo.objetos.push_back(PielHuesos("cuerpo", huesos, {m.color, kColorPiel},
-                                            {kMaterialAjedrez, kMaterialLiso}));
+                                            {kMaterialAjedrez, kSinMaterial}));
     } else {
         // The tunic's vertices are white: its texture alone gives the player's colour.
         modelo.objetos.push_back(PielHuesos("cuerpo", huesos, {m.color, kColorPiel, 0xFFFFFFFF},
-                                            {kMaterialAjedrez, kMaterialLiso, kMaterialTunica}));
+                                            {kMaterialAjedrez, kSinMaterial, kMaterialTunica}));
         modelo.objetos.back().submallas[2].variantes = VariantesJugador();
         modelo.objetos.push_back(Arma(m.objetos[0]));
     }
