@@ -115,7 +115,7 @@ inline constexpr TCelda kOrdenesHabilidades[] = {
     {6, 2, "AURA", ESimbolo::Aura},
     {7, 2, "CURAR", ESimbolo::Curar},
     {8, 2, "HALCON", ESimbolo::Halcon},
-    {9, 2, "LOBO", ESimbolo::RegresaLobo},
+    {9, 2, "LOBO", ESimbolo::Lobo},
     {2, 2, "VUELVE LOBO", ESimbolo::RegresaLobo},
     {2, 3, "VUELVE", ESimbolo::Regresa},
     {4, 6, "EXPLORAR", ESimbolo::Explorar},
