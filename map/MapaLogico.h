@@ -250,6 +250,10 @@ public:
         return TrazarLinea(inicio, fin, clase.mascaraCasilla, clase.mascaraTerreno,
                            clase.variante != 0, salida, permitirSalir);
     }
+    // The forest cell ("BOSQUE_LIGERO" or "BOSQUE_CERRADO") nearest to the point within that
+    // many cells: the point's own cell when it is forest, else the first of square rings of
+    // growing size. The out point gets the cell's centre; false without one.
+    bool BuscarBosqueCercano(const TVector2D& punto, int32_t casillas, TVector2D* bosque) const;
 
     // --- square-of-sectors queries: every entity of the (2n+1)^2 sectors around, n = ceil of a
     // tenth of the radius; no distance test. civilizacion -1 takes every structure. ---

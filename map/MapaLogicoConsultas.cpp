@@ -151,6 +151,32 @@ bool CMapaLogico::TrazarLinea(const TVector2D& inicio, const TVector2D& fin,
     return ok;
 }
 
+bool CMapaLogico::BuscarBosqueCercano(const TVector2D& punto, int32_t casillas,
+                                      TVector2D* bosque) const {
+    const int cx = static_cast<int>(std::floor(punto.x));
+    const int cz = static_cast<int>(std::floor(punto.z));
+    auto esBosque = [&](int x, int z) {
+        if (!ContieneCasilla(x, z)) {
+            return false;
+        }
+        const uint8_t terreno = DarTerreno(x, z);
+        return terreno == BOSQUE_LIGERO || terreno == BOSQUE_CERRADO;
+    };
+    for (int anillo = 0; anillo <= casillas; anillo++) {
+        for (int z = cz - anillo; z <= cz + anillo; z++) {
+            for (int x = cx - anillo; x <= cx + anillo; x++) {
+                const bool borde = std::abs(x - cx) == anillo || std::abs(z - cz) == anillo;
+                if (borde && esBosque(x, z)) {
+                    *bosque = CrearVector2D(static_cast<float>(x) + 0.5f,
+                                            static_cast<float>(z) + 0.5f);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // --- square-of-sectors queries ---
 
 int CMapaLogico::SectoresDeRadio(float radio) {

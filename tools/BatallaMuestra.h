@@ -36,13 +36,17 @@ constexpr int32_t kDificultad = 1;
 // a fixed one, so the file has the same bytes on every run, and a real one, as a recorded game has.
 constexpr time_t kFechaGrabacion = 1773572400;
 
-// An order of the recording: at its tick, a troop of a side attacks a troop of the other.
+// An order of the recording: at its tick, a troop of a side attacks a troop of the other; or,
+// when it names an ability, the troop uses it at the point.
 struct TOrdenBatalla {
     int32_t tick;
     const char* civilizacion;
     const char* tropa;
     const char* enemiga;
     const char* objetivo;
+    const char* habilidad = nullptr;
+    float x = 0.0f;
+    float z = 0.0f;
 };
 
 // Both sides stand in sight of each other across the ford: every troop is sent at one of the
@@ -57,6 +61,10 @@ constexpr TOrdenBatalla kOrdenes[] = {
     {2, "Barbaros", "Hacheros", "Romanos", "Cohorte"},
     {2, "Barbaros", "Jefe", "Romanos", "Centurion"},
     {2, "Barbaros", "Arqueros", "Romanos", "Sagitarios"},
+    // The Germanic scout in Rome's pay sends his wolf across the ford once he has the mana for
+    // it (20, four seconds after the start): it runs at the Gauls and comes back when it sees
+    // them close.
+    {2, "Romanos", "Explorador", nullptr, nullptr, "SOLTAR_FAMILIAR_LOBO", 24.0f, 31.5f},
 };
 
 // The settings the world and the recorder read: the mission and its difficulty.
@@ -168,14 +176,19 @@ private:
 inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden,
                      CGestorRedJuego* gestor) {
     CTropa* tropa = partida->BuscarTropa(orden.civilizacion, orden.tropa);
-    CTropa* enemiga = partida->BuscarTropa(orden.enemiga, orden.objetivo);
-    if (!tropa || !enemiga) {
+    CTropa* enemiga =
+        orden.habilidad ? nullptr : partida->BuscarTropa(orden.enemiga, orden.objetivo);
+    if (!tropa || (!orden.habilidad && !enemiga)) {
         return false;
     }
     TListaSeleccion seleccion;
     TEntradaSeleccion entrada{tropa->DarHandle(), ENTRADA_TROPA};
     (void)seleccion.Anyadir(&entrada);
-    gestor->DarOrdenAtacar(enemiga->DarHandle(), 0, &seleccion);
+    if (orden.habilidad) {
+        gestor->DarOrdenEjecutarHabilidad(orden.habilidad, -1, {orden.x, orden.z}, 0, &seleccion);
+    } else {
+        gestor->DarOrdenAtacar(enemiga->DarHandle(), 0, &seleccion);
+    }
     seleccion.Vaciar();
     return true;
 }

@@ -76,6 +76,7 @@ inline constexpr TCelda kOrdenesEntrenarGalos[] = {
     ICONOS_INTERFAZ_ORDENES_PUEBLO, {0, 4, "GUERRERO"}, {1, 4, "HACHERO"},
     {2, 4, "ARQUERO"}, {3, 4, "JINETE"},   {4, 4, "JEFE"},   {5, 4, "ARIETE"},
     {0, 7, "ARIETE"},
+    {6, 4, "EXPLOR"},  {7, 4, "LOBO"},
 };
 inline constexpr TCelda kOrdenesEntrenarEgipcios[] = {
     ICONOS_INTERFAZ_ORDENES_PUEBLO, {0, 4, "LANCERO"}, {1, 4, "GUARDIA"},
@@ -114,6 +115,7 @@ inline constexpr TCelda kOrdenesHabilidades[] = {
     {6, 2, "AURA", ESimbolo::Aura},
     {7, 2, "CURAR", ESimbolo::Curar},
     {8, 2, "HALCON", ESimbolo::Halcon},
+    {9, 2, "LOBO", ESimbolo::Lobo},
     {2, 2, "VUELVE LOBO", ESimbolo::RegresaLobo},
     {2, 3, "VUELVE", ESimbolo::Regresa},
     {4, 6, "EXPLORAR", ESimbolo::Explorar},
@@ -145,6 +147,7 @@ inline constexpr TCelda kTropasSeleccion[] = {
     {4, 3, "JEFE"},    {5, 3, "ARIETE"},   {6, 3, "LANCERO"}, {7, 3, "GUARDIA"},
     {0, 4, "NUBIO"},   {1, 4, "JINETE"},   {2, 4, "GENERAL"}, {3, 4, "ESCORP"},
     {5, 5, "MIXTO"},
+    {4, 4, "EXPLOR G"}, {5, 4, "LOBO"},
 };
 // The 64-pixel troop icons, one sheet per people, and a spare one.
 inline constexpr TCelda kTropasGrandesRomanos[] = {
@@ -154,6 +157,7 @@ inline constexpr TCelda kTropasGrandesRomanos[] = {
 inline constexpr TCelda kTropasGrandesBarbaros[] = {
     {0, 0, "GUERRERO"}, {1, 0, "HACHERO"}, {2, 0, "ARQUERO"}, {3, 0, "JINETE"},
     {0, 1, "JEFE GALO"}, {1, 1, "ARIETE"},
+    {2, 1, "EXPLORA"}, {3, 1, "LOBO"},
 };
 inline constexpr TCelda kTropasGrandesEgipcios[] = {
     {0, 0, "LANCERO"}, {1, 0, "GUARDIA"}, {2, 0, "NUBIO"}, {3, 0, "JINETE"},

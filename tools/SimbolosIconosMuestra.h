@@ -22,7 +22,7 @@ enum class ESimbolo : uint8_t {
     // Abilities; the ranks take their level from the cell.
     Pilum, Fuego, DisparoRapido, Frenesi, Francisca, Carga, RangoCenturion, RangoJefe,
     RangoGeneral, Fisico, RegresaLobo, Regresa, Sorpresa, Regenerar, Cegar, Aura, Curar, Halcon,
-    Explorar,
+    Lobo, Explorar,
     // Formations.
     Cuadro, Linea, Columna, Tortuga, Cunya, Dispersa, Tiro, Muralla, Defensa, Dotacion,
     // Controls of a replayed sequence.
@@ -425,6 +425,13 @@ inline void SimboloHabilidad(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo
             m.Poligono({{3, 11}, {10, 10}, {16, 15}, {22, 10}, {29, 11}, {21, 17}, {16, 24},
                         {11, 17}});
             return Pintar(l, x, y, m, kMadera);
+        case ESimbolo::Lobo:  // a wolf's head: two ears over a long snout, and its eyes
+            m.Poligono({{8, 5}, {13, 11}, {19, 11}, {24, 5}, {25, 16}, {20, 21}, {16, 27},
+                        {12, 21}, {7, 16}});
+            n.Disco(12.5f, 15, 1.5f);
+            n.Disco(19.5f, 15, 1.5f);
+            Pintar(l, x, y, m, kPiedra);
+            return Pintar(l, x, y, n, kContorno);
         default:
             return;
     }

@@ -73,6 +73,7 @@ inline const std::vector<TSonidoMuestra>& SonidosMuestra() {
         {"cuerno.wav", TForma::Cuerno, 0.80f, 220.0f, false, true},
         {"clic.wav", TForma::Clic, 0.03f, 2000.0f, false, false},
         {"clic_menu.wav", TForma::Clic, 0.05f, 1200.0f, false, false},
+        {"aullido.wav", TForma::Cuerno, 1.20f, 440.0f, false, false},
         };
         float tono = 120.0f;
         for (const std::string& fichero : FicherosVoces()) {

@@ -56,6 +56,7 @@ struct TDefUnidad;
 struct TEntradaZona;
 struct TValorHabilidad;
 struct TMarcaBandada;
+struct TCasilla;
 
 // Troop state bits (flags).
 enum : uint32_t {
@@ -368,6 +369,9 @@ public:
     void PonerVelocidadFila(int32_t fila, float velocidad);
     // The place of the soldier in that row and column, corrected against the map.
     TVector2D DarPosicionValidaFormacion(int32_t fila, int32_t columna) const;
+    // Whether the straight line from the troop to a slot of its goes on through the cell: a
+    // passable one, or a gate's cell while the gate stands open or lies broken.
+    bool LineaPuestoCruza(const TCasilla& casilla) const;
     bool EsVoladora() const;
     // The formation's walk and run speeds with the troop's adjustment; the movement's fixed speed
     // when it has one, else the run or walk speed as the troop runs or not.

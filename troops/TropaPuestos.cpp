@@ -15,6 +15,7 @@
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
 #include "structures/Puente.h"
+#include "structures/Puerta.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -467,15 +468,39 @@ TVector2D CTropa::SalirDeMurallaPuerta(const TVector2D& punto) const {
 }
 
 TVector2D CTropa::ComprobarLineaPuesto(const TVector2D& punto) const {
-    // No structure is marked as letting troops through, so any structure or gate cell on the
-    // way stops the line.
-    const bool libre =
-        DarMapa()->TrazarLinea(DarPosicion2D(), punto, kCasillaCortaLinea, 0, false, nullptr,
-                               false);
+    TCasilla c;
+    TCasilla destino;
+    bool libre = CasillaDePunto(DarPosicion2D(), &c) && CasillaDePunto(punto, &destino);
+    if (libre) {
+        RecorrerCasillasRecta(&c, destino, [&](const TCasilla& casilla, bool) {
+            libre = LineaPuestoCruza(casilla);
+            return libre;
+        });
+        libre = libre && LineaPuestoCruza(c);
+    }
     // Nor can a soldier walk into a fortress its side may not enter.
     const bool vedada = CMovimiento::ClasificarTramo(DarPosicion2D(), -1, punto, -1, DarMapa(),
                                                      civilizacion) == TRAMO_IMPOSIBLE;
     return libre && !vedada ? punto : DarPosicion2D();
+}
+
+// A gate that stands open, or lies broken, lets troops through its cells; a closed one, any other
+// gate-marked cell and a steep slope stop the line to a slot.
+bool CTropa::LineaPuestoCruza(const TCasilla& casilla) const {
+    const CMapaLogico* mapa = DarMapa();
+    if (mapa->EsCasillaTransitable(casilla.x, casilla.y, kCasillaCortaLinea, 0, false)) {
+        return true;
+    }
+    if (!mapa->ContieneCasilla(casilla.x, casilla.y)) {
+        return false;
+    }
+    const uint32_t palabra = mapa->DarPalabra(casilla.x, casilla.y, false);
+    if ((palabra & (FLAG_NOPASABLE | kCasillaCortaLinea)) != FLAG_PUERTA) {
+        return false;
+    }
+    const CPuerta* puerta = mapa->DarPuertaEnPunto(
+        CrearVector2D(static_cast<float>(casilla.x) + 0.5f, static_cast<float>(casilla.y) + 0.5f));
+    return puerta && (puerta->EstaAbierta() || puerta->DarVida() <= 0);
 }
 
 // The point a blocked slot was moved to is a place the soldier can walk to: the slide along a

@@ -390,6 +390,9 @@ public:
     // An explorer's familiar of its definition's *TIPO_FAMILIAR: a carried falcon, or a wolf
     // troop at its heel. 0, or the error of the familiar's start.
     int CrearFamiliar();
+    // An explorer's wolf not made yet (its soldier was not in a troop of a side then) is made at
+    // its heel now that it is. 0, or 1 when the wolf's troop cannot be made.
+    int TraerLobo();
     // The familiar goes out (made now when it was carried); null without one.
     CUnidad* SoltarFamiliar();
     // A familiar soldier ends: its master carries it again.

@@ -86,12 +86,17 @@ int CUnidad::CrearHalcon() {
 }
 
 // The wolf's troop needs the explorer's side: an explorer not yet in a troop keeps its wolf
-// unreleased, and the release makes it.
+// unmade until its troop joins a side (TraerLobo).
 int CUnidad::CrearLobo() {
     if (!PonerRegistroFamiliar(-1, FAMILIAR_LOBO)) {
         return 1;
     }
-    if (!DarCivilizacion()) {
+    return TraerLobo();
+}
+
+int CUnidad::TraerLobo() {
+    if (!familiar || familiar->tipo != FAMILIAR_LOBO || familiar->id != -1 ||
+        !DarCivilizacion()) {
         return 0;
     }
     CUnidad* lobo = CrearSoldadoFamiliar();
@@ -103,8 +108,11 @@ int CUnidad::CrearLobo() {
 }
 
 // A troop of the familiar type at the explorer, of its side, with one soldier that follows it.
+// It joins the side already marked as a familiar, so that no computer player takes it for a
+// troop of its own.
 CUnidad* CUnidad::CrearSoldadoFamiliar() {
     CMundo* mundo = DarMundo();
+    CCivilizacion* civilizacion = DarCivilizacion();
     const char* nombre = familiar->tipo == FAMILIAR_LOBO ? "LOBO_SCOUT" : "HALCON";
     const TDefUnidad* tipo = BuscarDefUnidad(nombre);
     const CDefFormacion* formacion = tipo ? tipo->formacionEstandar : nullptr;
@@ -113,14 +121,16 @@ CUnidad* CUnidad::CrearSoldadoFamiliar() {
     }
     TVector3 punto = DarPosicion3D();
     punto.y += kAlturaSuelta;
-    CTropa* suTropa = mundo->CrearTropa(DarCivilizacion(), DarAngulo(), punto, 1, nombre,
-                                        formacion->identificador, false);
+    CTropa* suTropa =
+        mundo->CrearTropa(nullptr, DarAngulo(), punto, 1, nombre, formacion->identificador, false);
     CUnidad* soldado = suTropa ? suTropa->DarUnidad(0) : nullptr;
-    if (!soldado) {
+    if (soldado) {
+        suTropa->PonerFlags((suTropa->DarFlags() | kTropaFamiliar) & ~FLAG_TROPA_MOVER_OCUPADA);
+    }
+    if (!soldado || (civilizacion && !civilizacion->AnyadirTropa(suTropa))) {
         mundo->DestruirTropa(suTropa);
         return nullptr;
     }
-    suTropa->PonerFlags((suTropa->DarFlags() | kTropaFamiliar) & ~FLAG_TROPA_MOVER_OCUPADA);
     suTropa->DarControl().PonerFormacion(formacion, false);
     familiar->id = soldado->DarHandle();
     soldado->PonerIdAmo(DarHandle());

@@ -141,6 +141,9 @@ CUnidad* CMundo::CrearUnidadEnTropa(CTropa* tropa, const TDefUnidad* tipo) {
         delete unidad;
         return nullptr;
     }
+    // An explorer brings its wolf to its side: it stands at its heel from the start. Should it
+    // fail, the first release makes it.
+    (void)unidad->TraerLobo();
     return unidad;
 }
 

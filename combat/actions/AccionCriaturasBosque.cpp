@@ -1,6 +1,5 @@
 #include "combat/actions/AccionCriaturasBosque.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -26,41 +25,11 @@ constexpr float kPasoLobo = 0.05f;
 constexpr uint32_t kTropaMarchando = 0x20;
 constexpr uint32_t kTropaFueraEstructura = 0x4;
 
-bool EsBosque(const CMapaLogico& mapa, int x, int z) {
-    if (!mapa.ContieneCasilla(x, z)) {
-        return false;
-    }
-    const uint32_t terreno = mapa.DarTerreno(x, z);
-    return terreno == BOSQUE_LIGERO || terreno == BOSQUE_CERRADO;
-}
-
-TVector2D CentroCasilla(int x, int z) {
-    return CrearVector2D(static_cast<float>(x) + 0.5f, static_cast<float>(z) + 0.5f);
-}
-
 void PonerFlag(CTropa* tropa, uint32_t flag, bool puesto) {
     tropa->PonerFlags(puesto ? tropa->DarFlags() | flag : tropa->DarFlags() & ~flag);
 }
 
 }  // namespace
-
-bool BuscarBosqueCercano(const CMapaLogico& mapa, const TVector2D& punto, int32_t radio,
-                         TVector2D* bosque) {
-    const int cx = static_cast<int>(std::floor(punto.x));
-    const int cz = static_cast<int>(std::floor(punto.z));
-    for (int anillo = 0; anillo <= radio; anillo++) {
-        for (int z = cz - anillo; z <= cz + anillo; z++) {
-            for (int x = cx - anillo; x <= cx + anillo; x++) {
-                const bool borde = std::abs(x - cx) == anillo || std::abs(z - cz) == anillo;
-                if (borde && EsBosque(mapa, x, z)) {
-                    *bosque = CentroCasilla(x, z);
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
 
 int CAccionCriaturasBosque::Iniciar(CTropa* tropa, CTropa* objetivo, const char* nombre) {
     int resultado = CAccionHabilidadBase::Iniciar(tropa, objetivo, nombre);
@@ -68,8 +37,8 @@ int CAccionCriaturasBosque::Iniciar(CTropa* tropa, CTropa* objetivo, const char*
     TVector2D bosque = {0.0f, 0.0f};
     if (resultado == 0 &&
         (!objetivo || !mapa ||
-         !BuscarBosqueCercano(*mapa, objetivo->DarPosicion2D(),
-                              static_cast<int32_t>(pDefHabilidad->rangoMaximo), &bosque) ||
+         !mapa->BuscarBosqueCercano(objetivo->DarPosicion2D(),
+                                    static_cast<int32_t>(pDefHabilidad->rangoMaximo), &bosque) ||
          objetivo->EstaEnMuralla())) {
         resultado = 1;
     }

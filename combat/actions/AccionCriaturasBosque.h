@@ -4,13 +4,6 @@
 #include "base/Vector2D.h"
 #include "combat/actions/AccionHabilidadBase.h"
 
-class CMapaLogico;
-
-// The forest cell nearest to the point within the radius in cells: the point's own cell when it
-// is forest, else the first forest cell of square rings of growing size. False without one.
-bool BuscarBosqueCercano(const CMapaLogico& mapa, const TVector2D& punto, int32_t radio,
-                         TVector2D* bosque);
-
 class CAccionCriaturasBosque : public CAccionHabilidadBase {
 public:
     // 1 without a forest near the target, or with the target on a wall.

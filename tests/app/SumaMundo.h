@@ -8,7 +8,8 @@
 // - which civilization this machine plays and what its display keeps in the world for it (see
 //   CSinVistaLocal): cleared while the block is written and put back after;
 // - the selection, the camera and the interface: they are blocks of their own in a saved game,
-//   outside the world block.
+//   outside the world block; the shadow a selected troop's soldiers cast, which their bodies
+//   save, is cleared with the display's marks.
 // What a scenery adds to the block (the grass the visual meadow plants, the soldiers' models) is
 // in it: peers that all draw the world share it. A world with a scenery and one without compare
 // with SumaTropas below instead.
@@ -134,7 +135,8 @@ private:
 // lives and put back after: the civilizations' local flag, the visibility maps' hold on the
 // terrain's display, every troop's flag that its sight was shown on this machine's terrain,
 // every soldier's display marks (followed by the panels, moved since drawn, shown to this
-// player) and whether the familiar it carries is shown, every projectile's and its body's flag
+// player), whether the familiar it carries is shown and the shadow of this player's selection,
+// every projectile's and its body's flag
 // that this player sees it, and every structure's presentation word (highlighted, seen by this
 // player, forgotten) and whether its model is shown, and the music, which follows this player's
 // fighting.
@@ -239,6 +241,17 @@ private:
         Guardar(unidad->DarMarcasVista(), 0,
                 [unidad](uint32_t v) { unidad->PonerMarcasVista(v); });
         GuardarCuerpo(unidad->DarCuerpo() ? unidad->DarCuerpo()->DarCuerpoFamiliar() : nullptr);
+        GuardarSeleccion(unidad);
+    }
+    // A soldier of a troop this player selected (the released familiar the game selects for
+    // its owner, say) casts the selection's shadow, which its body saves.
+    void GuardarSeleccion(CUnidad* unidad) {
+        CCuerpoUnidad* cuerpo = unidad->DarCuerpo();
+        const TDefUnidad* definicion = unidad->DarDefUnidad();
+        if (cuerpo && definicion && cuerpo->DarSombra() == definicion->idSombra + 1 &&
+            cuerpo->DarSombraGuardada() == cuerpo->DarSombra()) {
+            Guardar(1, 0, [cuerpo](uint32_t v) { cuerpo->PonerSeleccionada(v != 0); });
+        }
     }
 
     std::vector<TValorLocal> valores;

@@ -36,16 +36,16 @@ protected:
 TEST_F(AccionHabilidadZonaTest, TheNearestForestIsTheOwnCellOrTheFirstOfGrowingRings) {
     const TVector2D punto = CrearVector2D(10.5f, 10.5f);
     TVector2D bosque;
-    EXPECT_FALSE(BuscarBosqueCercano(mundo.DarMapa(), punto, 4, &bosque));
+    EXPECT_FALSE(mundo.DarMapa().BuscarBosqueCercano(punto, 4, &bosque));
     Bosque(13, 10, BOSQUE_CERRADO);
-    EXPECT_FALSE(BuscarBosqueCercano(mundo.DarMapa(), punto, 2, &bosque)) << "3 rings away";
-    ASSERT_TRUE(BuscarBosqueCercano(mundo.DarMapa(), punto, 3, &bosque));
+    EXPECT_FALSE(mundo.DarMapa().BuscarBosqueCercano(punto, 2, &bosque)) << "3 rings away";
+    ASSERT_TRUE(mundo.DarMapa().BuscarBosqueCercano(punto, 3, &bosque));
     EXPECT_FLOAT_EQ(bosque.x, 13.5f);
     Bosque(9, 9);
-    ASSERT_TRUE(BuscarBosqueCercano(mundo.DarMapa(), punto, 3, &bosque));
+    ASSERT_TRUE(mundo.DarMapa().BuscarBosqueCercano(punto, 3, &bosque));
     EXPECT_FLOAT_EQ(bosque.x, 9.5f);
     Bosque(10, 10);
-    ASSERT_TRUE(BuscarBosqueCercano(mundo.DarMapa(), punto, 3, &bosque));
+    ASSERT_TRUE(mundo.DarMapa().BuscarBosqueCercano(punto, 3, &bosque));
     EXPECT_FLOAT_EQ(bosque.x, 10.5f) << "its own cell";
 }
 

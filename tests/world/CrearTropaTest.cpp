@@ -27,6 +27,7 @@
 #include "troops/Unidad.h"
 #include "world/ListaZonas.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -171,6 +172,34 @@ TEST_F(CrearTropaTest, TheBrainAndBehaviourFollowTheType) {
         EXPECT_EQ(tropa->DarCerebro()->DarTipo(), caso.cerebro) << caso.tipo;
         EXPECT_EQ(tropa->DarComportamiento()->DarTipo(), caso.comportamiento) << caso.tipo;
     }
+}
+
+TEST_F(CrearTropaTest, AnExplorerOfASideHasItsWolfAtItsHeelInAFamiliarTroopOfThatSide) {
+    TDefUnidad* oteador = Definicion("OTEADOR", "EXPLORADOR", -1, "SUELTA");
+    oteador->tipoFamiliar = NombreInterno("LOBO");
+    Definicion("LOBO_SCOUT", "LOBO_SCOUT", -1, "SUELTA");
+    CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(6.0f, 0.0f, 6.0f), 1, "OTEADOR",
+                                     "SUELTA", false);
+    ASSERT_NE(tropa, nullptr);
+    CUnidad* lobo = tropa->DarFamiliar();
+    ASSERT_NE(lobo, nullptr) << "no wolf came with the explorer";
+    CTropa* suya = lobo->DarTropa();
+    ASSERT_NE(suya, nullptr);
+    EXPECT_EQ(suya->DarCivilizacion(), roma);
+    EXPECT_NE(suya->DarFlags() & 0x200000u, 0u) << "a familiar troop";
+    EXPECT_EQ(lobo->DarIdAmo(), tropa->DarUnidad(0)->DarHandle());
+    EXPECT_EQ(tropa->DarUnidad(0)->DarRegistroFamiliar()->id, lobo->DarHandle());
+    EXPECT_LT(suya->DarPosicion2D().Diferencia(tropa->DarPosicion2D()).Modulo(), 1.0f);
+    EXPECT_EQ(roma->DarTropas().DarNumElementos(), 2);
+
+    // Without a side it has no side to bring the wolf to: the first release makes it.
+    CTropa* suelta = mundo.CrearTropa(nullptr, 0.0f, CrearVector3(9.0f, 0.0f, 9.0f), 1,
+                                      "OTEADOR", "SUELTA", false);
+    ASSERT_NE(suelta, nullptr);
+    EXPECT_EQ(suelta->DarFamiliar(), nullptr);
+    ASSERT_NE(suelta->DarUnidad(0)->DarRegistroFamiliar(), nullptr);
+    EXPECT_EQ(suelta->DarUnidad(0)->DarRegistroFamiliar()->id, -1);
+    mundo.DestruirTropa(suelta);
 }
 
 TEST_F(CrearTropaTest, AnUnknownTypeOrFormationGivesNoTroopAndLeavesNothing) {

@@ -67,6 +67,17 @@
 			*UNIDADES 6
 			*FORMACION DOTACION_CATAPULTA
 		}
+		// Un explorador germano al servicio de Roma, tras la cohorte, con su lobo al lado: lo
+		// suelta por el vado hacia los galos y el lobo vuelve en cuanto los tiene cerca.
+		*TROPA
+		{
+			*TIPO EXPLORADOR_GERMANO
+			*NOMBRE "Explorador"
+			*POSICION 14 0 32
+			*ORIENTACION 1.57
+			*UNIDADES 1
+			*FORMACION EXPLORADOR_GERMANO_DEFAULT
+		}
 	}
 
 	// La orilla este, entre el vado y la aldea.
