@@ -440,7 +440,8 @@ bool CRejillaSectores2::SectorDePunto(const TVector2D& punto, TCelda* sector) co
         !(punto.x < float(celdaMax.x + 1)) || !(punto.z < float(celdaMax.y + 1))) {
         return false;
     }
-    *sector = TCelda{(int32_t(punto.x) - celdaMin.x) / paso, (int32_t(punto.z) - celdaMin.y) / paso};
+    *sector = TCelda{(int32_t(punto.x) - celdaMin.x) / paso,
+                     (int32_t(punto.z) - celdaMin.y) / paso};
     return TieneSector(sector->x, sector->z);
 }
 

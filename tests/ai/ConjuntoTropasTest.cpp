@@ -116,7 +116,8 @@ TEST_F(ConjuntoTropasTest, TheFasterTroopComesFirstAndEqualSpeedsGoByPower) {
     ASSERT_LT(PotenciaTropa(debil), PotenciaTropa(lenta));
     EXPECT_EQ(CompararTropasPorVelocidad(rapida, lenta), -1);
     EXPECT_EQ(CompararTropasPorVelocidad(lenta, rapida), 1);
-    EXPECT_EQ(CompararTropasPorVelocidad(lenta, debil), PotenciaTropa(debil) - PotenciaTropa(lenta));
+    EXPECT_EQ(CompararTropasPorVelocidad(lenta, debil),
+              PotenciaTropa(debil) - PotenciaTropa(lenta));
     EXPECT_LT(CompararTropasPorVelocidad(lenta, debil), 0) << "the stronger first";
     EXPECT_EQ(CompararTropasPorVelocidad(lenta, lenta), 0);
 }

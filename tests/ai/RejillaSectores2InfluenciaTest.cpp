@@ -1,17 +1,18 @@
 // The village analysis grid's influence builds for a brain (own and allied troops, the
 // objectives' troops, the enemies; remembered enemies and the boundary of their ground; the lazy
 // rebuild) and its path searches over the sectors, as sector centres and walked cell by cell.
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "ai/analysis/RejillaSectores2.h"
-#include "ai/objectives/Objetivo.h"
-#include "ai/strategies/EstrategiaDefensiva.h"
 #include "ai/strategies/MemoriaIA.h"
 #include "tests/ai/MapaInfluenciaPrueba.h"
-#include "tests/ai/ObjetivoPrueba.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "world/ContextoSerializacion.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 
@@ -98,29 +99,17 @@ TEST_F(RejillaSectores2InfluenciaTest, RememberedEnemiesSubtractAndTheirGroundsE
 
 TEST_F(RejillaSectores2InfluenciaTest, ObjectivesTroopsCountUnlessLeftOutOrUnflagged) {
     CEstrategiaDefensiva estrategia;
-    ASSERT_EQ(estrategia.Init(&mundo), 0);
-    estrategia.PonerCivilizacion(roma);
-    estrategia.IniciarCerebro();
-    CCerebroIA& suyo = *estrategia.DarCerebro();
-    ASSERT_NO_FATAL_FAILURE(Iniciar(&suyo));
-    CTropa* primera = TropaConPotencia(roma, 2, 2, 150);
-    CTropa* segunda = TropaConPotencia(roma, 7, 7, 150);
-    TropaConPotencia(roma, 5, 5, 150);  // in no objective
-    auto* a = new CObjetivoPrueba;
-    auto* b = new CObjetivoPrueba;
-    ASSERT_EQ(a->Init(&suyo), 0);
-    ASSERT_EQ(b->Init(&suyo), 0);
-    ASSERT_TRUE(a->AnyadirTropa(primera->DarHandle(), nullptr));
-    ASSERT_TRUE(b->AnyadirTropa(segunda->DarHandle(), nullptr));
-    estrategia.AnyadirObjetivo(a, true);
-    estrategia.AnyadirObjetivo(b, true);
+    int32_t a = -1;
+    int32_t b = -1;
+    ASSERT_NO_FATAL_FAILURE(ObjetivosConTropas(&estrategia, &a, &b));
+    ASSERT_NO_FATAL_FAILURE(Iniciar(estrategia.DarCerebro()));
 
     ASSERT_EQ(rejilla.ConstruirInfluenciaGrupos(false, nullptr), 0);
     EXPECT_EQ(Valor(2, 2), 150.0f);
     EXPECT_EQ(Valor(7, 7), 150.0f);
     EXPECT_EQ(Valor(5, 5), 0.0f);
 
-    const std::vector<int32_t> excluidos = {b->DarId()};
+    const std::vector<int32_t> excluidos = {b};
     ASSERT_EQ(rejilla.ConstruirInfluenciaGrupos(false, &excluidos), 0);
     EXPECT_EQ(Valor(2, 2), 150.0f);
     EXPECT_EQ(Valor(7, 7), 0.0f) << "left out";
@@ -236,6 +225,28 @@ TEST_F(RejillaSectores2InfluenciaTest, ADetailedPathWalksFreeCellsFromSectorToSe
                                                          kMascaraTerrenosRejilla, true))
             << "(" << x << ", " << z << ")";
     }
+}
+
+TEST_F(RejillaSectores2InfluenciaTest, ALoadTakesTheSideFromTheContextsBrain) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(&cerebro));
+    const std::string ruta = prueba::RutaTemporal("rejilla_sectores2_influencia", "a");
+    CContextoSerializacion contexto;
+    ASSERT_EQ(prueba::Pasar(ruta, true,
+                            [&](CArchivo* a) { return rejilla.Serializar(a, &contexto); }),
+              0);
+    contexto.PonerCerebroIA(&cerebro);
+    CRejillaSectores2 cargada;
+    ASSERT_EQ(prueba::Pasar(ruta, false,
+                            [&](CArchivo* a) { return cargada.Serializar(a, &contexto); }),
+              0);
+    std::remove(ruta.c_str());
+    EXPECT_EQ(cargada.DarCerebro(), &cerebro);
+    EXPECT_EQ(cargada.DarCivilizacion(), roma);
+    EXPECT_EQ(cargada.DarMemoria(), cerebro.DarMemoria());
+    EXPECT_EQ(cargada.DarAlturas(), &mundo.DarAlturasTerreno());
+    TropaConPotencia(roma, 3, 3, 250);
+    ASSERT_EQ(cargada.ConstruirInfluenciaTropas(true, false), 0);
+    EXPECT_EQ(cargada.DarSector(3, 3)->valor, 250.0f);
 }
 
 }  // namespace

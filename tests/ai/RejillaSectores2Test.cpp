@@ -125,7 +125,9 @@ TEST_F(RejillaSectores2Test, PassagesKeepToTheCellsOfTheGrid) {
     ASSERT_EQ(CargarMapaAscii(&mundo.DarMapa(), &mundo,
                               {"......", "......", "...##.", "......", "......", "......"}),
               0);
-    ASSERT_EQ(rejilla.Init(3, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{4, 5}, &mundo.DarMapa(), nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(rejilla.Init(3, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{4, 5}, &mundo.DarMapa(),
+                           nullptr, nullptr, nullptr, nullptr),
+              0);
     ASSERT_EQ(rejilla.DarColumnas(), 2);
     rejilla.ConstruirEnlaces(kTodas);
     for (int k = 0; k < kNumVariantesEnlace; k++) {
@@ -404,7 +406,8 @@ TEST_F(RejillaSectores2Test, PositiveSectorsGiveTheirCentresAndTheirPassableCell
 
 TEST_F(RejillaSectores2Test, ASectorLargerThanTheMapGivesTheMapsCells) {
     Cargar({".#.", "..."});
-    ASSERT_EQ(rejilla.Init(1 << 20, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{2, 1}, &mundo.DarMapa(), nullptr, nullptr, nullptr, nullptr),
+    ASSERT_EQ(rejilla.Init(1 << 20, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{2, 1}, &mundo.DarMapa(),
+                           nullptr, nullptr, nullptr, nullptr),
               0);
     ASSERT_EQ(rejilla.DarColumnas(), 1);
     rejilla.DarSector(0, 0)->valor = 1.0f;
@@ -437,7 +440,9 @@ protected:
 
 TEST_F(RejillaSectores2GuardadoTest, SaveLoadSaveGivesTheSameBytes) {
     RejillaSectores2Test::Cargar({"..F..o....", "..F..o....", "..F..o....", "...#......"});
-    ASSERT_EQ(rejilla.Init(3, 0.75f, 1.0f, TCasilla{0, 0}, TCasilla{9, 3}, &mundo.DarMapa(), nullptr, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(rejilla.Init(3, 0.75f, 1.0f, TCasilla{0, 0}, TCasilla{9, 3}, &mundo.DarMapa(),
+                           nullptr, nullptr, nullptr, nullptr),
+              0);
     rejilla.ConstruirEnlaces(kTodas);
     ASSERT_EQ(rejilla.Propagar({0, 0}, 20.0f, 0.75f, FactorDiagonal(0.75f), 1.0f,
                                VARIANTE_BOSQUE_ORILLA, PROPAGAR_SUMAR, nullptr),
