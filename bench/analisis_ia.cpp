@@ -246,7 +246,8 @@ bool CrearColinas(CAlturasTerreno* alturas) {
 // The grid of the village's surroundings: its cell +- 80.
 bool IniciarRejillaPueblo(EscenarioAnalisis* escenario, CRejillaSectores2* rejilla) {
     return rejilla->Init(3, 0.0f, 0.0f, TCasilla{kPueblo.x - 80, kPueblo.y - 80},
-                         TCasilla{kPueblo.x + 80, kPueblo.y + 80}, &escenario->Mapa()) == 0;
+                         TCasilla{kPueblo.x + 80, kPueblo.y + 80}, &escenario->Mapa(),
+                         nullptr, nullptr, nullptr, nullptr) == 0;
 }
 
 void BM_ConstruirEnlacesPueblo(benchmark::State& state) {

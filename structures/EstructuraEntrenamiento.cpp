@@ -476,7 +476,7 @@ void CEstructuraEntrenamiento::CrearTropaEntrenada(TEntradaEntrenamiento* entrad
     }
     const int32_t idTropa = tropa ? tropa->DarHandle() : -1;
     if (entrada->aviso) {
-        entrada->aviso->EntrenamientoTerminado(entrada->id, idTropa, DarHandle());
+        entrada->aviso->OnTropaEntrenada(entrada->id, idTropa, DarHandle());
     }
     // A troop the world had no room for trained nobody.
     if (tropa) {

@@ -44,8 +44,7 @@ enum TRechazoEntrenamiento : int32_t {
 class IAvisoEntrenamiento {
 public:
     virtual ~IAvisoEntrenamiento() = default;
-    virtual void EntrenamientoTerminado(int32_t idPeticion, int32_t idTropa,
-                                        int32_t idEstructura) = 0;
+    virtual void OnTropaEntrenada(int32_t idPeticion, int32_t idTropa, int32_t idEstructura) = 0;
 };
 
 // One queue entry.

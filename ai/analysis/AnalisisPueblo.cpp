@@ -302,7 +302,8 @@ bool CAnalisisPueblo::Preparar(const TVector2D& nuevaPosicion) {
     casilla = TCasilla{static_cast<int>(posicion.x), static_cast<int>(posicion.z)};
     (void)rejilla.Init(kPasoRejilla, 0.0f, 0.0f,
                        TCasilla{casilla.x - kRadioRejilla, casilla.y - kRadioRejilla},
-                       TCasilla{casilla.x + kRadioRejilla, casilla.y + kRadioRejilla}, mapa);
+                       TCasilla{casilla.x + kRadioRejilla, casilla.y + kRadioRejilla}, mapa,
+                       alturas, nullptr, nullptr, nullptr);
     casillaRejilla = SectorDeCasilla(casilla);
     mascaraCasillas = kMascaraCasillasAnalisis;
     mascaraTerrenos = kMascaraTerrenosAnalisis & ~(1u << BOSQUE_CERRADO);

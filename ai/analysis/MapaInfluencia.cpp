@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ai/analysis/BusquedasEnemigos.h"
+#include "ai/analysis/CaminoSectores.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/RejillaSectores.h"
@@ -31,12 +32,6 @@ constexpr float kExponenteDiagonal = 0.41421353816986084f;
 // Terrain bits a troop's mask blocks it with: closed forest and shore.
 constexpr uint32_t kTerrenoBosqueCerrado = 1u << BOSQUE_CERRADO;
 constexpr uint32_t kTerrenoOrilla = 1u << ORILLA;
-
-// Path costs: an orthogonal and a diagonal sector step, and the value at and above which
-// entering a sector costs nothing more.
-constexpr float kCostePaso = 200.0f;
-constexpr float kCostePasoDiagonal = 282.8427f;
-constexpr float kValorSinCoste = 500.0f;
 
 // Room of the queue of one spreading at first; it grows as it must.
 constexpr size_t kColaInicial = 128;
@@ -74,32 +69,6 @@ constexpr TVecino kVecinosDiagonal[] = {
     {-1, 1, ENLACE_COLUMNA_MENOS_FILA_MAS},
 };
 
-// The path search's order, with each step's cost.
-struct TPasoCamino {
-    TVecino vecino;
-    float coste;
-};
-constexpr TPasoCamino kPasosCamino[] = {
-    {{0, 1, ENLACE_FILA_MAS}, kCostePaso},
-    {{0, -1, ENLACE_FILA_MENOS}, kCostePaso},
-    {{1, 0, ENLACE_COLUMNA_MAS}, kCostePaso},
-    {{-1, 0, ENLACE_COLUMNA_MENOS}, kCostePaso},
-    {{1, 1, ENLACE_COLUMNA_MAS_FILA_MAS}, kCostePasoDiagonal},
-    {{-1, 1, ENLACE_COLUMNA_MENOS_FILA_MAS}, kCostePasoDiagonal},
-    {{1, -1, ENLACE_COLUMNA_MAS_FILA_MENOS}, kCostePasoDiagonal},
-    {{-1, -1, ENLACE_COLUMNA_MENOS_FILA_MENOS}, kCostePasoDiagonal},
-};
-
-// A path search node's state.
-enum : uint8_t { NODO_NUEVO, NODO_ABIERTO, NODO_CERRADO };
-
-float Heuristica(int dc, int df) {
-    const int a = std::abs(dc);
-    const int b = std::abs(df);
-    return kCostePaso * static_cast<float>(std::max(a, b) - std::min(a, b)) +
-           kCostePasoDiagonal * static_cast<float>(std::min(a, b));
-}
-
 CRejillaSectores* DarRejillaDe(const CCerebroIA* cerebro) {
     CMundo* mundo = cerebro ? cerebro->DarMundo() : nullptr;
     CDatosIAMision* datos = mundo ? mundo->DarDatosIA() : nullptr;
@@ -117,6 +86,17 @@ int DarVarianteMascaraTerrenos(uint32_t mascaraTerrenos) {
     const bool bosque = (mascaraTerrenos & kTerrenoBosqueCerrado) != 0;
     const bool orilla = (mascaraTerrenos & kTerrenoOrilla) != 0;
     return (bosque ? 0 : VARIANTE_BOSQUE) | (orilla ? 0 : VARIANTE_ORILLA);
+}
+
+void SumarFuente(std::vector<TFuenteInfluencia>* fuentes, const TFuenteInfluencia& nueva) {
+    for (TFuenteInfluencia& fuente : *fuentes) {
+        if (fuente.columna == nueva.columna && fuente.fila == nueva.fila &&
+            fuente.bosqueLibre == nueva.bosqueLibre && fuente.orillaLibre == nueva.orillaLibre) {
+            fuente.potencia += nueva.potencia;
+            return;
+        }
+    }
+    fuentes->push_back(nueva);
 }
 
 int32_t DarPesoRecordado(const TInfoTropaVista& tropa) {
@@ -259,14 +239,7 @@ void CMapaInfluencia::AnyadirFuente(std::vector<TFuenteInfluencia>* fuentes,
     const TFuenteInfluencia nueva =
         FuenteEn(tropa->DarPosicion2D(), PotenciaTropa(tropa), PuedeEntrarBosqueCerrado(tropa),
                  PuedeEntrarOrilla(tropa));
-    for (TFuenteInfluencia& fuente : *fuentes) {
-        if (fuente.columna == nueva.columna && fuente.fila == nueva.fila &&
-            fuente.bosqueLibre == nueva.bosqueLibre && fuente.orillaLibre == nueva.orillaLibre) {
-            fuente.potencia += nueva.potencia;
-            return;
-        }
-    }
-    fuentes->push_back(nueva);
+    SumarFuente(fuentes, nueva);
 }
 
 void CMapaInfluencia::AnyadirTropasCivilizaciones(std::vector<TFuenteInfluencia>* fuentes,
@@ -516,71 +489,13 @@ bool CMapaInfluencia::BuscarCamino(const TVector2D& inicio, const TVector2D& fin
         return false;
     }
     const int variante = DarVarianteMascaraTerrenos(mascaraTerrenos);
-    std::vector<TNodoCamino> nodos(static_cast<size_t>(columnas) * static_cast<size_t>(filas));
-    std::vector<int> abiertos;
-    // Kept sorted by f: a node goes before the first one of equal or greater f.
-    auto abrir = [&](int indice) {
-        const float f = nodos[indice].f;
-        auto it = std::find_if(abiertos.begin(), abiertos.end(),
-                               [&](int otro) { return nodos[otro].f >= f; });
-        abiertos.insert(it, indice);
-        nodos[indice].estado = NODO_ABIERTO;
-    };
-    const int meta = Indice(c1, f1);
-    nodos[Indice(c0, f0)].f = Heuristica(c1 - c0, f1 - f0);
-    abrir(Indice(c0, f0));
-    while (!abiertos.empty()) {
-        const int actual = abiertos.front();
-        if (actual == meta) {
-            ConstruirCamino(nodos, actual, camino);
-            if (coste) {
-                *coste = nodos[actual].g;
-            }
-            return true;
-        }
-        abiertos.erase(abiertos.begin());
-        nodos[actual].estado = NODO_CERRADO;
-        const int c = actual / filas;
-        const int f = actual % filas;
-        const uint8_t enlaces = rejilla->DarEnlaces(c, f, variante);
-        for (const TPasoCamino& paso : kPasosCamino) {
-            const int vc = c + paso.vecino.dc;
-            const int vf = f + paso.vecino.df;
-            if ((enlaces & paso.vecino.enlace) == 0 || !TieneSector(vc, vf) ||
-                Indice(vc, vf) == nodos[actual].padre) {
-                continue;
-            }
-            const float v = valores[vc][vf];
-            const float g =
-                nodos[actual].g + paso.coste + (v <= kValorSinCoste ? kValorSinCoste - v : 0.0f);
-            TNodoCamino& vecino = nodos[Indice(vc, vf)];
-            if (vecino.estado != NODO_NUEVO && !(vecino.g > g)) {
-                continue;
-            }
-            if (vecino.estado == NODO_ABIERTO) {
-                abiertos.erase(std::find(abiertos.begin(), abiertos.end(), Indice(vc, vf)));
-            }
-            vecino.padre = actual;
-            vecino.g = g;
-            vecino.f = g + Heuristica(c1 - vc, f1 - vf);
-            abrir(Indice(vc, vf));
-        }
-    }
-    return false;
-}
-
-// The sector centres from the start to the goal; a path of one sector gives its point twice.
-void CMapaInfluencia::ConstruirCamino(const std::vector<TNodoCamino>& nodos, int meta,
-                                      CLista<TVector2D>* camino) const {
-    for (int indice = meta; indice >= 0; indice = nodos[indice].padre) {
-        const TCasilla centro = DarCentro(indice / filas, indice % filas);
-        camino->InsertarAntes(CrearVector2D(static_cast<float>(centro.x),
-                                            static_cast<float>(centro.y)),
-                              camino->DarCabeza());
-    }
-    if (camino->DarNumElementos() == 1) {
-        camino->Anyadir(camino->DarCabeza()->elemento);
-    }
+    TRejillaCamino sectores;
+    sectores.columnas = columnas;
+    sectores.filas = filas;
+    sectores.enlaces = [&](int32_t c, int32_t f) { return rejilla->DarEnlaces(c, f, variante); };
+    sectores.valor = [&](int32_t c, int32_t f) { return valores[c][f]; };
+    sectores.centro = [&](int32_t c, int32_t f) { return DarCentro(c, f); };
+    return BuscarCaminoEntreSectores(sectores, TCelda{c0, f0}, TCelda{c1, f1}, camino, coste);
 }
 
 // --- save ---

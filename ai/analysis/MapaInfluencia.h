@@ -58,6 +58,9 @@ struct TFuenteInfluencia {
 int DarVarianteFuente(const TFuenteInfluencia& fuente);
 // The link variant of a path search's terrain mask (closed forest 0x40, shore 0x08 blocking).
 int DarVarianteMascaraTerrenos(uint32_t mascaraTerrenos);
+// Adds the source's power to the one of the same sector and passability, else appends it: the
+// troops of one sector that move alike spread as one.
+void SumarFuente(std::vector<TFuenteInfluencia>* fuentes, const TFuenteInfluencia& nueva);
 // The power a remembered enemy weighs: its power fading with its age, 0 past
 // kEdadMaximaInfluencia.
 int32_t DarPesoRecordado(const TInfoTropaVista& tropa);
@@ -151,13 +154,6 @@ private:
         int fila;
         float potencia;
     };
-    // A node of the sector path search.
-    struct TNodoCamino {
-        float g = 0.0f;
-        float f = 0.0f;
-        int padre = -1;
-        uint8_t estado = 0;  // new, open, closed
-    };
 
     [[nodiscard]] int PrepararTablas(int32_t nuevasColumnas, int32_t nuevasFilas);
     void LimpiarTablas();
@@ -184,8 +180,6 @@ private:
     template <class TMejor>
     float BuscarExtremo(float inicial, TCasilla* celda, TMejor mejor) const;
     bool SectorDePunto(const TVector2D& punto, int* columna, int* fila) const;
-    void ConstruirCamino(const std::vector<TNodoCamino>& nodos, int meta,
-                         CLista<TVector2D>* camino) const;
     [[nodiscard]] int TomarContexto(CContextoSerializacion* contexto);
     template <class T>
     [[nodiscard]] int SerializarTabla(CArchivo* archivo, CMatriz2D<T>* tabla, int tamElemento);

@@ -5,10 +5,19 @@
 #include <functional>
 #include <vector>
 
+#include "ai/analysis/BusquedasEnemigos.h"
+#include "ai/analysis/CaminoSectores.h"
+#include "ai/analysis/ConsultasTropa.h"
+#include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/strategies/Estrategia.h"
+#include "ai/strategies/MemoriaIA.h"
 #include "base/Archivo.h"
 #include "base/Trigonometria.h"
 #include "map/BusquedaCamino.h"
+#include "orders/Diplomacia.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
@@ -30,13 +39,11 @@ int32_t Sectores(int32_t desde, int32_t hasta, int32_t paso) {
     return celdas > 0 ? static_cast<int32_t>((celdas + paso - 1) / paso) : 0;
 }
 
-const CMapaLogico* MapaDelContexto(const CContextoSerializacion* contexto) {
+CMundo* MundoDelContexto(const CContextoSerializacion* contexto) {
     if (!contexto) {
         return nullptr;
     }
-    CMundo* mundo = contexto->DarCerebroIA() ? contexto->DarCerebroIA()->DarMundo()
-                                             : contexto->DarMundo();
-    return mundo ? &mundo->DarMapa() : nullptr;
+    return contexto->DarCerebroIA() ? contexto->DarCerebroIA()->DarMundo() : contexto->DarMundo();
 }
 
 }  // namespace
@@ -47,7 +54,9 @@ float FactorDiagonal(float decaimiento) { return Potencia(decaimiento, kExponent
 
 int CRejillaSectores2::Init(int32_t nuevoPaso, float nuevoDecaimiento, float nuevoUmbral,
                             const TCasilla& desde, const TCasilla& hasta,
-                            const CMapaLogico* nuevoMapa) {
+                            const CMapaLogico* nuevoMapa, const CAlturasTerreno* nuevasAlturas,
+                            CCivilizacion* nuevaCivilizacion, CMemoriaIA* nuevaMemoria,
+                            CCerebroIA* nuevoCerebro) {
     // The previous use ends, but its sector table stays to be reused.
     bordes.End();
     inicializada = false;
@@ -56,6 +65,10 @@ int CRejillaSectores2::Init(int32_t nuevoPaso, float nuevoDecaimiento, float nue
         return 1;
     }
     mapa = nuevoMapa;
+    alturas = nuevasAlturas;
+    civilizacion = nuevaCivilizacion;
+    memoria = nuevaMemoria;
+    cerebro = nuevoCerebro;
     celdaMin = desde;
     celdaMax = hasta;
     mapa->AjustarCasilla(&celdaMin);
@@ -420,6 +433,235 @@ const TSectorRejilla2* CRejillaSectores2::DarSector(int32_t columna, int32_t fil
     return TieneSector(columna, fila) ? &Sector(columna, fila) : nullptr;
 }
 
+// --- sector paths ---
+
+bool CRejillaSectores2::SectorDePunto(const TVector2D& punto, TCelda* sector) const {
+    if (!inicializada || !(punto.x >= float(celdaMin.x)) || !(punto.z >= float(celdaMin.y)) ||
+        !(punto.x < float(celdaMax.x + 1)) || !(punto.z < float(celdaMax.y + 1))) {
+        return false;
+    }
+    *sector = TCelda{(int32_t(punto.x) - celdaMin.x) / paso,
+                     (int32_t(punto.z) - celdaMin.y) / paso};
+    return TieneSector(sector->x, sector->z);
+}
+
+bool CRejillaSectores2::BuscarCaminoSectores(const TVector2D& desde, const TVector2D& hasta,
+                                             CLista<TVector2D>* camino,
+                                             const TClaseMovimiento& pasabilidad) const {
+    if (!camino) {
+        return false;
+    }
+    camino->Vaciar();
+    TCelda inicio;
+    TCelda meta;
+    if (!SectorDePunto(desde, &inicio) || !SectorDePunto(hasta, &meta)) {
+        return false;
+    }
+    const int clase = DarVarianteMascaraTerrenos(pasabilidad.mascaraTerreno);
+    TRejillaCamino rejilla;
+    rejilla.columnas = columnas;
+    rejilla.filas = filas;
+    rejilla.enlaces = [&](int32_t c, int32_t f) { return Sector(c, f).enlaces[clase]; };
+    rejilla.valor = [&](int32_t c, int32_t f) { return Sector(c, f).valor; };
+    rejilla.centro = [&](int32_t c, int32_t f) { return DarCentroSector(c, f); };
+    return BuscarCaminoEntreSectores(rejilla, inicio, meta, camino, nullptr);
+}
+
+bool CRejillaSectores2::UnirTramo(const TVector2D& a, const TVector2D& b,
+                                  const TClaseMovimiento& pasabilidad,
+                                  CLista<TVector2D>* camino) const {
+    CBusquedaCamino busqueda;
+    CLista<TVector2D> tramo;
+    if (busqueda.Init(mapa) != 0 ||
+        !busqueda.BuscarCamino(a, b, &tramo, pasabilidad.mascaraCasilla,
+                               pasabilidad.mascaraTerreno, pasabilidad.variante, UINT32_MAX,
+                               nullptr, 0)) {
+        return false;
+    }
+    // Each leg starts where the last one ended.
+    for (auto* nodo = tramo.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        if (nodo != tramo.DarCabeza() || camino->DarNumElementos() == 0) {
+            camino->Anyadir(nodo->elemento);
+        }
+    }
+    return true;
+}
+
+bool CRejillaSectores2::BuscarCaminoSectoresDetallado(const TVector2D& desde,
+                                                      const TVector2D& hasta,
+                                                      CLista<TVector2D>* camino,
+                                                      const TClaseMovimiento& pasabilidad) const {
+    CLista<TVector2D> sectoresCamino;
+    if (!camino || !BuscarCaminoSectores(desde, hasta, &sectoresCamino, pasabilidad)) {
+        if (camino) {
+            camino->Vaciar();
+        }
+        return false;
+    }
+    camino->Vaciar();
+    const TVector2D* anterior = nullptr;
+    for (auto* nodo = sectoresCamino.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        TCelda celda{int32_t(nodo->elemento.x), int32_t(nodo->elemento.z)};
+        if (BuscarCasillaLibre(&celda, pasabilidad.mascaraTerreno)) {
+            nodo->elemento = CrearVector2D(float(celda.x), float(celda.z));
+        }
+        if (anterior && !UnirTramo(*anterior, nodo->elemento, pasabilidad, camino)) {
+            camino->Vaciar();
+            return false;
+        }
+        anterior = &nodo->elemento;
+    }
+    return true;
+}
+
+// --- influence builds ---
+
+bool CRejillaSectores2::YaConstruida(int32_t opciones) {
+    if (sello == selloConstruido && opciones == opcionesConstruidas) {
+        return true;
+    }
+    selloConstruido = sello;
+    opcionesConstruidas = opciones;
+    return false;
+}
+
+void CRejillaSectores2::AnyadirFuente(std::vector<TFuenteInfluencia>* fuentes,
+                                      const TVector2D& punto, int32_t potencia, bool bosqueLibre,
+                                      bool orillaLibre) const {
+    // Truncation would bring a point just before the first cell into the first sector.
+    if (punto.x < float(celdaMin.x) || punto.z < float(celdaMin.y)) {
+        return;
+    }
+    TFuenteInfluencia nueva;
+    nueva.columna = int32_t((punto.x - float(celdaMin.x)) / pasoFloat);
+    nueva.fila = int32_t((punto.z - float(celdaMin.y)) / pasoFloat);
+    nueva.potencia = potencia;
+    nueva.bosqueLibre = bosqueLibre ? 1 : 0;
+    nueva.orillaLibre = orillaLibre ? 1 : 0;
+    if (TieneSector(nueva.columna, nueva.fila)) {
+        SumarFuente(fuentes, nueva);
+    }
+}
+
+void CRejillaSectores2::AnyadirTropa(std::vector<TFuenteInfluencia>* fuentes,
+                                     const CTropa* tropa) const {
+    AnyadirFuente(fuentes, tropa->DarPosicion2D(), PotenciaTropa(tropa),
+                  PuedeEntrarBosqueCerrado(tropa), false);
+}
+
+int CRejillaSectores2::PropagarFuentes(const std::vector<TFuenteInfluencia>& fuentes,
+                                       TAccionPropagar accion) {
+    for (const TFuenteInfluencia& fuente : fuentes) {
+        if (Propagar(TCelda{fuente.columna, fuente.fila}, float(fuente.potencia), decaimiento,
+                     decaimientoDiagonal, umbral, DarVarianteFuente(fuente), accion,
+                     nullptr) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CRejillaSectores2::TerminarInfluencia(const std::vector<TFuenteInfluencia>& propias) {
+    if (PropagarFuentes(propias, PROPAGAR_SUMAR) != 0) {
+        return 1;
+    }
+    // Each remembered enemy on its own, in the memory's order: float sums follow their order.
+    for (const TInfoTropaVista& vista : memoria ? memoria->DarTropasVistas()
+                                                : std::vector<TInfoTropaVista>{}) {
+        std::vector<TFuenteInfluencia> una;
+        AnyadirFuente(&una, vista.posicion, DarPesoRecordado(vista),
+                      (vista.mascaraTerrenos & (1u << BOSQUE_CERRADO)) == 0,
+                      (vista.mascaraTerrenos & (1u << ORILLA)) == 0);
+        if (PropagarFuentes(una, PROPAGAR_RESTAR) != 0) {
+            return 1;
+        }
+    }
+    if (bordes.Init(kPasoBordes, kPasoBordes) != 0) {
+        return 1;
+    }
+    return BuscarBordes(&bordes, false, true);
+}
+
+template <class TCuenta, class TVisitar>
+void CRejillaSectores2::RecorrerTropasCivilizaciones(TCuenta cuenta, TVisitar visitar) const {
+    CMundo* mundo = cerebro ? cerebro->DarMundo() : nullptr;
+    for (int i = 0; mundo && civilizacion && i < mundo->DarCivilizaciones().DarNumElementos();
+         i++) {
+        CCivilizacion* otra = mundo->DarCivilizaciones()[i];
+        for (auto* nodo = otra && cuenta(otra) ? otra->DarTropas().DarCabeza() : nullptr; nodo;
+             nodo = nodo->siguiente) {
+            if (nodo->elemento) {
+                visitar(nodo->elemento);
+            }
+        }
+    }
+}
+
+int CRejillaSectores2::ConstruirInfluenciaTropas(bool propias, bool aliadas) {
+    const int32_t opciones = (propias ? INFLUENCIA_PROPIAS | INFLUENCIA_TROPAS
+                                      : INFLUENCIA_TROPAS) |
+                             (aliadas ? INFLUENCIA_ALIADAS : 0);
+    if (!inicializada || YaConstruida(opciones)) {
+        return 0;
+    }
+    Reiniciar();
+    std::vector<TFuenteInfluencia> fuentes;
+    RecorrerTropasCivilizaciones(
+        [&](const CCivilizacion* otra) {
+            return (propias && otra == civilizacion) ||
+                   (aliadas && CivilizacionesAliadas(otra, civilizacion));
+        },
+        [&](const CTropa* tropa) {
+            if (!tropa->EstaFueraDelMapa()) {
+                AnyadirTropa(&fuentes, tropa);
+            }
+        });
+    return TerminarInfluencia(fuentes);
+}
+
+int CRejillaSectores2::ConstruirInfluenciaGrupos(bool soloActivos,
+                                                 const std::vector<int32_t>* excluidos) {
+    const int32_t opciones = (soloActivos ? INFLUENCIA_MARCADOS : INFLUENCIA_PROPIAS) |
+                             (excluidos ? INFLUENCIA_EXCLUIDOS : 0);
+    if (!inicializada || YaConstruida(opciones)) {
+        return 0;
+    }
+    Reiniciar();
+    std::vector<TFuenteInfluencia> fuentes;
+    const CEstrategia* estrategia = cerebro ? cerebro->DarEstrategia() : nullptr;
+    for (const CObjetivo* objetivo :
+         estrategia ? estrategia->DarObjetivos() : std::vector<CObjetivo*>{}) {
+        const bool excluido = excluidos && std::find(excluidos->begin(), excluidos->end(),
+                                                     objetivo->DarId()) != excluidos->end();
+        if (excluido || (soloActivos && !estrategia->EsObjetivoMarcado(objetivo))) {
+            continue;
+        }
+        for (int32_t id : objetivo->DarTropas()) {
+            if (const CTropa* tropa = BuscarTropaViva(cerebro->DarMundo(), id)) {
+                AnyadirTropa(&fuentes, tropa);
+            }
+        }
+    }
+    return TerminarInfluencia(fuentes);
+}
+
+int CRejillaSectores2::ConstruirInfluenciaEnemiga(bool todos) {
+    const int32_t opciones = INFLUENCIA_ENEMIGA | (todos ? INFLUENCIA_ENEMIGA_TODAS : 0);
+    if (!inicializada || YaConstruida(opciones)) {
+        return 0;
+    }
+    Reiniciar();
+    std::vector<TFuenteInfluencia> fuentes;
+    RecorrerTropasCivilizaciones(
+        [&](const CCivilizacion* otra) { return SonCivilizacionesEnemigas(otra, civilizacion); },
+        [&](const CTropa* tropa) {
+            if (todos || tropa->EsVisiblePara(civilizacion->DarJugador())) {
+                AnyadirTropa(&fuentes, tropa);
+            }
+        });
+    return PropagarFuentes(fuentes, PROPAGAR_RESTAR);
+}
+
 // --- save and load ---
 
 int CRejillaSectores2::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -429,7 +671,7 @@ int CRejillaSectores2::Serializar(CArchivo* archivo, CContextoSerializacion* con
     const bool cargando = !archivo->Escribiendo();
     if (cargando) {
         End();
-        mapa = MapaDelContexto(contexto);
+        TomarContexto(contexto);
     }
     int resultado = SaltarBloqueArchivo(archivo);
     if (resultado == 0) {
@@ -455,6 +697,15 @@ int CRejillaSectores2::Serializar(CArchivo* archivo, CContextoSerializacion* con
         }
     }
     return resultado;
+}
+
+void CRejillaSectores2::TomarContexto(const CContextoSerializacion* contexto) {
+    CMundo* mundo = MundoDelContexto(contexto);
+    cerebro = contexto ? contexto->DarCerebroIA() : nullptr;
+    mapa = mundo ? &mundo->DarMapa() : nullptr;
+    alturas = mundo ? &mundo->DarAlturasTerreno() : nullptr;
+    memoria = cerebro ? cerebro->DarMemoria() : nullptr;
+    civilizacion = cerebro ? cerebro->DarCivilizacion() : nullptr;
 }
 
 int CRejillaSectores2::SerializarCabecera(CArchivo* archivo) {

@@ -7,16 +7,23 @@
 // accesses and its area from it.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "ai/analysis/MallaSectores.h"
+#include "ai/analysis/MapaInfluencia.h"
 #include "base/Celda.h"
 #include "base/Lista.h"
 #include "base/Matriz2D.h"
 #include "base/VectorDinamico.h"
 
+class CAlturasTerreno;
 class CArchivo;
+class CCerebroIA;
+class CCivilizacion;
 class CContextoSerializacion;
 class CMapaLogico;
+class CMemoriaIA;
+class CTropa;
 
 // Marks of a sector.
 enum : uint8_t {
@@ -39,6 +46,12 @@ enum TAccionPropagar {
     PROPAGAR_RESTAR,
 };
 
+// Option bits of the enemy influence build, beside those of the other builds.
+enum : int32_t {
+    INFLUENCIA_ENEMIGA = 0x20,
+    INFLUENCIA_ENEMIGA_TODAS = 0x40,  // seen or not
+};
+
 // Sectors by (x column, z row).
 using CListaSectores = CVectorDinamico<TCelda>;
 using CListaCeldas = CLista<TCelda>;
@@ -55,11 +68,15 @@ public:
     CRejillaSectores2& operator=(const CRejillaSectores2&) = delete;
 
     // A grid of sectors of paso cells over the cells desde .. hasta (clamped into the map),
-    // every sector cleared, with the spread parameters of the influence picture. The sector
+    // every sector cleared, with the spread parameters of the influence picture and the side it
+    // is built for: its civilization, the brain and the brain's memory of sightings (any may be
+    // null; the influence builds then leave out what they would take from it). The sector
     // table is kept when large enough. 0; 1 without a map, with a size below 1 or when out of
     // memory.
     [[nodiscard]] int Init(int32_t paso, float decaimiento, float umbral, const TCasilla& desde,
-                           const TCasilla& hasta, const CMapaLogico* mapa);
+                           const TCasilla& hasta, const CMapaLogico* mapa,
+                           const CAlturasTerreno* alturas, CCivilizacion* civilizacion,
+                           CMemoriaIA* memoria, CCerebroIA* cerebro);
     void End();
 
     // Builds the connections of every sector for the classes whose bits are set in clases
@@ -92,6 +109,38 @@ public:
                                 float umbral, int clase, TAccionPropagar accion,
                                 CListaSectores* frentes);
 
+    // The influence of the side: each troop's power spreads adding from its sector along the
+    // class it can walk (troops of one sector and class as one source), then each remembered
+    // enemy's power, fading with its age, spreads subtracting; the sectors of the enemies'
+    // ground beside the side's become the boundary (DarBordes). Values are reset first. A build
+    // runs only after Invalidar or with other options than the last one; each says which troops
+    // it takes. 0; 1 when out of memory.
+    // Troops of the grid's civilization (propias) and of its allies (aliadas) that stand on the
+    // map.
+    [[nodiscard]] int ConstruirInfluenciaTropas(bool propias, bool aliadas);
+    // Troops of the brain's objectives, but those whose id is excluded and, with soloActivos,
+    // those the strategy does not mark.
+    [[nodiscard]] int ConstruirInfluenciaGrupos(bool soloActivos,
+                                                const std::vector<int32_t>* excluidos);
+    // Only the enemies, subtracting: every troop of every side hostile to the grid's
+    // civilization, or without todos those its player sees. No memory, no boundary.
+    [[nodiscard]] int ConstruirInfluenciaEnemiga(bool todos);
+
+    // The least-cost path over the sectors from desde to hasta (map points inside the covered
+    // cells) for a troop of that passability, whose terrain mask picks the class (closed forest
+    // and shore): the sector centres from the start to the goal, a single sector giving its
+    // centre twice. A step costs its length plus 500 minus the value entered when that value is
+    // at most 500. False, list emptied, for a point outside or a goal out of reach.
+    bool BuscarCaminoSectores(const TVector2D& desde, const TVector2D& hasta,
+                              CLista<TVector2D>* camino,
+                              const TClaseMovimiento& pasabilidad) const;
+    // The same path walked cell by cell: each sector point moved onto a free cell of its sector
+    // (kept where the sector has none) and consecutive points joined by the cell path search
+    // with the passability's masks. False, list emptied, also when a leg cannot be walked.
+    bool BuscarCaminoSectoresDetallado(const TVector2D& desde, const TVector2D& hasta,
+                                       CLista<TVector2D>* camino,
+                                       const TClaseMovimiento& pasabilidad) const;
+
     // Every value to 0 and every mark cleared.
     void Reiniciar();
     // Sets the value of every sector with a positive (or, with positivos false, negative) one.
@@ -116,14 +165,19 @@ public:
     float DarMinimo(TCasilla* celda) const;
     float DarMaximo(TCasilla* celda) const;
 
-    // Both directions. A load takes the map from the context's AI brain (its world; else the
-    // context's world). 0, or 1 when a step fails, or when the saved sizes do not fit the block
+    // Both directions. A load takes the brain from the context and from it the map, the heights,
+    // the memory and the civilization (without a brain, the map and heights of the context's
+    // world). 0, or 1 when a step fails, or when the saved sizes do not fit the block
     // or are not those of a grid over the map.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
 
     float DarDecaimiento() const { return decaimiento; }
     float DarDecaimientoDiagonal() const { return decaimientoDiagonal; }
     float DarUmbral() const { return umbral; }
+    const CAlturasTerreno* DarAlturas() const { return alturas; }
+    CMemoriaIA* DarMemoria() const { return memoria; }
+    CCivilizacion* DarCivilizacion() const { return civilizacion; }
+    CCerebroIA* DarCerebro() const { return cerebro; }
     const CListaSectores& DarBordes() const { return bordes; }
     bool TieneSector(int32_t columna, int32_t fila) const {
         return columna >= 0 && fila >= 0 && columna < columnas && fila < filas;
@@ -169,6 +223,28 @@ private:
     float BuscarExtremo(float inicial, TMejor mejor, TCasilla* celda) const;
     bool EsTransitable(int32_t x, int32_t y, uint32_t terrenos) const;
 
+    // The sector of a map point inside the covered cells.
+    bool SectorDePunto(const TVector2D& punto, TCelda* sector) const;
+    // Appends the cell path from a to b to the walk, without a's point after the first leg.
+    bool UnirTramo(const TVector2D& a, const TVector2D& b, const TClaseMovimiento& pasabilidad,
+                   CLista<TVector2D>* camino) const;
+    // Whether a build with these options stands since the last Invalidar; else records them.
+    bool YaConstruida(int32_t opciones);
+    // Adds the power at the point's sector to the source of its sector and class, or appends
+    // one. Nothing for a point outside the grid.
+    void AnyadirFuente(std::vector<TFuenteInfluencia>* fuentes, const TVector2D& punto,
+                       int32_t potencia, bool bosqueLibre, bool orillaLibre) const;
+    void AnyadirTropa(std::vector<TFuenteInfluencia>* fuentes, const CTropa* tropa) const;
+    // visitar(troop) for the troops of every civilization of the brain's world that
+    // cuenta(civilization) accepts, in world order; nothing without a brain or civilization.
+    template <class TCuenta, class TVisitar>
+    void RecorrerTropasCivilizaciones(TCuenta cuenta, TVisitar visitar) const;
+    [[nodiscard]] int PropagarFuentes(const std::vector<TFuenteInfluencia>& fuentes,
+                                      TAccionPropagar accion);
+    // The remembered enemies subtracted, then the boundary of their ground.
+    [[nodiscard]] int TerminarInfluencia(const std::vector<TFuenteInfluencia>& propias);
+
+    void TomarContexto(const CContextoSerializacion* contexto);
     [[nodiscard]] int SerializarCabecera(CArchivo* archivo);
     // Whether a loaded header describes a grid Init could have made over the map.
     bool CabeceraValida() const;
@@ -180,6 +256,10 @@ private:
     int32_t selloConstruido = -1;
     int32_t opcionesConstruidas = 0;
     const CMapaLogico* mapa = nullptr;
+    const CAlturasTerreno* alturas = nullptr;
+    CMemoriaIA* memoria = nullptr;
+    CCivilizacion* civilizacion = nullptr;
+    CCerebroIA* cerebro = nullptr;
     float decaimiento = 0.0f;
     float decaimientoDiagonal = 0.0f;
     float umbral = 0.0f;

@@ -118,8 +118,7 @@ public:
     CObjetivo* DarDuenyoEstructura(int32_t idEstructura) const;
     bool HayMargenEntrenamiento() const;
     // The training queue's call when an order's troop is ready.
-    void EntrenamientoTerminado(int32_t numeroCola, int32_t idTropa,
-                                int32_t idEstructura) override;
+    void OnTropaEntrenada(int32_t numeroCola, int32_t idTropa, int32_t idEstructura) override;
     // The registrations in order, and the orders waiting for a structure or an objective, at a
     // structure or with their trained troop, and being built by an objective.
     const std::vector<std::unique_ptr<TEstructuraEntrenamientoIA>>& DarEstructuras() const {

@@ -645,8 +645,8 @@ bool CGestorTropasIA::AvanzarOrdenEntrenada(TOrdenEntrenamiento* orden) {
     return true;
 }
 
-void CGestorTropasIA::EntrenamientoTerminado(int32_t numeroCola, int32_t idTropa,
-                                             int32_t idEstructura) {
+void CGestorTropasIA::OnTropaEntrenada(int32_t numeroCola, int32_t idTropa,
+                                       int32_t idEstructura) {
     const auto orden = std::find_if(
         ordenesEnCurso.begin(), ordenesEnCurso.end(), [numeroCola, idEstructura](const auto& o) {
             return o->enEstructura && o->numeroCola == numeroCola && o->destino == idEstructura;

@@ -510,7 +510,7 @@ void CTacticaGestionPueblo2::Update() {
         estadoPueblo = E_PUEBLO_PERDIDO;
     }
     if (gestionTorres) {
-        torres.Actualizar(*this);
+        torres.ActualizarTorres(*this);
     }
     ActualizarEstado();
     PasoCombate();
@@ -546,7 +546,7 @@ void CTacticaGestionPueblo2::ActualizarEstado() {
         case E_PUEBLO_PERDIDO:
             EvaluarPueblo();
             if (estadoPueblo != E_PUEBLO_PERDIDO) {
-                (void)Reanudar();
+                (void)ReiniciarEstados();
             } else {
                 Abortar();
             }

@@ -245,7 +245,7 @@ void CTorresPueblo::Vaciar() { defensores.Vaciar(); }
 
 // --- the state machine ---
 
-void CTorresPueblo::Actualizar(CDuenyoTorres& duenyo) {
+void CTorresPueblo::ActualizarTorres(CDuenyoTorres& duenyo) {
     CMundo* mundo = duenyo.DarMundo();
     switch (estado) {
         case TORRES_DECIDIENDO:

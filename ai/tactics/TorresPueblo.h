@@ -123,7 +123,7 @@ public:
 
     // --- the tactic's tick ---
     // One tick of the state machine.
-    void Actualizar(CDuenyoTorres& duenyo);
+    void ActualizarTorres(CDuenyoTorres& duenyo);
     // One garrison pass: free places of the towers filled from the group's tower defenders
     // (state 3 of the village only), then defenders that left their tower go back to the group.
     void GuarnecerTorres(CDuenyoTorres& duenyo);

@@ -13,7 +13,9 @@
 #include "ai/analysis/DatosIAMision.h"
 #include "ai/analysis/MapaInfluencia.h"
 #include "ai/analysis/RejillaSectores.h"
+#include "ai/strategies/EstrategiaDefensiva.h"
 #include "map/GestorCaminos.h"
+#include "tests/ai/ObjetivoPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/map/MapaAscii.h"
 
@@ -77,6 +79,29 @@ protected:
         info.edad = edad;
         info.mascaraTerrenos = terrenos;
         cerebro.DarMemoria()->DarTropasVistas().push_back(info);
+    }
+    // A strategy of Roma with two objectives, each holding a troop of power 150: the first's in
+    // sector (2, 2), the second's in (7, 7); a third troop of Roma, in no objective, in (5, 5).
+    // The objectives' ids go to primero and segundo.
+    void ObjetivosConTropas(CEstrategiaDefensiva* estrategia, int32_t* primero,
+                            int32_t* segundo) {
+        ASSERT_EQ(estrategia->Init(&mundo), 0);
+        estrategia->PonerCivilizacion(roma);
+        estrategia->IniciarCerebro();
+        CCerebroIA& suyo = *estrategia->DarCerebro();
+        CTropa* primera = TropaConPotencia(roma, 2, 2, 150);
+        CTropa* segunda = TropaConPotencia(roma, 7, 7, 150);
+        TropaConPotencia(roma, 5, 5, 150);
+        auto* a = new CObjetivoPrueba;
+        auto* b = new CObjetivoPrueba;
+        ASSERT_EQ(a->Init(&suyo), 0);
+        ASSERT_EQ(b->Init(&suyo), 0);
+        ASSERT_TRUE(a->AnyadirTropa(primera->DarHandle(), nullptr));
+        ASSERT_TRUE(b->AnyadirTropa(segunda->DarHandle(), nullptr));
+        estrategia->AnyadirObjetivo(a, true);
+        estrategia->AnyadirObjetivo(b, true);
+        *primero = a->DarId();
+        *segundo = b->DarId();
     }
     static float Centro(int sector) { return static_cast<float>(sector * 10 + 5); }
 

@@ -219,29 +219,18 @@ TEST_F(MapaInfluenciaTest, TheBrainSetsItsMapUpOnTheGridAndBringsItUpToDate) {
 TEST_F(MapaInfluenciaTest, ObjectivesTroopsCountUnlessLeftOutOrUnflagged) {
     ASSERT_NO_FATAL_FAILURE(ConstruirRejilla());
     CEstrategiaDefensiva estrategia;
-    ASSERT_EQ(estrategia.Init(&mundo), 0);
-    estrategia.PonerCivilizacion(roma);
-    estrategia.IniciarCerebro();
+    int32_t a = -1;
+    int32_t b = -1;
+    ASSERT_NO_FATAL_FAILURE(ObjetivosConTropas(&estrategia, &a, &b));
     CCerebroIA& suyo = *estrategia.DarCerebro();
     ASSERT_EQ(mapa.Init(kDecaimiento, kUmbral, roma, suyo.DarMemoria(), &suyo), 0);
-    CTropa* primera = TropaConPotencia(roma, 2, 2, 150);
-    CTropa* segunda = TropaConPotencia(roma, 7, 7, 150);
-    TropaConPotencia(roma, 5, 5, 150);  // in no objective
-    auto* a = new CObjetivoPrueba;
-    auto* b = new CObjetivoPrueba;
-    ASSERT_EQ(a->Init(&suyo), 0);
-    ASSERT_EQ(b->Init(&suyo), 0);
-    ASSERT_TRUE(a->AnyadirTropa(primera->DarHandle(), nullptr));
-    ASSERT_TRUE(b->AnyadirTropa(segunda->DarHandle(), nullptr));
-    estrategia.AnyadirObjetivo(a, true);
-    estrategia.AnyadirObjetivo(b, true);
 
     mapa.ActualizarConObjetivos(false, {});
     EXPECT_FLOAT_EQ(mapa.DarValor(2, 2), 150.0f);
     EXPECT_FLOAT_EQ(mapa.DarValor(7, 7), 150.0f);
     EXPECT_FLOAT_EQ(mapa.DarValor(5, 5), 0.0f);
 
-    mapa.ActualizarConObjetivos(false, {b->DarId()});
+    mapa.ActualizarConObjetivos(false, {b});
     EXPECT_FLOAT_EQ(mapa.DarValor(2, 2), 150.0f);
     EXPECT_FLOAT_EQ(mapa.DarValor(7, 7), 0.0f) << "left out";
     EXPECT_EQ(mapa.DarOpcionesConstruidas(), INFLUENCIA_PROPIAS | INFLUENCIA_EXCLUIDOS);

@@ -99,7 +99,7 @@ protected:
         estructura->CancelarPorPeticion(orden.numeroCola);
         (void)estructura->PurgarCanceladas();
         CTropa* tropa = NuevaTropa(roma, 15.0f, 15.0f, 4, orden.nombreEntrenar);
-        Gestor().EntrenamientoTerminado(orden.numeroCola, tropa->DarHandle(), orden.destino);
+        Gestor().OnTropaEntrenada(orden.numeroCola, tropa->DarHandle(), orden.destino);
         return tropa;
     }
 

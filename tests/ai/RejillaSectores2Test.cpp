@@ -47,7 +47,7 @@ protected:
     void Cargar(std::initializer_list<const char*> filas) {
         ASSERT_EQ(CargarMapaAscii(&mundo.DarMapa(), &mundo, filas), 0);
         ASSERT_EQ(rejilla.Init(3, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{1000, 1000},
-                               &mundo.DarMapa()),
+                               &mundo.DarMapa(), nullptr, nullptr, nullptr, nullptr),
                   0);
     }
     // A map one sector tall: three rows of the same text.
@@ -125,7 +125,9 @@ TEST_F(RejillaSectores2Test, PassagesKeepToTheCellsOfTheGrid) {
     ASSERT_EQ(CargarMapaAscii(&mundo.DarMapa(), &mundo,
                               {"......", "......", "...##.", "......", "......", "......"}),
               0);
-    ASSERT_EQ(rejilla.Init(3, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{4, 5}, &mundo.DarMapa()), 0);
+    ASSERT_EQ(rejilla.Init(3, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{4, 5}, &mundo.DarMapa(),
+                           nullptr, nullptr, nullptr, nullptr),
+              0);
     ASSERT_EQ(rejilla.DarColumnas(), 2);
     rejilla.ConstruirEnlaces(kTodas);
     for (int k = 0; k < kNumVariantesEnlace; k++) {
@@ -365,7 +367,7 @@ TEST_F(RejillaSectores2Test, ARebuildAroundAPointMendsItsNeighbourhood) {
     rejilla.ConstruirEnlacesEnPunto(TCasilla{7, 8});
     CRejillaSectores2 completa;
     ASSERT_EQ(completa.Init(3, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{1000, 1000},
-                            &mundo.DarMapa()),
+                            &mundo.DarMapa(), nullptr, nullptr, nullptr, nullptr),
               0);
     completa.ConstruirEnlaces(kTodas);
     for (int32_t c = 0; c < completa.DarColumnas(); c++) {
@@ -404,7 +406,8 @@ TEST_F(RejillaSectores2Test, PositiveSectorsGiveTheirCentresAndTheirPassableCell
 
 TEST_F(RejillaSectores2Test, ASectorLargerThanTheMapGivesTheMapsCells) {
     Cargar({".#.", "..."});
-    ASSERT_EQ(rejilla.Init(1 << 20, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{2, 1}, &mundo.DarMapa()),
+    ASSERT_EQ(rejilla.Init(1 << 20, 0.0f, 0.0f, TCasilla{0, 0}, TCasilla{2, 1}, &mundo.DarMapa(),
+                           nullptr, nullptr, nullptr, nullptr),
               0);
     ASSERT_EQ(rejilla.DarColumnas(), 1);
     rejilla.DarSector(0, 0)->valor = 1.0f;
@@ -437,7 +440,9 @@ protected:
 
 TEST_F(RejillaSectores2GuardadoTest, SaveLoadSaveGivesTheSameBytes) {
     RejillaSectores2Test::Cargar({"..F..o....", "..F..o....", "..F..o....", "...#......"});
-    ASSERT_EQ(rejilla.Init(3, 0.75f, 1.0f, TCasilla{0, 0}, TCasilla{9, 3}, &mundo.DarMapa()), 0);
+    ASSERT_EQ(rejilla.Init(3, 0.75f, 1.0f, TCasilla{0, 0}, TCasilla{9, 3}, &mundo.DarMapa(),
+                           nullptr, nullptr, nullptr, nullptr),
+              0);
     rejilla.ConstruirEnlaces(kTodas);
     ASSERT_EQ(rejilla.Propagar({0, 0}, 20.0f, 0.75f, FactorDiagonal(0.75f), 1.0f,
                                VARIANTE_BOSQUE_ORILLA, PROPAGAR_SUMAR, nullptr),

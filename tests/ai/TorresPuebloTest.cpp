@@ -202,7 +202,7 @@ TEST_F(TorresPuebloTest, BuildingEndsInAllBuiltOnlyWhenEverySiteHasATowerAndALos
         duenyo.soltadas = 0;
         duenyo.redistribuciones.clear();
         torres.PonerEstado(TORRES_CONSTRUYENDO);
-        torres.Actualizar(duenyo);
+        torres.ActualizarTorres(duenyo);
         EXPECT_EQ(torres.DarEstado(), caso.estado);
         EXPECT_EQ(duenyo.soltadas, caso.soltadas);
         ASSERT_EQ(duenyo.redistribuciones.size(), caso.redistribuciones);
@@ -217,10 +217,10 @@ TEST_F(TorresPuebloTest, BuildingEndsInAllBuiltOnlyWhenEverySiteHasATowerAndALos
     std::vector<CTorreDefensa*> levantadas = {TorreEnSitio(0), TorreEnSitio(1), TorreEnSitio(2)};
     EXPECT_EQ(ContarTorresConstruidas(&mundo, &duenyo.datos), 3);
     torres.PonerEstado(TORRES_CONSTRUIDAS);
-    torres.Actualizar(duenyo);
+    torres.ActualizarTorres(duenyo);
     EXPECT_EQ(torres.DarEstado(), TORRES_CONSTRUIDAS);
     Derribar(levantadas[1]);
-    torres.Actualizar(duenyo);
+    torres.ActualizarTorres(duenyo);
     EXPECT_EQ(torres.DarEstado(), TORRES_DECIDIENDO);
 }
 
@@ -255,7 +255,7 @@ TEST_F(TorresPuebloTest, TheDecisionWaitsForTheGarrisonTheRepairsAndTheCountdown
         if (!caso.guarnicionVista) {
             pueblo->PonerIdEnlazada(-1);
         }
-        torres.Actualizar(duenyo);
+        torres.ActualizarTorres(duenyo);
         pueblo->PonerIdEnlazada(guarnicion);
         EXPECT_EQ(torres.DarEstado(), caso.estado);
         EXPECT_EQ(torres.DarCuenta(), caso.cuentaDespues);

@@ -77,7 +77,7 @@ bool Iguales(const CRejillaSectores2& a, const CRejillaSectores2& b) {
 void GuardarSemillas(const char* carpeta, CMundo* mundo, const CContextoSerializacion& contexto) {
     CRejillaSectores2 rejilla;
     fuzz::Exigir(rejilla.Init(3, 0.75f, 1.0f, TCasilla{0, 0}, TCasilla{kAncho, kAlto},
-                              &mundo->DarMapa()) == 0,
+                              &mundo->DarMapa(), nullptr, nullptr, nullptr, nullptr) == 0,
                  "the seed grid is not made");
     Usar(&rejilla);
     fuzz::GuardarSemilla(carpeta, "rejilla.sav", &rejilla, contexto);

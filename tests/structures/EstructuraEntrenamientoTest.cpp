@@ -70,8 +70,7 @@ using CModoEntrenamiento = CModoJuegoCon<CInterfazEntrenamiento>;
 
 class CAvisoPrueba : public IAvisoEntrenamiento {
 public:
-    void EntrenamientoTerminado(int32_t idPeticion, int32_t idTropa,
-                                int32_t idEstructura) override {
+    void OnTropaEntrenada(int32_t idPeticion, int32_t idTropa, int32_t idEstructura) override {
         avisos.push_back({idPeticion, idTropa, idEstructura});
     }
     std::vector<std::vector<int32_t>> avisos;
