@@ -7,7 +7,7 @@
 CEstrategiaFendri::~CEstrategiaFendri() { End(); }
 
 int CEstrategiaFendri::Init(CMundo* mundo) {
-    exploracion.End();
+    TerminarTacticas();
     bandera = false;
     return CEstrategia::Init(mundo, nullptr);
 }
@@ -39,9 +39,15 @@ void CEstrategiaFendri::EnviarExploradores() {
 
 void CEstrategiaFendri::End() {
     if (EstaInicializada()) {
-        exploracion.End();
+        TerminarTacticas();
     }
     CEstrategia::End();
+}
+
+void CEstrategiaFendri::TerminarTacticas() {
+    pueblo.End();
+    ataque.End();
+    exploracion.End();
 }
 
 // The flag is the presence byte of a part that has no record.

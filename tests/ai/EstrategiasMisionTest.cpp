@@ -391,9 +391,23 @@ TEST_F(EstrategiasMisionTest, FendriTakesItsExplorersAtItsFifteenthUpdateOnly) {
     CTropa* tardio = Tropa(roma, "EXPLORADOR_ROMANO", 30.0f, 20.0f, 1);
     Turnos(10);
     EXPECT_FALSE(fendri->DarTacticaExploracion().ContieneTropa(tardio->DarHandle()));
+    // The village and attack tactics it carries are never started.
+    EXPECT_FALSE(fendri->DarTacticaPueblo().EstaActiva());
+    EXPECT_FALSE(fendri->DarTacticaAtaque().EstaActiva());
     // The flag goes through the record; the exploration does not.
     auto* leida = IdaYVuelta(fendri);
     EXPECT_EQ(leida->DarNumUpdates(), kUpdateExploracionFendri + 10);
     EXPECT_FALSE(leida->DarTacticaExploracion().EstaActiva());
     Turnos(2);
+}
+
+TEST_F(EstrategiasMisionTest, FendriEndsTheExplorationItRuns) {
+    Tropa(roma, "EXPLORADOR_ROMANO", 20.0f, 20.0f, 1);
+    auto* fendri = Estrategia<CEstrategiaFendri>();
+    Turnos(kUpdateExploracionFendri);
+    ASSERT_TRUE(fendri->DarTacticaExploracion().EstaActiva());
+    fendri->End();
+    EXPECT_FALSE(fendri->DarTacticaExploracion().EstaActiva());
+    EXPECT_FALSE(fendri->DarTacticaPueblo().EstaActiva());
+    EXPECT_FALSE(fendri->DarTacticaAtaque().EstaActiva());
 }
