@@ -328,24 +328,30 @@ void CMapaInfluenciaArea::DibujarDepuracion(IRenderContext* contexto) const {
     if (!contexto || !inicializado || !valido) {
         return;
     }
+    // The squares first, then the values, so that no square veils a value running over it.
     for (int32_t u = 0; u < columnas; ++u) {
         for (int32_t v = 0; v < filas; ++v) {
-            // A value cell covers two map cells on a side.
+            // A value cell covers two map cells on a side; wound to face up, towards the camera.
             const float x = static_cast<float>(celdaMin.x + 2 * u);
             const float z = static_cast<float>(celdaMin.z + 2 * v);
-            const float valor = valores[u][v];
-            const TVector3 esquinas[4] = {CrearVector3(x, 0.0f, z), CrearVector3(x + 2.0f, 0.0f, z),
+            const TVector3 esquinas[4] = {CrearVector3(x, 0.0f, z), CrearVector3(x, 0.0f, z + 2.0f),
                                           CrearVector3(x + 2.0f, 0.0f, z + 2.0f),
-                                          CrearVector3(x, 0.0f, z + 2.0f)};
-            contexto->DibujarPoligono3D(4, esquinas, ColorInfluencia(valor));
+                                          CrearVector3(x + 2.0f, 0.0f, z)};
+            contexto->DibujarPoligono3D(4, esquinas, ColorInfluencia(valores[u][v]));
+        }
+    }
+    for (int32_t u = 0; u < columnas; ++u) {
+        for (int32_t v = 0; v < filas; ++v) {
+            const TVector3 centro = CrearVector3(static_cast<float>(celdaMin.x + 2 * u) + 1.0f, 0.0f,
+                                                 static_cast<float>(celdaMin.z + 2 * v) + 1.0f);
             TPuntoPantalla pantalla;
-            if (contexto->ProyectarPunto(CrearVector3(x + 1.0f, 0.0f, z + 1.0f), &pantalla)) {
-                char texto[32];
-                std::snprintf(texto, sizeof texto, "%.0f", static_cast<double>(valor));
-                contexto->ImprimirTexto(static_cast<int32_t>(pantalla.x),
-                                        static_cast<int32_t>(pantalla.y), kColorValorInfluencia,
-                                        texto);
+            if (!contexto->ProyectarPunto(centro, &pantalla)) {
+                continue;
             }
+            char texto[32];
+            std::snprintf(texto, sizeof texto, "%.0f", static_cast<double>(valores[u][v]));
+            contexto->ImprimirTexto(static_cast<int32_t>(pantalla.x),
+                                    static_cast<int32_t>(pantalla.y), kColorValorInfluencia, texto);
         }
     }
 }

@@ -190,13 +190,15 @@ TEST_F(MapaInfluenciaAreaTest, TheDebugViewTintsEachValueCellBySignAndPrintsItsV
         EXPECT_EQ(cuadro.color, caso.color);
         EXPECT_FLOAT_EQ(cuadro.a.x, 10.0f + 2.0f * float(caso.u));
         EXPECT_FLOAT_EQ(cuadro.a.z, 10.0f + 2.0f * float(caso.v));
-        EXPECT_FLOAT_EQ(cuadro.b.z, 12.0f + 2.0f * float(caso.v));
+        EXPECT_FLOAT_EQ(cuadro.b.x, 12.0f + 2.0f * float(caso.u));
+        EXPECT_FLOAT_EQ(cuadro.b.z, 10.0f + 2.0f * float(caso.v));
         if (caso.texto == nullptr) continue;
         const CContextoConTextos::TTexto& texto = contexto.textos[indice];
         EXPECT_EQ(texto.texto, caso.texto);
         EXPECT_EQ(texto.x, int32_t(10 * (11 + 2 * caso.u)));
         EXPECT_EQ(texto.y, int32_t(10 * (11 + 2 * caso.v)));
     }
+    EXPECT_EQ(contexto.carasAbajo, 0) << "every square faces the camera above";
     // The two spreads die out before they meet: the cells between hold nothing.
     EXPECT_EQ(cuadros[5 * 2].color, 0x801f1f1fu);
     EXPECT_EQ(contexto.textos[5 * 2].texto, "0");
