@@ -342,8 +342,9 @@ void CMapaInfluenciaArea::DibujarDepuracion(IRenderContext* contexto) const {
     }
     for (int32_t u = 0; u < columnas; ++u) {
         for (int32_t v = 0; v < filas; ++v) {
-            const TVector3 centro = CrearVector3(static_cast<float>(celdaMin.x + 2 * u) + 1.0f, 0.0f,
-                                                 static_cast<float>(celdaMin.z + 2 * v) + 1.0f);
+            const float x = static_cast<float>(celdaMin.x + 2 * u) + 1.0f;
+            const float z = static_cast<float>(celdaMin.z + 2 * v) + 1.0f;
+            const TVector3 centro = CrearVector3(x, 0.0f, z);
             TPuntoPantalla pantalla;
             if (!contexto->ProyectarPunto(centro, &pantalla)) {
                 continue;

@@ -12,6 +12,7 @@
 #include "map/MapaLogico.h"
 #include "map/MapaLogicoReducido.h"
 #include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PresentarFotograma.h"
 #include "render/draw/gl/PruebaGl.h"
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
@@ -39,23 +40,6 @@ protected:
         mundo.Descargar();
         CPruebaFotogramaGl::TearDown();
     }
-    // The view drawn over a black ground and presented: the back buffer's read-back, empty when
-    // the device fails.
-    prueba::TImagen Presentar(const CMapaInfluenciaArea& vista) {
-        CRenderContext& contexto = Contexto();
-        if (pantalla.display.BeginScene() != 0 ||
-            contexto.Activar(true, 0xFF000000, true, 1.0f) != 0) {
-            return {};
-        }
-        vista.DibujarDepuracion(&contexto);
-        prueba::TImagen dibujada = prueba::CapturarOpaca(contexto);
-        (void)contexto.Desactivar();
-        if (pantalla.display.EndScene() != 0 ||
-            pantalla.display.Presentar(kPresentarEsperar) != 0) {
-            return {};
-        }
-        return dibujada;
-    }
 
     CMundo mundo;
     CMapaLogicoReducido reducido;
@@ -75,9 +59,13 @@ TEST_F(VistasIAGlTest, TheFightAreasInfluenceReachesTheScreenTintedBySide) {
     ASSERT_EQ(Contexto().DarVista()->MirarDesde(CrearVector3(10, 9, 1), CrearVector3(10, 0, 6),
                                                 CrearVector3(0, 1, 0)),
               0);
+    const auto presentar = [&] {
+        return prueba::PresentarFotograma(pantalla, 0xFF000000, [&](CRenderContext* contexto) {
+            vista.DibujarDepuracion(contexto);
+        });
+    };
     prueba::TImagen vistaPantalla;
-    ASSERT_TRUE(prueba::FotogramaEnPantallaX([&] { return Presentar(vista); }, &vistaPantalla,
-                                             kPlazo));
+    ASSERT_TRUE(prueba::FotogramaEnPantallaX(presentar, &vistaPantalla, kPlazo));
     EXPECT_TRUE(prueba::IgualQueReferencia("vista-ia-influencia-area", vistaPantalla));
 }
 
