@@ -2,8 +2,9 @@
 // A mission strategy that sends its scouts exploring once the mission has settled: the base
 // behaviour, plus an exploration tactic that takes the side's explorers at the strategy's 15th
 // update and is stepped while it runs. It also carries a village tactic and an attack tactic that
-// the mission never starts: they stay uninitialised and are only ended with the strategy. None of
-// the three is saved.
+// the mission never starts: they stay uninitialised and are only ended with the strategy. Its
+// record keeps each of the three that runs, so that a loaded game goes on exploring (the 15th
+// update does not come again); records of older saved games have none and load without them.
 #include <cstdint>
 
 #include "ai/strategies/Estrategia.h"
@@ -13,6 +14,8 @@
 
 // The update at which the explorers are sent out.
 constexpr int32_t kUpdateExploracionFendri = 15;
+// The saved-game version from which the record carries the tactics.
+constexpr int32_t kVersionTacticasFendri = 13;
 
 class CEstrategiaFendri : public CEstrategia {
 public:
@@ -37,8 +40,9 @@ public:
 
 private:
     void EnviarExploradores();
-
     void TerminarTacticas();
+    // Each of the three tactics: a presence byte, then the record of one that runs.
+    [[nodiscard]] int SerializarTacticas(CArchivo* archivo, CContextoSerializacion* contexto);
 
     CTacticaGestionPueblo2 pueblo;
     // Kept in the record; nothing sets it.
