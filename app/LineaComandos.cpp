@@ -106,6 +106,22 @@ int32_t CLineaComandos::DarValorOpcionEntero(const char* nombre) const {
     return int32_t(std::clamp<long long>(numero, INT32_MIN, INT32_MAX));
 }
 
+bool CLineaComandos::DarValorOpcionHex(const char* nombre, uint32_t* valor) const {
+    const char* texto = DarValorOpcion(nombre);
+    if (texto == nullptr) {
+        return false;
+    }
+    if (texto[0] == '0' && (texto[1] == 'x' || texto[1] == 'X')) {
+        texto += 2;
+    }
+    const size_t digitos = std::strlen(texto);
+    if (digitos == 0 || digitos > 8 || std::strspn(texto, "0123456789abcdefABCDEF") != digitos) {
+        return false;
+    }
+    *valor = uint32_t(std::strtoul(texto, nullptr, 16));
+    return true;
+}
+
 CLineaComandos* DarLineaComandos() {
     return g_lineaComandos;
 }

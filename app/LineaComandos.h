@@ -28,6 +28,9 @@ public:
     const char* DarValorOpcion(const char* nombre) const;
     // The decimal integer at the start of the value; 0 when there is none.
     int32_t DarValorOpcionEntero(const char* nombre) const;
+    // The value read as one to eight hexadecimal digits, with or without "0x". False, valor
+    // untouched, when the item is absent, has no value or holds anything else.
+    bool DarValorOpcionHex(const char* nombre, uint32_t* valor) const;
 
     int32_t DarNumItems() const { return items_.DarNumElementos(); }
     bool EstaIniciada() const { return iniciada_; }

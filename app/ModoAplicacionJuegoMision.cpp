@@ -6,6 +6,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/BucleAplicacion.h"
+#include "app/LineaComandos.h"
 #include "frontend/Configuracion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/PantallaCarga.h"
@@ -33,6 +34,22 @@
 namespace {
 
 constexpr const char* kCarpetaPantallas = "PantallasCarga";
+constexpr const char* kOpcionDepuracion = "depuracion";
+
+// "-depuracion:HEX" sets those bits of the debug word at every mission start. The debug keys only
+// toggle bits under the master bit 0x8, which no key sets: this is the way in to the developer
+// views. A value that is not hexadecimal is refused and nothing is set.
+uint32_t FlagsDepuracionLineaComandos() {
+    const CLineaComandos* linea = DarLineaComandos();
+    uint32_t flags = 0;
+    if (linea == nullptr || linea->HayOpcion(kOpcionDepuracion) == nullptr) return 0;
+    if (!linea->DarValorOpcionHex(kOpcionDepuracion, &flags)) {
+        std::fprintf(stderr, "-%s: se esperaban los bits en hexadecimal; no se activa nada\n",
+                     kOpcionDepuracion);
+        return 0;
+    }
+    return flags;
+}
 // The bounds of the main loop's steps per frame while a game is played.
 constexpr int32_t kMinimoPasosFrame = 4;
 constexpr int32_t kMaximoPasosFrame = 10;
@@ -206,6 +223,7 @@ int32_t CModoAplicacionJuego::IniciarMision() {
     flagsDebug = HayOpcionLineaComandos("niebla") ? uint32_t{DEPURACION_VER_TODO} : 0u;
     if (HayOpcionLineaComandos("motoropt")) flagsDebug |= DEPURACION_MOTOR_OPT;
     if (MapaDebug()) flagsDebug |= DEPURACION_MAPA;
+    flagsDebug |= FlagsDepuracionLineaComandos();
     victoria = false;
     // A game that ran before in this mode has moved the generator on, and taking its world down
     // draws from it too; a sequence stores no state of its own, so its recording and every

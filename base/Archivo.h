@@ -41,9 +41,9 @@ using TEntero32 = int32_t;
 // The version mark of save files.
 constexpr char kMarcaArchivo[] = "05012003";
 // The format version of saved games. They carry the interface block from version 10 on, the
-// preview's record and the camera's end-of-flight flag from 11 on, and the meadows' standing
-// grass from 12 on.
-constexpr int32_t kVersionPartida = 12;
+// preview's record and the camera's end-of-flight flag from 11 on, the meadows' standing
+// grass from 12 on, and the running tactics of the explorers' mission strategy from 13 on.
+constexpr int32_t kVersionPartida = 13;
 // Room the mark is read back into (it is not compared).
 constexpr int kTamMarcaLeida = 20;
 // A text is stored after its length + 1 in one byte (a wide text in 16 bits).

@@ -10,6 +10,7 @@
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "map/EnteCasilla.h"
+#include "map/IRenderContext.h"
 #include "map/ZonaPradera.h"
 #include "structures/Estructura.h"
 #include "structures/Puente.h"
@@ -397,4 +398,63 @@ int CCubetasArea::SerializarCubeta(CArchivo* archivo, TCubeta* cubeta) {
     SerializarFinitosSiOk(archivo, &resultado, {&cubeta->ocultacion});
     SerializarSiOk32(archivo, nullptr, &resultado, &cubeta->banderas);
     return resultado;
+}
+
+// --- debug view ---
+
+namespace {
+
+constexpr float kLadoCubetaDibujo = float(kLadoCubeta);
+constexpr uint32_t kColorBordeCubeta = 0xff808080;
+constexpr uint32_t kColorBosqueCubeta = 0xff00ff00;
+constexpr uint32_t kColorOrillaCubeta = 0xff0000ff;
+constexpr uint32_t kColorAltaCubeta = 0xffffff00;
+constexpr uint32_t kColorCelda10000Cubeta = 0xff0000ff;
+constexpr uint32_t kColorHierbaCubeta = 0xffff0000;
+constexpr float kRadioAltaCubeta = 0.4f;
+constexpr float kRadioCelda10000Cubeta = 0.3f;
+constexpr float kRadioHierbaCubeta = 0.2f;
+
+void DibujarBanderasCubeta(IRenderContext* contexto, float x, float z, int32_t banderas) {
+    const TVector3 a = CrearVector3(x, 0.0f, z);
+    const TVector3 b = CrearVector3(x + kLadoCubetaDibujo, 0.0f, z);
+    const TVector3 c = CrearVector3(x + kLadoCubetaDibujo, 0.0f, z + kLadoCubetaDibujo);
+    const TVector3 d = CrearVector3(x, 0.0f, z + kLadoCubetaDibujo);
+    contexto->DibujarLinea3D(a, b, kColorBordeCubeta);
+    contexto->DibujarLinea3D(b, c, kColorBordeCubeta);
+    contexto->DibujarLinea3D(c, d, kColorBordeCubeta);
+    contexto->DibujarLinea3D(d, a, kColorBordeCubeta);
+    if ((banderas & (CUBETA_BOSQUE | CUBETA_ORILLA)) != 0) {
+        const uint32_t color =
+            (banderas & CUBETA_BOSQUE) != 0 ? kColorBosqueCubeta : kColorOrillaCubeta;
+        contexto->DibujarLinea3D(a, c, color);
+        contexto->DibujarLinea3D(b, d, color);
+    }
+    const TVector3 esquina = CrearVector3(x + 0.5f, 0.0f, z + 0.5f);
+    if ((banderas & CUBETA_ALTA) != 0) {
+        contexto->DibujarCirculo3D(esquina, kRadioAltaCubeta, TCuaternion{}, kColorAltaCubeta);
+    }
+    if ((banderas & CUBETA_CELDA_10000) != 0) {
+        contexto->DibujarCirculo3D(esquina, kRadioCelda10000Cubeta, TCuaternion{},
+                                   kColorCelda10000Cubeta);
+    }
+    if ((banderas & CUBETA_HIERBA) != 0) {
+        contexto->DibujarCirculo3D(esquina, kRadioHierbaCubeta, TCuaternion{}, kColorHierbaCubeta);
+    }
+}
+
+}  // namespace
+
+void CCubetasArea::DibujarDepuracion(IRenderContext* contexto) const {
+    if (!contexto || !inicializado || !valido || !area) {
+        return;
+    }
+    const TCasilla& minimo = area->DarCeldaMin();
+    for (int32_t i = 0; i < columnas; ++i) {
+        for (int32_t j = 0; j < filas; ++j) {
+            DibujarBanderasCubeta(contexto, static_cast<float>(minimo.x) + kLadoCubetaDibujo * i,
+                                  static_cast<float>(minimo.y) + kLadoCubetaDibujo * j,
+                                  cubetas[Indice(i, j)].banderas);
+        }
+    }
 }

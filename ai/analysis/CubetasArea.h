@@ -14,6 +14,7 @@ class CArchivo;
 class CAreaCeldas;
 class CContextoSerializacion;
 class CMapaLogico;
+class IRenderContext;
 struct TVector2D;
 
 // A troop's mark on a bucket.
@@ -78,6 +79,10 @@ public:
     // Bucket (i, j), for map cell CeldaMin + 4 (i, j); it must lie in the table.
     const TCubeta& DarCubetaEn(int32_t i, int32_t j) const { return cubetas[Indice(i, j)]; }
     const CLista<int32_t>& DarPuentes() const { return puentes; }
+    // Debug view: each bucket outlined in grey at its corner cell, crossed in green for forest or
+    // blue for shore, with circles for high ground (yellow), bit 0x40 (blue) and living grass
+    // (red); nothing while the table is not valid.
+    void DibujarDepuracion(IRenderContext* contexto) const;
 
 private:
     int32_t Indice(int32_t i, int32_t j) const { return i * filas + j; }

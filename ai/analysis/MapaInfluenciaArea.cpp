@@ -1,6 +1,7 @@
 #include "ai/analysis/MapaInfluenciaArea.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
 #include "ai/analysis/AreaCeldas.h"
@@ -8,6 +9,7 @@
 #include "base/Archivo.h"
 #include "base/Trigonometria.h"
 #include "base/Vector2D.h"
+#include "map/IRenderContext.h"
 #include "map/MapaLogicoReducido.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -304,4 +306,53 @@ int CMapaInfluenciaArea::SerializarTabla(CArchivo* archivo) {
         }
     }
     return resultado;
+}
+
+// --- debug view ---
+
+namespace {
+
+constexpr uint32_t kColorInfluenciaPositiva = 0x800000ff;
+constexpr uint32_t kColorInfluenciaNegativa = 0x80ff0000;
+constexpr uint32_t kColorInfluenciaNula = 0x801f1f1f;
+constexpr uint32_t kColorValorInfluencia = 0xffffffff;
+
+uint32_t ColorInfluencia(float valor) {
+    if (valor > 0.0f) return kColorInfluenciaPositiva;
+    return valor < 0.0f ? kColorInfluenciaNegativa : kColorInfluenciaNula;
+}
+
+}  // namespace
+
+void CMapaInfluenciaArea::DibujarDepuracion(IRenderContext* contexto) const {
+    if (!contexto || !inicializado || !valido) {
+        return;
+    }
+    // The squares first, then the values, so that no square veils a value running over it.
+    for (int32_t u = 0; u < columnas; ++u) {
+        for (int32_t v = 0; v < filas; ++v) {
+            // A value cell covers two map cells on a side; wound to face up, towards the camera.
+            const float x = static_cast<float>(celdaMin.x + 2 * u);
+            const float z = static_cast<float>(celdaMin.z + 2 * v);
+            const TVector3 esquinas[4] = {CrearVector3(x, 0.0f, z), CrearVector3(x, 0.0f, z + 2.0f),
+                                          CrearVector3(x + 2.0f, 0.0f, z + 2.0f),
+                                          CrearVector3(x + 2.0f, 0.0f, z)};
+            contexto->DibujarPoligono3D(4, esquinas, ColorInfluencia(valores[u][v]));
+        }
+    }
+    for (int32_t u = 0; u < columnas; ++u) {
+        for (int32_t v = 0; v < filas; ++v) {
+            const float x = static_cast<float>(celdaMin.x + 2 * u) + 1.0f;
+            const float z = static_cast<float>(celdaMin.z + 2 * v) + 1.0f;
+            const TVector3 centro = CrearVector3(x, 0.0f, z);
+            TPuntoPantalla pantalla;
+            if (!contexto->ProyectarPunto(centro, &pantalla)) {
+                continue;
+            }
+            char texto[32];
+            std::snprintf(texto, sizeof texto, "%.0f", static_cast<double>(valores[u][v]));
+            contexto->ImprimirTexto(static_cast<int32_t>(pantalla.x),
+                                    static_cast<int32_t>(pantalla.y), kColorValorInfluencia, texto);
+        }
+    }
 }

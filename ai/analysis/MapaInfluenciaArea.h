@@ -14,6 +14,7 @@ class CArchivo;
 class CAreaCeldas;
 class CContextoSerializacion;
 class CMapaLogicoReducido;
+class IRenderContext;
 struct TEntradaTropa;
 struct TVector2D;
 
@@ -70,6 +71,9 @@ public:
     // mask and a terrain type outside the terrain mask. A cell off the table is not.
     static bool EsPasable(const CMapaLogicoReducido& reducido, int32_t x, int32_t z,
                           uint32_t mascaraCasilla, uint32_t mascaraTerreno);
+    // Debug view: each value cell as a translucent square on the ground, blue above 0, red
+    // below, dark grey at 0, with its value printed; nothing until the map holds a build.
+    void DibujarDepuracion(IRenderContext* contexto) const;
 
 private:
     struct TPendiente {

@@ -158,7 +158,8 @@ void CGruposContacto::DibujarDebug(IRenderContext* contexto) const {
         const TGrupoContacto& grupo = *nodo->elemento;
         TVector3 puntos[kLadosCirculo];
         for (int i = 0; i < kLadosCirculo; ++i) {
-            const float angulo = 6.2831855f * static_cast<float>(i) / kLadosCirculo;
+            // Clockwise seen from above, so that the fill faces the camera.
+            const float angulo = -6.2831855f * static_cast<float>(i) / kLadosCirculo;
             puntos[i] = CrearVector3(grupo.centroX + grupo.radio * std::cos(angulo), 0.0f,
                                      grupo.centroZ + grupo.radio * std::sin(angulo));
         }

@@ -1235,3 +1235,23 @@ int CModoCombateListo::SerializarListasPasada(CArchivo* archivo) {
     }
     return resultado;
 }
+
+void CModoCombateListo::DibujarDebug(IRenderContext* contexto) {
+    if (!contexto || !area) {
+        return;
+    }
+    if (const CMapaInfluenciaArea* influencia = area->DarInfluencia()) {
+        influencia->DibujarDepuracion(contexto);
+    }
+    if (const CCubetasArea* cubetas = area->DarCubetas()) {
+        cubetas->DibujarDepuracion(contexto);
+    }
+    if (const CGruposContacto* contactos = area->DarGruposContacto()) {
+        contactos->DibujarDebug(contexto);
+    }
+    for (int indice = 0; indice < 2; ++indice) {
+        if (const CMapaCoberturaCombate* cobertura = area->DarCobertura(indice)) {
+            cobertura->DibujarDebug(contexto);
+        }
+    }
+}

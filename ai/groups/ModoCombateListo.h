@@ -97,6 +97,9 @@ public:
                     uint32_t flagsModo, bool* conOrdenes) override;
     void Reiniciado() override { avisoReinicio = true; }
     int32_t GetTipo() const override { return MODO_COMBATE_LISTO; }
+    // The fight's cell area as the pass last left it: its influence, its buckets, the contact
+    // clusters and the coverage maps.
+    void DibujarDebug(IRenderContext* contexto) override;
     void QuitarTropa(int32_t idTropa) override;
     // The base record, then the pass as it stands (loads resume it mid-pass). 0, or 1 for a
     // failed or damaged value.

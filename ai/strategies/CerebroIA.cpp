@@ -286,6 +286,9 @@ void CCerebroIA::InvalidarMapaInfluencia() {
 }
 
 bool CCerebroIA::DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const {
+    if (memoria) {
+        memoria->DibujarDepuracion(contexto);
+    }
     if (!mapaInfluencia || !mapaInfluencia->EstaInicializado()) {
         return false;
     }

@@ -117,8 +117,8 @@ public:
     // cannot be made.
     CMapaExplorado* CrearRejillaVision();
     int32_t DarCuentaRejillaVision() const { return cuentaRejilla; }
-    // The influence map's debug view, with the value under the point (null: none). False, nothing
-    // drawn, while the map is not set up.
+    // The memory's debug view, then the influence map's with the value under the point (null:
+    // none). False while the map is not set up: the map draws nothing then.
     bool DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) const;
 
     // --- training groups ---

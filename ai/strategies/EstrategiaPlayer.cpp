@@ -52,6 +52,7 @@ void CEstrategiaPlayer::DibujarDebug(IRenderContext* contexto, const TVector2D*)
     if (contexto && mundo && DarCivilizacion() &&
         mundo->DarCivilizacionLocal() == DarCivilizacion()) {
         contexto->ImprimirTexto(kXTextoDebug, kYTextoDebug, kColorTextoDebug, "EstrategiaPlayer");
+        DibujarTacticas(contexto);
     }
 }
 

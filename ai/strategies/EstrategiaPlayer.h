@@ -15,7 +15,7 @@ public:
     void End() override;
     void IniciarCerebro() override;
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
-    // Only for the local civilization: its name as a line of text.
+    // Only for the local civilization: its name as a line of text, then each tactic's view.
     void DibujarDebug(IRenderContext* contexto, const TVector2D* puntoRaton) override;
     // No attitude and no acknowledgements. 0.
     int Init(CMundo* mundo);

@@ -25,6 +25,12 @@ void CEstrategiaConTacticas::ActualizarTacticas() {
     }
 }
 
+void CEstrategiaConTacticas::DibujarTacticas(IRenderContext* contexto) const {
+    for (CTactica* tactica : tacticas) {
+        tactica->DebugDraw(contexto);
+    }
+}
+
 CEstrategiaConTacticas* DarEstrategiaConTacticas(CEstrategia* estrategia) {
     if (!estrategia) {
         return nullptr;

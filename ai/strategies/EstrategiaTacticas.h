@@ -4,6 +4,8 @@
 
 #include "ai/strategies/Estrategia.h"
 
+class IRenderContext;
+
 // The tactic list is theirs in order, not owned (script handles own the tactics).
 class CEstrategiaConTacticas : public CEstrategia {
 public:
@@ -12,6 +14,8 @@ public:
     void QuitarTactica(const CTactica* tactica);
     // One AI step of each tactic, in the order given.
     void ActualizarTacticas();
+    // Each tactic's debug view, in the order given.
+    void DibujarTacticas(IRenderContext* contexto) const;
     const std::vector<CTactica*>& DarTacticas() const { return tacticas; }
 
 protected:

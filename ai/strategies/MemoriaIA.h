@@ -17,6 +17,7 @@ class CCivilizacion;
 class CContextoSerializacion;
 class CEstrategia;
 class CEstructura;
+class IRenderContext;
 class CMemoriaIA;
 class CMundo;
 class CObjetivo;
@@ -198,6 +199,9 @@ public:
     void End();
     // One AI step: the memory works at the first call and then every 17th.
     void Actualizar();
+    // The brain's debug view asks each of its parts to draw; what the memory knows is shown by
+    // the objectives and the influence map, so it draws nothing itself.
+    void DibujarDepuracion(IRenderContext* /*contexto*/) const {}
     // Every enemy troop counts as seen and every element is revised by force.
     void VerTodosLosEnemigos();
     // 0, or 1 without an archive or context (or, on load, without the context's brain), else the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "ai/analysis/AreaCeldas.h"
 #include "structures/Puente.h"
 #include "tests/ai/MapaMitadPrueba.h"
+#include "tests/map/ContextoGrabador.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/map/EstructurasPrueba.h"
 #include "world/AlturasTerreno.h"
@@ -144,6 +146,50 @@ TEST_F(CubetasAreaTest, TheCornerCellGivesTheGroundFlags) {
         EXPECT_EQ(cubetas->DarCubetaEn(1, 2).banderas, caso.banderas);
         EXPECT_EQ(cubetas->DarCubetaEn(1, 1).banderas, 0);
     }
+}
+
+// The debug view: every bucket outlined in grey at its corner, its ground flags as crossing lines
+// and circles at the corner cell; nothing before a build.
+TEST_F(CubetasAreaTest, TheDebugViewOutlinesEachBucketAndMarksItsGround) {
+    ASSERT_EQ(mundo.DarAlturasTerreno().Init(30, 30), 0);
+    CContextoGrabador contexto;
+    cubetas->DibujarDepuracion(&contexto);
+    EXPECT_TRUE(contexto.trazos.empty()) << "not built";
+    // Bucket (1, 2): closed forest on high ground; bucket (2, 0): shore with bit 0x10000.
+    mundo.DarMapa().DarCasilla(8, 12).palabra[1] = PonerTipoTerreno(0, BOSQUE_CERRADO);
+    mundo.DarAlturasTerreno().PonerAlturaCasilla(8, 12, 2.0f);
+    mundo.DarMapa().DarCasilla(12, 4).palabra[1] = PonerTipoTerreno(0x10000u, ORILLA);
+    cubetas->Reconstruir();
+    cubetas->DibujarDepuracion(&contexto);
+    EXPECT_EQ(contexto.Contar(2, 0xff808080u), 4 * 16) << "a grey outline per bucket";
+    const std::vector<CContextoGrabador::TTrazo> lineas = contexto.DeTipo(2);
+    struct TCruce {
+        uint32_t color;
+        TVector3 desde;
+        TVector3 hasta;
+    };
+    const TCruce cruces[] = {
+        {0xff00ff00u, {8.0f, 0.0f, 12.0f}, {12.0f, 0.0f, 16.0f}},
+        {0xff0000ffu, {12.0f, 0.0f, 4.0f}, {16.0f, 0.0f, 8.0f}},
+    };
+    for (const TCruce& cruce : cruces) {
+        SCOPED_TRACE(testing::Message() << std::hex << cruce.color);
+        EXPECT_EQ(contexto.Contar(2, cruce.color), 2);
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [&](const auto& linea) {
+            return linea.color == cruce.color && linea.a.x == cruce.desde.x &&
+                   linea.a.z == cruce.desde.z && linea.b.x == cruce.hasta.x &&
+                   linea.b.z == cruce.hasta.z;
+        }));
+    }
+    const std::vector<CContextoGrabador::TTrazo> circulos = contexto.DeTipo(1);
+    ASSERT_EQ(circulos.size(), 2u);
+    // Column by column: bucket (1, 2) before bucket (2, 0).
+    EXPECT_EQ(circulos[0].color, 0xffffff00u) << "high ground of bucket (1, 2)";
+    EXPECT_FLOAT_EQ(circulos[0].b.x, 0.4f);
+    EXPECT_FLOAT_EQ(circulos[0].a.z, 12.5f);
+    EXPECT_EQ(circulos[1].color, 0xff0000ffu) << "bit 0x40 of bucket (2, 0)";
+    EXPECT_FLOAT_EQ(circulos[1].b.x, 0.3f);
+    EXPECT_FLOAT_EQ(circulos[1].a.x, 12.5f);
 }
 
 TEST_F(CubetasAreaTest, AlliesHeadingIntoTheAreaMarkTheirBucket) {

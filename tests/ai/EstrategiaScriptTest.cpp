@@ -3,6 +3,8 @@
 // one only adds a debug view.
 #include "ai/strategies/EstrategiaScript.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,10 +50,25 @@ public:
         ++arranques;
         return true;
     }
-    void Update() override { ++pasos; }
+    void Update() override {
+        ++pasos;
+        if (observado) ticksVistos.push_back(observado->DarTicks());
+    }
+    // Its debug view is one line of text, so a view's order shows among the others.
+    void DebugDraw(IRenderContext* contexto) override {
+        if (contexto) contexto->ImprimirTexto(0, 0, 0xFFFFFFFF, "CTacticaContada");
+    }
+    ~CTacticaContada() override {
+        if (borrada) *borrada = true;
+    }
     int arranques = 0;
     int pasos = 0;
+    // The ticks of the observed objective at each step, so that the order of steps shows.
+    const CObjetivo* observado = nullptr;
+    std::vector<int32_t> ticksVistos;
+    bool* borrada = nullptr;
 };
+
 
 // Records the acknowledgement voices played.
 class CInterfazVocesPrueba : public CInterfazJuegoMuda {
@@ -179,4 +196,54 @@ TEST_F(EstrategiaScriptTest, TheHumanSidesDebugLineIsDrawnOnlyForTheLocalSide) {
     EXPECT_EQ(contexto.textos[0].x, 0);
     EXPECT_EQ(contexto.textos[0].y, 300);
     EXPECT_EQ(contexto.textos[0].texto, "EstrategiaPlayer");
+}
+
+TEST_F(EstrategiaScriptTest, TheHumanSidesDebugViewDrawsItsTacticsAfterItsLine) {
+    auto* humana = Estrategia<CEstrategiaPlayer>(roma);
+    CTacticaContada primera;
+    CTacticaContada segunda;
+    ASSERT_EQ(humana->AnyadirTactica(&primera, false), 0);
+    ASSERT_EQ(humana->AnyadirTactica(&segunda, false), 0);
+    roma->PonerLocal(true);
+    CContextoDebugPrueba contexto;
+    humana->DibujarDebug(&contexto, nullptr);
+    ASSERT_EQ(contexto.textos.size(), 3u);
+    EXPECT_EQ(contexto.textos[0].texto, "EstrategiaPlayer");
+    EXPECT_EQ(contexto.textos[1].texto, "CTacticaContada");
+    EXPECT_EQ(contexto.textos[2].texto, "CTacticaContada");
+    humana->QuitarTactica(&primera);
+    humana->QuitarTactica(&segunda);
+}
+
+// The defensive strategy's own elements: stepped before its objectives, drawn after the script
+// zones, and deleted with it.
+TEST_F(EstrategiaScriptTest, TheDefensiveStrategysElementsAreSteppedDrawnAndDeleted) {
+    auto* defensiva = Estrategia<CEstrategiaDefensiva>(roma);
+    TEntradaZona* entrada = nullptr;
+    const TVector2D triangulo[3] = {CrearVector2D(2.0f, 2.0f), CrearVector2D(6.0f, 2.0f),
+                                    CrearVector2D(4.0f, 6.0f)};
+    ASSERT_EQ(mundo.DarListaZonas().AnyadirZonaPoligono(3, triangulo, false, &entrada), 0);
+    bool borrada = false;
+    CObjetivoPrueba* objetivo = Objetivo(defensiva);
+    auto elemento = std::make_unique<CTacticaContada>();
+    CTacticaContada* visto = elemento.get();
+    elemento->observado = objetivo;
+    elemento->borrada = &borrada;
+    defensiva->AnyadirElemento(std::move(elemento));
+    defensiva->AnyadirElemento(nullptr);
+    EXPECT_EQ(defensiva->DarNumElementos(), 1u);
+    defensiva->Update();
+    defensiva->Update();
+    EXPECT_EQ(visto->ticksVistos, (std::vector<int32_t>{0, 1})) << "each element before the base";
+    EXPECT_EQ(objetivo->DarTicks(), 2);
+
+    CContextoDebugPrueba contexto;
+    defensiva->DibujarDebug(&contexto, nullptr);
+    EXPECT_EQ(contexto.lineas, 3) << "the zone's sides";
+    ASSERT_EQ(contexto.textos.size(), 1u);
+    EXPECT_EQ(contexto.textos[0].texto, "CTacticaContada");
+
+    defensiva->End();
+    EXPECT_TRUE(borrada);
+    EXPECT_EQ(defensiva->DarNumElementos(), 0u);
 }

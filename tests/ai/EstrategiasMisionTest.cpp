@@ -78,25 +78,32 @@ protected:
 
     // The strategy's record as Roma stores it; a load reads the bytes into a new strategy of the
     // same class that Roma takes first, as a loading civilization does.
-    prueba::TBytesArchivo Guardar(CEstrategia* estrategia) {
+    // A version other than the current one writes or reads the form of that saved-game version.
+    prueba::TBytesArchivo Guardar(CEstrategia* estrategia, int32_t version = kVersionPartida) {
         CContextoSerializacion contexto;
         contexto.PonerMundo(&mundo);
         contexto.PonerCivilizacion(roma);
         EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return estrategia->Serializar(a, &contexto); }),
+                                [&](CArchivo* a) {
+                                    a->PonerVersion(version);
+                                    return estrategia->Serializar(a, &contexto);
+                                }),
                   0);
         return prueba::Leer(ruta);
     }
     template <class T>
-    T* Cargar(const prueba::TBytesArchivo& bytes, int* resultado) {
+    T* Cargar(const prueba::TBytesArchivo& bytes, int* resultado,
+              int32_t version = kVersionPartida) {
         auto* leida = new T;
         roma->PonerEstrategia(leida, 1);
         prueba::Escribir(ruta, bytes);
         CContextoSerializacion contexto;
         contexto.PonerMundo(&mundo);
         contexto.PonerCivilizacion(roma);
-        *resultado = prueba::Pasar(ruta, false,
-                                   [&](CArchivo* a) { return leida->Serializar(a, &contexto); });
+        *resultado = prueba::Pasar(ruta, false, [&](CArchivo* a) {
+            a->PonerVersion(version);
+            return leida->Serializar(a, &contexto);
+        });
         cerebro = leida->DarCerebro();
         return leida;
     }
@@ -391,9 +398,52 @@ TEST_F(EstrategiasMisionTest, FendriTakesItsExplorersAtItsFifteenthUpdateOnly) {
     CTropa* tardio = Tropa(roma, "EXPLORADOR_ROMANO", 30.0f, 20.0f, 1);
     Turnos(10);
     EXPECT_FALSE(fendri->DarTacticaExploracion().ContieneTropa(tardio->DarHandle()));
-    // The flag goes through the record; the exploration does not.
+    // The village and attack tactics it carries are never started.
+    EXPECT_FALSE(fendri->DarTacticaPueblo().EstaActiva());
+    EXPECT_FALSE(fendri->DarTacticaAtaque().EstaActiva());
+    // The running exploration goes through the record with its explorers; the idle tactics
+    // stay idle.
     auto* leida = IdaYVuelta(fendri);
     EXPECT_EQ(leida->DarNumUpdates(), kUpdateExploracionFendri + 10);
-    EXPECT_FALSE(leida->DarTacticaExploracion().EstaActiva());
+    EXPECT_TRUE(leida->DarTacticaExploracion().EstaActiva());
+    EXPECT_TRUE(leida->DarTacticaExploracion().ContieneTropa(primero->DarHandle()));
+    EXPECT_FALSE(leida->DarTacticaPueblo().EstaActiva());
+    EXPECT_FALSE(leida->DarTacticaAtaque().EstaActiva());
     Turnos(2);
+}
+
+// Records of saved games before the tactics were kept load as they were, without them; a record
+// cut inside a tactic fails the load.
+TEST_F(EstrategiasMisionTest, FendriLoadsOlderRecordsAndRefusesACutOne) {
+    Tropa(roma, "EXPLORADOR_ROMANO", 20.0f, 20.0f, 1);
+    auto* fendri = Estrategia<CEstrategiaFendri>();
+    Turnos(kUpdateExploracionFendri + 2);
+    ASSERT_TRUE(fendri->DarTacticaExploracion().EstaActiva());
+    const prueba::TBytesArchivo actual = Guardar(fendri);
+    const prueba::TBytesArchivo antigua = Guardar(fendri, kVersionTacticasFendri - 1);
+    ASSERT_LT(antigua.size() + 3, actual.size()) << "three presence bytes and a record at least";
+
+    int resultado = 1;
+    auto* leida = Cargar<CEstrategiaFendri>(antigua, &resultado, kVersionTacticasFendri - 1);
+    EXPECT_EQ(resultado, 0);
+    EXPECT_EQ(leida->DarNumUpdates(), kUpdateExploracionFendri + 2);
+    EXPECT_FALSE(leida->DarTacticaExploracion().EstaActiva());
+    EXPECT_EQ(Guardar(leida, kVersionTacticasFendri - 1), antigua);
+
+    prueba::TBytesArchivo cortada = actual;
+    cortada.resize(actual.size() - 2);
+    leida = Cargar<CEstrategiaFendri>(cortada, &resultado);
+    EXPECT_NE(resultado, 0);
+    EXPECT_FALSE(leida->DarTacticaExploracion().EstaActiva());
+}
+
+TEST_F(EstrategiasMisionTest, FendriEndsTheExplorationItRuns) {
+    Tropa(roma, "EXPLORADOR_ROMANO", 20.0f, 20.0f, 1);
+    auto* fendri = Estrategia<CEstrategiaFendri>();
+    Turnos(kUpdateExploracionFendri);
+    ASSERT_TRUE(fendri->DarTacticaExploracion().EstaActiva());
+    fendri->End();
+    EXPECT_FALSE(fendri->DarTacticaExploracion().EstaActiva());
+    EXPECT_FALSE(fendri->DarTacticaPueblo().EstaActiva());
+    EXPECT_FALSE(fendri->DarTacticaAtaque().EstaActiva());
 }

@@ -10,6 +10,7 @@
 
 #include "ai/groups/MapaCoberturaCombate.h"
 #include "tests/ai/ContactoCombatePrueba.h"
+#include "tests/ai/ContextoConTextos.h"
 
 namespace {
 
@@ -144,6 +145,36 @@ TEST_F(GruposContactoTest, TroopsInCombatGatherByNearness) {
             mundo.DestruirTropa(tropa);
         }
     }
+}
+
+// The debug views: each cluster a filled disc of its radius facing the camera above, each
+// coverage cell that holds a count that count printed at the cell's centre.
+TEST_F(GruposContactoTest, TheDebugViewsShowTheClustersAndTheCounts) {
+    ASSERT_EQ(area.Init(&cerebro, {0, 0}, {29, 29}, CAreaCeldas::COBERTURA_1), 0);
+    for (float x : {4.0f, 26.0f}) {
+        CTropa* tropa = Vista(roma, x, 10.0f);
+        ASSERT_NE(tropa, nullptr);
+        Trabar(tropa);
+    }
+    Contactos().Reconstruir();
+    ASSERT_EQ(Grupos().size(), 2u);
+    CContextoConTextos contexto;
+    Contactos().DibujarDebug(&contexto);
+    const std::vector<CContextoGrabador::TTrazo> discos = contexto.DeTipo(16);
+    ASSERT_EQ(discos.size(), 2u);
+    EXPECT_EQ(contexto.Contar(16, 0x3FFF007Fu), 2);
+    EXPECT_FLOAT_EQ(discos[0].a.x, Grupos()[0]->centroX + 8.0f) << "from the +x side";
+    EXPECT_EQ(contexto.carasAbajo, 0) << "a disc facing down is culled";
+
+    Cobertura(0).Limpiar();
+    Cobertura(0).Anyadir(1, 1, 3, true);
+    Cobertura(0).DibujarDebug(&contexto);
+    // A disc of radius 1 round each own troop's cell: five cells each.
+    ASSERT_EQ(contexto.textos.size(), 10u);
+    for (const CContextoConTextos::TTexto& texto : contexto.textos) {
+        EXPECT_EQ(texto.texto, "3");
+    }
+    EXPECT_EQ(contexto.textos[0].x, 35) << "the centre of column 3";
 }
 
 TEST_F(GruposContactoTest, OnlyOwnTroopsLockedOrUnderFireFormClusters) {

@@ -2,6 +2,7 @@
 // their threshold, removal that restores the table, and a start on blocked ground.
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "base/Celda.h"
 #include "base/Vector2D.h"
+#include "tests/ai/ContextoConTextos.h"
 #include "tests/ai/MapaMitadPrueba.h"
 
 namespace {
@@ -152,6 +154,54 @@ TEST_F(MapaInfluenciaAreaTest, APointReadsTheValueCellUnderIt) {
         EXPECT_FLOAT_EQ(desplazada.DarValor(caso.punto), caso.valor)
             << caso.punto.x << ", " << caso.punto.z;
     }
+}
+
+// The debug view: one square of two map cells a side per value cell, column by column, tinted by
+// the sign of its value, with the value printed at its centre; nothing before a build.
+TEST_F(MapaInfluenciaAreaTest, TheDebugViewTintsEachValueCellBySignAndPrintsItsValue) {
+    CMapaInfluenciaArea vista;
+    ASSERT_EQ(vista.Iniciar(&reducido, TCelda{10, 10}, 24, 4), 0);  // 12 x 2 value cells
+    CContextoConTextos contexto;
+    vista.DibujarDepuracion(&contexto);
+    vista.DibujarDepuracion(nullptr);
+    EXPECT_TRUE(contexto.trazos.empty()) << "no build yet";
+    vista.Limpiar();
+    const TClaseMovimiento clase{0, kSoloBloqueado, 0};
+    vista.Esparcir(1000.0f, 0.2f, TCelda{10, 10}, clase, kAliada, false);
+    vista.Esparcir(1000.0f, 0.2f, TCelda{32, 10}, clase, 0, false);
+    vista.DibujarDepuracion(&contexto);
+    const std::vector<CContextoGrabador::TTrazo> cuadros = contexto.DeTipo(4);
+    ASSERT_EQ(cuadros.size(), 24u);
+    struct TCaso {
+        int32_t u;
+        int32_t v;
+        uint32_t color;
+        const char* texto;
+    };
+    const TCaso casos[] = {
+        {0, 0, 0x800000ffu, "1000"},
+        {11, 0, 0x80ff0000u, "-1000"},
+        {0, 1, 0x800000ffu, nullptr},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.u << ", " << caso.v);
+        const size_t indice = size_t(caso.u * 2 + caso.v);
+        const CContextoGrabador::TTrazo& cuadro = cuadros[indice];
+        EXPECT_EQ(cuadro.color, caso.color);
+        EXPECT_FLOAT_EQ(cuadro.a.x, 10.0f + 2.0f * float(caso.u));
+        EXPECT_FLOAT_EQ(cuadro.a.z, 10.0f + 2.0f * float(caso.v));
+        EXPECT_FLOAT_EQ(cuadro.b.x, 12.0f + 2.0f * float(caso.u));
+        EXPECT_FLOAT_EQ(cuadro.b.z, 10.0f + 2.0f * float(caso.v));
+        if (caso.texto == nullptr) continue;
+        const CContextoConTextos::TTexto& texto = contexto.textos[indice];
+        EXPECT_EQ(texto.texto, caso.texto);
+        EXPECT_EQ(texto.x, int32_t(10 * (11 + 2 * caso.u)));
+        EXPECT_EQ(texto.y, int32_t(10 * (11 + 2 * caso.v)));
+    }
+    EXPECT_EQ(contexto.carasAbajo, 0) << "every square faces the camera above";
+    // The two spreads die out before they meet: the cells between hold nothing.
+    EXPECT_EQ(cuadros[5 * 2].color, 0x801f1f1fu);
+    EXPECT_EQ(contexto.textos[5 * 2].texto, "0");
 }
 
 }  // namespace

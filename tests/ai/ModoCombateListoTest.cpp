@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/ConsultasTropa.h"
+#include "ai/analysis/CubetasArea.h"
+#include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/EstadoFormacionTropa.h"
 #include "ai/groups/ModoCombateListo.h"
@@ -28,6 +31,7 @@
 #include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/base/PasoArchivo.h"
+#include "tests/map/ContextoGrabador.h"
 #include "world/ContextoSerializacion.h"
 
 namespace {
@@ -256,6 +260,39 @@ TEST_F(ModoCombateListoTest, APassWhoseEnemiesAreOutOfPlayMakesNoAreaAndNoPlacem
     EXPECT_EQ(Modo()->DarPasadas(), 1);
     EXPECT_EQ(Modo()->DarArea(), nullptr);
     EXPECT_EQ(Modo()->DarColocacion(), nullptr);
+}
+
+// The fight's debug view, drawn through the group under the AI groups' debug switch: the area's
+// influence squares and its bucket outlines as the pass left them.
+TEST_F(ModoCombateListoTest, TheGroupsDebugViewShowsTheFightAreaUnderItsSwitch) {
+    for (int i = 0; i < 4; ++i) Miembro("LEGIONARIO", 10.0f, 8.0f + 4.0f * float(i));
+    Enemigo("HACHERO_GERMANO", 18.0f, 12.0f);
+    (void)TicksDePasada();
+    const CAreaCeldas* area = Modo()->DarArea();
+    ASSERT_NE(area, nullptr);
+    const CMapaInfluenciaArea* influencia = area->DarInfluencia();
+    const CCubetasArea* cubetas = area->DarCubetas();
+    ASSERT_TRUE(influencia != nullptr && cubetas != nullptr);
+    ASSERT_TRUE(influencia->EsValido() || cubetas->EsValido()) << "the pass built something";
+    const auto cuadros = [](const CContextoGrabador& contexto) {
+        return contexto.Contar(4, 0x800000ffu) + contexto.Contar(4, 0x80ff0000u) +
+               contexto.Contar(4, 0x801f1f1fu);
+    };
+    const uint32_t visibles = uint32_t{DEPURACION_ACTIVA} | uint32_t{DEPURACION_GRUPOS_IA};
+    for (const uint32_t depuracion : {0u, uint32_t{DEPURACION_GRUPOS_IA}, visibles}) {
+        SCOPED_TRACE(testing::Message() << std::hex << depuracion);
+        modo.depuracion = depuracion;
+        CContextoGrabador contexto;
+        grupo->DebugDraw(&contexto);
+        const bool visible = depuracion == visibles;
+        EXPECT_EQ(cuadros(contexto), visible && influencia->EsValido()
+                                         ? influencia->DarColumnas() * influencia->DarFilas()
+                                         : 0);
+        EXPECT_EQ(contexto.Contar(2, 0xff808080u),
+                  visible && cubetas->EsValido() ? 4 * cubetas->DarColumnas() * cubetas->DarFilas()
+                                                 : 0);
+    }
+    modo.depuracion = 0;
 }
 
 // --- candidates and scores ---

@@ -96,6 +96,34 @@ TEST(LineaComandos, ArgumentosCompuestosSeSeparanIgual) {
     EXPECT_EQ(linea.DarValorOpcionEntero("freqsonido"), 44100);
 }
 
+// The debug bits are read as hexadecimal; anything else leaves the value untouched.
+TEST(LineaComandos, ElValorHexadecimalSoloAceptaDeUnoAOchoDigitos) {
+    const struct {
+        const char* linea;
+        bool valido;
+        uint32_t valor;
+    } casos[] = {
+        {"-depuracion:10400008", true, 0x10400008u},
+        {"-depuracion:0x8", true, 0x8u},
+        {"-DEPURACION:ffffffff", true, 0xffffffffu},
+        {"-depuracion:100000000", false, 0},
+        {"-depuracion:8g", false, 0},
+        {"-depuracion:-8", false, 0},
+        {"-depuracion:0x", false, 0},
+        {"-depuracion:", false, 0},
+        {"-depuracion", false, 0},
+        {"-juego", false, 0},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linea);
+        CLineaComandos linea;
+        linea.Iniciar(caso.linea);
+        uint32_t valor = 0xDEADu;
+        EXPECT_EQ(linea.DarValorOpcionHex("depuracion", &valor), caso.valido);
+        EXPECT_EQ(valor, caso.valido ? caso.valor : 0xDEADu);
+    }
+}
+
 // A double quote inside an argument only toggles the quoting of the text: whether paired or not,
 // it never joins the arguments after it to its item.
 TEST(LineaComandos, ComillaSueltaNoSeLlevaLosArgumentosSiguientes) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/BucleAplicacion.h"
+#include "app/LineaComandos.h"
 #include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/PantallaCarga.h"
@@ -185,6 +186,21 @@ TEST_F(ModoJuegoTest, TheSampleMissionStartsWithItsLoadingDisplayAndTheCameraOnT
     EXPECT_EQ(modo.DarInterfazJuego()->DarCivilizacion(), local);
     EXPECT_EQ(modo.DarCamaraJuego()->DarPuntoSuelo().x, float(local->DarPosicionInicialX()));
     EXPECT_EQ(modo.DarCamaraJuego()->DarPuntoSuelo().z, float(local->DarPosicionInicialZ()));
+}
+
+// "-depuracion:HEX" gives the debug word its bits at the mission start, the master bit with them:
+// the developer views are reachable from the command line.
+TEST_F(ModoJuegoTest, TheCommandLinesDebugBitsAreSetAtTheMissionStart) {
+    CLineaComandos linea;
+    ASSERT_EQ(linea.Iniciar("-juego -depuracion:10400008"), 0);
+    struct TLineaPuesta {
+        CLineaComandos* anterior = DarLineaComandos();
+        explicit TLineaPuesta(CLineaComandos* nueva) { PonerLineaComandos(nueva); }
+        ~TLineaPuesta() { PonerLineaComandos(anterior); }
+    } puesta(&linea);
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    EXPECT_EQ(modo.DarFlagsDebug() & 0x10400008u, 0x10400008u);
 }
 
 // The sample's opening flight looks at the map all along and hands the game camera back over the

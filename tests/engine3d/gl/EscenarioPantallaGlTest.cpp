@@ -14,6 +14,7 @@
 #include "engine3d/effects/GestorEfectos.h"
 #include "engine3d/effects/ListaEfectos.h"
 #include "render/draw/gl/ImagenReferencia.h"
+#include "render/draw/gl/PresentarFotograma.h"
 #include "tests/engine3d/gl/EscenarioGlPrueba.h"
 #include "world/GeneradorParticulas.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
@@ -66,19 +67,9 @@ protected:
     // The prepared frame drawn into the back buffer and presented: its read-back, empty when the
     // device fails.
     prueba::TImagen Presentar() {
-        CRenderContext& contexto = pantalla.contexto;
-        if (pantalla.display.BeginScene() != 0 ||
-            contexto.Activar(true, kColorFondo, true, 1.0f) != 0) {
-            return {};
-        }
-        escenario.Render(&contexto, 0);
-        prueba::TImagen dibujada = prueba::CapturarOpaca(contexto);
-        (void)contexto.Desactivar();
-        if (pantalla.display.EndScene() != 0 ||
-            pantalla.display.Presentar(kPresentarEsperar) != 0) {
-            return {};
-        }
-        return dibujada;
+        return prueba::PresentarFotograma(pantalla, kColorFondo, [this](CRenderContext* contexto) {
+            escenario.Render(contexto, 0);
+        });
     }
     // The frame presented until the screen over the window shows it; the screen's picture.
     testing::AssertionResult EnPantalla(prueba::TImagen* vista) {
