@@ -237,7 +237,7 @@ void CComportamientoTropa::CurarProtegida(const CTropa* protegida) {
     if (tropa->DarUnidadEspecial(UNIDAD_MEDICO) && protegida->TieneUnidadesHeridas() &&
         !(suyo && suyo->TieneObjetivo()) && !control.EstaCurando() &&
         !(cerebro && (cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO) != 0)) {
-        (void)control.CurarTropa(protegida->DarHandle());
+        (void)control.CurarTropa(protegida->DarHandle(), 0);
     }
 }
 

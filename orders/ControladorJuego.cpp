@@ -433,11 +433,10 @@ void MarcarTropas(CTropa* t, const TValoresOrden& v) {
     t->PonerFlags(v.logico ? t->DarFlags() | kEstadoMarcada : t->DarFlags() & ~kEstadoMarcada);
 }
 
+// The troop's own heal order checks that its type heals (the type's second flag word) and runs
+// when the order's first option bit asks it to.
 void CurarTropa(CTropa* t, const TValoresOrden& v) {
-    const TDefUnidad* tipo = t->DarDefUnidad();
-    if (tipo && (tipo->flags & FLAG_PUEDE_CURAR) != 0) {
-        (void)t->DarControl().CurarTropa(v.id);
-    }
+    (void)t->OrdenCurar(v.id, (Opciones(v) & OPCION_CORRER) != 0, 0);
 }
 
 // The executors, by order type. Rows that differ only in the troop call share the walk.

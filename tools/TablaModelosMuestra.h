@@ -52,6 +52,8 @@ inline const std::vector<TModeloMuestra>& Modelos() {
         {"arquero_nubio", EForma::Soldado, 0xFFA08050, {"arco"}},
         {"guardia_faraon", EForma::Soldado, 0xFF4060C0, {"jepesh"}},
         {"general_egipcio", EForma::Soldado, 0xFF6080E0, {"vara"}},
+        // The healer of every people: white cloth and a staff.
+        {"medico", EForma::Soldado, 0xFFE8E4D8, {"vara"}},
         {"equite", EForma::Jinete, 0xFFC02020, {}},
         {"jinete_germano", EForma::Jinete, 0xFF40A040, {}},
         {"jinete_egipcio", EForma::Jinete, 0xFF4060C0, {}},

@@ -292,8 +292,9 @@ public:
     bool Atacar(CEnte* objetivo, bool conAccion);
     // The meadow of the record's value gives the grass cell at its point.
     bool AtacarPradera(const TOrdenTropa& orden);
-    bool CurarTropa(int32_t idTropa);
-    bool KitCuracion(int32_t idTropa);
+    // The healing actions on that troop, starting after the wait in ticks (0: at once).
+    bool CurarTropa(int32_t idTropa, int32_t espera);
+    bool KitCuracion(int32_t idTropa, int32_t espera);
 
     // --- structures, carriers and other troops (ControlTropaEstructuras.cpp) ---
     bool EntrarEstructura(int32_t idEstructura);

@@ -127,21 +127,21 @@ bool CControlTropa::AtacarPradera(const TOrdenTropa& orden) {
     return casilla && Atacar(casilla, orden.bandera != 0);
 }
 
-bool CControlTropa::CurarTropa(int32_t idTropa) {
+bool CControlTropa::CurarTropa(int32_t idTropa, int32_t espera) {
     CTropa* otra = BuscarTropa(idTropa);
     const CComportamientoTropa* suyo = otra ? otra->DarComportamiento() : nullptr;
     if (!otra || (suyo && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_TRABADA) != 0)) {
         return false;
     }
     auto* accion = new (std::nothrow) CAccionCuracionRapida;
-    return accion && Instalar(accion, accion->Iniciar(tropa, otra, 0));
+    return accion && Instalar(accion, accion->Iniciar(tropa, otra, espera));
 }
 
-bool CControlTropa::KitCuracion(int32_t idTropa) {
+bool CControlTropa::KitCuracion(int32_t idTropa, int32_t espera) {
     CTropa* otra = BuscarTropa(idTropa);
     if (!otra) {
         return false;
     }
     auto* accion = new (std::nothrow) CAccionKitCuracionExtra;
-    return accion && Instalar(accion, accion->Iniciar(tropa, otra, 0));
+    return accion && Instalar(accion, accion->Iniciar(tropa, otra, espera));
 }

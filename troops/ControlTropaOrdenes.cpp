@@ -209,7 +209,7 @@ bool CControlTropa::EjecutarCodigo(const TOrdenTropa& orden) {
     case OT_ACTITUD:
         return EjecutarActitud(orden);
     case OT_CURAR_TROPA:
-        return CurarTropa(orden.valor);
+        return CurarTropa(orden.valor, 0);
     case OT_ORIENTAR:
         return EjecutarOrientar(orden);
     default:

@@ -204,9 +204,9 @@ void CTropa::BuscarTropaACurar(const TDefHabilidad* habilidad) {
             continue;
         }
         if (rapida) {
-            (void)control.CurarTropa(d->DarHandle());
+            (void)control.CurarTropa(d->DarHandle(), habilidad->tiempoActivacion);
         } else if ((habilidad->flagsActivacion & FLAG_HABILIDAD_KIT_CURACION_EXTRA) != 0) {
-            (void)control.KitCuracion(d->DarHandle());
+            (void)control.KitCuracion(d->DarHandle(), habilidad->tiempoActivacion);
         }
         return;
     }
@@ -218,7 +218,7 @@ void CTropa::CurarHeridaCercana(const TDefHabilidad* habilidad) {
     const CTropa* herida = PuedeEmpezarCuracion() ? BuscarTropaHeridaCercana(habilidad->rangoMaximo)
                                                   : nullptr;
     if (herida) {
-        (void)control.CurarTropa(herida->DarHandle());
+        (void)control.CurarTropa(herida->DarHandle(), 0);
     }
 }
 
@@ -244,10 +244,10 @@ bool CTropa::OrdenCurar(int32_t id, bool correr, int32_t /*valor*/) {
     }
     PonerCorrer(correr && formacion && (formacion->flags & FLAG_CORRER) != 0);
     LimpiarOrden(true);
-    return control.CurarTropa(id);
+    return control.CurarTropa(id, 0);
 }
 
 bool CTropa::OrdenKitCuracion(int32_t id, bool correr, int32_t /*valor*/) {
     PonerCorrer(correr && formacion && (formacion->flags & FLAG_CORRER) != 0);
-    return control.KitCuracion(id);
+    return control.KitCuracion(id, 0);
 }

@@ -9,7 +9,11 @@
 #include "orders/BufferMensaje.h"
 #include "orders/ControladorJuego.h"
 #include "orders/Diplomacia.h"
+#include "combat/actions/AccionHabilidadBase.h"
 #include "combat/actions/FabricaAcciones.h"
+#include "defs/DefHabilidad.h"
+#include "defs/LecturaDefiniciones.h"
+#include "world/NombresInternos.h"
 #include "map/PlanificadorGrupos.h"
 #include "orders/IGrabadorOrdenes.h"
 #include "tests/world/ModoJuegoPrueba.h"
@@ -284,6 +288,41 @@ TEST_F(InterfazRedTest, AnAttackActsOnTroopEntriesAndNotOnASoldiersTroop) {
         t->PonerCivilizacion(nullptr);
     }
     TerminarDiplomacia();
+}
+
+// A heal order from a peer heals only with a type that heals: the heal flag is a bit of the
+// type's second flag word, and the same bit of the first word is the charge.
+TEST_F(InterfazRedTest, APeersHealOrderStartsHealingOnlyForATypeThatHeals) {
+    auto* curacion = CrearDefinicion<TDefHabilidad>();
+    curacion->nombre = InternarNombre("CURACION_RAPIDA");
+    ASSERT_EQ(RegistrarDefHabilidad(curacion), 0);
+    struct Caso {
+        const char* nombre;
+        uint32_t flags;
+        uint32_t flags2;
+        bool cura;
+    };
+    const Caso casos[] = {
+        {"a healer", 0, FLAG_PUEDE_CURAR, true},
+        {"a troop that charges", FLAG_PUEDE_EMBESTIR, 0, false},
+    };
+    const uint32_t flagsTipo = soldado->flags;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        soldado->flags = flagsTipo | caso.flags;
+        soldado->flags2 = caso.flags2;
+        CTropa* sanadora = Tropa(1, &filas, 3.0f, 3.0f);
+        CTropa* herida = Tropa(3, &filas, 16.0f, 16.0f);
+        herida->DarUnidades().DarCabeza()->elemento->PonerVida(1);
+        buffer.End();
+        TValoresOrden valores;
+        valores.id = herida->DarHandle();
+        Escribir(ORDEN_CURAR_TROPA, &valores, {{sanadora->DarHandle(), ENTRADA_TROPA}});
+        EXPECT_TRUE(Ejecutar());
+        EXPECT_EQ(sanadora->DarControl().DarTipoAccion() == ACCION_CURACION_RAPIDA, caso.cura);
+    }
+    soldado->flags = flagsTipo;
+    soldado->flags2 = 0;
 }
 
 TEST_F(InterfazRedTest, AHeldInterfaceCommandsOnlyItsPlayersTroops) {

@@ -2,6 +2,8 @@
 // regeneration a medic's range gives.
 #include <gtest/gtest.h>
 
+#include "combat/actions/Accion.h"
+#include "combat/actions/AccionHabilidadBase.h"
 #include "defs/DefHabilidad.h"
 #include "defs/Definiciones.h"
 #include "map/MapaLogico.h"
@@ -160,6 +162,30 @@ TEST_F(AutomaticasTropaTest, AHealerHoldingAPointNeverStartsAHeal) {
     medico->UsarHabilidadesAutomaticas();
     EXPECT_FALSE(medico->DarControl().EstaCurando());
     EXPECT_EQ(medico->DarControl().DarAccion(), nullptr);
+}
+
+TEST_F(AutomaticasTropaTest, AHealerThatFindsAWoundedTroopSetsOutAfterTheActivationTime) {
+    TDefHabilidad* cura =
+        Habilidad("CURACION_RAPIDA", FLAG_EJECUCION_AUTOMATICA, FLAG_HABILIDAD_CURACION_RAPIDA);
+    cura->rangoMaximo = 9.0f;
+    CCivilizacion* propia = Civilizacion(0, true);
+    CTropa* herida = TropaDe(propia, 17.0f, 10.0f);
+    herida->DarUnidad(0)->PonerVida(4);
+    struct Caso {
+        int32_t activacion;
+        int32_t paso;
+    };
+    // The step of the healing action: 0 waits, 1 walks to the troop.
+    for (const Caso caso : {Caso{45, 0}, Caso{0, 1}}) {
+        SCOPED_TRACE(caso.activacion);
+        cura->tiempoActivacion = caso.activacion;
+        CTropa* medico = TropaDe(propia, 10.0f, 10.0f);
+        medico->BuscarTropaACurar(cura);
+        const CAccion* accion = medico->DarControl().DarAccion();
+        ASSERT_NE(accion, nullptr);
+        EXPECT_EQ(accion->DarTipo(), ACCION_CURACION_RAPIDA);
+        EXPECT_EQ(accion->DarPaso(), caso.paso);
+    }
 }
 
 TEST_F(AutomaticasTropaTest, AHealingKitOrderRunsOnlyInARunningFormation) {

@@ -1,6 +1,6 @@
-// La batalla del vado: legionarios, sagitarios, el centurion y una catapulta contra guerreros
-// galos, hacheros germanos, arqueros y su jefe, en campo abierto a ambos lados del vado, junto a
-// la aldea de la orilla este. Las ordenes que los lanzan unos contra otros estan grabadas en
+// La batalla del vado: legionarios, sagitarios, el centurion, una catapulta y un medico contra
+// guerreros galos, hacheros germanos, arqueros y su jefe, en campo abierto a ambos lados del vado,
+// junto a la aldea de la orilla este. Las ordenes que los lanzan unos contra otros estan grabadas en
 // Vado.sec (la escribe tools/generar_batalla); el script acaba la partida cuando un bando cae.
 {
 	*ESCENARIO
@@ -77,6 +77,17 @@
 			*ORIENTACION 1.57
 			*UNIDADES 1
 			*FORMACION EXPLORADOR_GERMANO_DEFAULT
+		}
+		// El medico espera detras de los sagitarios, a tiro de los arqueros galos: cura por su
+		// cuenta a los heridos que tiene cerca, y va a curar a quien el jugador le mande.
+		*TROPA
+		{
+			*TIPO MEDICO
+			*NOMBRE "Medico"
+			*POSICION 14.5 0 34.5
+			*ORIENTACION 1.57
+			*UNIDADES 1
+			*FORMACION MEDICO_ROMANO_DEFAULT
 		}
 	}
 
