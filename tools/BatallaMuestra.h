@@ -7,6 +7,7 @@
 //
 // Header only, so the generator program, the tests and the benchmarks share it.
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <string>
@@ -131,7 +132,9 @@ public:
         CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
         for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo;
              nodo = nodo->siguiente) {
-            if (std::string(nodo->elemento->DarNombre()) == nombre) {
+            // A familiar's troop (the scout's wolf) has no name.
+            const char* nombreTropa = nodo->elemento->DarNombre();
+            if (nombreTropa && std::strcmp(nombreTropa, nombre) == 0) {
                 return nodo->elemento;
             }
         }

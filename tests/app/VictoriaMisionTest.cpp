@@ -86,8 +86,9 @@ void Reproducir(CModoAplicacionJuego& modo, const char* secuencia) {
 using VictoriaMisionTest = GrabadorTest;
 
 // What a player does once the opening scene hands the interface back: the catapult at the gate and
-// the cohort to wait before it, out of reach of the walls' archers; when the gate is down, the
-// cohort into the yard.
+// the cohort to wait between it and the gate, out of reach of the walls' archers, where it meets
+// the axemen who sally from the gate at the catapult; when the gate is down, the cohort into the
+// yard.
 // The game is recorded and saved at the victory, and its replay through the game mode wins at the
 // same tick.
 TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItAgain) {
@@ -106,7 +107,7 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
             gestor.DarOrdenAtacar(idPuerta, 0, s);
         }));
         ASSERT_TRUE(Ordenar(modo, "PrimeraCohorte", [](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenMoverTropas({36.0f, 40.0f}, 0, -1, 0.0f, -1.0f, s);
+            g.DarOrdenMoverTropas({30.0f, 36.0f}, 0, -1, 0.0f, -1.0f, s);
         }));
         bool alPatio = false;
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
