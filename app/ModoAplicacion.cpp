@@ -188,15 +188,15 @@ void AvisarCargaModo() {
     }
 }
 
-void PedirPartidaCargar(const char* nombre) {
+void PedirCargarPartida(const char* nombre) {
     CopiarNombre(g_partidaPendiente, nombre);
 }
 
-void PedirSecuenciaCargar(const char* nombre) {
+void PedirReproducirSecuencia(const char* nombre) {
     CopiarNombre(g_secuenciaPendiente, nombre);
 }
 
-void PedirSecuenciaSINCargar(const char* nombre) {
+void PedirReproducirSecuenciaAlt(const char* nombre) {
     CopiarNombre(g_secuenciaAltPendiente, nombre);
 }
 

@@ -38,9 +38,9 @@ void AvisarCargaModo();
 // What the front-end load menus leave for the next entry into the game mode: a saved game to
 // load, a sequence to play, a sequence to play with the plain menu variant. Empty: none.
 constexpr int kLongNombrePeticion = 256;
-void PedirPartidaCargar(const char* nombre);
-void PedirSecuenciaCargar(const char* nombre);
-void PedirSecuenciaSINCargar(const char* nombre);
+void PedirCargarPartida(const char* nombre);
+void PedirReproducirSecuencia(const char* nombre);
+void PedirReproducirSecuenciaAlt(const char* nombre);
 const char* DarPartidaPendiente();
 const char* DarSecuenciaPendiente();
 const char* DarSecuenciaAltPendiente();

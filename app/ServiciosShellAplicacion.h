@@ -50,9 +50,9 @@ public:
     bool HayJuego() const override;
     void PonerPeticionJuego(int32_t tipo, const char* fichero, int32_t valor) override;
     void AplicarFlagsMotor(uint32_t cambiados) override;
-    void PedirPartidaCargar(const char* ruta) override;
-    void PedirSecuenciaCargar(const char* ruta) override;
-    void PedirSecuenciaSINCargar(const char* ruta) override;
+    void PedirCargarPartida(const char* ruta) override;
+    void PedirReproducirSecuencia(const char* ruta) override;
+    void PedirReproducirSecuenciaAlt(const char* ruta) override;
 
     // Whether the program came back to the front since the last call; the flag is dropped.
     bool TomarReactivacion();

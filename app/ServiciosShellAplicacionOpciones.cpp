@@ -95,14 +95,14 @@ void CServiciosShellAplicacion::AplicarFlagsMotor(uint32_t cambiados) {
     }
 }
 
-void CServiciosShellAplicacion::PedirPartidaCargar(const char* ruta) {
-    ::PedirPartidaCargar(ruta);
+void CServiciosShellAplicacion::PedirCargarPartida(const char* ruta) {
+    ::PedirCargarPartida(ruta);
 }
 
-void CServiciosShellAplicacion::PedirSecuenciaCargar(const char* ruta) {
-    ::PedirSecuenciaCargar(ruta);
+void CServiciosShellAplicacion::PedirReproducirSecuencia(const char* ruta) {
+    ::PedirReproducirSecuencia(ruta);
 }
 
-void CServiciosShellAplicacion::PedirSecuenciaSINCargar(const char* ruta) {
-    ::PedirSecuenciaSINCargar(ruta);
+void CServiciosShellAplicacion::PedirReproducirSecuenciaAlt(const char* ruta) {
+    ::PedirReproducirSecuenciaAlt(ruta);
 }

@@ -8,7 +8,7 @@ int32_t CMenuCargarPartida::LeerCabecera(const char* fichero, TCabeceraPartida* 
 
 int32_t CMenuCargarPartida::CargarPartida(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
-    shell->PedirPartidaCargar(ruta);
+    shell->PedirCargarPartida(ruta);
     shell->CambiarModoAplicacion(1);
     DarConfiguracion()->TipoPartida = kPartidaMision;
     return 0;

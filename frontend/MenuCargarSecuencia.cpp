@@ -12,7 +12,7 @@ int32_t CMenuCargarSecuencia::LeerCabecera(const char* fichero, TCabeceraPartida
 
 int32_t CMenuCargarSecuencia::CargarSecuencia(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
-    shell->PedirSecuenciaCargar(ruta);
+    shell->PedirReproducirSecuencia(ruta);
     shell->CambiarModoAplicacion(1);
     DarConfiguracion()->TipoPartida = kTipoPartidaSecuencia;
     return 0;

@@ -8,7 +8,7 @@ int32_t CMenuCargarSecuenciaSIN::LeerCabecera(const char* fichero, TCabeceraPart
 
 int32_t CMenuCargarSecuenciaSIN::CargarSecuencia(const char* ruta) {
     IServiciosShell* shell = DarServiciosShell();
-    shell->PedirSecuenciaSINCargar(ruta);
+    shell->PedirReproducirSecuenciaAlt(ruta);
     shell->CambiarModoAplicacion(1);
     DarConfiguracion()->TipoPartida = kTipoPartidaSecuencia;
     return 0;

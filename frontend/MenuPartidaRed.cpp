@@ -543,7 +543,7 @@ void CMenuPartidaRed::Empezar() {
                         config->numJugadoresPartida);
         static_cast<void>(red->Enviar(kIdTodos, &buffer, true));
     }
-    static_cast<void>(CerrarEntradaSesion(true));
+    static_cast<void>(PonerSesionCerrada(true));
 }
 
 int32_t CMenuPartidaRed::LeerPartida(int32_t emisor, CBufferMensaje* buffer) {

@@ -124,9 +124,9 @@ public:
     // Nothing without a game.
     virtual void AplicarFlagsMotor(uint32_t /*cambiados*/) {}
     // What the next game opens: a saved game, a ".zzs" sequence, a ".sec" sequence.
-    virtual void PedirPartidaCargar(const char* /*ruta*/) {}
-    virtual void PedirSecuenciaCargar(const char* /*ruta*/) {}
-    virtual void PedirSecuenciaSINCargar(const char* /*ruta*/) {}
+    virtual void PedirCargarPartida(const char* /*ruta*/) {}
+    virtual void PedirReproducirSecuencia(const char* /*ruta*/) {}
+    virtual void PedirReproducirSecuenciaAlt(const char* /*ruta*/) {}
 };
 
 // Plugs the shell's services in (null: the neutral ones again).

@@ -161,8 +161,9 @@ void DarIPLocal() {
     }
 }
 
-// The local player and its entry in the players; false when out of memory.
-bool PonerJugadorLocal(int32_t id, const char16_t* nombre) {
+// The transport makes the player together with the session; this keeps it as the local player
+// with its entry in the players. False when out of memory.
+bool CrearJugadorLocal(int32_t id, const char16_t* nombre) {
     g_red.jugadorLocal.id = id;
     CopiarNombre(g_red.jugadorLocal.nombre, nombre);
     g_red.hayJugadorLocal = true;
@@ -176,7 +177,7 @@ void MarcarAplicacion(TSesionRed& sesion) {
     sesion.version = kVersionAplicacion;
 }
 
-void QuitarJugadorLocal() {
+void DestruirJugadorLocal() {
     g_red.jugadorLocal = TJugadorRed{};
     g_red.hayJugadorLocal = false;
 }
@@ -495,7 +496,7 @@ int32_t CrearSesion(const char16_t* nombreSesion, const char16_t* nombreJugador,
     if (!g_red.transporte || g_red.enSesion) {
         return 1;
     }
-    QuitarJugadorLocal();
+    DestruirJugadorLocal();
     TSesionRed sesion;
     CopiarNombre(sesion.nombre, nombreSesion);
     sesion.flags = kFlagsSesion;
@@ -509,7 +510,7 @@ int32_t CrearSesion(const char16_t* nombreSesion, const char16_t* nombreJugador,
     g_red.sesion = sesion;
     g_red.enSesion = true;
     g_red.host = true;
-    if (!PonerJugadorLocal(id, nombreJugador) ||
+    if (!CrearJugadorLocal(id, nombreJugador) ||
         !Anyadir(g_red.sesiones, TRegistroSesion{0, sesion})) {
         CerrarSesionRed();
         return 1;
@@ -522,7 +523,7 @@ int32_t UnirseASesion(const char16_t* nombreJugador, int32_t indice) {
     if (!registro || !g_red.transporte || g_red.enSesion) {
         return 1;
     }
-    QuitarJugadorLocal();
+    DestruirJugadorLocal();
     TSesionRed sesion = registro->descripcion;
     MarcarAplicacion(sesion);
     int32_t id = 0;
@@ -531,7 +532,7 @@ int32_t UnirseASesion(const char16_t* nombreJugador, int32_t indice) {
     }
     g_red.sesion = sesion;
     g_red.enSesion = true;
-    if (!PonerJugadorLocal(id, nombreJugador) || EnumerarJugadores() != 0) {
+    if (!CrearJugadorLocal(id, nombreJugador) || EnumerarJugadores() != 0) {
         CerrarSesionRed();
         return 1;
     }
@@ -543,7 +544,7 @@ void CerrarSesionRed() {
         return;
     }
     g_red.transporte->CerrarSesion();
-    QuitarJugadorLocal();
+    DestruirJugadorLocal();
     g_red.jugadores.End();
     g_red.perdidos.End();
     g_red.sesion = TSesionRed{};
@@ -551,7 +552,7 @@ void CerrarSesionRed() {
     g_red.host = false;
 }
 
-bool CerrarEntradaSesion(bool cerrada) {
+bool PonerSesionCerrada(bool cerrada) {
     if (!g_red.enSesion) {
         return true;
     }

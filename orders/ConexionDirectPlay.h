@@ -106,7 +106,7 @@ bool SesionCerrada(int32_t indice);
 [[nodiscard]] int32_t UnirseASesion(const char16_t* nombreJugador, int32_t indice);
 void CerrarSesionRed();
 // Closes the session to newcomers (true) or opens it again; true when that fails.
-bool CerrarEntradaSesion(bool cerrada);
+bool PonerSesionCerrada(bool cerrada);
 
 // Players.
 void CambiarNombreJugador(const char16_t* nombre);

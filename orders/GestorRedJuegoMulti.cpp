@@ -266,7 +266,7 @@ CInterfazRed* CGestorRedJuegoMulti::BuscarInterfazPorNombre(const char16_t* nomb
 // --- the start handshake ---
 
 int32_t CGestorRedJuegoMulti::AnunciarServidor() {
-    (void)CerrarEntradaSesion(true);
+    (void)PonerSesionCerrada(true);
     EnviarTipo(kIdTodos, MSG_ANUNCIO_SERVIDOR);
     servidor = DarIdJugadorLocal();
     const int32_t resultado = red ? red->CargarMisionRed() : 0;

@@ -39,7 +39,22 @@ int CEntornoScriptJuego::Init(CMundo* nuevoMundo) {
     PonerMundo(nuevoMundo);
     vinculado = true;
     numTacticasCargadas = 0;
+    tacticasCargadas.clear();
     return resultado;
+}
+
+void CEntornoScriptJuego::AnyadirTacticaCargada(CTactica* tactica) {
+    tacticasCargadas.push_back(tactica);
+    numTacticasCargadas++;
+}
+
+CTactica* CEntornoScriptJuego::BuscarTacticaCargada(int32_t id) const {
+    for (CTactica* tactica : tacticasCargadas) {
+        if (tactica && tactica->DarEtiqueta() == id) {
+            return tactica;
+        }
+    }
+    return nullptr;
 }
 
 void CEntornoScriptJuego::End() {
@@ -49,6 +64,7 @@ void CEntornoScriptJuego::End() {
             delete handle;
         }
     }
+    tacticasCargadas.clear();
     CEntornoScript::End();
 }
 

@@ -84,6 +84,11 @@ public:
     bool EstaVinculado() const { return vinculado; }
     CMundo* DarMundo() const { return mundoScript.DarMundo(); }
     int32_t DarNumTacticasCargadas() const { return numTacticasCargadas; }
+    // Tactics that handles re-created while a saved game loaded, kept (not owned) so that
+    // a later lookup by tag finds them; Init and End empty the list.
+    void AnyadirTacticaCargada(CTactica* tactica);
+    // The first loaded tactic whose tag equals the key, else null.
+    CTactica* BuscarTacticaCargada(int32_t id) const;
 
 private:
     void PonerMundo(CMundo* nuevo);
@@ -92,7 +97,7 @@ private:
 
     bool vinculado = false;
     CMundoScriptJuego mundoScript;
-    // Carried by saved games as read; nothing counts into it, as it is read after the handles
-    // whose tactics it once counted.
+    // Raised by AnyadirTacticaCargada and carried by saved games as read.
     int32_t numTacticasCargadas = 0;
+    std::vector<CTactica*> tacticasCargadas;
 };

@@ -216,14 +216,14 @@ void CAndamio::ColocarModelo(const char* geometriaInicial) {
     const TDefVisual* visual = DarDefVisual();
     const float offset[2] = {visual ? visual->offset[0] : 0.0f, visual ? visual->offset[1] : 0.0f};
     if (objetivoEstructura && objetivoEstructura->idSombra != -1) {
-        grafico->PonerSombra(objetivoEstructura->idSombra);
-        grafico->PonerTamanyoSombra(objetivoEstructura->anchoSombra,
+        grafico->PonerTipoSombra(objetivoEstructura->idSombra);
+        grafico->PonerTamanoSombra(objetivoEstructura->anchoSombra,
                                     objetivoEstructura->altoSombra);
         grafico->PonerDesplazamientoSombra(objetivoEstructura->desplSombra[0] + offset[0],
                                            objetivoEstructura->desplSombra[2] + offset[1]);
     } else if (objetivoMaquina) {
-        grafico->PonerSombra(objetivoMaquina->idSombra + 1);
-        grafico->PonerTamanyoSombra(objetivoMaquina->anchoSombra, objetivoMaquina->altoSombra);
+        grafico->PonerTipoSombra(objetivoMaquina->idSombra + 1);
+        grafico->PonerTamanoSombra(objetivoMaquina->anchoSombra, objetivoMaquina->altoSombra);
         grafico->PonerDesplazamientoSombra(offset[0], offset[1]);
     }
     grafico->PonerResaltado((DarPresentacion() & kPresentacionResaltada) != 0);

@@ -385,7 +385,7 @@ int CEstructura::SerializarGrafico(CArchivo* archivo) {
                           modelo.DarFrameActual(),
                           grafico ? grafico->DarAnimacionCopia() : modelo.DarAnimacionActual(),
                           grafico ? grafico->DarFrameCopia() : modelo.DarFrameActual(),
-                          grafico ? grafico->DarSombra()
+                          grafico ? grafico->DarTipoSombra()
                                   : (definicion ? definicion->idSombra : -1)};
     paso.Byte(&mostrado);
     for (int32_t& valor : valores) {
@@ -418,9 +418,9 @@ void CEstructura::RestaurarGrafico(const int32_t (&valores)[7]) {
             PintarSombra(*sombra);
         }
     }
-    grafico->PonerSombra(valores[6]);
+    grafico->PonerTipoSombra(valores[6]);
     if (definicion) {
-        grafico->PonerTamanyoSombra(definicion->anchoSombra, definicion->altoSombra);
+        grafico->PonerTamanoSombra(definicion->anchoSombra, definicion->altoSombra);
         grafico->PonerDesplazamientoSombra(definicion->desplSombra[0] + offsetVisual[0],
                                            definicion->desplSombra[2] + offsetVisual[1]);
     }

@@ -110,8 +110,8 @@ void CEstructura::PrepararModelo() {
     grafico->PonerTransformacion(OrientacionDeModelo(), colocacion);
     grafico->Sincronizar();
     if (definicion && definicion->idSombra != -1) {
-        grafico->PonerSombra(definicion->idSombra);
-        grafico->PonerTamanyoSombra(definicion->anchoSombra, definicion->altoSombra);
+        grafico->PonerTipoSombra(definicion->idSombra);
+        grafico->PonerTamanoSombra(definicion->anchoSombra, definicion->altoSombra);
         grafico->PonerDesplazamientoSombra(definicion->desplSombra[0] + offsetVisual[0],
                                            definicion->desplSombra[2] + offsetVisual[1]);
     }

@@ -199,6 +199,8 @@ public:
     bool EstaLibre() const;
     // An entering action (16) in progress, into the structure of that id unless it is -1.
     bool DarAccionEntrar(int32_t idEstructura = -1) const;
+    // The structure id of the entering action (16) in progress, else -1.
+    int32_t DarIdEntrada() const;
     // A boarding action (17) in progress.
     bool EstaEmbarcando() const { return DarTipoAccion() == kAccionUnirMaquina; }
     bool EstaConstruyendo() const { return DarTipoAccion() == kAccionConstruir; }

@@ -671,8 +671,14 @@ bool CControlTropa::DarAccionEntrar(int32_t idEstructura) const {
     if (DarTipoAccion() != kAccionEntrar) {
         return false;
     }
-    const auto* entrar = dynamic_cast<const CAccionEntrarEstructura*>(pAccion);
-    return idEstructura == -1 || (entrar && entrar->DarIdEstructura() == idEstructura);
+    return idEstructura == -1 || DarIdEntrada() == idEstructura;
+}
+
+int32_t CControlTropa::DarIdEntrada() const {
+    const auto* entrar = DarTipoAccion() == kAccionEntrar
+                             ? dynamic_cast<const CAccionEntrarEstructura*>(pAccion)
+                             : nullptr;
+    return entrar ? entrar->DarIdEstructura() : -1;
 }
 
 bool CControlTropa::AccionIniciada() const {

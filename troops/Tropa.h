@@ -714,6 +714,8 @@ public:
     // name is the carrier owner's name (its troop type, else its structure definition); the
     // default weapon when there is none.
     void DarArmaContenedor(TDefArma* salida) const;
+    // The *RANGO_MAX of that weapon.
+    float DarAlcanceArmaContenedor() const;
     // The race's weapon for the carrier the troop deals with; null when none.
     const TDefArma* DarDefArmaContenedor() const;
     // The troop's machine can assault, or its type has FLAG_PUEDE_ASALTAR.

@@ -173,6 +173,12 @@ void CTropa::DarArmaContenedor(TDefArma* salida) const {
     CopiarArma(salida, DarDefArmaContenedor());
 }
 
+float CTropa::DarAlcanceArmaContenedor() const {
+    TDefArma arma;
+    DarArmaContenedor(&arma);
+    return arma.rangoMax;
+}
+
 const TDefArma* CTropa::DarDefArmaContenedor() const {
     const COcupacion* contenedor = DarContenedorObjetivo();
     const CTropa* duenya = contenedor ? contenedor->DarDuenyaTropa() : nullptr;

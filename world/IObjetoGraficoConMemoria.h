@@ -50,9 +50,9 @@ public:
     virtual void PonerFrame(int32_t /*frame*/) {}
     virtual void PonerResaltado(bool /*resaltado*/) {}
     // The blob shadow under the model: its texture (-1 none), size and offset.
-    virtual void PonerSombra(int32_t /*textura*/) {}
-    virtual int32_t DarSombra() const { return -1; }
-    virtual void PonerTamanyoSombra(float /*ancho*/, float /*alto*/) {}
+    virtual void PonerTipoSombra(int32_t /*tipo*/) {}
+    virtual int32_t DarTipoSombra() const { return -1; }
+    virtual void PonerTamanoSombra(float /*ancho*/, float /*alto*/) {}
     virtual void PonerDesplazamientoSombra(float /*x*/, float /*z*/) {}
     // Every mesh of the model takes that texture variant.
     virtual void PonerVarianteTextura(int32_t /*variante*/) {}

@@ -120,13 +120,20 @@ void CObjetoGraficoConMemoria::AvanzarAnimacion(int32_t tiempo) {
     vivo->ActualizarAnimacion(uint32_t(tiempo));
 }
 
-void CObjetoGraficoConMemoria::PonerSombra(int32_t tipo) {
+void CObjetoGraficoConMemoria::PonerTipoSombra(int32_t tipo) {
     // The second kind is the one a shadow switched back on takes.
     vivo->PonerSombras(tipo, tipo);
     copia->PonerSombras(tipo, tipo);
 }
 
-void CObjetoGraficoConMemoria::PonerTamanyoSombra(float ancho, float alto) {
+void CObjetoGraficoConMemoria::PonerSombra(bool activa) {
+    for (CObjetoGrafico* objeto : {vivo.get(), copia.get()}) {
+        const int32_t guardado = objeto->DarSegundoTipoSombra();
+        objeto->PonerSombras(activa ? guardado : -1, guardado);
+    }
+}
+
+void CObjetoGraficoConMemoria::PonerTamanoSombra(float ancho, float alto) {
     vivo->PonerTamanyoSombra(ancho, alto);
     copia->PonerTamanyoSombra(ancho, alto);
 }

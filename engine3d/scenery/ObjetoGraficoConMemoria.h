@@ -42,6 +42,9 @@ public:
     void PonerReferenciaDibujo(uint8_t* referencia) { referenciaDibujo = referencia; }
     void MarcarDibujado() const;
     bool DarResaltado() const { return resaltado; }
+    // Switches the shadow of both objects off (-1) or back to the kind last set.
+    void PonerSombra(bool activa);
+    int32_t DarTipoSombraGuardado() const { return vivo->DarSegundoTipoSombra(); }
 
     // --- IObjetoGraficoConMemoria ---
     void PonerVisible(bool visible) override;
@@ -63,9 +66,9 @@ public:
     void PonerFrame(int32_t frame) override { vivo->PonerFrame(frame); }
     // Kept only: highlighting changes no drawing.
     void PonerResaltado(bool nuevo) override { resaltado = nuevo; }
-    void PonerSombra(int32_t tipo) override;
-    int32_t DarSombra() const override { return vivo->DarTipoSombra(); }
-    void PonerTamanyoSombra(float ancho, float alto) override;
+    void PonerTipoSombra(int32_t tipo) override;
+    int32_t DarTipoSombra() const override { return vivo->DarTipoSombra(); }
+    void PonerTamanoSombra(float ancho, float alto) override;
     void PonerDesplazamientoSombra(float x, float z) override;
     void PonerVarianteTextura(int32_t variante) override;
     void Sincronizar() override { Colocar(false); }

@@ -102,8 +102,8 @@ TEST_F(CambioModo, PeticionDuranteElCambioEsperaAlSiguiente) {
 // carries out: a sequence whose camera path cannot be read is dropped; a saved game that is not
 // there waits.
 TEST_F(CambioModo, SecuenciaGanaAPartidaQueQuedaPendiente) {
-    PedirPartidaCargar("Partida1");
-    PedirSecuenciaCargar("Secuencia1");
+    PedirCargarPartida("Partida1");
+    PedirReproducirSecuencia("Secuencia1");
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     ASSERT_NE(Juego(), nullptr);
@@ -123,8 +123,8 @@ TEST_F(CambioModo, SecuenciaGanaAPartidaQueQuedaPendiente) {
 }
 
 TEST_F(CambioModo, SecuenciaAltAntesQuePartida) {
-    PedirPartidaCargar("Partida1");
-    PedirSecuenciaSINCargar("Secuencia2");
+    PedirCargarPartida("Partida1");
+    PedirReproducirSecuenciaAlt("Secuencia2");
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
     ASSERT_NE(Juego(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(CambioModo, SinPeticionesEmpiezaLaMision) {
 }
 
 TEST_F(CambioModo, InitDelJuegoFallidoVuelveAlMenu) {
-    PedirSecuenciaCargar("Secuencia1");
+    PedirReproducirSecuencia("Secuencia1");
     servicios_->crearModoJuego = CModoJuegoQueFalla::Crear;
     CambiarModoAplicacion(kModoJuego);
     RealizarCambioModo();
@@ -209,9 +209,9 @@ TEST_F(CambioModo, TipoDesconocidoNoCreaModo) {
 
 TEST(PeticionesPendientes, NombreLargoSeCorta) {
     const std::string largo(300, 'p');
-    PedirPartidaCargar(largo.c_str());
+    PedirCargarPartida(largo.c_str());
     EXPECT_EQ(std::string(DarPartidaPendiente()), std::string(kLongNombrePeticion - 1, 'p'));
-    PedirPartidaCargar(nullptr);
+    PedirCargarPartida(nullptr);
     EXPECT_EQ(std::string(DarPartidaPendiente()).size(), size_t(kLongNombrePeticion - 1));
     VaciarPeticionesPendientes();
 }

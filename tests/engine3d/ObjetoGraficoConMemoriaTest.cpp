@@ -108,6 +108,20 @@ TEST_F(ObjetoGraficoConMemoriaTest, AnUnseenObjectIsDrawnLitSoTheHalfGreyAmbient
     }
 }
 
+TEST_F(ObjetoGraficoConMemoriaTest, AShadowSwitchedOffComesBackWithTheKindLastSet) {
+    ASSERT_TRUE(objeto->IsRecordado()) << "the copy is the one shown";
+    objeto->PonerTipoSombra(7);
+    EXPECT_EQ(objeto->DarTipoSombra(), 7);
+    EXPECT_EQ(objeto->DarTipoSombraGuardado(), 7);
+    objeto->PonerSombra(false);
+    EXPECT_EQ(objeto->DarTipoSombra(), -1);
+    EXPECT_EQ(objeto->DarMostrado()->DarTipoSombra(), -1);
+    EXPECT_EQ(objeto->DarTipoSombraGuardado(), 7) << "the kind is kept while off";
+    objeto->PonerSombra(true);
+    EXPECT_EQ(objeto->DarTipoSombra(), 7);
+    EXPECT_EQ(objeto->DarMostrado()->DarTipoSombra(), 7);
+}
+
 TEST_F(ObjetoGraficoConMemoriaTest, AReleasedIdFindsNothing) {
     const int32_t id = escenario.CrearObjetoConMemoria(".\\OBJMAPA\\", "casa", false);
     escenario.LiberarObjetoConMemoria(id);

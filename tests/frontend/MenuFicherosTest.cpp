@@ -28,8 +28,8 @@ namespace {
 
 class CShellFicheros : public CShellPrueba {
 public:
-    void PedirPartidaCargar(const char* ruta) override { partidas.emplace_back(ruta); }
-    void PedirSecuenciaCargar(const char* ruta) override { secuencias.emplace_back(ruta); }
+    void PedirCargarPartida(const char* ruta) override { partidas.emplace_back(ruta); }
+    void PedirReproducirSecuencia(const char* ruta) override { secuencias.emplace_back(ruta); }
     std::vector<std::string> partidas;
     std::vector<std::string> secuencias;
 };

@@ -267,14 +267,14 @@ TEST_F(ConexionDirectPlayTest, CreatingASessionMakesThisMachineItsHost) {
 }
 
 TEST_F(ConexionDirectPlayTest, ClosingTheSessionToNewcomersGoesThroughTheTransport) {
-    EXPECT_TRUE(CerrarEntradaSesion(true));  // no session yet
+    EXPECT_TRUE(PonerSesionCerrada(true));  // no session yet
     Anfitrion();
-    EXPECT_FALSE(CerrarEntradaSesion(true));
+    EXPECT_FALSE(PonerSesionCerrada(true));
     EXPECT_EQ(Transporte().sesion.flags, kFlagsSesion | kSesionUnionDesactivada);
-    EXPECT_FALSE(CerrarEntradaSesion(false));
+    EXPECT_FALSE(PonerSesionCerrada(false));
     EXPECT_EQ(Transporte().sesion.flags, kFlagsSesion);
     Transporte().resultadoSesion = 1;
-    EXPECT_TRUE(CerrarEntradaSesion(true));
+    EXPECT_TRUE(PonerSesionCerrada(true));
     EXPECT_EQ(Transporte().sesion.flags, kFlagsSesion);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/tactics/Tactica.h"
 #include "base/Archivo.h"
 #include "base/SistemaFicheros.h"
 #include "script/Compilador.h"
@@ -251,6 +252,29 @@ TEST_F(GuardadoEntornoJuegoTest, ACutRecordFailsToLoad) {
     CEntornoScriptJuego despues;
     EXPECT_NE(Cargar(&despues, &contexto), 0);
     EXPECT_FALSE(despues.EstaVinculado());
+}
+
+TEST_F(GuardadoEntornoJuegoTest, LoadedTacticsAreFoundByTagCountedAndSavedUntilTheNextInit) {
+    CEntornoScriptJuego entorno;
+    ASSERT_EQ(entorno.Init(nullptr), 0);
+    std::unique_ptr<CTactica> primera(CrearTacticaPorTipo(TACTICA_RECLUTAR_TROPAS));
+    std::unique_ptr<CTactica> segunda(CrearTacticaPorTipo(TACTICA_HUIR));
+    ASSERT_TRUE(primera && segunda);
+    EXPECT_EQ(entorno.BuscarTacticaCargada(primera->DarEtiqueta()), nullptr);
+
+    entorno.AnyadirTacticaCargada(primera.get());
+    entorno.AnyadirTacticaCargada(segunda.get());
+    // Both carry the fresh tag: the first one added answers.
+    EXPECT_EQ(entorno.BuscarTacticaCargada(primera->DarEtiqueta()), primera.get());
+    EXPECT_EQ(entorno.BuscarTacticaCargada(primera->DarEtiqueta() + 7), nullptr);
+    EXPECT_EQ(entorno.DarNumTacticasCargadas(), 2);
+    const prueba::TBytesArchivo bytes = Guardar(&entorno);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 4, bytes.end()), (std::vector<uint8_t>{2, 0, 0, 0}));
+
+    ASSERT_EQ(entorno.Init(nullptr), 0);
+    EXPECT_EQ(entorno.BuscarTacticaCargada(primera->DarEtiqueta()), nullptr);
+    EXPECT_EQ(entorno.DarNumTacticasCargadas(), 0);
 }
 
 }  // namespace

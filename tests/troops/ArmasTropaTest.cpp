@@ -234,8 +234,11 @@ TEST_F(ArmasContenedorTest, FromACarrierTheRacesWeaponForItServesTargetsWithinIt
     ASSERT_TRUE(arqueros && cerca && lejos);
     arqueros->DarComportamiento()->PonerObjetivoActual(cerca->DarHandle(), false);
     EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, -1), 4.0f) << "outside the tower";
+    EXPECT_FLOAT_EQ(arqueros->DarAlcanceArmaContenedor(), 0.0f)
+        << "no carrier: the empty weapon's reach";
     Meter(arqueros);
     ASSERT_EQ(arqueros->DarContenedorObjetivo(), ocupacion);
+    EXPECT_FLOAT_EQ(arqueros->DarAlcanceArmaContenedor(), 8.0f);
     EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, -1), 8.0f) << "the behaviour's target in reach";
     EXPECT_FLOAT_EQ(AlcanceElegida(arqueros, lejos->DarHandle()), 4.0f) << "not below its reach";
     arqueros->DarComportamiento()->PonerObjetivoActual(-1, false);

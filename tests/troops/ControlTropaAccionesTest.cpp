@@ -97,6 +97,7 @@ TEST_F(ControlTropaAccionesTest, AFailedStartKeepsTheActionInProgress) {
 TEST_F(ControlTropaAccionesTest, AnEntryOrderWalksToTheEntryAndArrivalStartsGoingIn) {
     CTropa* tropa = Tropa(roma, 5.0f);
     CControlTropa& control = tropa->DarControl();
+    EXPECT_EQ(control.DarIdEntrada(), -1);
     TOrdenTropa orden = CControlTropa::Registro(OT_ENTRAR_ESTRUCTURA, {}, casa->DarHandle());
     ASSERT_TRUE(control.EjecutarOrdenTropa(orden));
     ASSERT_NE(tropa->DarFlags() & FLAG_TROPA_ENTRANDO, 0u);
@@ -105,6 +106,7 @@ TEST_F(ControlTropaAccionesTest, AnEntryOrderWalksToTheEntryAndArrivalStartsGoin
     EXPECT_NE(tropa->DarCerebro()->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO, 0u);
     EXPECT_TRUE(control.IrAEntradaDe(casa));
     EXPECT_TRUE(control.DarAccionEntrar(casa->DarHandle()));
+    EXPECT_EQ(control.DarIdEntrada(), casa->DarHandle());
 }
 
 TEST_F(ControlTropaAccionesTest, JoiningTroopsStartsTheJoinAction) {

@@ -58,8 +58,8 @@ TEST_F(ObjetosGlTest, ARememberedHutWithItsBandOnUnseenGroundAndATintedSilhouett
     ASSERT_NE(choza, nullptr);
     choza->PonerVisible(true);
     choza->PonerTransformacion(TCuaternion{}, CrearVector3(46, alturas.DarAltura(46, 44), 44));
-    choza->PonerSombra(128);
-    choza->PonerTamanyoSombra(1.1f, 0.75f);
+    choza->PonerTipoSombra(128);
+    choza->PonerTamanoSombra(1.1f, 0.75f);
     choza->Sincronizar();
     // A hidden soldier's flat silhouette beside the seen hut.
     Legionario(53.5f, 44.5f)->PonerTinte(int32_t(0xC0FF4040u));
