@@ -47,17 +47,6 @@ protected:
         const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
         return nodo && nodo->elemento ? nodo->elemento->ComoEstructura() : nullptr;
     }
-    // Steps the world until the condition holds; false when it does not within the bound.
-    template <class FCondicion>
-    bool AvanzarHasta(FCondicion condicion) {
-        for (int tick = 0; tick < kTicksMaximos; tick++) {
-            if (condicion()) {
-                return true;
-            }
-            mundo.Actualizar();
-        }
-        return condicion();
-    }
 
     // The world's saved block and the game generator's seed: what two runs must repeat.
     std::vector<uint8_t> Huella() {
@@ -133,7 +122,7 @@ protected:
         }
         escala->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, muro, sur->id));
         const int32_t id = escala->DarHandle();
-        asalto.puesta = AvanzarHasta([&] {
+        asalto.puesta = AvanzarHasta(kTicksMaximos, [&] {
             const CTropa* viva = BuscarTropaPorId(id);
             const auto* accion = viva ? dynamic_cast<const CAccionAsaltarMuralla*>(
                                             viva->DarControl().DarAccion())
@@ -147,7 +136,7 @@ protected:
         }
         escaleros->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, muro, sur->id));
         const int32_t idEscaleros = escaleros->DarHandle();
-        asalto.subieron = AvanzarHasta([&] {
+        asalto.subieron = AvanzarHasta(kTicksMaximos, [&] {
             const CTropa* vivos = BuscarTropaPorId(idEscaleros);
             return !vivos || AlgunoEnMuralla(vivos);
         }) && BuscarTropaPorId(idEscaleros) != nullptr;
@@ -173,7 +162,7 @@ protected:
         const int32_t id = ariete->DarHandle();
         ariete->DarControl().EncolarOrden(
             CControlTropa::Registro(OT_ATACAR, TVector2D{}, puerta->DarHandle()));
-        EXPECT_TRUE(AvanzarHasta([&] {
+        EXPECT_TRUE(AvanzarHasta(kTicksMaximos, [&] {
             const CTropa* vivo = BuscarTropaPorId(id);
             const auto* accion =
                 vivo ? dynamic_cast<const CAccionPuerta*>(vivo->DarControl().DarAccion()) : nullptr;

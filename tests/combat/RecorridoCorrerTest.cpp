@@ -31,17 +31,6 @@ protected:
         orden.opciones = OPCION_CORRER;
         tropa->DarControl().EncolarOrden(orden);
     }
-    // Steps the world until the condition holds; false when it does not within the bound.
-    template <class FCondicion>
-    bool AvanzarHasta(FCondicion condicion) {
-        for (int tick = 0; tick < kTicksMaximos; tick++) {
-            if (condicion()) {
-                return true;
-            }
-            mundo.Actualizar();
-        }
-        return condicion();
-    }
 };
 
 TEST_F(RecorridoCorrer, LineInfantryOrderedToRunRunsOnItsMana) {
@@ -58,11 +47,13 @@ TEST_F(RecorridoCorrer, LineInfantryOrderedToRunRunsOnItsMana) {
         CTropa* tropa = Nueva(caso.civilizacion, caso.tipo, caso.formacion, 4.0f);
         ASSERT_NE(tropa, nullptr);
         // A new troop gathers its mana first.
-        ASSERT_TRUE(AvanzarHasta([&] { return tropa->DarMana() >= tropa->DarManaMaximo(); }));
+        ASSERT_TRUE(AvanzarHasta(kTicksMaximos,
+                                 [&] { return tropa->DarMana() >= tropa->DarManaMaximo(); }));
         const int32_t manaLleno = tropa->DarMana();
         Correr(tropa);
-        ASSERT_TRUE(AvanzarHasta([&] { return tropa->EstaCorriendo(); })) << "it never ran";
-        EXPECT_TRUE(AvanzarHasta([&] { return tropa->DarMana() < manaLleno; }))
+        ASSERT_TRUE(AvanzarHasta(kTicksMaximos, [&] { return tropa->EstaCorriendo(); }))
+            << "it never ran";
+        EXPECT_TRUE(AvanzarHasta(kTicksMaximos, [&] { return tropa->DarMana() < manaLleno; }))
             << "the run cost no mana";
         mundo.DestruirTropa(tropa);
     }
@@ -71,11 +62,12 @@ TEST_F(RecorridoCorrer, LineInfantryOrderedToRunRunsOnItsMana) {
 TEST_F(RecorridoCorrer, TheTortoiseWalksToARunningOrder) {
     CTropa* tropa = Nueva("Romanos", "LEGIONARIO", "LEGIONARIO_TORTUGA", 4.0f);
     ASSERT_NE(tropa, nullptr);
-    ASSERT_TRUE(AvanzarHasta([&] { return tropa->DarMana() >= tropa->DarManaMaximo(); }));
+    ASSERT_TRUE(
+        AvanzarHasta(kTicksMaximos, [&] { return tropa->DarMana() >= tropa->DarManaMaximo(); }));
     Correr(tropa);
     const TVector2D inicio = tropa->DarPosicion2D();
     // Until it has walked some cells: a running troop would have shown it by then.
-    ASSERT_TRUE(AvanzarHasta([&] {
+    ASSERT_TRUE(AvanzarHasta(kTicksMaximos, [&] {
         EXPECT_FALSE(tropa->EstaCorriendo());
         return tropa->DarPosicion2D().Diferencia(inicio).Modulo() > 3.0f;
     }));

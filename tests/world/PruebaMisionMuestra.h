@@ -34,6 +34,18 @@ protected:
     }
     void TearDown() override { mundo.Cerrar(); }
 
+    // Steps the world until the condition holds; false when it does not within the ticks given.
+    template <class FCondicion>
+    bool AvanzarHasta(int ticksMaximos, FCondicion condicion) {
+        for (int tick = 0; tick < ticksMaximos; tick++) {
+            if (condicion()) {
+                return true;
+            }
+            mundo.Actualizar();
+        }
+        return condicion();
+    }
+
     // The troop of that name in the civilization of that name; null when either is missing.
     CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
         CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
