@@ -2,7 +2,7 @@
 // A test over the sample mission in play: its generated scenario in a data root of the test's
 // own, the data tree's definitions, and the mission loaded and started at the middle difficulty;
 // on request with each side seeing through its own visibility map, as a game does.
-#include <string>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,9 @@ protected:
             return nullptr;
         }
         for (auto* nodo = civ->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
-            if (std::string(nodo->elemento->DarNombre()) == nombre) {
+            // A familiar's troop (the scout's wolf) has no name.
+            const char* nombreTropa = nodo->elemento->DarNombre();
+            if (nombreTropa && std::strcmp(nombreTropa, nombre) == 0) {
                 return nodo->elemento;
             }
         }
