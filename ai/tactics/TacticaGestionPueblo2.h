@@ -135,7 +135,7 @@ public:
     // --- what the distribution asks ---
     bool HayTropasGestionadas() override;
     bool EstaAbortada() override { return estado == E_BASE_ABORTADO; }
-    void Reanudar() override { (void)CTactica::ReiniciarEstados(); }
+    void Reanudar() override { (void)CTactica::Reanudar(); }
     void Abortar() override { CTactica::Abortar(); }
     // Never with the centurion kept out; always when told to help or outside state 3; in state
     // 3 while the village trains nobody.
