@@ -179,9 +179,13 @@ void CSoundChannel::SetFrequency(int32_t nueva) {
 
 void CSoundChannel::SetCurrentPosition(int32_t nueva) {
     dispositivo->EnterCriticalRegionChannels();
+    SetCurrentPositionSingle(nueva);
+    dispositivo->ExitCriticalRegionChannels(true);
+}
+
+void CSoundChannel::SetCurrentPositionSingle(int32_t nueva) {
     posicion = uint32_t(nueva);
     Pedir(kCambioPosicion, 0);
-    dispositivo->ExitCriticalRegionChannels(true);
 }
 
 void CSoundChannel::Rewind() {

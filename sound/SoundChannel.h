@@ -86,6 +86,8 @@ private:
     void ResetStatusChannel();
     // Records a request under the device's Channels lock and wakes the notify thread.
     void Pedir(uint32_t cambio, uint32_t anula);
+    // The position request for a caller that already holds the Channels lock.
+    void SetCurrentPositionSingle(int32_t posicion);
     // Sets the notifications of the main buffer and enters their events into the device; on
     // failure the events go back to the device's free ones.
     TError RegistrarEventos(const plat::Notification* lista, uint32_t cuenta);

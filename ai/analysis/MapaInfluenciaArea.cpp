@@ -328,6 +328,21 @@ void CMapaInfluenciaArea::DibujarDepuracion(IRenderContext* contexto) const {
     if (!contexto || !inicializado || !valido) {
         return;
     }
+    // A debug entry (only a loaded game names one) is shown alone, spread over a table of its
+    // own so that the map's influence stays as the game built it.
+    if (area && entradaDepuracion >= 0 && entradaDepuracion < area->DarNumEntradas()) {
+        CMapaInfluenciaArea sola;
+        if (sola.Iniciar(casillasMitad, celdaMin, area->DarAncho(), area->DarAlto()) == 0) {
+            sola.area = area;
+            sola.AnyadirEntrada(area->DarEntrada(entradaDepuracion), false);
+            sola.DibujarValores(contexto);
+            return;
+        }
+    }
+    DibujarValores(contexto);
+}
+
+void CMapaInfluenciaArea::DibujarValores(IRenderContext* contexto) const {
     // The squares first, then the values, so that no square veils a value running over it.
     for (int32_t u = 0; u < columnas; ++u) {
         for (int32_t v = 0; v < filas; ++v) {

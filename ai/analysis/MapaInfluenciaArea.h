@@ -72,7 +72,8 @@ public:
     static bool EsPasable(const CMapaLogicoReducido& reducido, int32_t x, int32_t z,
                           uint32_t mascaraCasilla, uint32_t mascaraTerreno);
     // Debug view: each value cell as a translucent square on the ground, blue above 0, red
-    // below, dark grey at 0, with its value printed; nothing until the map holds a build.
+    // below, dark grey at 0, with its value printed; nothing until the map holds a build. When
+    // the debug entry names an entry of the area, that entry's influence alone.
     void DibujarDepuracion(IRenderContext* contexto) const;
 
 private:
@@ -82,6 +83,7 @@ private:
         float valor;
     };
     bool EsPasable(int32_t u, int32_t v, const TClaseMovimiento& clase) const;
+    void DibujarValores(IRenderContext* contexto) const;
     // The spread of Esparcir from the given base decay, testing passability on the logic map
     // itself with enMapa.
     void EsparcirDesde(float potencia, float decaimiento, const TCelda& casilla,

@@ -5,6 +5,7 @@
 // a source sector along the connections, losing a share per step, so the grid shows how far and
 // how strongly a place reaches across the terrain; the analysis reads a village's reach, its
 // accesses and its area from it.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "base/Lista.h"
 #include "base/Matriz2D.h"
 #include "base/VectorDinamico.h"
+#include "base/Vector3.h"
 
 class CAlturasTerreno;
 class CArchivo;
@@ -24,6 +26,7 @@ class CContextoSerializacion;
 class CMapaLogico;
 class CMemoriaIA;
 class CTropa;
+class IRenderContext;
 
 // Marks of a sector.
 enum : uint8_t {
@@ -165,6 +168,12 @@ public:
     float DarMinimo(TCasilla* celda) const;
     float DarMaximo(TCasilla* celda) const;
 
+    // The debug view, in the link class of the influence debug mode (1 to 4; another non-zero
+    // mode shows class 0 as "???"): sectors tinted by the sign of their value, boundary sectors
+    // in yellow, a black edge on every side with no link, and the cell under the cursor with its
+    // sector's value. Mode 0 only names the cell under the cursor.
+    void DibujarDepuracion(IRenderContext* contexto) const;
+
     // Both directions. A load takes the brain from the context and from it the map, the heights,
     // the memory and the civilization (without a brain, the map and heights of the context's
     // world). 0, or 1 when a step fails, or when the saved sizes do not fit the block
@@ -223,6 +232,11 @@ private:
     float BuscarExtremo(float inicial, TMejor mejor, TCasilla* celda) const;
     bool EsTransitable(int32_t x, int32_t y, uint32_t terrenos) const;
 
+    std::array<TVector3, 4> EsquinasSector(int32_t columna, int32_t fila) const;
+    void RellenarSector(IRenderContext* contexto, int32_t columna, int32_t fila,
+                        uint32_t color) const;
+    void DibujarSector(IRenderContext* contexto, int32_t columna, int32_t fila, int clase) const;
+    void DibujarCursor(IRenderContext* contexto, const TVector2D& punto, int clase) const;
     // The sector of a map point inside the covered cells.
     bool SectorDePunto(const TVector2D& punto, TCelda* sector) const;
     // Appends the cell path from a to b to the walk, without a's point after the first leg.

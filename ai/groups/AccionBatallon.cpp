@@ -113,7 +113,7 @@ bool CAccionBatallon::EstaCombatiendo() const {
     return false;
 }
 
-int CAccionBatallon::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+int CAccionBatallon::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo || !contexto) {
         return 1;
     }

@@ -80,7 +80,7 @@ public:
     virtual bool EstaCombatiendo() const;
     virtual int32_t GetTipo() const = 0;
     // The base record; each type adds its own after it. 0, or the first failing step's code.
-    [[nodiscard]] virtual int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
+    [[nodiscard]] virtual int Serialize(CArchivo* archivo, CContextoSerializacion* contexto);
     virtual int PonerActitud(int32_t nueva);
     // Stops the member's troop unless the controller gave it an instruction.
     virtual void DetenerMiembro(TMiembroBatallon* miembro);

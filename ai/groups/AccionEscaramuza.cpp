@@ -114,8 +114,8 @@ int32_t CAccionBatallonEscaramuza::DarPorcentajeEnganchadas() const {
     return contadas == 0 ? 0 : enganchadas * 100 / contadas;
 }
 
-int CAccionBatallonEscaramuza::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallon::Serializar(archivo, contexto);
+int CAccionBatallonEscaramuza::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallon::Serialize(archivo, contexto);
     SerializarSiOk32(archivo, contexto, &resultado, &cuentaAtras);
     SerializarSiOk32(archivo, contexto, &resultado, &ticksSinEnemigo);
     if (resultado == 0) {

@@ -27,7 +27,7 @@ public:
     void Start() override;
     bool AdmiteTropas() override { return true; }
     int32_t GetTipo() const override { return ACCION_BATALLON_ESCARAMUZA; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     // Engaged troops of the last pass per hundred counted, in integers; 0 without troops.
     int32_t DarPorcentajeEnganchadas() const;

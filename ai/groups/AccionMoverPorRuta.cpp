@@ -452,9 +452,9 @@ void CAccionBatallonMoverPorRuta::DibujarDebug(IRenderContext* contexto) {
 
 // --- save ---
 
-int CAccionBatallonMoverPorRuta::Serializar(CArchivo* archivo,
+int CAccionBatallonMoverPorRuta::Serialize(CArchivo* archivo,
                                             CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallonMover::Serializar(archivo, contexto);
+    int resultado = CAccionBatallonMover::Serialize(archivo, contexto);
     SerializarSiOk32(archivo, contexto, &resultado, &fase);
     PasarPunto(archivo, &resultado, &inicioRuta);
     PasarPunto(archivo, &resultado, &primerPunto);
@@ -541,8 +541,8 @@ bool CAccionBatallonRepartir::HaTerminado() {
     return repartida ? TodasEnPlaza(0, 0) : CAccionBatallonMoverPorRuta::HaTerminado();
 }
 
-int CAccionBatallonRepartir::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallonMoverPorRuta::Serializar(archivo, contexto);
+int CAccionBatallonRepartir::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallonMoverPorRuta::Serialize(archivo, contexto);
     PasarByte(archivo, &resultado, &repartida);
     PasarLista(archivo, &resultado, &puntos, 8, PasarPunto);
     return resultado;
@@ -582,9 +582,9 @@ void CAccionBatallonRecorrerRuta::Update() {
     }
 }
 
-int CAccionBatallonRecorrerRuta::Serializar(CArchivo* archivo,
+int CAccionBatallonRecorrerRuta::Serialize(CArchivo* archivo,
                                             CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallonMoverPorRuta::Serializar(archivo, contexto);
+    int resultado = CAccionBatallonMoverPorRuta::Serialize(archivo, contexto);
     PasarByte(archivo, &resultado, &terminada);
     SerializarSiOk32(archivo, contexto, &resultado, &puntoInicio);
     return resultado;
@@ -659,14 +659,14 @@ void CAccionBatallonMoverConDesvio::SalirDeCombate() {
     }
 }
 
-int CAccionBatallonMoverConDesvio::Serializar(CArchivo* archivo,
+int CAccionBatallonMoverConDesvio::Serialize(CArchivo* archivo,
                                               CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallonMoverPorRuta::Serializar(archivo, contexto);
+    int resultado = CAccionBatallonMoverPorRuta::Serialize(archivo, contexto);
     // The flag tells whether a detour runs, so that one started since the last step is kept.
     uint8_t hayDesvio = HayDesvio() ? 1 : 0;
     PasarByte(archivo, &resultado, &hayDesvio);
     if (resultado == 0 && hayDesvio) {
-        resultado = desvio.Serializar(archivo, contexto);
+        resultado = desvio.Serialize(archivo, contexto);
     }
     return resultado;
 }

@@ -38,7 +38,7 @@ public:
     void Start() override;
     void DibujarDebug(IRenderContext* contexto) override;
     int32_t GetTipo() const override { return ACCION_BATALLON_MOVER_POR_RUTA; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
     int PonerActitud(int32_t nueva) override;
     void SalirDeCombate() override;
     bool HayTropasEnCamino(const CLista<int32_t>* ids) const override;
@@ -128,7 +128,7 @@ public:
     // Only types 2 and 6 look ahead for troops in the way.
     bool HayTropasEnCamino(const CLista<int32_t>* /*ids*/) const override { return false; }
     int32_t GetTipo() const override { return ACCION_BATALLON_REPARTIR; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     bool EstaRepartida() const { return repartida != 0; }
 
@@ -153,7 +153,7 @@ public:
     bool AdmiteTropas() override { return false; }
     void TropaAnyadida(TMiembroBatallon* /*miembro*/) override {}
     int32_t GetTipo() const override { return ACCION_BATALLON_RECORRER_RUTA; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
 private:
     // Only the start reads it; it is not saved.
@@ -174,7 +174,7 @@ public:
     void SalirDeCombate() override;
     bool HayTropasEnCamino(const CLista<int32_t>* /*ids*/) const override { return false; }
     int32_t GetTipo() const override { return ACCION_BATALLON_MOVER_CON_DESVIO; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     // The detour toward the point started; the main route waits until it is done.
     void Desviar(const TVector2D& punto);

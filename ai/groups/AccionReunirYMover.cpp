@@ -506,9 +506,9 @@ bool CAccionBatallonReunirYMover::HayTropasEnCamino(const CLista<int32_t>* ids) 
     return HayTropasEnPasillo(batallon, mundo, ids);
 }
 
-int CAccionBatallonReunirYMover::Serializar(CArchivo* archivo,
+int CAccionBatallonReunirYMover::Serialize(CArchivo* archivo,
                                             CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallonMover::Serializar(archivo, contexto);
+    int resultado = CAccionBatallonMover::Serialize(archivo, contexto);
     SerializarSiOk32(archivo, contexto, &resultado, &fase);
     for (TVector2D* punto : {&reunionGrueso, &reunionVanguardia, &finGrueso, &finVanguardia,
                              &inicioGrueso, &inicioVanguardia, &pasoVanguardia}) {
@@ -595,8 +595,8 @@ void CAccionBatallonSeguirRuta::Update() {
     }
 }
 
-int CAccionBatallonSeguirRuta::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallonReunirYMover::Serializar(archivo, contexto);
+int CAccionBatallonSeguirRuta::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallonReunirYMover::Serialize(archivo, contexto);
     SerializarRefRuta(archivo, contexto, &resultado, &ruta, mundo);
     PasarByte(archivo, &resultado, &haciaColaInicio);
     PasarByte(archivo, &resultado, &terminada);

@@ -41,7 +41,7 @@ public:
     void TropaAnyadida(TMiembroBatallon* /*miembro*/) override {}
     void TropaQuitada(int32_t /*idTropa*/) override {}
     int32_t GetTipo() const override { return ACCION_BATALLON_REUNIR_Y_MOVER; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
     int PonerActitud(int32_t nueva) override;
     void SalirDeCombate() override;
     bool HayTropasEnCamino(const CLista<int32_t>* ids) const override;
@@ -163,7 +163,7 @@ public:
     int32_t GetTipo() const override { return ACCION_BATALLON_SEGUIR_RUTA; }
     // Only types 2, 6 and 11 look ahead for troops in the way.
     bool HayTropasEnCamino(const CLista<int32_t>* /*ids*/) const override { return false; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     const CRuta* DarRuta() const { return ruta; }
     int32_t DarPuntoInicio() const { return puntoInicio; }

@@ -9,6 +9,6 @@ int CAccionBatallonSinCombate::Init(CBatallon* nuevoBatallon, CMundo* nuevoMundo
     return resultado;
 }
 
-int CAccionBatallonSinCombate::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    return CerrarCampos(archivo, CAccionBatallon::Serializar(archivo, contexto));
+int CAccionBatallonSinCombate::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return CerrarCampos(archivo, CAccionBatallon::Serialize(archivo, contexto));
 }

@@ -11,5 +11,5 @@ public:
     bool HaTerminado() override { return false; }
     bool AdmiteTropas() override { return false; }
     int32_t GetTipo() const override { return ACCION_BATALLON_SIN_COMBATE; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 };

@@ -78,8 +78,8 @@ void CAccionBatallonMover::TropaAnyadida(TMiembroBatallon* miembro) {
     ColocarTropaAnyadida(miembro, objetivo, rumbo);
 }
 
-int CAccionBatallonMover::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallon::Serializar(archivo, contexto);
+int CAccionBatallonMover::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallon::Serialize(archivo, contexto);
     PasarPunto(archivo, &resultado, &objetivo);
     PasarFinito(archivo, &resultado, &rumbo);
     if (resultado == 0) {
@@ -138,9 +138,9 @@ void CAccionBatallonOcuparPosicion::TropaAnyadida(TMiembroBatallon* miembro) {
     }
 }
 
-int CAccionBatallonOcuparPosicion::Serializar(CArchivo* archivo,
+int CAccionBatallonOcuparPosicion::Serialize(CArchivo* archivo,
                                               CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallon::Serializar(archivo, contexto);
+    int resultado = CAccionBatallon::Serialize(archivo, contexto);
     PasarPunto(archivo, &resultado, &objetivo);
     PasarFinito(archivo, &resultado, &rumbo);
     SerializarSiOk32(archivo, contexto, &resultado, &estado);
@@ -158,8 +158,8 @@ int CAccionBatallonEsperar::Init(CBatallon* nuevoBatallon, CMundo* nuevoMundo,
 
 void CAccionBatallonEsperar::Update() { ActualizarMovimiento(batallon); }
 
-int CAccionBatallonEsperar::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    return CerrarCampos(archivo, CAccionBatallon::Serializar(archivo, contexto));
+int CAccionBatallonEsperar::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return CerrarCampos(archivo, CAccionBatallon::Serialize(archivo, contexto));
 }
 
 // --- types 10 and 13 ---
@@ -169,8 +169,8 @@ void CAccionBatallonPostura::Update() {
     CAccionBatallon::Update();
 }
 
-int CAccionBatallonPostura::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    return CerrarCampos(archivo, CAccionBatallon::Serializar(archivo, contexto));
+int CAccionBatallonPostura::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    return CerrarCampos(archivo, CAccionBatallon::Serialize(archivo, contexto));
 }
 
 int CAccionBatallonDefender::Init(CBatallon* nuevoBatallon, CMundo* nuevoMundo,

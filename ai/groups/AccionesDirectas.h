@@ -22,7 +22,7 @@ public:
     bool AdmiteTropas() override { return true; }
     void TropaAnyadida(TMiembroBatallon* miembro) override;
     int32_t GetTipo() const override { return ACCION_BATALLON_MOVER; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     const TVector2D& DarObjetivo() const { return objetivo; }
     float DarRumbo() const { return rumbo; }
@@ -46,7 +46,7 @@ public:
     bool AdmiteTropas() override { return true; }
     void TropaAnyadida(TMiembroBatallon* miembro) override;
     int32_t GetTipo() const override { return ACCION_BATALLON_OCUPAR_POSICION; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     const TVector2D& DarObjetivo() const { return objetivo; }
     int32_t DarEstado() const { return estado; }
@@ -70,7 +70,7 @@ public:
     bool HaTerminado() override { return false; }
     bool AdmiteTropas() override { return true; }
     int32_t GetTipo() const override { return ACCION_BATALLON_ESPERAR; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 };
 
 // Types 10 and 13: the stance's attitude set, done at once so the tactic goes on.
@@ -79,7 +79,7 @@ public:
     void Update() override;
     bool HaTerminado() override { return true; }
     bool AdmiteTropas() override { return true; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 };
 
 class CAccionBatallonDefender : public CAccionBatallonPostura {

@@ -217,9 +217,9 @@ void CAccionBatallonDestinosTropas::TropaAnyadida(TMiembroBatallon* miembro) {
     }
 }
 
-int CAccionBatallonDestinosTropas::Serializar(CArchivo* archivo,
+int CAccionBatallonDestinosTropas::Serialize(CArchivo* archivo,
                                               CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallon::Serializar(archivo, contexto);
+    int resultado = CAccionBatallon::Serialize(archivo, contexto);
     for (CLista<TTropaEnPosicion>* lista : {&destinos, &segundos}) {
         SerializarListaRegistros(archivo, &resultado, lista, kBytesTropaEnPosicion,
                                  [&](TTropaEnPosicion* entrada) {
@@ -333,8 +333,8 @@ bool CAccionBatallonDesplegar::HaTerminado() {
     return true;
 }
 
-int CAccionBatallonDesplegar::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
-    int resultado = CAccionBatallon::Serializar(archivo, contexto);
+int CAccionBatallonDesplegar::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
+    int resultado = CAccionBatallon::Serialize(archivo, contexto);
     TPartidaEmboscada* partidas[] = {&emboscada.bosque, &emboscada.pradera, &emboscada.general};
     for (TPartidaEmboscada* partida : partidas) {
         if (resultado == 0) {

@@ -36,7 +36,7 @@ public:
     bool AdmiteTropas() override { return true; }
     void TropaAnyadida(TMiembroBatallon* miembro) override;
     int32_t GetTipo() const override { return ACCION_BATALLON_DESTINOS_TROPAS; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     const CLista<TTropaEnPosicion>& DarDestinos() const { return destinos; }
     const CLista<TTropaEnPosicion>& DarSegundosDestinos() const { return segundos; }
@@ -71,7 +71,7 @@ public:
     void Start() override;
     bool AdmiteTropas() override { return false; }
     int32_t GetTipo() const override { return ACCION_BATALLON_DESPLEGAR; }
-    [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto) override;
+    [[nodiscard]] int Serialize(CArchivo* archivo, CContextoSerializacion* contexto) override;
 
     const TEmboscada& DarEmboscada() const { return emboscada; }
 

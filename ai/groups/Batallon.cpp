@@ -1081,7 +1081,7 @@ int CBatallon::SerializarAccion(CArchivo* archivo, CContextoSerializacion* conte
         }
         PonerAccion(nueva);
     }
-    return accion->Serializar(archivo, contexto);
+    return accion->Serialize(archivo, contexto);
 }
 
 int CBatallon::SerializarParametros(CArchivo* archivo, CContextoSerializacion* contexto) {

@@ -429,6 +429,8 @@ void DibujarAccesos(IRenderContext* contexto, const TAccesosFrentes& accesos) {
 
 void CObjetivoAtacarVariosFrentes::DebugDraw(IRenderContext* contexto) {
     if (contexto && analisis && analisis->DarEstado() == kEstadoFinAnalisisPueblo) {
+        // The village's reach under its accesses, in the link class of the influence view.
+        analisis->DarRejilla().DibujarDepuracion(contexto);
         DibujarAccesos(contexto, AccesosDeAnalisis(*analisis));
     }
     for (const auto& frente : frentes) {

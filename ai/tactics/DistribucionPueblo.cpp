@@ -14,6 +14,7 @@
 #include "ai/groups/Batallon.h"
 #include "ai/groups/ListaRegistros.h"
 #include "ai/strategies/CerebroIA.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "defs/DefEstructura.h"
@@ -691,7 +692,7 @@ void CDistribucionPueblo::AsignarAPuesto(TPuestoDefensa* puesto, CTropa* tropa,
     puesto->potenciaEnviada += PotenciaTropa(tropa);
     int32_t indice = -1;
     if (EsTropaDeDistancia(tropa) &&
-        BuscarPuntoElevadoEnVector(CMapaAlturas::DelMundo(DarMundo()), *puntosDistancia,
+        CTacticaGestionPueblo2::BuscarPuntoElevadoEnVector(CMapaAlturas::DelMundo(DarMundo()), *puntosDistancia,
                                    puesto->area, &indice)) {
         const TPuntoCasilla punto = (*puntosDistancia)[static_cast<size_t>(indice)];
         (*puntosDistancia)[static_cast<size_t>(indice)] = puntosDistancia->back();

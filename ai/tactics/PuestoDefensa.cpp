@@ -5,6 +5,7 @@
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/ListaRegistros.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "base/Archivo.h"
 #include "base/Geometria.h"
 #include "base/IteradorLinea.h"
@@ -99,7 +100,7 @@ void VaciarTropasPorClase(TTropasPorClase* clases) {
     }
 }
 
-int32_t ClasificarTropas(const CBatallon& batallon, const CDefTipoTropa* tipos,
+int32_t CTacticaGestionPueblo2::ClasificarTropas(const CBatallon& batallon, const CDefTipoTropa* tipos,
                          TTropasPorClase* clases) {
     CLista<int32_t> ids;
     batallon.DarTropas(&ids, nullptr, 0, 0, 0, 0);
@@ -135,7 +136,7 @@ TPuestoDefensa* ElegirPuesto(const CLista<TPuestoDefensa*>& puestos, bool permit
     return elegido;
 }
 
-bool BuscarPuntoElevadoEnVector(const CMapaAlturas& alturas,
+bool CTacticaGestionPueblo2::BuscarPuntoElevadoEnVector(const CMapaAlturas& alturas,
                                 const std::vector<TPuntoCasilla>& candidatos,
                                 const TTernaCasillas& area, int32_t* indice) {
     const float umbral = alturas.DarAltura(area.x3, area.y3) + kDesnivelPuntoElevado;
@@ -153,7 +154,7 @@ bool BuscarPuntoElevadoEnVector(const CMapaAlturas& alturas,
     return mejor < kDistancia2PuntoElevado;
 }
 
-bool BuscarPuntoElevado(const CMapaAlturas& alturas, const CLista<TPuntoCasilla>& candidatos,
+bool CTacticaGestionPueblo2::BuscarPuntoElevado(const CMapaAlturas& alturas, const CLista<TPuntoCasilla>& candidatos,
                         const TTernaCasillas& area, TPuntoCasilla* salida) {
     std::vector<TPuntoCasilla> vector;
     for (const auto* nodo = candidatos.DarCabeza(); nodo; nodo = nodo->siguiente) {
@@ -167,7 +168,7 @@ bool BuscarPuntoElevado(const CMapaAlturas& alturas, const CLista<TPuntoCasilla>
     return cerca;
 }
 
-bool BuscarCasillaLibreHacia(const CMapaLogico& mapa, TCelda* inicio, const TCelda& objetivo,
+bool CTacticaGestionPueblo2::BuscarCasillaLibreHacia(const CMapaLogico& mapa, TCelda* inicio, const TCelda& objetivo,
                              uint32_t mascaraCasilla, uint32_t mascaraTerreno, bool grande) {
     auto libre = [&](const TCelda& celda) {
         return mapa.EsCasillaTransitable(celda.x, celda.z, mascaraCasilla, mascaraTerreno, grande);
@@ -189,13 +190,13 @@ bool BuscarCasillaLibreHacia(const CMapaLogico& mapa, TCelda* inicio, const TCel
     return false;
 }
 
-bool BuscarCasillaLibreParaTropa(const CMapaLogico& mapa, TCelda* inicio, const TCelda& objetivo,
+bool CTacticaGestionPueblo2::BuscarCasillaLibreParaTropa(const CMapaLogico& mapa, TCelda* inicio, const TCelda& objetivo,
                                  const CTropa* tropa) {
     return BuscarCasillaLibreHacia(mapa, inicio, objetivo, DarMascaraCasillaTropa(tropa),
                                    DarMascaraTerrenoTropa(tropa), EsTropaGrande(tropa));
 }
 
-void ListarTropasCercanas(CMundo* mundo, const CBatallon& batallon, const CCivilizacion* propia,
+void CTacticaGestionPueblo2::ListarTropasCercanas(CMundo* mundo, const CBatallon& batallon, const CCivilizacion* propia,
                           const TVector2D& pueblo, CLista<int32_t>* salida) {
     salida->Vaciar();
     if (mundo) {

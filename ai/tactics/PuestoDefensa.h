@@ -1,8 +1,8 @@
 #pragma once
-// The defence posts a village's management spreads its group over, and the small operations
-// around them: the group's troops sorted by the forest and open-field classes, the choice of the
-// most under-served post a troop may hold, the search for a nearby point on higher ground, the
-// walk to a free cell, and the post's saved form.
+// The defence posts a village's management spreads its group over: the classes its troops are
+// sorted by, the choice of the most under-served post a troop may hold and the post's saved form.
+// The tactic's own small operations around them (the sorting, the point on higher ground, the
+// walk to a free cell, the troops near the village) are defined in PuestoDefensa.cpp too.
 #include <cstdint>
 #include <vector>
 
@@ -13,15 +13,8 @@
 #include "base/VectorDinamico.h"
 
 class CArchivo;
-class CBatallon;
-class CCivilizacion;
 class CContextoSerializacion;
-class CDefTipoTropa;
-class CMapaAlturas;
-class CMapaLogico;
-class CMundo;
 class CTropa;
-struct TVector2D;
 
 // The classes of the group-class table, in the order a troop is tried against them; a troop of
 // none of them goes to the last list.
@@ -44,10 +37,6 @@ struct TTropasPorClase {
 // Both empty every list: before a sorting, and after it so no stale pointer stays behind.
 void PrepararTropasPorClase(TTropasPorClase* clases);
 void VaciarTropasPorClase(TTropasPorClase* clases);
-// Each live troop of the group to the first class (the brain's table; none: the last list) that
-// holds it, in member order. Returns the total power of those troops.
-int32_t ClasificarTropas(const CBatallon& batallon, const CDefTipoTropa* tipos,
-                         TTropasPorClase* clases);
 
 // One defence post. The three marks say which troops may hold it (A: forest, B: shore, C: the
 // post is discarded); the value is the post's influence.
@@ -70,29 +59,6 @@ struct TPuestoDefensa {
 // the first on ties; null when none is acceptable.
 TPuestoDefensa* ElegirPuesto(const CLista<TPuestoDefensa*>& puestos, bool permitirA,
                              bool permitirB, bool permitirC);
-
-// A candidate on ground more than 1.0 above the area's third cell, nearest that cell, else
-// nearest its first, then its second cell; true when the nearest found lies closer than 15
-// cells. The list form writes the point, the array form its index (an empty array: false).
-bool BuscarPuntoElevado(const CMapaAlturas& alturas, const CLista<TPuntoCasilla>& candidatos,
-                        const TTernaCasillas& area, TPuntoCasilla* salida);
-bool BuscarPuntoElevadoEnVector(const CMapaAlturas& alturas,
-                                const std::vector<TPuntoCasilla>& candidatos,
-                                const TTernaCasillas& area, int32_t* indice);
-
-// Leaves the start alone when it is passable for the masks; otherwise moves it along the straight
-// line to the target onto the first passable cell, or onto the target when there is none. True
-// when the start ends on a passable cell.
-bool BuscarCasillaLibreHacia(const CMapaLogico& mapa, TCelda* inicio, const TCelda& objetivo,
-                             uint32_t mascaraCasilla, uint32_t mascaraTerreno, bool grande);
-// The same with the troop's own masks and size.
-bool BuscarCasillaLibreParaTropa(const CMapaLogico& mapa, TCelda* inicio, const TCelda& objetivo,
-                                 const CTropa* tropa);
-
-// The side's troops closer than 25 to the village, then the group's members not already listed.
-// The list is emptied first.
-void ListarTropasCercanas(CMundo* mundo, const CBatallon& batallon, const CCivilizacion* propia,
-                          const TVector2D& pueblo, CLista<int32_t>* salida);
 
 // Both directions, in its own block, every field in order; a load empties the lists first. 1
 // without an archive or a context, else the first failing step's error (a count that does not

@@ -128,7 +128,7 @@ int CTactica::Init(CCerebroIA* nuevoCerebro) {
     return 0;
 }
 
-int CTactica::ReiniciarEstados() {
+int CTactica::Reanudar() {
     estado = E_BASE_RUN;
     subEstado = E_SUB_BASE_RUN;
     viabilidad = E_VIABLE;

@@ -115,7 +115,7 @@ public:
     // Ends what ran before, then: active, running, waiting for troops, viable, tag -1. 0.
     int Init(CCerebroIA* nuevoCerebro);
     // Back to running after an abort: state and sub-state run, viable. 0.
-    int ReiniciarEstados();
+    int Reanudar();
     void Abortar() { estado = E_BASE_ABORTADO; }
     void Finalizar() { estado = E_BASE_FINALIZADO; }
     bool HaTerminado() const { return estado == E_BASE_FINALIZADO || estado == E_BASE_ABORTADO; }

@@ -129,7 +129,7 @@ void CTacticaAsaltoFortaleza::AddTropa(int32_t idTropa, void* datos) {
         return;
     }
     if (estado != E_BASE_RUN) {
-        (void)ReiniciarEstados();
+        (void)Reanudar();
     }
     if (datos) {
         const auto* tipos = static_cast<const TTiposConstruccion*>(datos);

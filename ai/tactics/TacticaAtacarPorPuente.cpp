@@ -132,7 +132,7 @@ void CTacticaAtacarPorPuente::AddTropa(int32_t idTropa, void* /*datos*/) {
         PonerOpcionesConstruccion(idTropa);
     }
     if (estado != E_BASE_RUN) {
-        (void)ReiniciarEstados();
+        (void)Reanudar();
     }
 }
 

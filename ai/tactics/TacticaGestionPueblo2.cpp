@@ -546,7 +546,7 @@ void CTacticaGestionPueblo2::ActualizarEstado() {
         case E_PUEBLO_PERDIDO:
             EvaluarPueblo();
             if (estadoPueblo != E_PUEBLO_PERDIDO) {
-                (void)ReiniciarEstados();
+                (void)CTactica::Reanudar();
             } else {
                 Abortar();
             }

@@ -8,6 +8,7 @@
 // interfaces.
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "ai/groups/Batallon.h"
 #include "ai/tactics/DistribucionPueblo.h"
@@ -16,7 +17,12 @@
 #include "base/Lista.h"
 #include "base/Vector2D.h"
 
+class CCivilizacion;
+class CDefTipoTropa;
 class CEstructura;
+class CMapaAlturas;
+class CMapaLogico;
+class CMundo;
 class CPueblo;
 class CTropa;
 struct TDatosIAPueblo;
@@ -54,6 +60,35 @@ class CTacticaGestionPueblo2 : public CTactica, public CDuenyoTorres, public IGe
 public:
     CTacticaGestionPueblo2() = default;
     ~CTacticaGestionPueblo2() override;
+
+    // --- helpers of the defence posts (PuestoDefensa.cpp) ---
+    // Each live troop of the group to the first class (the brain's table; none: the last list)
+    // that holds it, in member order. Returns the total power of those troops.
+    static int32_t ClasificarTropas(const CBatallon& batallon, const CDefTipoTropa* tipos,
+                                    TTropasPorClase* clases);
+    // A candidate on ground more than 1.0 above the area's third cell, nearest that cell, else
+    // nearest its first, then its second cell; true when the nearest found lies closer than 15
+    // cells. The list form writes the point, the array form its index (an empty array: false).
+    static bool BuscarPuntoElevado(const CMapaAlturas& alturas,
+                                   const CLista<TPuntoCasilla>& candidatos,
+                                   const TTernaCasillas& area, TPuntoCasilla* salida);
+    static bool BuscarPuntoElevadoEnVector(const CMapaAlturas& alturas,
+                                           const std::vector<TPuntoCasilla>& candidatos,
+                                           const TTernaCasillas& area, int32_t* indice);
+    // Leaves the start alone when it is passable for the masks; otherwise moves it along the
+    // straight line to the target onto the first passable cell, or onto the target when there is
+    // none. True when the start ends on a passable cell.
+    static bool BuscarCasillaLibreHacia(const CMapaLogico& mapa, TCelda* inicio,
+                                        const TCelda& objetivo, uint32_t mascaraCasilla,
+                                        uint32_t mascaraTerreno, bool grande);
+    // The same with the troop's own masks and size.
+    static bool BuscarCasillaLibreParaTropa(const CMapaLogico& mapa, TCelda* inicio,
+                                            const TCelda& objetivo, const CTropa* tropa);
+    // The side's troops closer than 25 to the village, then the group's members not already
+    // listed. The list is emptied first.
+    static void ListarTropasCercanas(CMundo* mundo, const CBatallon& batallon,
+                                     const CCivilizacion* propia, const TVector2D& pueblo,
+                                     CLista<int32_t>* salida);
 
     // When active: the village zone deleted, the lists and the distribution emptied, the
     // centurion let out of the village, the group ended, then the base.
@@ -135,7 +170,7 @@ public:
     // --- what the distribution asks ---
     bool HayTropasGestionadas() override;
     bool EstaAbortada() override { return estado == E_BASE_ABORTADO; }
-    void Reanudar() override { (void)CTactica::ReiniciarEstados(); }
+    void Reanudar() override { (void)CTactica::Reanudar(); }
     void Abortar() override { CTactica::Abortar(); }
     // Never with the centurion kept out; always when told to help or outside state 3; in state
     // 3 while the village trains nobody.

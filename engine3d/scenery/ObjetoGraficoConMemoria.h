@@ -42,6 +42,15 @@ public:
     void PonerReferenciaDibujo(uint8_t* referencia) { referenciaDibujo = referencia; }
     void MarcarDibujado() const;
     bool DarResaltado() const { return resaltado; }
+    // The live object's animation by name (none or an unknown name stops it), its frame counts
+    // and its model's object records.
+    void PonerAnimacionPorNombre(const char* nombre, int32_t frame, bool bucle, float velocidad) {
+        vivo->PonerAnimacionPorNombre(nombre, frame, bucle, velocidad);
+    }
+    int32_t DarNumFrames(int32_t indice) const { return vivo->DarNumFrames(indice); }
+    TMallaModelo* DarRegistroObjeto(int32_t indice) const {
+        return vivo->DarRegistroObjeto(indice);
+    }
     // Switches the shadow of both objects off (-1) or back to the kind last set.
     void PonerSombra(bool activa);
     int32_t DarTipoSombraGuardado() const { return vivo->DarSegundoTipoSombra(); }

@@ -126,7 +126,7 @@ TEST_F(AccionEscaramuzaTest, ASkirmishBetweenPassesSavesAndLoadsBackByteForByte)
     contexto.PonerCivilizacion(roma);
     auto pasar = [&](CAccionBatallon* a, bool escribir) {
         return prueba::Pasar(ruta, escribir,
-                             [&](CArchivo* archivo) { return a->Serializar(archivo, &contexto); });
+                             [&](CArchivo* archivo) { return a->Serialize(archivo, &contexto); });
     };
     ASSERT_EQ(pasar(accion, true), 0);
     const prueba::TBytesArchivo guardado = prueba::Leer(ruta);

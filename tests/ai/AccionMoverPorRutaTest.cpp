@@ -80,7 +80,7 @@ protected:
     prueba::TBytesArchivo GuardarAccion(CAccionBatallon* accion) {
         CContextoSerializacion contexto;
         EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return accion->Serializar(a, &contexto); }),
+                                [&](CArchivo* a) { return accion->Serialize(a, &contexto); }),
                   0);
         return prueba::Leer(ruta);
     }
@@ -93,7 +93,7 @@ protected:
         CAccionBatallon* accion = CrearAccionBatallonPorTipo(tipo);
         EXPECT_NE(accion, nullptr);
         const int resultado = prueba::Pasar(
-            ruta, false, [&](CArchivo* a) { return accion->Serializar(a, &contexto); });
+            ruta, false, [&](CArchivo* a) { return accion->Serialize(a, &contexto); });
         CAccionBatallon::Destruir(accion);
         return resultado;
     }

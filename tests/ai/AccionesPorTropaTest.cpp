@@ -45,7 +45,7 @@ protected:
     prueba::TBytesArchivo Guardar(CAccionBatallon* accion, CBatallon* grupo) {
         CContextoSerializacion contexto = Contexto(grupo);
         EXPECT_EQ(prueba::Pasar(ruta, true,
-                                [&](CArchivo* a) { return accion->Serializar(a, &contexto); }),
+                                [&](CArchivo* a) { return accion->Serialize(a, &contexto); }),
                   0);
         return prueba::Leer(ruta);
     }
@@ -53,7 +53,7 @@ protected:
         prueba::Escribir(ruta, bytes);
         CContextoSerializacion contexto = Contexto(grupo);
         return prueba::Pasar(ruta, false,
-                             [&](CArchivo* a) { return accion->Serializar(a, &contexto); });
+                             [&](CArchivo* a) { return accion->Serialize(a, &contexto); });
     }
     // Saved, loaded into an empty action of its type and saved again: the same bytes.
     void IdaYVuelta(CAccionBatallon* accion, CBatallon* grupo) {

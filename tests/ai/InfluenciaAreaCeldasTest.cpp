@@ -1,5 +1,6 @@
 // The influence and reach search of a real cell area: rebuilt from its entries, single troops
 // added and taken away, and both saved and loaded with the area.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "ai/analysis/AlcanceArea.h"
 #include "ai/analysis/AreaCeldas.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
+#include "tests/ai/ContextoConTextos.h"
 #include "tests/ai/MapaMitadPrueba.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/map/CaminosPrueba.h"
@@ -91,6 +93,34 @@ TEST_F(InfluenciaAreaCeldasTest, InfluenceAndStampComeBackFromTheAreasBlock) {
     for (size_t i = 0; i < salida.size(); i++) {
         EXPECT_EQ(otra[i].coste, salida[i].coste) << i;
     }
+}
+
+// The debug entry comes only from a saved game: a game saved with the first entry named shows
+// that entry's influence alone, and the map keeps the influence of both.
+TEST_F(InfluenciaAreaCeldasTest, ADebugEntryFromASaveIsDrawnAlone) {
+    Entrada(roma, 4.5f, 4.5f);
+    Entrada(galia, 24.5f, 24.5f);
+    area.DarInfluencia()->Reconstruir();
+    CContextoConTextos ambas;
+    area.DarInfluencia()->DibujarDepuracion(&ambas);
+    ASSERT_EQ(Pasar(true, &area), 0);
+    // The influence block's head: no debug entry, 15 x 15 value cells, valid.
+    const std::vector<uint8_t> cabeza = {0xFF, 0xFF, 0xFF, 0xFF, 15, 0, 0, 0, 15, 0, 0, 0, 1};
+    std::vector<uint8_t> bytes = fichero.Contenido();
+    const auto donde = std::search(bytes.begin(), bytes.end(), cabeza.begin(), cabeza.end());
+    ASSERT_NE(donde, bytes.end());
+    std::fill(donde, donde + 4, uint8_t{0});
+    fichero.Escribir(bytes, bytes.size());
+    CAreaCeldas cargada;
+    ASSERT_EQ(Pasar(false, &cargada), 0);
+
+    CContextoConTextos sola;
+    cargada.DarInfluencia()->DibujarDepuracion(&sola);
+    ASSERT_EQ(sola.DeTipo(4).size(), ambas.DeTipo(4).size());
+    EXPECT_GT(sola.Contar(4, 0x800000ffu), 0) << "the allied entry";
+    EXPECT_EQ(sola.Contar(4, 0x80ff0000u), 0) << "no trace of the enemy";
+    EXPECT_GT(ambas.Contar(4, 0x80ff0000u), 0);
+    EXPECT_FLOAT_EQ(cargada.DarInfluencia()->DarValorCelda(12, 12), -1000.0f);
 }
 
 // Every cut of the block fails cleanly: the tables are sized from the area, and the values are

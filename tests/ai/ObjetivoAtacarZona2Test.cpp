@@ -198,7 +198,7 @@ TEST_F(ObjetivoAtacarZona2Test, TheObjectiveFollowsItsTacticsStateAndComesBackWi
 
     // Running again brings it back.
     tactica->AddTropa(tropa->DarHandle(), nullptr);
-    ASSERT_EQ(tactica->ReiniciarEstados(), 0);
+    ASSERT_EQ(tactica->Reanudar(), 0);
     ataque->Update();
     EXPECT_EQ(ataque->GetEstado(), E_BASE_RUN);
 

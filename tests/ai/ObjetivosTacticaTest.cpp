@@ -136,7 +136,7 @@ TEST_F(ObjetivosTacticaTest, TheTacticsEndReachesTheHuntAndThePositionDefence) {
     tactica->Abortar();
     caza->Update();
     EXPECT_EQ(caza->GetEstado(), E_BASE_ABORTADO);
-    ASSERT_EQ(tactica->ReiniciarEstados(), 0);
+    ASSERT_EQ(tactica->Reanudar(), 0);
     caza->Update();
     EXPECT_EQ(caza->GetEstado(), E_BASE_RUN) << "running again with its tactic";
     tactica->Finalizar();

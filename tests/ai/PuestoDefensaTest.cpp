@@ -2,6 +2,7 @@
 // class, the choice of the most under-served post a troop may hold, the raised points near a
 // post, the walk to a free cell, and the post's saved form.
 #include "ai/tactics/PuestoDefensa.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 
 #include <string>
 #include <vector>
@@ -111,11 +112,11 @@ TEST_F(PuntoElevadoTest, ACandidateMustBeRaisedAboveCAndCloserThanFifteen) {
         }
         const CMapaAlturas mapa(&alturas);
         int32_t indice = -1;
-        EXPECT_EQ(BuscarPuntoElevadoEnVector(mapa, caso.candidatos, area, &indice), caso.esperado)
+        EXPECT_EQ(CTacticaGestionPueblo2::BuscarPuntoElevadoEnVector(mapa, caso.candidatos, area, &indice), caso.esperado)
             << caso.nombre;
         EXPECT_EQ(indice, caso.indice) << caso.nombre;
         TPuntoCasilla punto{-1, -1};
-        EXPECT_EQ(BuscarPuntoElevado(mapa, lista, area, &punto), caso.esperado) << caso.nombre;
+        EXPECT_EQ(CTacticaGestionPueblo2::BuscarPuntoElevado(mapa, lista, area, &punto), caso.esperado) << caso.nombre;
         if (caso.indice >= 0) {
             EXPECT_EQ(punto, caso.candidatos[static_cast<size_t>(caso.indice)]) << caso.nombre;
         }
@@ -135,7 +136,7 @@ TEST_F(PuestoDefensaMundoTest, EachTroopGoesToTheFirstClassThatHoldsIt) {
     CBatallon* grupo = Grupo({velite, equite, legionario, sagitario, explorador});
     TTropasPorClase clases;
     PrepararTropasPorClase(&clases);
-    const int32_t total = ClasificarTropas(*grupo, cerebro->DarDefTipoTropa(), &clases);
+    const int32_t total = CTacticaGestionPueblo2::ClasificarTropas(*grupo, cerebro->DarDefTipoTropa(), &clases);
     EXPECT_EQ(total, PotenciaTropa(velite) + PotenciaTropa(equite) + PotenciaTropa(legionario) +
                          PotenciaTropa(sagitario) + PotenciaTropa(explorador));
     const std::vector<std::pair<int, CTropa*>> esperadas = {
@@ -179,14 +180,14 @@ TEST_F(PuestoDefensaMundoTest, TheWalkStopsOnTheFirstFreeCellTowardsTheTarget) {
     };
     for (const TCaso& caso : casos) {
         TCelda celda = caso.inicio;
-        EXPECT_EQ(BuscarCasillaLibreHacia(mundo.DarMapa(), &celda, caso.objetivo, 0, agua, false),
+        EXPECT_EQ(CTacticaGestionPueblo2::BuscarCasillaLibreHacia(mundo.DarMapa(), &celda, caso.objetivo, 0, agua, false),
                   caso.libre)
             << caso.nombre;
         EXPECT_EQ(celda, caso.esperada) << caso.nombre;
     }
     CTropa* tropa = Romana(5, 5);
     TCelda celda{22, 30};
-    EXPECT_TRUE(BuscarCasillaLibreParaTropa(mundo.DarMapa(), &celda, {22, 40}, tropa));
+    EXPECT_TRUE(CTacticaGestionPueblo2::BuscarCasillaLibreParaTropa(mundo.DarMapa(), &celda, {22, 40}, tropa));
     EXPECT_EQ(celda, (TCelda{22, 31}));
 }
 
@@ -198,7 +199,7 @@ TEST_F(PuestoDefensaMundoTest, NearbyTroopsAreTheSidesWithinTwentyFiveThenTheGro
     CBatallon* grupo = Grupo({miembroLejano, cerca});
     CLista<int32_t> lista;
     (void)lista.Anyadir(12345);
-    ListarTropasCercanas(&mundo, *grupo, roma, CrearVector2D(30.0f, 30.0f), &lista);
+    CTacticaGestionPueblo2::ListarTropasCercanas(&mundo, *grupo, roma, CrearVector2D(30.0f, 30.0f), &lista);
     std::vector<int32_t> ids;
     for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
         ids.push_back(nodo->elemento);

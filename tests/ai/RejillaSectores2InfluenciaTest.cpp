@@ -10,6 +10,7 @@
 
 #include "ai/analysis/RejillaSectores2.h"
 #include "ai/strategies/MemoriaIA.h"
+#include "tests/ai/ContextoConTextos.h"
 #include "tests/ai/MapaInfluenciaPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "world/ContextoSerializacion.h"
@@ -95,6 +96,27 @@ TEST_F(RejillaSectores2InfluenciaTest, RememberedEnemiesSubtractAndTheirGroundsE
         }
         EXPECT_TRUE(vecinoPositivo);
     }
+}
+
+TEST_F(RejillaSectores2InfluenciaTest, TheDebugViewFillsTheBoundaryInYellow) {
+    ASSERT_NO_FATAL_FAILURE(Iniciar(&cerebro));
+    TropaConPotencia(roma, 3, 3, 400);
+    Recordar(8, 1, 1000, 0);
+    ASSERT_EQ(rejilla.ConstruirInfluenciaTropas(true, false), 0);
+    const int bordes = rejilla.DarBordes().DarNumElementos();
+    ASSERT_GT(bordes, 0);
+    PonerModoDepuracionInfluencia(1);
+    CContextoConTextos contexto;
+    rejilla.DibujarDepuracion(&contexto);
+    PonerModoDepuracionInfluencia(0);
+    EXPECT_EQ(contexto.Contar(4, 0x80ffff00), bordes);
+    const TCelda primero = rejilla.DarBordes()[0];
+    bool dibujado = false;
+    for (const CContextoGrabador::TTrazo& trazo : contexto.DeTipo(4)) {
+        dibujado = dibujado || (trazo.color == 0x80ffff00 && trazo.a.x == primero.x * 10.0f &&
+                                trazo.a.z == primero.z * 10.0f);
+    }
+    EXPECT_TRUE(dibujado);
 }
 
 TEST_F(RejillaSectores2InfluenciaTest, ObjectivesTroopsCountUnlessLeftOutOrUnflagged) {

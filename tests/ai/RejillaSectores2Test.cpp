@@ -15,6 +15,7 @@
 #include "base/Archivo.h"
 #include "map/MapaAscii.h"
 #include "map/MapaLogico.h"
+#include "tests/ai/ContextoConTextos.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
@@ -336,6 +337,93 @@ TEST_F(RejillaSectores2Test, ExtremesGiveTheFirstSectorHoldingThem) {
     EXPECT_EQ(vacia.DarMinimo(&celda), 3.4028235e38f);
     EXPECT_EQ(vacia.DarMaximo(&celda), -3.4028235e38f);
     EXPECT_EQ(std::make_pair(celda.x, celda.y), std::make_pair(-1, -1));
+}
+
+// The debug view in each mode over three sectors: closed forest at x 2 parts the first two for
+// the classes it blocks, shore at x 5 the last two. A context with the cursor on a map point.
+class CContextoCursor : public CContextoConTextos {
+public:
+    bool DarPuntoCursor(TVector2D* punto) const override {
+        *punto = cursor;
+        return conCursor;
+    }
+    TVector2D cursor = CrearVector2D(1.5f, 1.5f);
+    bool conCursor = true;
+};
+
+bool HayLinea(const CContextoGrabador& contexto, float x0, float z0, float x1, float z1,
+              uint32_t color) {
+    for (const CContextoGrabador::TTrazo& trazo : contexto.DeTipo(2)) {
+        if (trazo.color == color && trazo.a.x == x0 && trazo.a.z == z0 && trazo.b.x == x1 &&
+            trazo.b.z == z1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Textos(const CContextoConTextos& contexto) {
+    std::vector<std::string> textos;
+    for (const CContextoConTextos::TTexto& texto : contexto.textos) {
+        textos.push_back(texto.texto);
+    }
+    return textos;
+}
+
+TEST_F(RejillaSectores2Test, TheDebugViewDrawsTheModesClassAndTheCellUnderTheCursor) {
+    Cargar({"..F..o..", "..F..o..", "..F..o.."});
+    rejilla.ConstruirEnlaces(kTodas);
+    PonerValores({5.0f, -3.0f, 0.0f});
+    struct Caso {
+        int32_t modo;
+        const char* clase;
+        bool cortaBosque;  // no link across x 3
+        bool cortaOrilla;  // no link across x 6
+    };
+    const Caso casos[] = {
+        {1, "Camino", true, true},    {2, "Bosque", false, true}, {3, "Orilla", true, false},
+        {4, "BosqueOrilla", false, false}, {7, "???", true, true},
+    };
+    constexpr uint32_t kNegro = 0xff000000;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.modo);
+        PonerModoDepuracionInfluencia(caso.modo);
+        CContextoCursor contexto;
+        rejilla.DibujarDepuracion(&contexto);
+        EXPECT_EQ(contexto.Contar(4, 0x60ff0000), 1);
+        EXPECT_EQ(contexto.Contar(4, 0x600000ff), 1);
+        EXPECT_EQ(contexto.Contar(2, 0xff808080), 3 * 4);
+        EXPECT_EQ(contexto.carasAbajo, 0);
+        EXPECT_EQ(HayLinea(contexto, 3, 0, 3, 3, kNegro), caso.cortaBosque);
+        EXPECT_EQ(HayLinea(contexto, 6, 0, 6, 3, kNegro), caso.cortaOrilla);
+        // The grid's outer sides never link, the linked side between them never has an edge.
+        EXPECT_TRUE(HayLinea(contexto, 0, 0, 0, 3, kNegro));
+        EXPECT_TRUE(HayLinea(contexto, 0, 0, 3, 0, kNegro));
+        EXPECT_EQ(Textos(contexto),
+                  (std::vector<std::string>{"Mapa (1, 1): 5.0", caso.clase}));
+    }
+
+    PonerModoDepuracionInfluencia(2);
+    CContextoCursor fuera;
+    fuera.cursor = CrearVector2D(20.0f, 1.0f);
+    rejilla.DibujarDepuracion(&fuera);
+    EXPECT_EQ(Textos(fuera), (std::vector<std::string>{"Mapa (20, 1): Fuera de rango", "Bosque"}));
+    CContextoCursor sinCursor;
+    sinCursor.conCursor = false;
+    rejilla.DibujarDepuracion(&sinCursor);
+    EXPECT_TRUE(sinCursor.textos.empty());
+    EXPECT_FALSE(sinCursor.trazos.empty());
+
+    PonerModoDepuracionInfluencia(0);
+    CContextoCursor apagada;
+    apagada.cursor = CrearVector2D(4.5f, 2.5f);
+    rejilla.DibujarDepuracion(&apagada);
+    EXPECT_TRUE(apagada.trazos.empty());
+    EXPECT_EQ(Textos(apagada), (std::vector<std::string>{"Mapa (4, 2)"}));
+    rejilla.DibujarDepuracion(nullptr);
+    CRejillaSectores2 vacia;
+    vacia.DibujarDepuracion(&apagada);
+    EXPECT_EQ(apagada.textos.size(), 1u);
 }
 
 // Walling in the middle sector after the links were built: rebuilding around a point of

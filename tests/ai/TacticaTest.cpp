@@ -116,7 +116,7 @@ TEST_F(TacticaTest, InitEndsWhatRanAndStartsWaitingForTroopsAndResumingRunsAgain
 
     tactica.Abortar();
     tactica.PonerViabilidad(E_NO_VIABLE);
-    EXPECT_EQ(tactica.ReiniciarEstados(), 0);
+    EXPECT_EQ(tactica.Reanudar(), 0);
     EXPECT_EQ(tactica.DarEstado(), E_BASE_RUN);
     EXPECT_EQ(tactica.DarSubEstado(), E_SUB_BASE_RUN);
     EXPECT_EQ(tactica.DarViabilidad(), E_VIABLE);

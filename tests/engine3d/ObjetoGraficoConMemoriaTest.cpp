@@ -12,6 +12,7 @@ using prueba::EscenarioObjetosPrueba;
 
 class ObjetoGraficoConMemoriaTest : public EscenarioObjetosPrueba {
 protected:
+    static constexpr int32_t kFramesAbrir = 8;
     void SetUp() override {
         EscenarioObjetosPrueba::SetUp();
         ASSERT_EQ(CargarTerreno(), 0);
@@ -20,6 +21,7 @@ protected:
         casa.objetos.push_back(modelos_muestra::ObjetoRigido(
             "rota", {mapa_objetos_muestra::Submalla({Caja(-1, 0, -1, 1, 0.3f, 1)}, 0xFFFFFFFF, 0,
                                                     0)}));
+        casa.animaciones.push_back(pba::TAnimacionPBA{"ABRIR", kFramesAbrir, {}, {}});
         EscribirModelo("casa", casa);
         // The sample terrain starts seen: the player has seen nothing yet here.
         CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
@@ -120,6 +122,23 @@ TEST_F(ObjetoGraficoConMemoriaTest, AShadowSwitchedOffComesBackWithTheKindLastSe
     objeto->PonerSombra(true);
     EXPECT_EQ(objeto->DarTipoSombra(), 7);
     EXPECT_EQ(objeto->DarMostrado()->DarTipoSombra(), 7);
+}
+
+TEST_F(ObjetoGraficoConMemoriaTest, AnimationsAndObjectRecordsAreTheLiveObjects) {
+    const int32_t abrir = objeto->DarIndiceAnimacion("ABRIR");
+    ASSERT_GE(abrir, 0);
+    EXPECT_EQ(objeto->DarNumFrames(abrir), kFramesAbrir);
+    EXPECT_EQ(objeto->DarNumFrames(-1), 0);
+    objeto->PonerAnimacionPorNombre("ABRIR", 2, true, 1.0f);
+    EXPECT_EQ(objeto->DarAnimacion(), abrir);
+    EXPECT_EQ(objeto->DarFrame(), 2);
+    objeto->PonerAnimacionPorNombre("NINGUNA", 0, false, 1.0f);
+    EXPECT_EQ(objeto->DarAnimacion(), -1);
+
+    const TMallaModelo* rota = objeto->DarRegistroObjeto(1);
+    ASSERT_NE(rota, nullptr);
+    EXPECT_STREQ(rota->nombre.texto, "rota");
+    EXPECT_EQ(objeto->DarRegistroObjeto(5), nullptr);
 }
 
 TEST_F(ObjetoGraficoConMemoriaTest, AReleasedIdFindsNothing) {
