@@ -142,7 +142,10 @@ int CCerebroTropa::SeguirRuta(CRuta* nueva, uint8_t direccion, float distancia,
 void CCerebroTropa::PuntoAproximacion(const TVector2D& union_, uint8_t lejosPorDefecto,
                                       TVector2D* punto, float* rumbo) const {
     const int32_t indice = nodo->indice;
-    if (lejosPorDefecto == 0 && indice > 0 && indice < ruta->DarNumNodos() - 1) {
+    // A join point on the entry node itself gives no bearing towards that node: the troop then
+    // faces along the route, as it does at an end node.
+    if (lejosPorDefecto == 0 && indice > 0 && indice < ruta->DarNumNodos() - 1 &&
+        Distancia2(union_, nodo->punto) > kDistanciaAproximacion * kDistanciaAproximacion) {
         *punto = union_;
         *rumbo = RumboEntre(union_, nodo->punto);
         return;
