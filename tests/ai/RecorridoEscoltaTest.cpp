@@ -78,12 +78,13 @@ protected:
         }
     }
 
-    // Loads and starts the mission with the cart, drawn by its horses, at the east end of the
-    // reinforcements' road and two troops of pikemen and two of archers free beside it, then
-    // escorts it as a script does and sends it down the road. Answers the escort tactic, kept in
-    // duenya; null on failure.
+    // Loads and starts the mission with the escorted machine (by default the cart, drawn by its
+    // horses) and its crew at the east end of the reinforcements' road and two troops of pikemen
+    // and two of archers free beside it, then escorts it as a script does and sends it down the
+    // road. Answers the escort tactic, kept in duenya; null on failure.
     CTacticaEscoltar* Preparar(CMundo* m, CModoJuegoPrueba* modoJuego,
-                               std::unique_ptr<CTactica>* duenya) {
+                               std::unique_ptr<CTactica>* duenya, const char* tipo = "CARRO",
+                               const char* formacion = "DOTACION_CARRO") {
         // A game seeds the generator before it loads its mission.
         (void)PonerSemillaAleatorio(1);
         m->PonerConfiguracion(&configuracion);
@@ -93,8 +94,8 @@ protected:
         }
         m->CrearMapasVisibilidad(true, m->DarCivilizaciones().DarNumElementos());
         CCivilizacion* galos = m->BuscarObjetoPorNombre("Barbaros");
-        CTropa* carro = m->CrearTropa(galos, 4.71f, CrearVector3(58.0f, 0.0f, 30.0f), 3,
-                                      "CARRO", "DOTACION_CARRO", true);
+        CTropa* carro = m->CrearTropa(galos, 4.71f, CrearVector3(58.0f, 0.0f, 30.0f), 3, tipo,
+                                      formacion, true);
         if (!carro) {
             return nullptr;
         }
@@ -264,6 +265,18 @@ TEST_F(RecorridoEscolta, PikemenAndArchersMarchBesideTheCartAlongTheRoadAlikeInT
     ASSERT_NE(segunda, nullptr);
     EXPECT_EQ(HastaFinRuta(&segundo, segunda).tick, resultadoPrimera.tick);
     EXPECT_EQ(suma_mundo::Suma(segundo), sumaPrimera);
+}
+
+// A crewed war machine waits loaded in its attack formation, which cannot walk; escorted, it still
+// sets off with its guard once they stand in place, and walks the road to its end.
+TEST_F(RecorridoEscolta, AnEscortedScorpionSetsOffAndWalksTheRoadToItsEnd) {
+    CTacticaEscoltar* tactica =
+        Preparar(&mundo, &modo, &tacticas[0], "ESCORPION_EGIPCIO", "DOTACION_ESCORPION");
+    ASSERT_NE(tactica, nullptr);
+    const TResultado resultado = HastaFinRuta(&mundo, tactica);
+    ASSERT_NE(resultado.tick, -1) << "the scorpion never reached the end of the road";
+    EXPECT_GE(resultado.recorrido, kRecorridoMinimo);
+    EXPECT_EQ(resultado.guardias.size(), 4u) << "its guard followed it";
 }
 
 }  // namespace
