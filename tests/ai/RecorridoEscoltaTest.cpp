@@ -21,6 +21,7 @@
 #include "ai/tactics/CreacionTacticas.h"
 #include "ai/tactics/TacticaEscoltar.h"
 #include "base/Geometria.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "defs/DefUnidad.h"
 #include "defs/TiposTropa.h"
 #include "orders/Aleatorio.h"
@@ -29,6 +30,7 @@
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -46,6 +48,8 @@ constexpr float kHolguraPuesto = 1.0f;
 // Marching ticks and cells the cart must go with its guard: the road's length, near enough.
 constexpr int kTicksMarcha = 100;
 constexpr float kRecorridoMinimo = 15.0f;
+// The body type of a cart and of its horses.
+constexpr int32_t kCuerpoCarro = 8;
 
 // A guard as the march saw it.
 struct TGuardiaVista {
@@ -234,6 +238,13 @@ TEST_F(RecorridoEscolta, PikemenAndArchersMarchBesideTheCartAlongTheRoadAlikeInT
     ASSERT_TRUE(ente && ente->ComoTropa());
     EXPECT_STREQ(ente->ComoTropa()->DarDefUnidad()->tipo, "CARRO");
     EXPECT_EQ(ente->ComoTropa()->DarUnidades().DarNumElementos(), 3) << "the cart, two horses";
+    // The cart and its horses wear the cart's body and think nothing of their own.
+    for (CIteradorLista<CUnidad*> it(&ente->ComoTropa()->DarUnidades()); !it.Terminado();
+         it.Siguiente()) {
+        ASSERT_NE(it.DarElemento()->DarCuerpo(), nullptr);
+        EXPECT_EQ(it.DarElemento()->DarCuerpo()->DarTipoCuerpo(), kCuerpoCarro);
+        EXPECT_EQ(it.DarElemento()->DarCerebro(), nullptr);
+    }
 
     const TResultado resultadoPrimera = HastaFinRuta(&mundo, primera);
     ASSERT_NE(resultadoPrimera.tick, -1) << "the cart never reached the end of the road";
