@@ -476,7 +476,9 @@ inline pba::TModeloPBA Cuadrupedo(const TModeloMuestra& m) {
     modelo.materiales = Materiales();
     modelo.huesos = Esqueleto(huesos);
     modelo.objetos.push_back(PielHuesos("cuerpo", huesos, {m.color}, {kMaterialAjedrez}));
-    modelo.animaciones = Animar(kAnimacionesCuadrupedo, huesos, GestoFigura);
+    Animaciones animaciones = kAnimacionesCuadrupedo;
+    animaciones.insert(animaciones.end(), m.animaciones.begin(), m.animaciones.end());
+    modelo.animaciones = Animar(animaciones, huesos, GestoFigura);
     return modelo;
 }
 
@@ -668,6 +670,45 @@ inline pba::TModeloPBA TorreAsalto(const TModeloMuestra& m) {
         "maquina_rota", {SubmallaRigida({Caja(-1.0f, 0.0f, -1.2f, 1.0f, 1.2f, 1.2f)},
                                         Sombrear(m.color, 0.5f), kMaterialAjedrez)}));
     modelo.animaciones = Animar(m.animaciones, huesos, GestoTorreAsalto);
+    return modelo;
+}
+
+// The cart rocks on its wheels as it rolls, pitches forward as its horses pull up, and tips over
+// onto its side when it is lost.
+inline TMovimiento GestoCarro(const std::string& animacion, const std::string&) {
+    if (Empieza(animacion, "ANDAR") || Empieza(animacion, "CORRER")) {
+        return {ECurva::Oscila, {0, 0, 1}, 0.03f, {}};
+    }
+    if (Empieza(animacion, "FRENAR")) {
+        return {ECurva::Golpe, {1, 0, 0}, 0.08f, {}};
+    }
+    if (animacion == "MORIR") {
+        return {ECurva::Rampa, {0, 0, 1}, kPi / 2.0f, {}};
+    }
+    return {};
+}
+
+// The supply cart: a bed on two wheels with its load and, ahead (+z), the shafts between its
+// two horses.
+inline pba::TModeloPBA Carro(const TModeloMuestra& m) {
+    const std::vector<THuesoMuestra> huesos = {{"maquina", -1, {0.0f, 0.0f, 0.0f}, {}}};
+    const std::vector<TCaja> cuerpo = {
+        Caja(-0.7f, 0.5f, -1.0f, 0.7f, 0.65f, 0.9f),        // the bed
+        Caja(-0.6f, 0.65f, -0.9f, 0.6f, 1.3f, 0.7f),        // the load
+        Caja(-0.85f, 0.0f, -0.35f, -0.72f, 0.8f, 0.35f),    // the wheels
+        Caja(0.72f, 0.0f, -0.35f, 0.85f, 0.8f, 0.35f),
+        Caja(-0.1f, 0.5f, 0.9f, -0.04f, 0.58f, 2.6f),       // the shafts
+        Caja(0.04f, 0.5f, 0.9f, 0.1f, 0.58f, 2.6f)};
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.huesos = Esqueleto(huesos);
+    modelo.objetos.push_back(
+        ObjetoRigido("maquina", {SubmallaRigida(cuerpo, m.color, kMaterialAjedrez)}));
+    modelo.objetos.push_back(ObjetoRigido(
+        "maquina_rota", {SubmallaRigida({Caja(-0.8f, 0.0f, -1.0f, 0.8f, 0.4f, 1.0f)},
+                                        Sombrear(m.color, 0.5f), kMaterialAjedrez)}));
+    modelo.animaciones = Animar(m.animaciones, huesos, GestoCarro);
     return modelo;
 }
 
@@ -996,6 +1037,7 @@ inline pba::TModeloPBA Construir(const TModeloMuestra& m) {
         case EForma::Escala: return Escala(m);
         case EForma::EscalaMuro: return EscalaMuro(m);
         case EForma::TorreAsalto: return TorreAsalto(m);
+        case EForma::Carro: return Carro(m);
         default: return Estructura(m);
     }
 }

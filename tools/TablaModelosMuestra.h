@@ -23,7 +23,7 @@ constexpr float kBaseCabeza = 0.62f;
 // How a model is built.
 enum class EForma {
     Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador, Puerta,
-    Escala, EscalaMuro, TorreAsalto
+    Escala, EscalaMuro, TorreAsalto, Carro
 };
 
 struct TModeloMuestra {
@@ -33,7 +33,7 @@ struct TModeloMuestra {
     std::vector<const char*> objetos;  // the weapon of a soldier; the meshes of a structure
     float tamano = 1.0f;
     // A structure's animations: their names and lengths, which the simulation plays; a soldier's
-    // own beyond every soldier's.
+    // or a four-legged body's own beyond every one's.
     Animaciones animaciones = {};
 };
 
@@ -104,6 +104,12 @@ inline const std::vector<TModeloMuestra>& Modelos() {
         {"torre_asalto", EForma::TorreAsalto, 0xFF7A6040, {}, 1.0f,
          {{"REPOSO", 660}, {"ANDAR", 660}, {"GIRAR", 660}, {"BAJAR_RAMPA", 990},
           {"SUBIR_RAMPA", 990}, {"DESTRUIR", 1320}}},
+        // The supply cart and its draught horses; the second horse has its own idle and death.
+        {"carro", EForma::Carro, 0xFF8A6A40, {}, 1.0f,
+         {{"REPOSO", 660}, {"ANDAR", 660}, {"CORRER", 462}, {"FRENAR_CORRER_2", 528},
+          {"MORIR", 990}}},
+        {"caballo_carro", EForma::Cuadrupedo, 0xFF604830, {}, 1.6f,
+         {{"REPOSO_1", 990}, {"FRENAR_CORRER_2", 528}, {"MORIR_1", 924}}},
     };
     return modelos;
 }

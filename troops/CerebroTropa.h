@@ -262,6 +262,7 @@ private:
     void ComprobarLimite();
     // The troop may take the route's next step: quiet controller, movable formation, no fight.
     bool PuedeAvanzarRuta() const;
+    void LevantarMaquina();
     // Queues the nodes from desde in the direction up to the first with a wait; whether it
     // stopped at one.
     bool EncolarNodos(int32_t desde, bool haciaAdelante, const TVector2D* final);

@@ -13,6 +13,7 @@
 #include "ai/analysis/OrdenesIA.h"
 #include "base/Geometria.h"
 #include "defs/DefFormacion.h"
+#include "defs/DefUnidad.h"
 #include "troops/CerebroTropa.h"
 #include "troops/CerebroTropaComun.h"
 #include "troops/ControlTropa.h"
@@ -142,7 +143,10 @@ int CCerebroTropa::SeguirRuta(CRuta* nueva, uint8_t direccion, float distancia,
 void CCerebroTropa::PuntoAproximacion(const TVector2D& union_, uint8_t lejosPorDefecto,
                                       TVector2D* punto, float* rumbo) const {
     const int32_t indice = nodo->indice;
-    if (lejosPorDefecto == 0 && indice > 0 && indice < ruta->DarNumNodos() - 1) {
+    // A join point on the entry node itself gives no bearing towards that node: the troop then
+    // faces along the route, as it does at an end node.
+    if (lejosPorDefecto == 0 && indice > 0 && indice < ruta->DarNumNodos() - 1 &&
+        Distancia2(union_, nodo->punto) > kDistanciaAproximacion * kDistanciaAproximacion) {
         *punto = union_;
         *rumbo = RumboEntre(union_, nodo->punto);
         return;
@@ -293,6 +297,9 @@ void CCerebroTropa::ActualizarRuta() {
     if (estadoRuta == RUTA_MARCHA || estadoRuta == RUTA_NODO_A_NODO) {
         SeguirMovimiento();
     }
+    if (estadoRuta != RUTA_INACTIVA && estadoRuta != RUTA_TERMINADA) {
+        LevantarMaquina();
+    }
     switch (estadoRuta) {
         case RUTA_INICIO:
             ActualizarInicioRuta();
@@ -351,6 +358,24 @@ void CCerebroTropa::SeguirMovimiento() {
             return;
         }
     }
+}
+
+// A machine loads while it waits, in its attack formation, where it cannot walk; the route would
+// wait for it for ever. Once loaded and free to go it takes its standard formation, as a move
+// order would have it do.
+void CCerebroTropa::LevantarMaquina() {
+    const CDefFormacion* formacion = tropa->DarFormacion();
+    const TDefUnidad* tipo = tropa->DarDefUnidad();
+    const CDefFormacion* estandar = tipo ? tipo->formacionEstandar : nullptr;
+    CControlTropa& control = tropa->DarControl();
+    if (detenido != 0 || tropa->DarIdMaquina() == -1 || !tropa->MaquinaLista() || !formacion ||
+        (formacion->flags & FLAG_MOVIBLE) != 0 || !estandar ||
+        (estandar->flags & FLAG_MOVIBLE) == 0 || control.DarEstado() != ESTADO_QUIETO ||
+        EstaEnCombate(tropa)) {
+        return;
+    }
+    control.PonerFormacion(estandar, false);
+    control.Formar(false);
 }
 
 bool CCerebroTropa::PuedeAvanzarRuta() const {

@@ -1,7 +1,8 @@
 // The content tour's escort: over the sample mission, the Gauls' computer player, drawing on the
-// Egyptian troop types, escorts a slow troop along the reinforcements' road to the fort with its
-// free pikemen recruited for the inner ring and archers outside; a pikeman keeps beside it while
-// it marches, alike in two runs.
+// Egyptian troop types, escorts the Egyptians' supply cart along the reinforcements' road to the
+// fort with its free pikemen recruited for the inner ring and archers outside; every guard keeps
+// its slot beside the cart all along the march, alike in two runs.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -10,14 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "ai/analysis/DatosIAMision.h"
+#include "ai/groups/ColocacionEscolta.h"
 #include "ai/groups/Escolta.h"
 #include "ai/groups/GrupoEscolta.h"
+#include "ai/groups/SeguidorEscolta.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/CreacionTacticas.h"
 #include "ai/tactics/TacticaEscoltar.h"
 #include "base/Geometria.h"
+#include "movement/bodies/CuerpoUnidad.h"
+#include "defs/DefUnidad.h"
 #include "defs/TiposTropa.h"
 #include "orders/Aleatorio.h"
 #include "tests/ai/ValoresScriptPrueba.h"
@@ -25,25 +30,41 @@
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/Mundo.h"
 
 namespace {
 
 // Ticks for the mission's script to hand the Gauls their strategy: it does so on its first pass.
 constexpr int kTicksEstrategia = 50;
-// Ticks for the escort to recruit, take its places and march its troop down the road, several
-// times over: the bound only stops an escort that never marches.
+// Ticks for the escort to recruit, take its places and march the cart down the road to its
+// end, several times over: the bound only stops an escort that never gets there.
 constexpr int kTicksMaximos = 3000;
-// Marching ticks a pikeman must keep beside the escorted troop: most of the road's march.
-constexpr int kTicksJunto = 100;
-// How near a pikeman's troop stands to the troop it walks beside, in cells: about the inner
-// ring's distance.
-constexpr float kDistanciaJunto = 4.0f;
+// The cart's route state once it has walked the whole road and waited at its end.
+constexpr int32_t kRutaTerminada = 6;
+// How far a guard may stray from its slot's distance to the cart while they march, in cells: a
+// guard drifts back by small speed changes, never by new orders.
+constexpr float kHolguraPuesto = 1.0f;
+// Marching ticks and cells the cart must go with its guard: the road's length, near enough.
+constexpr int kTicksMarcha = 100;
+constexpr float kRecorridoMinimo = 15.0f;
+// The body type of a cart and of its horses.
+constexpr int32_t kCuerpoCarro = 8;
+
+// A guard as the march saw it.
+struct TGuardiaVista {
+    int32_t rol = -1;
+    int32_t lado = -1;
+    float distancia = 0.0f;  // its slot's distance from the cart
+    float desvio = 0.0f;     // the most its distance to the cart strayed from that
+    float delante = 0.0f;    // the least (ahead) or most (behind) its offset along the cart
+};
 
 struct TResultado {
-    int32_t tick = -1;       // the tick a pikeman had marched beside it long enough
-    int32_t piqueros = 0;    // pikemen among the escort's guards
-    float recorrido = 0.0f;  // how far the escorted troop went meanwhile
+    int32_t tick = -1;       // the tick the cart's route ended
+    int32_t marcha = 0;      // ticks the cart moved with its guard following
+    float recorrido = 0.0f;  // how far it went meanwhile
+    std::vector<TGuardiaVista> guardias;
 };
 
 class RecorridoEscolta : public PruebaMisionMuestra {
@@ -61,13 +82,13 @@ protected:
         }
     }
 
-    // Loads and starts the mission with the escorted troop (the pharaoh's guard, slow as a cart)
-    // at the east end of the reinforcements' road and two troops of pikemen and two of archers
-    // free beside it, then escorts it as a script
-    // does and sends it down the road. Answers the escort tactic, kept in duenya; null on
-    // failure.
+    // Loads and starts the mission with the escorted machine (by default the cart, drawn by its
+    // horses) and its crew at the east end of the reinforcements' road and two troops of pikemen
+    // and two of archers free beside it, then escorts it as a script does and sends it down the
+    // road. Answers the escort tactic, kept in duenya; null on failure.
     CTacticaEscoltar* Preparar(CMundo* m, CModoJuegoPrueba* modoJuego,
-                               std::unique_ptr<CTactica>* duenya) {
+                               std::unique_ptr<CTactica>* duenya, const char* tipo = "CARRO",
+                               const char* formacion = "DOTACION_CARRO") {
         // A game seeds the generator before it loads its mission.
         (void)PonerSemillaAleatorio(1);
         m->PonerConfiguracion(&configuracion);
@@ -77,8 +98,8 @@ protected:
         }
         m->CrearMapasVisibilidad(true, m->DarCivilizaciones().DarNumElementos());
         CCivilizacion* galos = m->BuscarObjetoPorNombre("Barbaros");
-        CTropa* carro = m->CrearTropa(galos, 4.71f, CrearVector3(58.0f, 0.0f, 30.0f), 8,
-                                      "INFANTERIA_PESADA", "GUARDIA_FARAON_DEFAULT", false);
+        CTropa* carro = m->CrearTropa(galos, 4.71f, CrearVector3(58.0f, 0.0f, 30.0f), 3, tipo,
+                                      formacion, true);
         if (!carro) {
             return nullptr;
         }
@@ -130,31 +151,50 @@ protected:
         return static_cast<CTacticaEscoltar*>(tactica);
     }
 
-    // The escort's pikemen troops, and whether one of them stands within kDistanciaJunto of
-    // the point.
-    static bool PiqueroJunto(const CGrupoEscolta& grupo, const TVector2D& punto,
-                             int32_t* piqueros) {
-        bool junto = false;
-        *piqueros = 0;
+    // The cart's guards, each with its slot's distance, as they stand at the start of the march.
+    static std::vector<TGuardiaVista> Guardias(const CEscoltaBase& escolta) {
+        std::vector<TGuardiaVista> vistas;
+        const CGrupoEscolta& grupo = escolta.DarGrupo();
         for (int32_t i = 0; i < grupo.DarNumGuardias(); i++) {
             const TGuardiaEscolta* guardia = grupo.DarGuardia(i);
-            const CTropa* tropa = grupo.DarTropa(*guardia);
-            if (guardia->rol != ROL_ESCOLTA_PIQUEROS || !tropa) {
-                continue;
-            }
-            (*piqueros)++;
-            junto = junto || DistanciaPlano2(tropa->DarPosicion2D(), punto) <=
-                                 kDistanciaJunto * kDistanciaJunto;
+            const TPuestoEscolta* puesto =
+                escolta.DarColocacion().DarPuesto(guardia->lado, guardia->anillo);
+            TGuardiaVista vista;
+            vista.rol = guardia->rol;
+            vista.lado = guardia->lado;
+            vista.distancia = puesto ? puesto->distancia : -1.0f;
+            vista.delante = guardia->lado == 0 ? 1e9f : -1e9f;
+            vistas.push_back(vista);
         }
-        return junto;
+        return vistas;
     }
 
-    // Steps the world until a pikeman has kept beside the escorted troop for kTicksJunto ticks
-    // in a row while it moves (halts at a waypoint break no march).
-    static TResultado HastaMarchaJunto(CMundo* m, const CTacticaEscoltar* tactica) {
+    // Each guard's distance to the cart against its slot's, and its offset along the cart's
+    // heading, on one marching tick.
+    static void Medir(const CEscoltaBase& escolta, const CTropa& carro,
+                      std::vector<TGuardiaVista>* vistas) {
+        const CGrupoEscolta& grupo = escolta.DarGrupo();
+        for (int32_t i = 0; i < grupo.DarNumGuardias() && i < int32_t(vistas->size()); i++) {
+            const CTropa* tropa = grupo.DarTropa(*grupo.DarGuardia(i));
+            TGuardiaVista& vista = (*vistas)[size_t(i)];
+            if (!tropa) {
+                vista.desvio = 1e9f;
+                continue;
+            }
+            const TVector2D d = tropa->DarPosicion2D().Diferencia(carro.DarPosicion2D());
+            vista.desvio = std::max(vista.desvio, std::fabs(d.Modulo() - vista.distancia));
+            const float x = d.Rotar(-carro.DarAngulo()).x;
+            vista.delante = vista.lado == 0 ? std::min(vista.delante, x)
+                                            : std::max(vista.delante, x);
+        }
+    }
+
+    // Steps the world until the cart's route has ended, measuring the guards on every tick the
+    // cart moves with its guard following it.
+    static TResultado HastaFinRuta(CMundo* m, const CTacticaEscoltar* tactica) {
         TResultado resultado;
-        const int32_t idCarro = tactica->DarEscolta()->DarIdEscoltado();
-        int junto = 0;
+        const CEscoltaBase& escolta = *tactica->DarEscolta();
+        const int32_t idCarro = escolta.DarIdEscoltado();
         CEnte* ente = m->DarTablaEntes().BuscarHandle(idCarro);
         TVector2D antes = ente && ente->ComoTropa() ? ente->ComoTropa()->DarPosicion2D()
                                                    : TVector2D{};
@@ -162,23 +202,24 @@ protected:
             m->Actualizar();
             ente = m->DarTablaEntes().BuscarHandle(idCarro);
             const CTropa* carro = ente ? ente->ComoTropa() : nullptr;
-            if (!carro) {
+            if (!carro || !carro->DarCerebro()) {
                 return resultado;
             }
             const TVector2D ahora = carro->DarPosicion2D();
             const float paso = std::sqrt(DistanciaPlano2(antes, ahora));
             antes = ahora;
-            int32_t piqueros = 0;
-            if (!PiqueroJunto(tactica->DarEscolta()->DarGrupo(), ahora, &piqueros)) {
-                junto = 0;
-                resultado.recorrido = 0.0f;
-            } else if (paso > 1e-4f) {
-                junto++;
-                resultado.recorrido += paso;
+            const bool siguiendo =
+                escolta.DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA;
+            if (siguiendo && resultado.guardias.empty()) {
+                resultado.guardias = Guardias(escolta);
             }
-            if (junto >= kTicksJunto) {
+            if (siguiendo && paso > 1e-4f) {
+                resultado.marcha++;
+                resultado.recorrido += paso;
+                Medir(escolta, *carro, &resultado.guardias);
+            }
+            if (carro->DarCerebro()->DarEstadoRuta() == kRutaTerminada) {
                 resultado.tick = m->DarTicks();
-                resultado.piqueros = piqueros;
                 return resultado;
             }
         }
@@ -190,21 +231,63 @@ protected:
     std::unique_ptr<CTactica> tacticas[2];
 };
 
-TEST_F(RecorridoEscolta, PikemenRecruitedMarchBesideTheEscortedTroopAlikeInTwoRuns) {
+TEST_F(RecorridoEscolta, PikemenAndArchersMarchBesideTheCartAlongTheRoadAlikeInTwoRuns) {
     CTacticaEscoltar* primera = Preparar(&mundo, &modo, &tacticas[0]);
     ASSERT_NE(primera, nullptr);
-    const TResultado resultadoPrimera = HastaMarchaJunto(&mundo, primera);
-    ASSERT_NE(resultadoPrimera.tick, -1) << "no pikeman marched beside the escorted troop";
-    EXPECT_EQ(resultadoPrimera.piqueros, 2);
-    EXPECT_GT(resultadoPrimera.recorrido, 1.0f);
+    CEnte* ente = mundo.DarTablaEntes().BuscarHandle(primera->DarEscolta()->DarIdEscoltado());
+    ASSERT_TRUE(ente && ente->ComoTropa());
+    EXPECT_STREQ(ente->ComoTropa()->DarDefUnidad()->tipo, "CARRO");
+    EXPECT_EQ(ente->ComoTropa()->DarUnidades().DarNumElementos(), 3) << "the cart, two horses";
+    // The cart and its horses wear the cart's body and think nothing of their own.
+    for (CIteradorLista<CUnidad*> it(&ente->ComoTropa()->DarUnidades()); !it.Terminado();
+         it.Siguiente()) {
+        ASSERT_NE(it.DarElemento()->DarCuerpo(), nullptr);
+        EXPECT_EQ(it.DarElemento()->DarCuerpo()->DarTipoCuerpo(), kCuerpoCarro);
+        EXPECT_EQ(it.DarElemento()->DarCerebro(), nullptr);
+    }
+
+    const TResultado resultadoPrimera = HastaFinRuta(&mundo, primera);
+    ASSERT_NE(resultadoPrimera.tick, -1) << "the cart never reached the end of the road";
+    EXPECT_GE(resultadoPrimera.marcha, kTicksMarcha);
+    EXPECT_GE(resultadoPrimera.recorrido, kRecorridoMinimo);
+    // Two pikemen troops ahead of and behind the cart, two archer troops farther out.
+    ASSERT_EQ(resultadoPrimera.guardias.size(), 4u);
+    for (const TGuardiaVista& vista : resultadoPrimera.guardias) {
+        SCOPED_TRACE(testing::Message() << "role " << vista.rol << " side " << vista.lado);
+        ASSERT_TRUE(vista.lado == 0 || vista.lado == 1);
+        EXPECT_GT(vista.distancia, 0.0f);
+        EXPECT_LE(vista.desvio, kHolguraPuesto) << "slot distance " << vista.distancia;
+        // Never level with the cart, let alone past it.
+        if (vista.lado == 0) {
+            EXPECT_GT(vista.delante, 0.0f);
+        } else {
+            EXPECT_LT(vista.delante, 0.0f);
+        }
+    }
+    const auto piqueros = std::count_if(
+        resultadoPrimera.guardias.begin(), resultadoPrimera.guardias.end(),
+        [](const TGuardiaVista& v) { return v.rol == ROL_ESCOLTA_PIQUEROS; });
+    EXPECT_EQ(piqueros, 2);
     // The world block as its save writes it, the same bytes on every peer of a game.
     const uint64_t sumaPrimera = suma_mundo::Suma(mundo);
     mundo.Cerrar();
 
     CTacticaEscoltar* segunda = Preparar(&segundo, &modoSegundo, &tacticas[1]);
     ASSERT_NE(segunda, nullptr);
-    EXPECT_EQ(HastaMarchaJunto(&segundo, segunda).tick, resultadoPrimera.tick);
+    EXPECT_EQ(HastaFinRuta(&segundo, segunda).tick, resultadoPrimera.tick);
     EXPECT_EQ(suma_mundo::Suma(segundo), sumaPrimera);
+}
+
+// A crewed war machine waits loaded in its attack formation, which cannot walk; escorted, it still
+// sets off with its guard once they stand in place, and walks the road to its end.
+TEST_F(RecorridoEscolta, AnEscortedScorpionSetsOffAndWalksTheRoadToItsEnd) {
+    CTacticaEscoltar* tactica =
+        Preparar(&mundo, &modo, &tacticas[0], "ESCORPION_EGIPCIO", "DOTACION_ESCORPION");
+    ASSERT_NE(tactica, nullptr);
+    const TResultado resultado = HastaFinRuta(&mundo, tactica);
+    ASSERT_NE(resultado.tick, -1) << "the scorpion never reached the end of the road";
+    EXPECT_GE(resultado.recorrido, kRecorridoMinimo);
+    EXPECT_EQ(resultado.guardias.size(), 4u) << "its guard followed it";
 }
 
 }  // namespace

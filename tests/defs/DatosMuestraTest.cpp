@@ -488,8 +488,14 @@ TEST_F(DatosMuestraTest, CadaTipoCabeEnSusFormaciones) {
 // can never be given a path.
 TEST_F(DatosMuestraTest, CadaMaquinaTieneSuPlanificador) {
     for (const char* pueblo : kPueblos) {
-        const TDefUnidad* maquina = BuscarDefUnidadPorIdentificador("MAQUINA", pueblo);
-        ASSERT_NE(maquina, nullptr) << pueblo;
+        ASSERT_NE(BuscarDefUnidadPorIdentificador("MAQUINA", pueblo), nullptr) << pueblo;
+    }
+    // The siege machines, the ladders and the cart alike.
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        const TDefUnidad* maquina = it.DarElemento();
+        if (maquina->tipoEspecial != ESPECIAL_MAQUINA) {
+            continue;
+        }
         const TClaseMovimiento clase{
             maquina->flagsNoPasables | FLAG_MURALLA_IMPASABLE,
             (maquina->mascaraTerreno | kMascaraTerrenoTropa) & ~(1u << MURALLA), 1};

@@ -2,6 +2,7 @@
 // it queues, the order it walks them in by the route's mode, waits at nodes, the pause after a
 // player's move, stopping and resuming, the distance limit, one-node routes, and the patrol
 // banners a loaded brain plants again.
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,23 @@ TEST_F(CerebroTropaRutaTest, TheNextNodeTurnsAtTheEndsAndMissingRoutesAreRefused
     EXPECT_EQ(cerebro->DarEstadoRuta(), 0);
     EXPECT_EQ(cerebro->SeguirRutaPorNombre("VUELTAS", 1, -1.0f, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(cerebro->DarRuta(), ruta);
+}
+
+// A troop between the route's first two nodes, facing along it, enters at the second, whose
+// segment onwards comes nearest on that node: it faces on along the route there, not the
+// bearing from the join point to the node, which has none.
+TEST_F(CerebroTropaRutaTest, AnApproachJoiningOnItsEntryNodeFacesAlongTheRoute) {
+    CRuta* ruta = Ruta(RUTA_NORMAL, {20.0f, 15.0f, 10.0f});
+    (void)tropa->DarControl().Parar();
+    tropa->PonerPosicion3D(CrearVector3(17.0f, 0.0f, kZ));
+    tropa->PonerAngulo(3.14159265f);
+    TVector2D punto;
+    float rumbo = 0.0f;
+    uint8_t lejos = 1;
+    ASSERT_EQ(cerebro->SeguirRuta(ruta, 1, 10.0f, &punto, &rumbo, &lejos, 0, nullptr), 0);
+    EXPECT_EQ(lejos, 0);
+    EXPECT_LT(punto.Diferencia(CrearVector2D(15.0f, kZ)).ModuloCuadrado(), 1e-6f);
+    EXPECT_NEAR(std::cos(rumbo), -1.0f, 1e-4f) << rumbo;
 }
 
 TEST_F(CerebroTropaRutaTest, NodeByNodeWalksToTheLastNodeThenToTheFinalPoint) {
