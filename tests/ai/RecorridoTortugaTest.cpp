@@ -1,17 +1,17 @@
-// The content tour's testudo: over the sample mission, a troop of the pharaoh's guard that the
-// Gauls' computer player commands among the ford's watch forms the testudo when Roman archers
-// on the west bank shoot at it, at the same tick and with the same world in two runs.
+// The content tour's testudo: in the sample mission as it is shipped, the Egyptian shields the
+// Gauls' computer player keeps on the east bank form the testudo when the player's archers are
+// sent to shoot at them across the river, at the same tick and with the same world in two runs.
 #include <cstdint>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "ai/analysis/ConsultasTropa.h"
-#include "ai/analysis/DatosIAMision.h"
-#include "ai/strategies/RegistroGrupos.h"
 #include "defs/DefFormacion.h"
 #include "orders/Aleatorio.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/PruebaMisionMuestra.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
@@ -34,10 +34,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(raiz.Lista()); }
     void TearDown() override {}
 
-    // Loads the mission into the world and starts it with the guard among the Gauls' watch: the
-    // script hands the group's troops to the computer player at the start, so the guard joins
-    // before it. The guard stands on the watch's round south of the ford, the archers face it
-    // across the river. Answers the guard's id, -1 on failure.
+    // Loads the mission into the world as a game does, starts it and sends the player's archers
+    // at the shields: the player's one order. Answers the shields' id, -1 on failure.
     int32_t Preparar(CMundo* m, CModoJuegoPrueba* modoJuego) {
         // A game seeds the generator before it loads its mission.
         (void)PonerSemillaAleatorio(1);
@@ -47,21 +45,30 @@ protected:
             return -1;
         }
         m->CrearMapasVisibilidad(true, m->DarCivilizaciones().DarNumElementos());
-        CTropa* guardia = m->CrearTropa(m->BuscarObjetoPorNombre("Barbaros"), 3.14f,
-                                        CrearVector3(35.0f, 0.0f, 26.0f), 16,
-                                        "INFANTERIA_PESADA", "GUARDIA_FARAON_DEFAULT", false);
-        CTropa* arqueros = m->CrearTropa(m->BuscarObjetoPorNombre("Romanos"), 0.0f,
-                                         CrearVector3(20.0f, 0.0f, 24.0f), 12, "SAGITARIO",
-                                         "SAGITARIO_DEFAULT", false);
-        if (!guardia || !arqueros || !m->DarDatosIA() ||
-            !EsTropaInfanteriaPesada(guardia, nullptr)) {
+        if (m->Iniciar() != 0) {
             return -1;
         }
-        m->DarDatosIA()->DarRegistroGrupos().PonerTropaEnGrupo(guardia, "Vigias");
-        if (m->Iniciar() != 0 || !arqueros->OrdenAtacar(guardia, 0, 0)) {
+        CTropa* guardia = Tropa(m, "Barbaros", "EscudosEgipcios");
+        CTropa* arqueros = Tropa(m, "Romanos", "Sagitarios");
+        if (!guardia || !arqueros || !EsTropaInfanteriaPesada(guardia, nullptr) ||
+            !arqueros->OrdenAtacar(guardia, 0, 0)) {
             return -1;
         }
         return guardia->DarHandle();
+    }
+
+    // The troop of that name in the side of that name; null when either is missing.
+    static CTropa* Tropa(CMundo* m, const char* civilizacion, const char* nombre) {
+        CCivilizacion* civ = m->BuscarObjetoPorNombre(civilizacion);
+        for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo;
+             nodo = nodo->siguiente) {
+            // A familiar's troop has no name.
+            const char* suyo = nodo->elemento->DarNombre();
+            if (suyo && std::strcmp(suyo, nombre) == 0) {
+                return nodo->elemento;
+            }
+        }
+        return nullptr;
     }
 
     // Steps the world until the guard stands in a testudo; the tick it formed, -1 when it died

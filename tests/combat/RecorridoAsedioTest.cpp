@@ -1,7 +1,7 @@
 // The siege of the sample mission's fort, in play from the data as the game loads it: a Roman
-// ram ordered against the fort's gate runs at it and strikes it; a Roman assault ladder ordered
-// onto the south wall is raised against it and its bearers climb it to the walkway; the siege
-// played twice from the same orders ends with the same world.
+// ram ordered against the fort's gate runs at it and strikes it; the player's assault ladder
+// ordered onto the south wall is raised against it and its bearers climb it to the walkway; the
+// siege played twice from the same orders ends with the same world.
 #include <cstring>
 #include <vector>
 
@@ -105,11 +105,12 @@ protected:
         bool puesta = false;     // the ladder became a structure against the wall
         bool subieron = false;   // its climbers stood on the walkway
     };
-    // A Roman ladder south of the fort ordered onto the south wall: carried before it and raised,
-    // then its bearers, a troop of their own once it stands, sent up it to the walkway.
+    // The player's ladder, hidden with its bearers south of the fort at the start, ordered onto
+    // the south wall: carried before it and raised, then its bearers, a troop of their own once
+    // it stands, sent up it to the walkway.
     TAsaltoEscala EscalaContraMuralla() {
         TAsaltoEscala asalto;
-        CTropa* escala = Maquina("ESCALA_ROMANA", "DOTACION_ESCALA", 47.5f, 29.0f);
+        CTropa* escala = TropaDeTipo("ESCALA_ROMANA");
         if (!escala) {
             ADD_FAILURE() << "no ladder troop";
             return asalto;

@@ -305,7 +305,14 @@ TEST_F(DatosMuestraTest, RazasCompletas) {
     for (const char* pueblo : kPueblos) {
         const TDefRaza* raza = BuscarDefRaza(pueblo);
         ASSERT_NE(raza, nullptr) << pueblo;
-        EXPECT_EQ(raza->genera.DarNumElementos(), 6) << pueblo;
+        EXPECT_EQ(raza->genera.DarNumElementos(), 7) << pueblo;
+        // Its healer among them, or no player of that people ever trains one.
+        int medicos = 0;
+        for (int i = 0; i < raza->genera.DarNumElementos(); i++) {
+            medicos += raza->genera[i]->tipoEspecial == ESPECIAL_MEDICO ? 1 : 0;
+        }
+        EXPECT_EQ(medicos, 1) << pueblo;
+        EXPECT_GT(raza->maxMedicos, 0) << pueblo;
         ASSERT_NE(raza->unidadCenturion, nullptr) << pueblo;
         EXPECT_EQ(raza->unidadCenturion->tipoEspecial, ESPECIAL_CENTURION) << pueblo;
         EXPECT_NE(BuscarDefEstructura(raza->guarnicion), nullptr) << pueblo;

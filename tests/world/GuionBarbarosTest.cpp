@@ -1,8 +1,8 @@
 // The sample mission's barbarians under its script: after the first tick they play a script
 // strategy whose one objective holds the group "Defensores", whose patrol walks the "Vigias" on
-// the route "RondaVado" and whose defensive holding tactic keeps "GuardiaPuerta" in place; six
-// hundred ticks of it play twice from the same seed to the same world, with no message and no
-// script output but the order of the Romans' own script.
+// the route "RondaVado" and whose defensive holding tactics keep "GuardiaPuerta" and the
+// "EscudosEgipcios" in place; six hundred ticks of it play twice from the same seed to the same
+// world, with no message and no script output but the order of the Romans' own script.
 #include <string>
 #include <vector>
 
@@ -68,11 +68,12 @@ TEST_F(GuionBarbarosTest, TheScriptGivesTheBarbariansTheirStrategyRouteAndGateGu
     EXPECT_EQ(objetivos[0]->DarTropas(), TropasDeGrupoScript(&mundo, "Defensores"));
     EXPECT_EQ(objetivos[0]->DarTropas().size(), 2u);
 
-    // The strategy's two tactics: the lookouts patrol the ford's round, the guard holds.
+    // The strategy's three tactics: the lookouts patrol the ford's round, the guard holds, and
+    // so do the Egyptian shields on the east bank, without going out to meet who passes.
     const CEstrategiaConTacticas* conTacticas = DarEstrategiaConTacticas(estrategia);
     ASSERT_NE(conTacticas, nullptr);
     const std::vector<CTactica*>& tacticas = conTacticas->DarTacticas();
-    ASSERT_EQ(tacticas.size(), 2u);
+    ASSERT_EQ(tacticas.size(), 3u);
     const auto* patrulla = dynamic_cast<const CTacticaPatrullarGrupo*>(tacticas[0]);
     ASSERT_NE(patrulla, nullptr);
     EXPECT_EQ(patrulla->DarRuta(), mundo.DarRegistroRutas()->BuscarRuta("RondaVado"));
@@ -88,6 +89,12 @@ TEST_F(GuionBarbarosTest, TheScriptGivesTheBarbariansTheirStrategyRouteAndGateGu
     ASSERT_TRUE(guardia && guardia->DarCerebro());
     EXPECT_TRUE(tacticas[1]->ContieneTropa(guardia->DarHandle()));
     EXPECT_NE(guardia->DarCerebro()->DarFlags() & CEREBRO_MANTENER_PUNTO, 0u);
+    const auto* escudos = dynamic_cast<const CTacticaMantenerPosicion*>(tacticas[2]);
+    ASSERT_TRUE(escudos && escudos->DarBatallon());
+    EXPECT_EQ(escudos->DarBatallon()->DarActitud(), E_ACTITUD_DEFENSIVA);
+    CTropa* egipcios = BuscarTropa("Barbaros", "EscudosEgipcios");
+    ASSERT_NE(egipcios, nullptr);
+    EXPECT_TRUE(escudos->ContieneTropa(egipcios->DarHandle()));
     EXPECT_TRUE(salida.lineas.empty());
     EXPECT_TRUE(escritorio.cajas.empty());
 }

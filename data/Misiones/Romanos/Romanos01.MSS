@@ -123,7 +123,7 @@
 	}
 
 	// El jugador: el centurion, un explorador con su halcon, la catapulta con su dotacion, una
-	// cohorte y los arqueros.
+	// escala de asalto, una cohorte y los arqueros.
 	*CIVILIZACION
 	{
 		*NOMBRE "Romanos"
@@ -161,6 +161,18 @@
 			*ORIENTACION 0.8
 			*UNIDADES 6
 			*FORMACION DOTACION_CATAPULTA
+		}
+		// Una escala de asalto con sus cuatro porteadores: cruzaron el rio de noche y esperan
+		// escondidos al sur del castro, lejos de la ronda de los vigias, a que se les mande contra
+		// la muralla; la levantan contra ella y suben al adarve.
+		*TROPA
+		{
+			*TIPO ESCALA_ROMANA
+			*NOMBRE "Escala"
+			*POSICION 47.5 0 29
+			*ORIENTACION 0.8
+			*UNIDADES 1
+			*FORMACION DOTACION_ESCALA
 		}
 		*TROPA
 		{
@@ -249,6 +261,18 @@
 				*POSICION 36 0 38 0
 			}
 			*PROPIEDADES "GRUPO Vigias" "AI_MAX_MOVIMIENTO 12"
+		}
+		// Escudos egipcios a sueldo del jefe galo: guardan la orilla este frente al campamento
+		// romano, rio por medio, y forman la tortuga cuando los sagitarios les tiran desde la otra
+		// orilla. Doce: la tortuga pide nueve, y las flechas se llevan alguno antes de formarla.
+		*TROPA
+		{
+			*TIPO INFANTERIA_PESADA
+			*NOMBRE "EscudosEgipcios"
+			*POSICION 33 0 17
+			*ORIENTACION 3.14
+			*UNIDADES 12
+			*FORMACION GUARDIA_FARAON_DEFAULT
 		}
 	}
 
