@@ -9,7 +9,6 @@
 #include "interface/Camara.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ResolverEnte.h"
-#include "orders/Diplomacia.h"
 #include "platform/KeyCodes.h"
 #include "structures/Estructura.h"
 #include "structures/EstructuraEntrenamiento.h"
@@ -139,14 +138,10 @@ bool CInterfazJuego::HaySeleccionadasEn(const std::vector<TRefEnte*>& lista) con
     });
 }
 
-// A different civilization, the given one still in the game, the two not allied.
 bool CInterfazJuego::AlgunaEnemigaDe(const CCivilizacion* civilizacion) const {
-    if (civilizacion == nullptr || civilizacion->EstaDerrotada()) return false;
     const std::vector<CTropa*> tropas = TropasSeleccionadas();
     return std::any_of(tropas.begin(), tropas.end(), [&](const CTropa* tropa) {
-        const CCivilizacion* propia = tropa->DarCivilizacion();
-        return propia != nullptr && propia != civilizacion &&
-               !CivilizacionesAliadas(propia, civilizacion);
+        return SonCivilizacionesEnemigasIU(tropa->DarCivilizacion(), civilizacion);
     });
 }
 

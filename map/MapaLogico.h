@@ -390,6 +390,10 @@ public:
     float DarAlturaTerrenoCasilla(int x, int y) const;
     // The first scaffold standing at the point (within 1e-6 on each axis).
     CAndamio* BuscarAndamioEnPosicion(const TVector2D& punto) const;
+    // The first structure of the map standing at the point (within 1e-6 on each axis).
+    CEstructura* BuscarEstructuraEnPosicion(const TVector2D& punto) const;
+    // The first structure whose cells and outline hold the point.
+    CEstructura* DarEstructuraEnPunto(const TVector2D& punto) const;
     // The nearest scaffold at a squared distance above 0 and below 9.
     CAndamio* DarAndamioCercano(const TVector2D& punto) const;
     // The nearest scaffold at a squared distance above 0 and below 225 from the troop that no

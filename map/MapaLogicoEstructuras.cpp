@@ -28,6 +28,19 @@ constexpr float kDistanciaSondeoAgua = 4.0f;
 constexpr float kMedioPi = 1.5707964f;
 constexpr float kMargenBorde = 0.1f;
 
+// The first structure of the list whose position is the point within the tolerance on each axis.
+CEstructura* EstructuraEnPosicion(const CVectorDinamico<CEstructura*>& lista,
+                                  const TVector2D& punto) {
+    for (int i = 0; i < lista.DarNumElementos(); i++) {
+        const TVector2D posicion = lista[i]->DarPosicion2D();
+        if (std::fabs(posicion.x - punto.x) < kToleranciaPosicion &&
+            std::fabs(posicion.z - punto.z) < kToleranciaPosicion) {
+            return lista[i];
+        }
+    }
+    return nullptr;
+}
+
 // Takes the first occurrence out, keeping the order; false when the item is not there.
 template <class T>
 bool QuitarPrimero(CVectorDinamico<T*>* lista, const void* elemento) {
@@ -244,11 +257,17 @@ float CMapaLogico::DarAlturaTerrenoCasilla(int x, int y) const {
 }
 
 CAndamio* CMapaLogico::BuscarAndamioEnPosicion(const TVector2D& punto) const {
-    for (int i = 0; i < andamios.DarNumElementos(); i++) {
-        TVector2D posicion = andamios[i]->DarPosicion2D();
-        if (std::fabs(posicion.x - punto.x) < kToleranciaPosicion &&
-            std::fabs(posicion.z - punto.z) < kToleranciaPosicion) {
-            return static_cast<CAndamio*>(andamios[i]);
+    return static_cast<CAndamio*>(EstructuraEnPosicion(andamios, punto));
+}
+
+CEstructura* CMapaLogico::BuscarEstructuraEnPosicion(const TVector2D& punto) const {
+    return EstructuraEnPosicion(estructuras, punto);
+}
+
+CEstructura* CMapaLogico::DarEstructuraEnPunto(const TVector2D& punto) const {
+    for (int i = 0; i < estructuras.DarNumElementos(); i++) {
+        if (estructuras[i]->OcupaCasillaDePunto(punto) && estructuras[i]->ContienePunto(punto)) {
+            return estructuras[i];
         }
     }
     return nullptr;

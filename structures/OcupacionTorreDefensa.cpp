@@ -125,9 +125,7 @@ void COcupacionTorreDefensa::RetenerContenedor(bool retener) {
 }
 
 bool COcupacionTorreDefensa::PuedeEntrar(const CTropa* tropa) const {
-    const TDefUnidad* tipo = tropa ? tropa->DarDefUnidad() : nullptr;
-    if (!tipo || !tropa->DarArma() || tipo->tipoEspecial == ESPECIAL_CENTURION ||
-        tipo->tipoEspecial == ESPECIAL_MEDICO || (tipo->flags & FLAG_EXPLORADOR) != 0) {
+    if (!tropa || !tropa->EsCombatiente()) {
         return false;
     }
     return COcupacion::PuedeEntrar(tropa) && DarNumeroTropas() < limiteTropas &&

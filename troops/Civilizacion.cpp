@@ -696,6 +696,10 @@ bool CCivilizacion::EsHostilA(const CCivilizacion* otra) const {
            !JugadoresAliados(jugador, otra->DarJugador());
 }
 
+bool SonCivilizacionesEnemigasIU(const CCivilizacion* a, const CCivilizacion* b) {
+    return a && b && a != b && !b->EstaDerrotada() && !CivilizacionesAliadas(a, b);
+}
+
 bool CCivilizacion::HayTropaPropiaEnRadio(const TVector2D& punto, float radio) const {
     if (!mundo) {
         return false;

@@ -408,3 +408,7 @@ void ParaCadaTropa(CVectorDinamico<CCivilizacion*>& civilizaciones, F hacer) {
 // slope, height and run tests.
 bool PuntoBloqueadoCiv(const CCivilizacion* civilizacion, const TVector2D& punto,
                        const TVector2D& referencia, int32_t modo);
+
+// Hostility as the interface shows it: two different civilizations, the second still in the game,
+// not allied.
+bool SonCivilizacionesEnemigasIU(const CCivilizacion* a, const CCivilizacion* b);

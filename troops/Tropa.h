@@ -669,6 +669,10 @@ public:
     // Running on (only in a formation that may run) or off, and the speeds follow.
     void PonerCorrer(bool correr);
     bool EstaCorriendo() const { return (flags & FLAG_TROPA_CORRIENDO) != 0; }
+    // The computer player's reasons to run, one bit each; bit 1 also runs or stops the troop.
+    void ActivarCorrerIA(uint32_t bits);
+    void DesactivarCorrerIA(uint32_t bits);
+    uint32_t DarBitsCorrerIA() const { return bitsCorrerIA; }
     // Whether the troop can take a move order now: not held, not a machine without crew, not
     // changing type, no soldier standing apart (unless building), and the controller accepts.
     bool PuedeMoverse() const;
@@ -1154,6 +1158,8 @@ public:
     bool PuedeUsarHabilidadPorNombre(const char* nombre, int32_t idObjetivo) const;
     // Every soldier's body stands.
     void ReposarCuerpos();
+    // Every living soldier's body prays.
+    void RezarUnidades();
     // At the point with every soldier's slot moved to its corrected place.
     void ColocarUnidadesValidas(const TVector2D& punto);
     // Every effect on the troop and its soldiers ends.
@@ -1574,6 +1580,8 @@ private:
     int32_t peticionResalte = 0;
     uint8_t enTorre = 0;
     uint8_t marcaIA = 0;
+    // Not saved: the computer player sets them again on its next step.
+    uint32_t bitsCorrerIA = 0;
     int32_t idEstructuraEntrada = -1;
     int32_t unidadesAsignadas = 0;
     uint32_t opciones = 0;

@@ -27,6 +27,8 @@ namespace {
 constexpr int kComponentesDanyo = 5;
 // Soldiers walk a little faster than their troop so they can keep their slots.
 constexpr float kFactorVelocidadUnidades = 1.1f;
+// The computer player's run bit that also switches the troop's own running.
+constexpr uint32_t kBitCorrerIA = 1;
 
 // The five components of a damage record, in the order MELEE, PROYECTIL, INCENDIO, GOLPE,
 // EDIFICIO.
@@ -252,6 +254,20 @@ void CTropa::PonerCorrer(bool correr) {
     PonerVelocidadMovimiento(DarVelocidad());
     if (correr) {
         control.LimpiarAcompanyantes();
+    }
+}
+
+void CTropa::ActivarCorrerIA(uint32_t bits) {
+    bitsCorrerIA |= bits;
+    if ((bits & kBitCorrerIA) != 0) {
+        PonerCorrer(true);
+    }
+}
+
+void CTropa::DesactivarCorrerIA(uint32_t bits) {
+    bitsCorrerIA &= ~bits;
+    if ((bits & kBitCorrerIA) != 0) {
+        PonerCorrer(false);
     }
 }
 

@@ -435,6 +435,15 @@ void CTropa::ReposarCuerpos() {
     }
 }
 
+void CTropa::RezarUnidades() {
+    for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {
+        CUnidad* unidad = it.DarElemento();
+        if (unidad->DarVida() > 0 && unidad->DarCuerpo()) {
+            unidad->DarCuerpo()->Rezar();
+        }
+    }
+}
+
 void CTropa::ColocarUnidadesValidas(const TVector2D& punto) {
     PonerPosicion(CrearVector3(punto.x, 0.0f, punto.z), true, -1, false);
     for (CIteradorLista<CUnidad*> it(&unidades); !it.Terminado(); it.Siguiente()) {

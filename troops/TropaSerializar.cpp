@@ -97,8 +97,8 @@ void PasarMiembro(CArchivo* archivo, CContextoSerializacion* contexto, int* resu
 // A polymorphic member: presence, its factory number and its own block. Loading makes it through
 // crear, which answers null for a number that makes no member of this kind (an error).
 template <class T, class FCrear>
-void PasarMiembroPorTipo(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
-                         T** miembro, int32_t tipo, FCrear crear) {
+void SerializarMiembroPolimorfico(CArchivo* archivo, CContextoSerializacion* contexto,
+                                  int* resultado, T** miembro, int32_t tipo, FCrear crear) {
     bool presente = *miembro != nullptr;
     if (!PasarPresencia(archivo, resultado, &presente)) {
         return;
@@ -326,11 +326,12 @@ void CTropa::SerializarMiembros(CArchivo* archivo, CContextoSerializacion* conte
     } else if (*resultado == 0) {
         *resultado = 1;
     }
-    PasarMiembroPorTipo(archivo, contexto, resultado, &cerebro,
-                        cerebro ? cerebro->DarTipoCerebro() : -1, CrearCerebroTropa);
-    PasarMiembroPorTipo(archivo, contexto, resultado, &comportamiento,
-                        comportamiento ? comportamiento->DarTipoComportamientoTropa() : -1,
-                        CrearComportamientoTropa);
+    SerializarMiembroPolimorfico(archivo, contexto, resultado, &cerebro,
+                                 cerebro ? cerebro->DarTipoCerebro() : -1, CrearCerebroTropa);
+    SerializarMiembroPolimorfico(
+        archivo, contexto, resultado, &comportamiento,
+        comportamiento ? comportamiento->DarTipoComportamientoTropa() : -1,
+        CrearComportamientoTropa);
     PasarMiembro(archivo, contexto, resultado, &exploracion);
     // The reference saver keeps the registry's records as it finds them.
     CVectorDinamico<TDefHabilidad*> marcadas;
@@ -437,8 +438,8 @@ void CTropa::SerializarArmas(CArchivo* archivo, CContextoSerializacion* contexto
 void CTropa::SerializarAnexos(CArchivo* archivo, CContextoSerializacion* contexto,
                               int* resultado) {
     SerializarPendonesDestino(archivo, resultado, pendon);
-    PasarMiembroPorTipo(archivo, contexto, resultado, &ocupacion,
-                        ocupacion ? ocupacion->DarTipo() : -1, CrearOcupacionTropa);
+    SerializarMiembroPolimorfico(archivo, contexto, resultado, &ocupacion,
+                                 ocupacion ? ocupacion->DarTipo() : -1, CrearOcupacionTropa);
     SerializarEmisorTropa(archivo, contexto, resultado);
     PasarListaEnteros(archivo, resultado, &unidadesApartadas);
     SerializarPropiedadesIA(archivo, contexto, resultado);
@@ -461,8 +462,8 @@ void CTropa::SerializarPropiedadesIA(CArchivo* archivo, CContextoSerializacion* 
 void CTropa::SerializarEmisorTropa(CArchivo* archivo, CContextoSerializacion* contexto,
                                    int* resultado) {
     auto* emisorTropa = dynamic_cast<CEmisorTropa*>(DarEmisor());
-    PasarMiembroPorTipo(archivo, contexto, resultado, &emisorTropa,
-                        emisorTropa ? emisorTropa->DarTipo() : -1, CrearEmisorDeTropa);
+    SerializarMiembroPolimorfico(archivo, contexto, resultado, &emisorTropa,
+                                 emisorTropa ? emisorTropa->DarTipo() : -1, CrearEmisorDeTropa);
     if (!archivo->Escribiendo() && emisorTropa) {
         PonerEmisor(emisorTropa);
     }

@@ -10,7 +10,7 @@
 #include "base/Vector3.h"
 
 class CSuperficie;
-class CPruebaAgua;
+class CConsultaAgua;
 class ICampoViento;
 class IEntidadGraficaRed;
 class IGestorEfectos;
@@ -64,7 +64,7 @@ public:
     // The world's water test, which the weather asks where its splashes land (on water they
     // look different); null when the world has none. It stays the world's and lives until the
     // scenery's End. A scenery without weather ignores it.
-    virtual void PonerPruebaAgua(const CPruebaAgua* /*prueba*/) {}
+    virtual void PonerConsultaAgua(const CConsultaAgua* /*prueba*/) {}
     // The steps its terrain and objects take on a loading screen; 0 when it loads nothing.
     virtual int32_t DarPasosCarga() { return 0; }
     // The weather's per-frame step, seen from the camera.

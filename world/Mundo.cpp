@@ -26,6 +26,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/CondicionEnte.h"
 #include "troops/Critter.h"
+#include "world/ConsultaAgua.h"
 #include "world/ConsultasMundo.h"
 #include "world/ContextoSerializacion.h"
 #include "world/FicheroEscenario.h"
@@ -44,7 +45,6 @@
 #include "world/IReproductorCinematica.h"
 #include "world/MapaVisibilidad.h"
 #include "world/MarcaBandada.h"
-#include "world/PruebaAgua.h"
 #include "world/SonidoAmbiente.h"
 #include "world/VistaDepuracionMapa.h"
 
@@ -237,9 +237,9 @@ int CMundo::CrearMiembros(bool partidaGuardada) {
     }
     emisor.Init(this);
     emisor.PonerLluvia(escenarioVisual ? escenarioVisual->DarLluvia() : nullptr);
-    pruebaAgua = new CPruebaAgua(&mapa);
+    consultaAgua = new CConsultaAgua(&mapa);
     if (escenarioVisual) {
-        escenarioVisual->PonerPruebaAgua(pruebaAgua);
+        escenarioVisual->PonerConsultaAgua(consultaAgua);
     }
     return 0;
 }
@@ -292,8 +292,8 @@ void CMundo::Descargar() {
     LiberarVistaDepuracion();
     CambiarCinematica(nullptr);
     gestorCaminos.End();
-    delete pruebaAgua;
-    pruebaAgua = nullptr;
+    delete consultaAgua;
+    consultaAgua = nullptr;
     if (registroRutas) {
         registroRutas->End();
         delete registroRutas;

@@ -41,7 +41,7 @@ class CMapaVisibilidad;
 class CObstaculo;
 class CCondicionEnte;
 class CProyectil;
-class CPruebaAgua;
+class CConsultaAgua;
 class CRegistroRutas;
 class CScriptMision;
 class CTropa;
@@ -226,7 +226,7 @@ public:
     [[nodiscard]] int LeerSonido(CLectorDatos* lector);
     [[nodiscard]] int LeerMusica(CLectorDatos* lector, bool batalla);
     [[nodiscard]] int LeerRutaCamara(CLectorDatos* lector);
-    [[nodiscard]] int LeerPuntosCamara(CLectorDatos* lector);
+    [[nodiscard]] int LeerColocacionCamara(CLectorDatos* lector);
     [[nodiscard]] int LeerParticulas(CLectorDatos* lector);
     // The script zones of the mission.
     CListaZonas& DarListaZonas() { return listaZonas; }
@@ -511,7 +511,7 @@ public:
     IReproductorCinematica* DarCinematica() const { return cinematica; }
     // The debug shape view; null unless the shell plugged in its maker before play started.
     CVistaDepuracionMapa* DarVistaDepuracion() const { return vistaDepuracion; }
-    const CPruebaAgua* DarPruebaAgua() const { return pruebaAgua; }
+    const CConsultaAgua* DarConsultaAgua() const { return consultaAgua; }
     const TDefTipoTerreno* DarConfigTerreno() const { return configTerreno; }
     int32_t DarEfectoAtmosferico() const { return efectoAtmosferico; }
     char* DarFicheroEscenario(TFicheroEscenario fichero) { return ficherosEscenario[fichero]; }
@@ -615,7 +615,7 @@ private:
     int CrearMiembros(bool partidaGuardada);
     uint32_t DarFlagsEngine() const;
     // Steps of Actualizar.
-    void ActualizarFlagsEngine();
+    void AplicarFlagsMotor();
     void ActualizarEstructuras();
     void ActualizarMapasVisibilidad();
     void ActualizarCivilizaciones();
@@ -694,7 +694,7 @@ private:
     int32_t valorReservadoMision = 0;
     IReproductorCinematica* cinematica = nullptr;
     CGestorCaminos gestorCaminos;
-    CPruebaAgua* pruebaAgua = nullptr;
+    CConsultaAgua* consultaAgua = nullptr;
     CLista<int32_t> handlesSeguidos;
     CVectorDinamico<TMarcador> marcadores;
     bool modoCinematica = false;

@@ -36,7 +36,7 @@ int32_t TiempoScript(int32_t ticks) {
 // --- the logic step ---
 
 void CMundo::Actualizar() {
-    ActualizarFlagsEngine();
+    AplicarFlagsMotor();
     mapa.Actualizar();
     ActualizarEstructuras();
     ActualizarMapasVisibilidad();
@@ -75,7 +75,7 @@ void CMundo::ActualizarEscenarioYScript() {
     ticks++;
 }
 
-void CMundo::ActualizarFlagsEngine() {
+void CMundo::AplicarFlagsMotor() {
     if (dispositivoRender) {
         dispositivoRender->PonerFlags(kMascaraFlagsEngineDispositivo, DarFlagsEngine());
     }

@@ -356,7 +356,7 @@ int CMundo::LeerBloqueMision(CLectorDatos* lector) {
         case MIS_MUSICA_BATALLA: resultado = LeerMusica(lector, true); break;
         case MIS_SISTEMAS_PARTICULAS: resultado = LeerParticulas(lector); break;
         case MIS_RUTA_CAMARA: resultado = LeerRutaCamara(lector); break;
-        case MIS_PUNTOS_CAMARA: resultado = LeerPuntosCamara(lector); break;
+        case MIS_PUNTOS_CAMARA: resultado = LeerColocacionCamara(lector); break;
         case MIS_CIVILIZACION: resultado = LeerBloqueCivilizacion(lector); break;
         case MIS_CRITTER: resultado = LeerCritter(lector); break;
         // A structure that is not made is passed over.
@@ -633,7 +633,7 @@ int CMundo::LeerRutaCamara(CLectorDatos* lector) {
     return 0;
 }
 
-int CMundo::LeerPuntosCamara(CLectorDatos* lector) {
+int CMundo::LeerColocacionCamara(CLectorDatos* lector) {
     CBloqueMision bloque(lector, kClavesPuntosCamara);
     if (!bloque.Abierto()) {
         return 1;

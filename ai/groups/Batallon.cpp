@@ -35,6 +35,8 @@ namespace {
 
 // The winning margin of a group without a brain.
 constexpr float kVentajaGanandoSinCerebro = 1.2f;
+// The group's own reason to run: the bit that also makes the troop run.
+constexpr uint32_t kBitCorrerGrupo = 1;
 // How the troop is tied to a structure that Detener makes let it go: assigned, walking in, or
 // held other than first.
 constexpr uint32_t kRelacionesSoltar = RELACION_ESTRUCTURA_ASIGNADA |
@@ -923,7 +925,11 @@ CCamino* CBatallon::DarTropaConRuta(CTropa** tropa) const {
 void CBatallon::PonerCorrer(bool correr) {
     for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
         if (CTropa* tropa = DarTropa(nodo->elemento)) {
-            tropa->PonerCorrer(correr);
+            if (correr) {
+                tropa->ActivarCorrerIA(kBitCorrerGrupo);
+            } else {
+                tropa->DesactivarCorrerIA(kBitCorrerGrupo);
+            }
         }
     }
 }

@@ -67,7 +67,7 @@ bool CAccionCegarTropa::Lanzar() {
     case 1: return Preparar(objetivo);
     case 2:
         if (ControlQuieto(pTropa)) {
-            RezarUnidades();
+            pTropa->RezarUnidades();
             nPaso = 3;
         }
         return false;

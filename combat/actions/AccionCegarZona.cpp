@@ -35,7 +35,7 @@ bool CAccionCegarZona::Actualizar() {
         case 1:
             GastarManaPuntualTropa();
             nPaso = 2;
-            RezarUnidades();
+            pTropa->RezarUnidades();
             break;
         case 2: nPaso = Descontar(&nCuentaActivacion) ? 3 : 2; break;
         default:

@@ -96,7 +96,7 @@ void CAccionCriaturasBosque::Comprar() {
     const int32_t precio = pDefHabilidad->minimoMana.Calcular(static_cast<float>(mana));
     nLobos = precio > 0 ? mana / precio : 0;
     Pagar(precio * nLobos);
-    RezarUnidades();
+    pTropa->RezarUnidades();
     nPaso = 2;
 }
 

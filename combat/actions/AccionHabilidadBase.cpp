@@ -192,14 +192,6 @@ bool CAccionHabilidadBase::Descontar(int32_t* cuenta) {
     return *cuenta == 0;
 }
 
-void CAccionHabilidadBase::RezarUnidades() {
-    CadaUnidadViva(pTropa, [](CUnidad* unidad) {
-        if (CCuerpoUnidad* cuerpo = unidad->DarCuerpo()) {
-            cuerpo->Rezar();
-        }
-    });
-}
-
 void CAccionHabilidadBase::ReposarUnidades() {
     CadaUnidadViva(pTropa, [](CUnidad* unidad) {
         if (CCuerpoUnidad* cuerpo = unidad->DarCuerpo()) {

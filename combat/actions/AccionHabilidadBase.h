@@ -79,8 +79,7 @@ protected:
     int32_t CobrarMana(const TValorHabilidad& bloque);
     // One tick off the activation count, never below 0; true once it has run out.
     static bool Descontar(int32_t* cuenta);
-    // Every living soldier prays, or returns to rest.
-    void RezarUnidades();
+    // Every living soldier returns to rest.
     void ReposarUnidades();
     // The soldier's behaviour is given the throw of this ability, or loses any.
     void DarLanzamiento(CUnidad* unidad) const;

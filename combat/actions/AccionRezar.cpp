@@ -20,7 +20,7 @@ int CAccionRezar::Iniciar(CTropa* tropa, CTropa* /*objetivo*/, const char* nombr
     }
     (void)tropa->DarControl().Parar();
     PonerEnCurso();
-    RezarUnidades();
+    pTropa->RezarUnidades();
     return 0;
 }
 

@@ -26,7 +26,7 @@ int CAccionRezarProjimo::Iniciar(CTropa* tropa, CTropa* objetivo, const char* no
     nTipo = ACCION_REZAR_PROJIMO;
     nPaso = 2;
     PonerEnCurso();
-    RezarUnidades();
+    pTropa->RezarUnidades();
     GastarManaPuntualUnidad();
     return 0;
 }

@@ -252,7 +252,7 @@ public:
                           float a, float b) override;
     // Asked each time a splash lands, so a test handed before or after the weather is made
     // serves it alike; forgotten at End.
-    void PonerPruebaAgua(const CPruebaAgua* prueba) override { pruebaAgua = prueba; }
+    void PonerConsultaAgua(const CConsultaAgua* prueba) override { consultaAgua = prueba; }
     ICampoViento* CrearCampoViento(int fuerza) override;
     void PonerColorEfecto(int32_t id, uint32_t color) override;
     void LiberarEfecto(int32_t id) override;
@@ -384,7 +384,7 @@ private:
     std::unique_ptr<COlas> olas;
     std::unique_ptr<CClima> clima;
     std::unique_ptr<CNiebla> niebla;
-    const CPruebaAgua* pruebaAgua = nullptr;
+    const CConsultaAgua* consultaAgua = nullptr;
     bool riosMostrados = true;
     bool olasMostradas = true;
     // The object map's static records (the first numEstaticos are valid), the grid over them.

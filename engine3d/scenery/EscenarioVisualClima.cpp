@@ -5,7 +5,7 @@
 #include "engine3d/effects/ListaEfectos.h"
 #include "engine3d/scenery/EscenarioVisual.h"
 #include "render/device/DisplayDevice.h"
-#include "world/PruebaAgua.h"
+#include "world/ConsultaAgua.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void CEscenarioVisual::CrearClima(int32_t tipo, const TParamsClima& params) {
     entorno.dispositivo = DarRenderDevice();
     entorno.sistema = DarDirectDraw();
     entorno.consultaAgua = [this](int32_t fila, int32_t columna) {
-        return pruebaAgua && pruebaAgua->EsAgua(fila, columna);
+        return consultaAgua && consultaAgua->EsAgua(fila, columna);
     };
     auto nuevo = std::make_unique<CClima>();
     if (nuevo->Init(tipo, std::move(entorno), params) == 0) {
@@ -82,7 +82,7 @@ void CEscenarioVisual::DibujarClima(CRenderContext* contexto) {
 }
 
 void CEscenarioVisual::QuitarClima() {
-    pruebaAgua = nullptr;
+    consultaAgua = nullptr;
     if (efectos) {
         efectos->PonerViento(TVector3{});
     }

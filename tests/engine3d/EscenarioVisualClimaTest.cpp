@@ -24,8 +24,8 @@
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/GestorTexturas.h"
 #include "world/AlturasTerreno.h"
+#include "world/ConsultaAgua.h"
 #include "world/FicheroTerreno.h"
-#include "world/PruebaAgua.h"
 
 namespace {
 
@@ -163,12 +163,12 @@ TEST_F(EscenarioVisualClimaTest, SplashesAskTheWorldsWaterTestHandedBeforeOrAfte
                 mapa.PonerCasilla(fila, columna, casilla);
             }
         }
-        const CPruebaAgua pruebaAgua(&mapa);
+        const CConsultaAgua consultaAgua(&mapa);
         IEscenarioVisual& mundo = escenario;
-        if (c.conPrueba && c.antes) mundo.PonerPruebaAgua(&pruebaAgua);
+        if (c.conPrueba && c.antes) mundo.PonerConsultaAgua(&consultaAgua);
         CClima* clima = Lleno(0);
         ASSERT_NE(clima, nullptr);
-        if (c.conPrueba && !c.antes) mundo.PonerPruebaAgua(&pruebaAgua);
+        if (c.conPrueba && !c.antes) mundo.PonerConsultaAgua(&consultaAgua);
         Jugar(12);
         int32_t vistas = 0;
         for (const TSalpicadura& salpicadura : clima->DarSalpicaduras()) {

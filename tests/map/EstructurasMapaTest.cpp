@@ -1,6 +1,7 @@
 // Structures on the logic map: the owned and typed lists with their removal rule, and the
 // lookups and terrain probes over them.
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,18 @@ class CTropaCivil : public CTropa {
 public:
     CCivilizacion* DarCivilizacion() const override { return civilizacion; }
     CCivilizacion* civilizacion = nullptr;
+};
+
+// A structure whose outline the test draws; its cells follow the outline.
+class CEstructuraConContorno : public CEstructura {
+public:
+    void PonerContorno(std::initializer_list<TVector2D> puntos) {
+        CVectorDinamico<TVector3>& contorno = DarContornoPropio();
+        for (const TVector2D& p : puntos) {
+            ASSERT_EQ(contorno.Insertar(CrearVector3(p.x, 0.0f, p.z), -1), 0);
+        }
+        RecalcularCasillas();
+    }
 };
 
 std::vector<CEstructura*> Copia(CVectorDinamico<CEstructura*>& lista) {
@@ -268,6 +281,38 @@ TEST_F(EstructurasMapaTest, ScaffoldAtAPositionMustMatchWithinAMillionth) {
     EXPECT_EQ(mapa.BuscarAndamioEnPosicion(P(4.25f, 7.5f)), andamio);
     EXPECT_EQ(mapa.BuscarAndamioEnPosicion(P(4.25f + 1e-5f, 7.5f)), nullptr);
     EXPECT_EQ(mapa.BuscarAndamioEnPosicion(P(4.25f, 7.49f)), nullptr);
+}
+
+TEST_F(EstructurasMapaTest, AnyStructureAtAPositionMustMatchWithinAMillionth) {
+    CAndamio* andamio = Andamio(P(4.25f, 7.5f));
+    CPueblo* pueblo = Pueblo(P(9.5f, 2.0f), "VILLA");
+    EXPECT_EQ(mapa.BuscarEstructuraEnPosicion(P(4.25f, 7.5f)), andamio);
+    EXPECT_EQ(mapa.BuscarEstructuraEnPosicion(P(9.5f, 2.0f)), pueblo);
+    EXPECT_EQ(mapa.BuscarEstructuraEnPosicion(P(9.5f, 2.0f + 1e-5f)), nullptr);
+    EXPECT_EQ(mapa.BuscarEstructuraEnPosicion(P(0.0f, 0.0f)), nullptr);
+}
+
+TEST_F(EstructurasMapaTest, StructureAtAPointNeedsItsCellsAndItsOutline) {
+    // A triangle: its cells span the box from (4, 4) to (8, 8), its outline only half of it.
+    auto* triangulo = Crear<CEstructuraConContorno>(P(5, 5));
+    triangulo->PonerContorno({P(4, 4), P(8, 4), P(4, 8)});
+    ASSERT_GT(mapa.AnyadirEstructuraPropia(triangulo), 0);
+    auto* encima = Crear<CEstructuraConContorno>(P(5, 5));
+    encima->PonerContorno({P(4, 4), P(6, 4), P(6, 6), P(4, 6)});
+    ASSERT_GT(mapa.AnyadirEstructuraPropia(encima), 0);
+    const struct Caso {
+        TVector2D punto;
+        CEstructura* estructura;
+    } casos[] = {
+        {P(5.0f, 5.0f), triangulo},  // both hold it: the first listed
+        {P(4.5f, 7.0f), triangulo},
+        {P(7.5f, 7.5f), nullptr},  // in the cells, outside the outline
+        {P(2.0f, 2.0f), nullptr},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(mapa.DarEstructuraEnPunto(caso.punto), caso.estructura)
+            << caso.punto.x << ", " << caso.punto.z;
+    }
 }
 
 TEST_F(EstructurasMapaTest, NearScaffoldIgnoresDistanceZeroAndNine) {

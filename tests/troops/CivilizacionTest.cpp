@@ -480,6 +480,36 @@ TEST(HostilidadCivilizacionTest, OnlyAnotherUnalliedSideThatIsNotNeutralIsAnEnem
     EXPECT_FALSE(sola.EsHostilA(nullptr));
 }
 
+TEST(HostilidadCivilizacionTest, TheInterfaceCountsAnUnalliedSideStillInTheGameAsAnEnemy) {
+    struct Caso {
+        const char* nombre;
+        int32_t jugadorOtra;
+        bool otraDerrotada;
+        bool enemiga;
+    };
+    const Caso casos[] = {
+        {"another player's side", 2, false, true},
+        {"another side of the same player", 1, false, false},
+        {"a defeated side", 2, true, false},
+    };
+    for (const Caso& caso : casos) {
+        // Indices beyond any alliance matrix: sides of one player number are the allies.
+        CCivilizacion esta;
+        esta.PonerIndice(100);
+        esta.PonerJugador(1);
+        CCivilizacion otra;
+        otra.PonerIndice(101);
+        otra.PonerJugador(caso.jugadorOtra);
+        otra.PonerDerrotada(caso.otraDerrotada);
+        EXPECT_EQ(SonCivilizacionesEnemigasIU(&esta, &otra), caso.enemiga) << caso.nombre;
+    }
+    CCivilizacion sola;
+    sola.PonerJugador(2);
+    EXPECT_FALSE(SonCivilizacionesEnemigasIU(&sola, &sola));
+    EXPECT_FALSE(SonCivilizacionesEnemigasIU(&sola, nullptr));
+    EXPECT_FALSE(SonCivilizacionesEnemigasIU(nullptr, &sola));
+}
+
 class GuardadoCivilizacionTest : public CivilizacionTest {
 protected:
     // A civilization with something in every field that a troopless block holds.

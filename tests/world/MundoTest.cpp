@@ -48,7 +48,7 @@ TEST(MundoSinServiciosTest, AHeadlessWorldResetsStepsAndCloses) {
     ASSERT_EQ(mundo.Reiniciar(), 0);
     EXPECT_NE(mundo.DarScript(), nullptr);
     EXPECT_NE(mundo.DarRegistroRutas(), nullptr);
-    EXPECT_NE(mundo.DarPruebaAgua(), nullptr);
+    EXPECT_NE(mundo.DarConsultaAgua(), nullptr);
     EXPECT_EQ(mundo.DarRejillaVision().DarFilas(), kLadoRejillaVision);
     EXPECT_EQ(mundo.DarPalabraDepuracion(), 0u);
     mundo.Actualizar();
@@ -67,8 +67,8 @@ TEST_F(MundoTest, ResetStartsTheSceneryForTheTickWithTheEngineOptions) {
     EXPECT_EQ(escenario.opciones, (0x5u << 8) | 0x40);
     EXPECT_EQ(dispositivo.flags, configuracion.engine);
     EXPECT_EQ(diario, (TDiario{"escenario.end", "flags", "escenario.init"}));
-    ASSERT_NE(mundo.DarPruebaAgua(), nullptr);
-    EXPECT_EQ(escenario.pruebaAgua, mundo.DarPruebaAgua()) << "the weather's splashes ask it";
+    ASSERT_NE(mundo.DarConsultaAgua(), nullptr);
+    EXPECT_EQ(escenario.consultaAgua, mundo.DarConsultaAgua()) << "the weather's splashes ask it";
 
     escenario.resultadoInit = 7;
     EXPECT_EQ(mundo.Reiniciar(), 7);

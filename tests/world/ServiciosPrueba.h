@@ -115,7 +115,7 @@ public:
     }
     IPraderaVisual* DarPraderaVisual() override { return praderaVisual; }
     IGestorEfectos* DarGestorEfectos() override { return efectos; }
-    void PonerPruebaAgua(const CPruebaAgua* prueba) override { pruebaAgua = prueba; }
+    void PonerConsultaAgua(const CConsultaAgua* prueba) override { consultaAgua = prueba; }
     int32_t CrearObjetoGrafico(const char*, const char*) override { return -1; }
     IObjetoGrafico* DarObjetoGrafico(int32_t) override { return nullptr; }
     void DestruirObjetoGrafico(int32_t) override {}
@@ -143,7 +143,7 @@ public:
     std::vector<THierbaEn> hierbas;
     IPraderaVisual* praderaVisual = nullptr;
     IGestorEfectos* efectos = nullptr;
-    const CPruebaAgua* pruebaAgua = nullptr;
+    const CConsultaAgua* consultaAgua = nullptr;
 };
 
 class CVientoPrueba : public ICampoViento {

@@ -1,8 +1,8 @@
-#include "world/PruebaAgua.h"
+#include "world/ConsultaAgua.h"
 
 #include "map/MapaLogico.h"
 
-bool CPruebaAgua::EsAgua(int fila, int columna) const {
+bool CConsultaAgua::EsAgua(int fila, int columna) const {
     if (!mapa->EstaInicializado() || !mapa->ContieneCasilla(columna, fila)) {
         return false;
     }

@@ -2,9 +2,9 @@
 // Answers, for the effects that splash, whether a cell of the world's logic map is water.
 class CMapaLogico;
 
-class CPruebaAgua {
+class CConsultaAgua {
 public:
-    explicit CPruebaAgua(const CMapaLogico* nuevoMapa) : mapa(nuevoMapa) {}
+    explicit CConsultaAgua(const CMapaLogico* nuevoMapa) : mapa(nuevoMapa) {}
 
     // Inside the map, deep water or shore.
     bool EsAgua(int fila, int columna) const;
