@@ -36,11 +36,13 @@
 		*COLOR 7
 	}
 
-	// Las cuatro salidas rodean la aldea a unas veinte casillas, en la orilla este.
-	*POS_INICIAL 35 38
-	*POS_INICIAL 59 27
-	*POS_INICIAL 33 3
-	*POS_INICIAL 56 7
+	// Las cuatro salidas rodean la aldea a entre diez y veinte casillas, en la orilla este, tan
+	// dentro del mapa que la primera vista de cada una muestra su ejercito y el campo de alrededor,
+	// sin el negro de mas alla del borde.
+	*POS_INICIAL 31 40
+	*POS_INICIAL 54 29
+	*POS_INICIAL 33 14
+	*POS_INICIAL 53 11
 
 	*ESTRUCTURA
 	{

@@ -1,0 +1,298 @@
+// The Gaulish fort of the sample mission as the player sees it: the whole program run in this
+// process on the OpenGL device in a window of the X display, on the sample mission without its
+// opening flight, the camera over the fort's gate as a player scrolls there and the Roman cohort
+// selected. The fort's wall and its wooden gate are in the picture; with the pointer over the yard
+// of the closed fort the pointer is the forbidden one, over open ground it is not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/Aplicacion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "interface/InterfazJuego.h"
+#include "interface/Camara.h"
+#include "orders/Diplomacia.h"
+#include "render/draw/RenderContext.h"
+#include "tests/app/ProgramaEnCarpeta.h"
+#include "troops/Civilizacion.h"
+#include "world/Ente.h"
+#include "world/Mundo.h"
+// Last: Xlib's short macros would rename GoogleTest's and the game's own names.
+#include "tests/platform/PantallaX.h"
+#include <dlfcn.h>
+
+namespace {
+
+// The ground point the camera looks at: the fort's west wall with its gate.
+constexpr float kMiraX = 45.0f;
+constexpr float kMiraZ = 43.0f;
+// The fort's wall ring, cells kFuerteX0..X1 by kFuerteZ0..Z1 (the gate's cells on the west side).
+constexpr int kFuerteX0 = 43;
+constexpr int kFuerteX1 = 55;
+constexpr int kFuerteZ0 = 37;
+constexpr int kFuerteZ1 = 49;
+// Frames the camera's move may take to reach the screen.
+constexpr int32_t kFramesPaso = 4;
+// A point of the fort's yard where nobody stands, and one of open ground west of the gate.
+constexpr float kPatioX = 47.5f;
+constexpr float kPatioZ = 47.5f;
+constexpr float kCampoX = 36.5f;
+constexpr float kCampoZ = 47.5f;
+// Frames the pointer may rest over the yard before its cursor must show, and the frames it rests
+// over open ground before the cursor there is read.
+constexpr int32_t kFramesCursor = 40;
+constexpr int32_t kFramesCampo = 8;
+// The forbidden cursor picture's fill colour.
+constexpr uint32_t kColorProhibido = 0xD02020;
+
+bool Cerca(uint32_t pixel, uint32_t color) {
+    return std::abs(prueba::Rojo(pixel) - prueba::Rojo(color)) < 6 &&
+           std::abs(prueba::Verde(pixel) - prueba::Verde(color)) < 6 &&
+           std::abs(prueba::Azul(pixel) - prueba::Azul(color)) < 6;
+}
+
+// The stone of the fort's wall as the scenery lights it: grey-brown, neither the green ground, the
+// blue river, nor the black beyond the map.
+bool EsPiedra(uint32_t pixel) {
+    const int r = prueba::Rojo(pixel);
+    const int g = prueba::Verde(pixel);
+    const int b = prueba::Azul(pixel);
+    return r > 40 && r >= g && g >= b - 8 && r - b < 70;
+}
+
+// The gate's wood: brown, red well above blue.
+bool EsMadera(uint32_t pixel) {
+    const int r = prueba::Rojo(pixel);
+    const int g = prueba::Verde(pixel);
+    const int b = prueba::Azul(pixel);
+    return r >= 50 && r > g && g > b && r - b >= 30;
+}
+
+// The pointer's picture as the X server shows it (the game sets its cursors on the server, so a
+// capture of the screen leaves them out): its pixels of that colour. XFixes is loaded at run time,
+// as Xlib is.
+class CursorX {
+    // The reply of XFixesGetCursorImage, as libXfixes lays it out.
+    struct XFixesCursorImage {
+        short x, y;
+        unsigned short width, height;
+        unsigned short xhot, yhot;
+        unsigned long cursor_serial;
+        unsigned long* pixels;
+        unsigned long atom;
+        const char* name;
+    };
+
+public:
+    CursorX() {
+        xlib_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        xfixes_ = dlopen("libXfixes.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (xlib_ == nullptr || xfixes_ == nullptr) return;
+        abrir_ = reinterpret_cast<Display* (*)(const char*)>(dlsym(xlib_, "XOpenDisplay"));
+        cerrar_ = reinterpret_cast<int (*)(Display*)>(dlsym(xlib_, "XCloseDisplay"));
+        liberar_ = reinterpret_cast<int (*)(void*)>(dlsym(xlib_, "XFree"));
+        imagen_ = reinterpret_cast<XFixesCursorImage* (*)(Display*)>(
+            dlsym(xfixes_, "XFixesGetCursorImage"));
+        if (abrir_ && cerrar_ && liberar_ && imagen_) display_ = abrir_(nullptr);
+    }
+    ~CursorX() {
+        if (display_ != nullptr) cerrar_(display_);
+        if (xfixes_ != nullptr) dlclose(xfixes_);
+        if (xlib_ != nullptr) dlclose(xlib_);
+    }
+    CursorX(const CursorX&) = delete;
+    CursorX& operator=(const CursorX&) = delete;
+
+    int PixelesDeColor(uint32_t color) const {
+        if (display_ == nullptr) return -1;
+        XFixesCursorImage* imagen = imagen_(display_);
+        if (imagen == nullptr) return -1;
+        int cuenta = 0;
+        for (int i = 0; i < int(imagen->width) * int(imagen->height); i++) {
+            const uint32_t pixel = uint32_t(imagen->pixels[i]);
+            cuenta += (pixel >> 24) > 0x80 && Cerca(pixel & 0xFFFFFF, color) ? 1 : 0;
+        }
+        liberar_(imagen);
+        return cuenta;
+    }
+
+private:
+    void* xlib_ = nullptr;
+    void* xfixes_ = nullptr;
+    Display* display_ = nullptr;
+    Display* (*abrir_)(const char*) = nullptr;
+    int (*cerrar_)(Display*) = nullptr;
+    int (*liberar_)(void*) = nullptr;
+    XFixesCursorImage* (*imagen_)(Display*) = nullptr;
+};
+
+// Pixels near a screen point that meet a condition.
+template <typename Condicion>
+int CercaDe(const prueba::TCapturaX& c, int x0, int y0, int radio, Condicion condicion) {
+    int cuenta = 0;
+    for (int y = std::max(y0 - radio, 0); y < std::min(y0 + radio, c.alto); y++) {
+        for (int x = std::max(x0 - radio, 0); x < std::min(x0 + radio, c.ancho); x++) {
+            cuenta += condicion(c.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return cuenta;
+}
+
+struct TVistoCastro {
+    int celdasMuro = 0;    // wall cells whose walkway projects into the view
+    int celdasPiedra = 0;  // of them, those the screen shows as the wall's stone
+    int maderaPuerta = -1;  // wood pixels about the gate's middle, of the square's 256
+    int prohibidoEnPatio = -1;  // forbidden cursor pixels with the pointer over the yard
+    int prohibidoEnCampo = -1;  // the same over open ground
+};
+
+// The game mode of the sample mission that, once it plays, turns the camera to the fort, reads the
+// screen over its window a few frames later, then moves the pointer and reads its cursor.
+class CCastroEnPantalla final : public CModoAplicacionJuego {
+public:
+    static inline TVistoCastro visto;
+
+    void Render() override {
+        CModoAplicacionJuego::Render();
+        CMundo* mundo = DarMundo();
+        if (mundo == nullptr || !mundo->EstaCargado() || DarCivilizacionLocal(0) == nullptr) {
+            return;
+        }
+        if (!Paso(*mundo)) SalirAplicacion();
+    }
+    static CModoAplicacionJuego* Crear() { return new CCastroEnPantalla(); }
+
+private:
+    // One frame of the walk; false once it is over or cannot go on.
+    bool Paso(CMundo& mundo) {
+        frames++;
+        ventana = ventana != 0 ? ventana : pantalla.BuscarVentana("Varnholt");
+        prueba::TCapturaX c;
+        if (ventana == 0 || !pantalla.Capturar(ventana, c)) return frames < 200;
+        if (!mirando) return Mirar(mundo);
+        if (!castroVisto) return frames < kFramesPaso || Castro(c);
+        return Puntero(c);
+    }
+
+    // The pointer over the yard until the forbidden pointer shows (or the frames run out), then
+    // over open ground for a few frames; the cursor the server shows is read at each.
+    bool Puntero(const prueba::TCapturaX& c) {
+        const bool campo = visto.prohibidoEnPatio >= 0;
+        if (frames == 1) {
+            TPuntoX p;
+            const TVector3 destino =
+                campo ? Punto(kCampoX, 0.5f, kCampoZ) : Punto(kPatioX, 0.5f, kPatioZ);
+            return EnVista(destino, c, &p) && pantalla.MoverPuntero(ventana, p.x, p.y);
+        }
+        const int prohibido = cursor.PixelesDeColor(kColorProhibido);
+        if (!campo) {
+            if (prohibido < 30 && frames < kFramesCursor) return true;
+            visto.prohibidoEnPatio = prohibido;
+            frames = 0;
+            return true;
+        }
+        if (frames < kFramesCampo) return true;
+        visto.prohibidoEnCampo = prohibido;
+        return false;
+    }
+
+    // The camera over the gate, as a player scrolls there.
+    bool Mirar(CMundo& mundo) {
+        DarCamaraJuego()->MirarPunto(CrearVector2D(kMiraX, kMiraZ), false, true);
+        const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento("PuertaCastro");
+        puerta = nodo != nullptr ? nodo->elemento : nullptr;
+        mirando = true;
+        frames = 0;
+        const CMundo::TNodoEnte* cohorte = mundo.DarNombresEntes().BuscarElemento("PrimeraCohorte");
+        if (cohorte == nullptr || cohorte->elemento == nullptr) return false;
+        DarInterfazJuego()->SeleccionarEnte(cohorte->elemento, true);
+        return puerta != nullptr;
+    }
+
+    // The walkway of every wall cell in the view, and whether the screen shows stone there; the
+    // wood about the gate's middle.
+    bool Castro(const prueba::TCapturaX& c) {
+        for (int z = kFuerteZ0; z <= kFuerteZ1; z++) {
+            for (int x = kFuerteX0; x <= kFuerteX1; x++) {
+                if (x != kFuerteX0 && x != kFuerteX1 && z != kFuerteZ0 && z != kFuerteZ1) continue;
+                TPuntoX p;
+                if (!EnVista(Punto(float(x) + 0.5f, 2.0f, float(z) + 0.5f), c, &p)) continue;
+                visto.celdasMuro++;
+                visto.celdasPiedra += CercaDe(c, p.x, p.y, 2, EsPiedra) > 0 ? 1 : 0;
+            }
+        }
+        TPuntoX p;
+        const TVector3 centro = puerta->DarPosicion3D();
+        if (EnVista(Punto(centro.x, 1.0f, centro.z), c, &p)) {
+            visto.maderaPuerta = CercaDe(c, p.x, p.y, 8, EsMadera);
+        }
+        castroVisto = true;
+        frames = 0;
+        return true;
+    }
+
+    struct TPuntoX {
+        int x = 0;
+        int y = 0;
+    };
+    static TVector3 Punto(float x, float alto, float z) { return TVector3{x, alto, z}; }
+    bool EnVista(const TVector3& punto, const prueba::TCapturaX& c, TPuntoX* p) {
+        TPuntoPantalla pantallaPunto;
+        CRenderContext* contexto = DarContextoRender();
+        TVector3 suelo = punto;
+        suelo.y += DarMundo()->DarAlturasTerreno().DarAltura(punto.x, punto.z);
+        if (contexto == nullptr || !contexto->ProyectarPunto(suelo, &pantallaPunto)) return false;
+        p->x = int(pantallaPunto.x);
+        p->y = int(pantallaPunto.y);
+        return p->x >= 0 && p->y >= 0 && p->x < c.ancho && p->y < c.alto;
+    }
+    prueba::PantallaX pantalla;
+    Window ventana = 0;
+    CursorX cursor;
+    bool mirando = false;
+    bool castroVisto = false;
+    int32_t frames = 0;
+    CEnte* puerta = nullptr;
+};
+
+// The sample mission in a folder of its own, its opening flight left out of the copy's script:
+// the flight holds the camera and the interface, and what is looked at here is play.
+class CastroEnPantalla : public ProgramaEnCarpeta {
+protected:
+    CastroEnPantalla() : ProgramaEnCarpeta("castro_pantalla_") {}
+    void SetUp() override {
+        ProgramaEnCarpeta::SetUp();
+        // The OpenGL device on the test's X display, not the recording one.
+        unsetenv("SDL_VIDEODRIVER");
+        const std::filesystem::path script = carpeta / "Data/Misiones/Romanos/Romanos01.scr";
+        std::ifstream entrada(script, std::ios::binary);
+        std::string texto((std::istreambuf_iterator<char>(entrada)), {});
+        const std::string vuelo = "Trigger \"Presentacion\" [Activo] (TRUE)";
+        const size_t donde = texto.find(vuelo);
+        ASSERT_NE(donde, std::string::npos) << "the script's opening flight";
+        texto.replace(donde, vuelo.size(), "Trigger \"Presentacion\" [Activo] (FALSE)");
+        std::ofstream(script, std::ios::binary | std::ios::trunc) << texto;
+    }
+};
+
+TEST_F(CastroEnPantalla, TheWallAndGateShowAndTheClosedFortGivesTheForbiddenPointer) {
+    servicios->crearModoJuego = CCastroEnPantalla::Crear;
+    CCastroEnPantalla::visto = TVistoCastro{};
+    EXPECT_EQ(WinMain(nullptr, "-juego -nonStop -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
+    EXPECT_TRUE(cajas.empty()) << cajas.front();
+    const TVistoCastro& visto = CCastroEnPantalla::visto;
+    EXPECT_GE(visto.celdasMuro, 12) << "wall cells in the view";
+    EXPECT_GE(visto.celdasPiedra * 4, visto.celdasMuro * 3)
+        << visto.celdasPiedra << " of " << visto.celdasMuro << " wall cells show stone";
+    EXPECT_GE(visto.maderaPuerta, 100) << "wood pixels about the gate's middle";
+    EXPECT_GE(visto.prohibidoEnPatio, 30) << "no forbidden pointer over the closed fort's yard";
+    EXPECT_EQ(visto.prohibidoEnCampo, 0) << "a forbidden pointer over open ground";
+}
+
+}  // namespace

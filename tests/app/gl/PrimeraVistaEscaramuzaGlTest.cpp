@@ -1,0 +1,189 @@
+// The sample skirmish's first view from each of its start positions, as the player sees it: the
+// whole program run in this process on the OpenGL device in a window of the X display, the
+// skirmish started as its menu starts it with the human on that start. The first frames over the
+// start must show its whole army and the land around it, not the black beyond the map's edge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Aplicacion.h"
+#include "app/ModoAplicacionJuego.h"
+#include "frontend/Configuracion.h"
+#include "frontend/InfoMapa.h"
+#include "frontend/JugadorMenu.h"
+#include "frontend/PosicionesIniciales.h"
+#include "orders/JugadorPartida.h"
+#include "render/draw/RenderContext.h"
+#include "tests/app/ProgramaEnCarpeta.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+// Last: Xlib's short macros would rename GoogleTest's and the game's own names.
+#include "tests/platform/PantallaX.h"
+
+namespace {
+
+constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
+// Frames the game may draw before its view must have come: the first ones show the loading.
+constexpr int32_t kFramesMaximos = 30;
+// The share of the 3D view the black beyond the map may take, in percent.
+constexpr int kNegroMaximo = 5;
+
+int32_t SorteoFijo() {
+    return 0;
+}
+
+// The sample map's ground as the scenery lights it: green above red and blue.
+bool EsSuelo(uint32_t pixel) {
+    return prueba::Verde(pixel) > prueba::Rojo(pixel) + 15 &&
+           prueba::Verde(pixel) > prueba::Azul(pixel) + 15;
+}
+
+// What the first view showed: the share of black in the 3D view, and how many of the human's
+// soldiers stood inside it.
+struct TPrimeraVista {
+    bool vista = false;
+    int negro = 100;
+    int soldados = 0;
+    int soldadosEnVista = 0;
+};
+
+// The game mode the skirmish menu starts, with the human on one start and a computer player on
+// the next; after every frame it reads the screen over its window.
+class CEscaramuzaDesde final : public CModoAplicacionJuego {
+public:
+    static inline int salida = 0;
+    static inline TPrimeraVista visto;
+
+    int32_t Init(int32_t argumento) override {
+        const int32_t resultado = CModoAplicacionJuego::Init(argumento);
+        PrepararJugadores();
+        return resultado;
+    }
+    void Render() override {
+        CModoAplicacionJuego::Render();
+        CMundo* mundo = DarMundo();
+        if (mundo == nullptr || !mundo->EstaCargado() || DarCivilizacionLocal(0) == nullptr) {
+            return;
+        }
+        ++frames;
+        Mirar(*DarCivilizacionLocal(0));
+        if ((visto.vista && visto.negro < kNegroMaximo &&
+             visto.soldadosEnVista == visto.soldados) ||
+            frames >= kFramesMaximos) {
+            SalirAplicacion();
+        }
+    }
+    static CModoAplicacionJuego* Crear() { return new CEscaramuzaDesde(); }
+
+private:
+    static void PrepararJugadores() {
+        CConfiguracion* configuracion = DarConfiguracion();
+        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMapaEscaramuza);
+        configuracion->TipoPartida = kTipoPartidaSecuencia;
+        TInfoMapa info;
+        ASSERT_TRUE(LeerInfoMapa(kMapaEscaramuza, &info));
+        ASSERT_GT(info.posiciones.size(), size_t(salida));
+        TJugadorMenu humano;
+        std::u16string(u"Jugador").copy(humano.nombre, 7);
+        humano.PonerRaza("Romanos");
+        humano.color = 0;
+        humano.equipo = 1;
+        TJugadorMenu cpu;
+        std::u16string(u"CPU1").copy(cpu.nombre, 4);
+        cpu.PonerRaza(PrimeraRaza());
+        cpu.color = 1;
+        cpu.equipo = 2;
+        cpu.cpu = true;
+        const TPosicionInicial posiciones[2] = {
+            info.posiciones[size_t(salida)],
+            info.posiciones[size_t(salida + 1) % info.posiciones.size()]};
+        configuracion->LiberarJugadoresPartida();
+        configuracion->jugadoresPartida = NuevoArrayJugadores(2);
+        ASSERT_NE(configuracion->jugadoresPartida, nullptr);
+        configuracion->numJugadoresPartida = 2;
+        int i = 0;
+        for (const TJugadorMenu* jugador : {&humano, &cpu}) {
+            ASSERT_EQ(LlenarJugadorPartida(*jugador, posiciones[i], SorteoFijo,
+                                           &configuracion->jugadoresPartida[i]),
+                      0);
+            i++;
+        }
+    }
+
+    // The screen over the window: black in the 3D view above the panel, and the human's soldiers
+    // whose chests project into that view.
+    void Mirar(CCivilizacion& local) {
+        prueba::TCapturaX captura;
+        const Window ventana = pantalla.BuscarVentana("Varnholt");
+        if (ventana == 0 || !pantalla.Capturar(ventana, captura)) return;
+        const TRectViewport vista =
+            CalcularVista3D(captura.ancho, captura.alto, true).rectangulo;
+        int negros = 0;
+        int suelo = 0;
+        for (int y = vista.y; y < vista.y + vista.alto && y < captura.alto; y++) {
+            for (int x = vista.x; x < vista.x + vista.ancho && x < captura.ancho; x++) {
+                negros += captura.Pixel(x, y) == 0 ? 1 : 0;
+                suelo += EsSuelo(captura.Pixel(x, y)) ? 1 : 0;
+            }
+        }
+        const int pixeles = std::max(vista.ancho * vista.alto, 1);
+        // Until the map's ground fills most of the view, the screen still shows the loading.
+        if (suelo * 2 < pixeles) return;
+        visto.vista = true;
+        visto.negro = negros * 100 / pixeles;
+        visto.soldados = 0;
+        visto.soldadosEnVista = 0;
+        CRenderContext* contexto = DarContextoRender();
+        for (CIteradorLista<CTropa*> t(&local.DarTropas()); !t.Terminado(); t.Siguiente()) {
+            for (auto* nodo = t.DarElemento()->DarUnidades().DarCabeza(); nodo;
+                 nodo = nodo->siguiente) {
+                TVector3 pecho = nodo->elemento->DarPosicion3D();
+                pecho.y += 1.2f;
+                TPuntoPantalla punto;
+                visto.soldados++;
+                const bool dentro = contexto != nullptr && contexto->ProyectarPunto(pecho, &punto) &&
+                                    punto.x >= float(vista.x) &&
+                                    punto.x < float(vista.x + vista.ancho) &&
+                                    punto.y >= float(vista.y) &&
+                                    punto.y < float(vista.y + vista.alto);
+                visto.soldadosEnVista += dentro ? 1 : 0;
+            }
+        }
+    }
+
+    prueba::PantallaX pantalla;
+    int32_t frames = 0;
+};
+
+class PrimeraVistaEscaramuza : public ProgramaEnCarpeta, public testing::WithParamInterface<int> {
+protected:
+    PrimeraVistaEscaramuza() : ProgramaEnCarpeta("primera_vista_") {}
+    void SetUp() override {
+        ProgramaEnCarpeta::SetUp();
+        // The OpenGL device on the test's X display, not the recording one.
+        unsetenv("SDL_VIDEODRIVER");
+    }
+};
+
+TEST_P(PrimeraVistaEscaramuza, TheFirstViewHoldsTheArmyAndLittleBlack) {
+    servicios->crearModoJuego = CEscaramuzaDesde::Crear;
+    CEscaramuzaDesde::salida = GetParam();
+    CEscaramuzaDesde::visto = TPrimeraVista{};
+    EXPECT_EQ(WinMain(nullptr, "-juego -nonStop"), 0);
+    EXPECT_TRUE(cajas.empty()) << cajas.front();
+    const TPrimeraVista& visto = CEscaramuzaDesde::visto;
+    ASSERT_TRUE(visto.vista) << "the screen never showed the game";
+    EXPECT_LT(visto.negro, kNegroMaximo) << "% of the view is black";
+    EXPECT_GT(visto.soldados, 0);
+    EXPECT_EQ(visto.soldadosEnVista, visto.soldados) << "soldiers out of the first view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Salidas, PrimeraVistaEscaramuza, testing::Range(0, 4));
+
+}  // namespace
