@@ -145,6 +145,11 @@ bool CMovimientoUnidad::AvanzarSuelo(const TVector2D& normal, const TVector2D& d
     }
     nFlags &= ~FLAG_MOVIMIENTO_DESVIADO;
     EvitarBloqueo(&punto);
+    if (nEstado == MOVIMIENTO_PARADO &&
+        (DarPalabraEn(punto) & (FLAG_MURALLA_IMPASABLE | FLAG_PUERTA)) != 0) {
+        // No way round a wall or a gate: the soldier stops where it stands, not inside it.
+        return false;
+    }
     const bool distinto = std::fabs(punto.x - vPuntoObjetivo.x) >= kLlegada ||
                           std::fabs(punto.z - vPuntoObjetivo.z) >= kLlegada;
     if (distinto && vPuntoObjetivo.Diferencia(punto).ProductoEscalar(direccion) > kDelante) {

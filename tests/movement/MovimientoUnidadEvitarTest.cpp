@@ -60,6 +60,19 @@ TEST_F(MovimientoUnidadEvitarTest, BlockedCellsAreWalkedRoundUnlessTheSoldierGoe
     }
 }
 
+TEST_F(MovimientoUnidadEvitarTest, WithNoWayRoundAStandingGatesCellTheSoldierStopsOutsideIt) {
+    // Its target lies inside the gate's cell, as the gate's centre does: no cell path reaches
+    // it, and the soldier stops short instead of stepping into the standing gate.
+    const uint32_t puerta = FLAG_NOPASABLE | FLAG_ESTRUCTURA | FLAG_PUERTA;
+    mundo.DarMapa().PonerCasilla(20, 18, TCasillaLogica{{puerta, puerta}});
+    ASSERT_EQ(mundo.PrepararCaminos(), 0);
+    CUnidad* unidad = SoldadoEn(tropa, 15.5f, 20.5f, 0.3f);
+    ASSERT_TRUE(unidad->DarMovimiento()->MoverA(CrearVector2D(18.5f, 20.5f), -1));
+    EXPECT_LT(Andar(unidad, 100), 100) << "it never stopped";
+    EXPECT_LT(unidad->DarPosicion2D().x, 18.0f) << "it stands in the gate";
+    EXPECT_GT(unidad->DarPosicion2D().x, 17.0f) << "it stopped short of the gate's edge";
+}
+
 TEST_F(MovimientoUnidadEvitarTest, AStepOffTheMapIsNoBlockedCell) {
     CUnidad* unidad = SoldadoEn(tropa, 31.8f, 5.5f, 0.3f);
     ASSERT_TRUE(unidad->DarMovimiento()->MoverA(CrearVector2D(32.5f, 5.5f), -1));
