@@ -816,6 +816,8 @@ public:
     void PonerOculta(bool ocultar);
     // Binds the iterator to the AI properties, counting the walk.
     void IniciarRecorridoPropiedades(CIteradorLista<CPropiedadIA*>* iterador);
+    // Binds the iterator to the soldiers, counting the walk (its previous list let go first).
+    void IniciarRecorridoUnidades(CIteradorLista<CUnidad*>* iterador);
     // The bridge the soldiers are being placed on; -1 none.
     int32_t DarIdPuenteColocacion() const { return idPuenteColocacion; }
     void PonerIdPuenteColocacion(int32_t id) { idPuenteColocacion = id; }
@@ -1217,7 +1219,9 @@ public:
     uint32_t DarBloqueos() const { return bloqueos; }
     void PonerBloqueos(uint32_t nuevos) { bloqueos = nuevos; }
     uint32_t DarOpciones() const { return opciones; }
-    void PonerOpciones(uint32_t nuevas) { opciones = nuevas; }
+    // Sets, or clears, option bits; the run bit also starts or stops running.
+    void PonerOpciones(uint32_t bits);
+    void QuitarOpciones(uint32_t bits);
     const char* DarFormacionPendiente() const { return formacionPendiente; }
     void CancelarFormacionPendiente() { formacionPendiente[0] = '\0'; }
     // The formation to take when the march ends; a name too long for the field is cut.

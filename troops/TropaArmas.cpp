@@ -108,8 +108,8 @@ void CTropa::DarExtension(TExtensionEnte* extension) const {
         return;
     }
     const TDefUnidad* centurion = DefCenturion();
-    TDanyo accion;
-    control.DarBonificacionDefensa(armasFormacion->danyo, &accion);
+    TDanyo accion{};
+    control.SumarExtensionAccion(&accion);
     for (int k = 0; k < kComponentesDanyo; k++) {
         int32_t suma = Porcentaje(*this, formacion ? formacion->bonificacionDefensa : nullptr,
                                   &TDefHabilidad::incrementoDefensa,
@@ -252,6 +252,20 @@ void CTropa::PonerCorrer(bool correr) {
     PonerVelocidadMovimiento(DarVelocidad());
     if (correr) {
         control.LimpiarAcompanyantes();
+    }
+}
+
+void CTropa::PonerOpciones(uint32_t bits) {
+    opciones |= bits;
+    if ((bits & OPCION_CORRER) != 0) {
+        PonerCorrer(true);
+    }
+}
+
+void CTropa::QuitarOpciones(uint32_t bits) {
+    opciones &= ~bits;
+    if ((bits & OPCION_CORRER) != 0) {
+        PonerCorrer(false);
     }
 }
 
