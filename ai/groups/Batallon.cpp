@@ -63,12 +63,6 @@ void PasarBool(CArchivo* archivo, int* resultado, bool* valor) {
     }
 }
 
-void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
-    if (*resultado == 0) {
-        *resultado = archivo->SerializarBytes(valor, 1, 1);
-    }
-}
-
 void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
     if (*resultado == 0) {
         *resultado = SerializarPunto(archivo, punto);
@@ -1017,10 +1011,10 @@ int SerializarMiembroBatallon(TMiembroBatallon* miembro, CArchivo* archivo,
     PasarPunto(archivo, &resultado, &miembro->ultimaPosicion);
     PasarPunto(archivo, &resultado, &miembro->destinoPersonal);
     PasarFinito(archivo, &resultado, &miembro->rumboPersonal);
-    PasarByte(archivo, &resultado, &miembro->personalPorMovimientoDirecto);
+    SerializarSiOk(archivo, nullptr, &resultado, &miembro->personalPorMovimientoDirecto);
     Pasar32(archivo, &resultado, &miembro->pasoRuta);
     PasarPunto(archivo, &resultado, &miembro->plazaFinal);
-    PasarByte(archivo, &resultado, &miembro->plazaAsignada);
+    SerializarSiOk(archivo, nullptr, &resultado, &miembro->plazaAsignada);
     Paso(archivo, &resultado);
     Paso(archivo, &resultado);
     if (resultado == 0) {
