@@ -845,8 +845,8 @@ void CopiarJugadoresCPUSkirmish() {
     DarConfiguracion()->CopiarJugadoresCPUSkirmish();
 }
 
-void GuardarJugadoresCPURed() {
-    DarConfiguracion()->GuardarJugadoresCPURed();
+void CopiarJugadoresCPUMultijugador() {
+    DarConfiguracion()->CopiarJugadoresCPUMultijugador();
 }
 
 void DarTextoOculto(char* buffer, int32_t n) {

@@ -127,7 +127,7 @@ void LiberarJugadoresPartida();
 // The skirmish players, or the network computer players, become the computer players of the
 // game about to start.
 void CopiarJugadoresCPUSkirmish();
-void GuardarJugadoresCPURed();
+void CopiarJugadoresCPUMultijugador();
 
 // The stored hidden text, n - 1 characters at most (255), terminated.
 void DarTextoOculto(char* buffer, int32_t n);

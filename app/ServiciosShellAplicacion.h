@@ -17,7 +17,7 @@ public:
     uint32_t DarTiempoFrame() const override;
     void PonerLimitesPasos(int32_t inferior, int32_t superior) override;
     uint32_t DarColorJugador(int32_t indice) const override;
-    void MarcarReactivacion() override { reactivada = true; }
+    void PonerReactivada() override { reactivada = true; }
     void PonerPausaSonido(bool pausa) override;
 
     void CambiarModoAplicacion(int32_t tipo) override;

@@ -291,6 +291,12 @@ bool SerializarCuenta(CArchivo* archivo, int* resultado, int32_t* cuenta) {
     return true;
 }
 
+void SerializarSiOk(CArchivo* archivo, CContextoSerializacion*, int* resultado, uint8_t* valor) {
+    if (*resultado == 0 && archivo->SerializarBytes(valor, 1, 1) != 0) {
+        *resultado = 1;
+    }
+}
+
 void SerializarSiOk32(CArchivo* archivo, CContextoSerializacion*, int* resultado, void* valor) {
     if (*resultado == 0 && archivo->SerializarBytes(valor, 4, 1) != 0) {
         *resultado = 1;

@@ -194,6 +194,8 @@ bool CuentaLegible(CArchivo* archivo, int32_t cuenta, int64_t bytesPorElemento);
 
 // Helpers that continue a sequence: they do nothing once *resultado holds an error, and leave
 // their own error (1) in it.
+void SerializarSiOk(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                    uint8_t* valor);
 void SerializarSiOk32(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
                       void* valor);
 void SerializarSiOk64(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,

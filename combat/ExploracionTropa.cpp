@@ -286,7 +286,7 @@ bool CExploracionTropa::PlanearRutaSegura(const TVector2D& meta, CLista<TVector2
     const CMovimientoTropa* movimiento = pTropa->DarMovimiento();
     CPlanificadorRegiones* planificador =
         mundo && movimiento
-            ? mundo->DarGestorCaminos().DarPlanificadorClaseTropa(movimiento->DarClase(true))
+            ? mundo->DarGestorCaminos().DarPlanificadorTropa(movimiento->DarClase(true))
             : nullptr;
     if (!planificador) {
         return false;

@@ -57,9 +57,9 @@ void LiberarDefVisual(TDefVisual* visual);
 
 // Longest side of a grid: footprints and shadows are a few cells, and a side read wrong must not
 // make the reader allocate and read for ever.
-constexpr int kMaxLadoRejilla = 1024;
+constexpr int kMaxLadoRejillaVisual = 1024;
 
-// The warning of a grid size out of 0..kMaxLadoRejilla, naming the keyword just read.
+// The warning of a grid size out of 0..kMaxLadoRejillaVisual, naming the keyword just read.
 void AvisarTamanyoRejilla(CLectorDatos* lector, int ancho, int alto);
 
 // Reads width and height and sizes the grid (keeping its storage when it is large enough).
@@ -71,7 +71,7 @@ template <class T>
     int alto = 0;
     lector->LeerEntero(&ancho, 0);
     lector->LeerEntero(&alto, 0);
-    if (ancho < 0 || alto < 0 || ancho > kMaxLadoRejilla || alto > kMaxLadoRejilla) {
+    if (ancho < 0 || alto < 0 || ancho > kMaxLadoRejillaVisual || alto > kMaxLadoRejillaVisual) {
         AvisarTamanyoRejilla(lector, ancho, alto);
         (void)rejilla->Init(0, 0);  // an empty grid holds no memory, so this cannot fail
         return 1;

@@ -49,7 +49,7 @@ public:
     // copies of the game setup's computer entries, in order, without start troops. Nothing
     // changes without a game setup.
     void CopiarJugadoresCPUSkirmish() { CopiarCPUPartida(jugadoresSkirmish, numJugadoresSkirmish); }
-    void GuardarJugadoresCPURed() { CopiarCPUPartida(JugadoresCPURed, MP_NUM_CPU); }
+    void CopiarJugadoresCPUMultijugador() { CopiarCPUPartida(JugadoresCPURed, MP_NUM_CPU); }
     // The volume of a sound type from 0 to 1; 0 for every type while muted.
     float DarVolumenTipo(TTipoVolumen tipo) const;
 

@@ -536,7 +536,7 @@ void CMenuPartidaRed::Empezar() {
         static_cast<void>(LlenarJugadorPartida(*lista[size_t(i)], posiciones[size_t(i)], aleatorio,
                                                &config->jugadoresPartida[i]));
     }
-    config->GuardarJugadoresCPURed();
+    config->CopiarJugadoresCPUMultijugador();
     CBufferMensaje buffer;
     if (red != nullptr && buffer.Init(kTamMensaje) == 0) {
         EscribirEmpezar(buffer, uint8_t(config->ModoGrabacionRed), config->jugadoresPartida,

@@ -105,7 +105,7 @@ void CReceptorEventosMenu::BotonCenSoltado(uint32_t, uint32_t posicion) {
 
 void CReceptorEventosMenu::Activar(bool activada) {
     if (activada) {
-        DarServiciosShell()->MarcarReactivacion();
+        DarServiciosShell()->PonerReactivada();
     }
 }
 

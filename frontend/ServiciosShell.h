@@ -43,7 +43,7 @@ public:
     // The ARGB colour of a player colour index (0-7).
     virtual uint32_t DarColorJugador(int32_t /*indice*/) const { return 0xFFFFFFFF; }
     // The program came back to the front: the shell restores what it must at its next frame.
-    virtual void MarcarReactivacion() {}
+    virtual void PonerReactivada() {}
     // The game sound stops (and resumes) with the program's focus.
     virtual void PonerPausaSonido(bool /*pausa*/) {}
 

@@ -153,7 +153,7 @@ void CGestorEventos::Activar(bool activada) {
     const bool enRed = modo != nullptr && modo->HayPartidaRed();
     if (activada) {
         shell->PonerPausaSonido(false);
-        shell->MarcarReactivacion();
+        shell->PonerReactivada();
         if (modo != nullptr && !enRed) modo->PonerFlagsModo(modo->DarFlagsModo() & ~kPausaModo);
         return;
     }

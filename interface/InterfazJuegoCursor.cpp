@@ -18,7 +18,7 @@
 #include "interface/OrdenesInterfaz.h"
 #include "interface/ResolverEnte.h"
 #include "interface/SeleccionOrden.h"
-#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/FormaColocacion.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
@@ -560,8 +560,8 @@ bool CInterfazJuego::PuedeConstruirseEn(const TVector2D& punto) const {
     if (!alguna) return false;
     if (defEstructuraConstruir == nullptr) return true;
     const TFormaColocacion forma = DarFormaColocacion(defEstructuraConstruir);
-    CColocacionEstructuras colocacion(&DarMundo()->DarMapa());
-    return colocacion.PuedeColocarEstructura(&forma, tipoTropaConstruir, punto, rumboPrevio, true);
+    return DarMundo()->DarMapa().PuedeColocarEstructura(&forma, tipoTropaConstruir, punto,
+                                                         rumboPrevio, true);
 }
 
 void CInterfazJuego::ParpadearFantasma() {

@@ -98,7 +98,7 @@ CPlanificadorRegiones* CGestorCaminos::BuscarPlanificador(uint32_t mascaraCasill
     return nullptr;
 }
 
-CPlanificadorRegiones* CGestorCaminos::DarPlanificadorClaseTropa(
+CPlanificadorRegiones* CGestorCaminos::DarPlanificadorTropa(
     const TClaseMovimiento& claseTropa) const {
     return BuscarPlanificador(claseTropa.mascaraCasilla | FLAG_MURALLA_IMPASABLE,
                               claseTropa.mascaraTerreno & ~kBitMuralla, claseTropa.variante);

@@ -40,7 +40,7 @@ public:
     }
     // The planner of a troop's class: wall cells count as passable for region planning, so the
     // lookup blocks FLAG_MURALLA_IMPASABLE and drops the MURALLA terrain bit.
-    CPlanificadorRegiones* DarPlanificadorClaseTropa(const TClaseMovimiento& claseTropa) const;
+    CPlanificadorRegiones* DarPlanificadorTropa(const TClaseMovimiento& claseTropa) const;
     // Readies the path object for a move, keeping its region path when it already runs from
     // that point to that goal. False when no planner fits or no region path exists.
     bool PrepararCamino(CCamino* camino, const TVector2D& inicio, const TVector2D& meta,

@@ -53,12 +53,6 @@ void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
     SerializarFinitosSiOk(archivo, resultado, {&punto->x, &punto->z});
 }
 
-void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
-    if (*resultado == 0 && archivo->SerializarBytes(valor, 1, 1) != 0) {
-        *resultado = 1;
-    }
-}
-
 void PasarSaltoBloque(CArchivo* archivo, int* resultado) {
     if (*resultado == 0 && SaltarBloqueArchivo(archivo) != 0) {
         *resultado = 1;
@@ -114,15 +108,15 @@ int SerializarTramoRuta(TTramoRuta* tramo, CArchivo* archivo, CContextoSerializa
     SerializarFinitosSiOk(archivo, &resultado,
                           {&tramo->fRadio, &tramo->fAngulo, &tramo->fAnguloInicio,
                            &tramo->fAnguloFin});
-    PasarByte(archivo, &resultado, &tramo->bTramoCerrado);
+    SerializarSiOk(archivo, nullptr, &resultado, &tramo->bTramoCerrado);
     SerializarRefMuralla(archivo, contexto, &resultado, &tramo->pMuralla, contexto->DarMundo());
     for (int32_t* valor : {&tramo->nAccion, &tramo->nIdEntrada, &tramo->nIdEstructura}) {
         Pasar32(archivo, &resultado, valor);
     }
     SerializarRefUnionMuralla(archivo, contexto, &resultado, &tramo->pUnion,
                               contexto->DarMundo());
-    PasarByte(archivo, &resultado, &tramo->bVelocidadPropia);
-    PasarByte(archivo, &resultado, &tramo->bSaltar);
+    SerializarSiOk(archivo, nullptr, &resultado, &tramo->bVelocidadPropia);
+    SerializarSiOk(archivo, nullptr, &resultado, &tramo->bSaltar);
     SerializarFinitosSiOk(archivo, &resultado, {&tramo->fVelocidadTramo});
     PasarSaltoBloque(archivo, &resultado);
     return resultado;

@@ -32,12 +32,6 @@ bool EsRectoOGiro(const TTramoRuta* tramo) {
     return tramo && (tramo->nTipo == TRAMO_RECTO || tramo->nTipo == TRAMO_GIRO);
 }
 
-void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
-    if (*resultado == 0 && archivo->SerializarBytes(valor, 1, 1) != 0) {
-        *resultado = 1;
-    }
-}
-
 void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
     SerializarFinitosSiOk(archivo, resultado, {&punto->x, &punto->z});
 }
@@ -417,14 +411,14 @@ int CFilaFormacion::Serializar(CArchivo* archivo, CContextoSerializacion* contex
     }
     // The slot count is read apart: the row keeps its arrays until the new ones are read whole.
     int32_t posiciones = nPosiciones;
-    PasarByte(archivo, &resultado, &reservadoByte);
-    PasarByte(archivo, &resultado, &bTerminada);
+    SerializarSiOk(archivo, nullptr, &resultado, &reservadoByte);
+    SerializarSiOk(archivo, nullptr, &resultado, &bTerminada);
     SerializarSiOk32(archivo, contexto, &resultado, &reservadoPalabra);
     SerializarFinitosSiOk(archivo, &resultado, {&fVelocidad});
     SerializarSiOk32(archivo, contexto, &resultado, &posiciones);
     SerializarFinitosSiOk(archivo, &resultado, {&fDesplazamientoFrontal});
     SerializarFinitosSiOk(archivo, &resultado, {&fDesplazamientoLateral});
-    PasarByte(archivo, &resultado, &bSigueMovimiento);
+    SerializarSiOk(archivo, nullptr, &resultado, &bSigueMovimiento);
     SerializarSiOk32(archivo, contexto, &resultado, &nFilaReferencia);
     SerializarSiOk32(archivo, contexto, &resultado, &nNumeroFila);
     SerializarFinitosSiOk(archivo, &resultado, {&fCorreccionVelocidad});

@@ -64,12 +64,6 @@ int CMovimiento::DarIdMuralla() const { return pMuralla ? pMuralla->id : -1; }
 
 namespace {
 
-void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
-    if (*resultado == 0 && archivo->SerializarBytes(valor, 1, 1) != 0) {
-        *resultado = 1;
-    }
-}
-
 }  // namespace
 
 int CMovimiento::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
@@ -77,9 +71,9 @@ int CMovimiento::Serializar(CArchivo* archivo, CContextoSerializacion* contexto)
         return 1;
     }
     int resultado = SaltarBloqueArchivo(archivo);
-    PasarByte(archivo, &resultado, &bPausado);
-    PasarByte(archivo, &resultado, &bOrientar);
-    PasarByte(archivo, &resultado, &bGiroNegativo);
+    SerializarSiOk(archivo, nullptr, &resultado, &bPausado);
+    SerializarSiOk(archivo, nullptr, &resultado, &bOrientar);
+    SerializarSiOk(archivo, nullptr, &resultado, &bGiroNegativo);
     SerializarSiOk32(archivo, contexto, &resultado, &nTicks);
     SerializarSiOk32(archivo, contexto, &resultado, &nEstado);
     SerializarFinitosSiOk(archivo, &resultado,

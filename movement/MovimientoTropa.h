@@ -169,7 +169,7 @@ public:
     // --- walls, fortresses and passages ---
     // The legs along walls, into and out of a fortress, up onto and down from its walls; each
     // inserts its sections before the goal node. False when the leg cannot be made.
-    bool TramoMurallas(TNodoTramo* inicio, TNodoTramo* meta);
+    bool TramoAlongMurallas(TNodoTramo* inicio, TNodoTramo* meta);
     bool TramoEntrarFortaleza(TNodoTramo* inicio, TNodoTramo* meta);
     bool TramoSalirFortaleza(TNodoTramo* inicio, TNodoTramo* meta);
     bool TramoSubirMuralla(TNodoTramo* inicio, TNodoTramo* meta);

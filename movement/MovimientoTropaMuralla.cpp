@@ -353,14 +353,14 @@ void CMovimientoTropa::BajarPorAcceso(TNodoTramo* inicio, TNodoTramo* meta,
     if (!paso) {
         return;
     }
-    TramoMurallas(inicio, paso);
+    TramoAlongMurallas(inicio, paso);
     nFlags |= FLAG_MOVIMIENTO_TRAMO_ENCONTRADO;
     // A way down: the passage leaves the wall.
     paso->elemento->pMuralla = nullptr;
     paso->elemento->bTramoCerrado = 1;
 }
 
-bool CMovimientoTropa::TramoMurallas(TNodoTramo* inicio, TNodoTramo* meta) {
+bool CMovimientoTropa::TramoAlongMurallas(TNodoTramo* inicio, TNodoTramo* meta) {
     CMuralla* a = inicio->elemento->pMuralla;
     CMuralla* b = meta->elemento->pMuralla;
     meta->elemento->bTramoCerrado = 1;

@@ -497,7 +497,7 @@ bool CMovimientoTropa::PlanificarPierna(TNodoTramo* inicio, TNodoTramo* meta) {
         case TRAMO_SUELO:
             return PlanificarTramoSuelo(inicio, meta);
         case TRAMO_MURALLAS:
-            return TramoMurallas(inicio, meta);
+            return TramoAlongMurallas(inicio, meta);
         case TRAMO_ENTRAR_FORTALEZA:
             return TramoEntrarFortaleza(inicio, meta);
         case TRAMO_SALIR_FORTALEZA:

@@ -94,8 +94,11 @@ int32_t RolTactica(const CTactica& tactica, const CArgumentosScript& args) {
 }
 
 void PonerMoverFisico(CTropa* tropa, bool activo) {
-    const uint32_t opciones = tropa->DarOpciones();
-    tropa->PonerOpciones(activo ? (opciones | kOpcionMoverFisico) : (opciones & ~kOpcionMoverFisico));
+    if (activo) {
+        tropa->PonerOpciones(kOpcionMoverFisico);
+    } else {
+        tropa->QuitarOpciones(kOpcionMoverFisico);
+    }
 }
 
 // A troop whose controller takes orders drops the one it has.

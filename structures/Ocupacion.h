@@ -180,6 +180,10 @@ public:
     // Nobody boards or leaves, and troops aboard do not leave upwards.
     bool PuedeEmpezarEmbarque() const;
     const CLista<TTropaOcupante*>& DarOcupantes() const { return ocupantes; }
+    // Binds the iterator to the carried troops in boarding order, counting the walk.
+    void IniciarIteracion(CIteradorLista<TTropaOcupante*>* iterador) {
+        (void)iterador->Init(&ocupantes);
+    }
     const CLista<int32_t>& DarMarcadas() const { return marcadas; }
     CTropa* DarDuenyaTropa() const { return duenyaTropa; }
     CEstructura* DarDuenyaEstructura() const { return duenyaEstructura; }

@@ -38,12 +38,6 @@ void Pasar32(CArchivo* archivo, void* valor, int* resultado) {
     }
 }
 
-void PasarByte(CArchivo* archivo, uint8_t* valor, int* resultado) {
-    if (*resultado == 0) {
-        *resultado = archivo->SerializarByte(reinterpret_cast<char*>(valor));
-    }
-}
-
 void PasarPunto(CArchivo* archivo, TVector2D* punto, int* resultado) {
     SerializarFinitosSiOk(archivo, resultado, {&punto->x, &punto->z});
 }
@@ -388,7 +382,7 @@ int CCerebroTropa::Serializar(CArchivo* archivo, CContextoSerializacion* context
 
 void CCerebroTropa::SerializarCampos(CArchivo* archivo, int* resultado) {
     for (uint8_t* byte : {&ordenCompleta, &reservado, &patrullando, &caminoNuevo}) {
-        PasarByte(archivo, byte, resultado);
+        SerializarSiOk(archivo, nullptr, resultado, byte);
     }
     for (void* valor : {static_cast<void*>(&flags), static_cast<void*>(&tickEvitar),
                         static_cast<void*>(&esperaTrasDestino), static_cast<void*>(&tickAviso),
@@ -397,7 +391,7 @@ void CCerebroTropa::SerializarCampos(CArchivo* archivo, int* resultado) {
                         static_cast<void*>(&idPerseguido)}) {
         Pasar32(archivo, valor, resultado);
     }
-    PasarByte(archivo, &perseguirConOrden, resultado);
+    SerializarSiOk(archivo, nullptr, resultado, &perseguirConOrden);
     PasarPunto(archivo, &puntoPerseguido, resultado);
     Pasar32(archivo, &idMurallaPerseguido, resultado);
     Pasar32(archivo, &valorOrden, resultado);
@@ -424,7 +418,7 @@ void CCerebroTropa::SerializarPuntos(CArchivo* archivo, CVectorDinamico<TPuntoCe
         TPuntoCerebro leido;
         TPuntoCerebro* punto = archivo->Escribiendo() ? (*puntos)[i] : &leido;
         uint8_t presente = punto ? 1 : 0;
-        PasarByte(archivo, &presente, resultado);
+        SerializarSiOk(archivo, nullptr, resultado, &presente);
         if (presente == 0) {
             continue;
         }
@@ -443,14 +437,14 @@ void CCerebroTropa::SerializarRuta(CArchivo* archivo, CContextoSerializacion* co
         SerializarRefRuta(archivo, contexto, resultado, &ruta, contexto->DarMundo());
     }
     PasarPunto(archivo, &puntoFinal5, resultado);
-    PasarByte(archivo, &finalPedido, resultado);
+    SerializarSiOk(archivo, nullptr, resultado, &finalPedido);
     Pasar32(archivo, &nodoDestino, resultado);
-    PasarByte(archivo, &adelante, resultado);
+    SerializarSiOk(archivo, nullptr, resultado, &adelante);
     PasarPunto(archivo, &ultimoObjetivoMov, resultado);
     Pasar32(archivo, &nodoActual, resultado);
     uint8_t presente = nodo ? 1 : 0;
     int32_t indice = nodo ? nodo->indice : -1;
-    PasarByte(archivo, &presente, resultado);
+    SerializarSiOk(archivo, nullptr, resultado, &presente);
     if (presente != 0) {
         Pasar32(archivo, &indice, resultado);
     }
@@ -463,16 +457,16 @@ void CCerebroTropa::SerializarRuta(CArchivo* archivo, CContextoSerializacion* co
 }
 
 void CCerebroTropa::SerializarLimite(CArchivo* archivo, int* resultado) {
-    PasarByte(archivo, &usarPuntoFinal, resultado);
+    SerializarSiOk(archivo, nullptr, resultado, &usarPuntoFinal);
     PasarPunto(archivo, &puntoFinal, resultado);
     Pasar32(archivo, &esperaRetomar, resultado);
     Pasar32(archivo, &esperaNodo, resultado);
     for (uint8_t* byte :
          {&detenido, &aproximando, &girando, &rebote, &recalcularEntrada, &limiteActivo}) {
-        PasarByte(archivo, byte, resultado);
+        SerializarSiOk(archivo, nullptr, resultado, byte);
     }
     Pasar32(archivo, &recorrido, resultado);
     Pasar32(archivo, &limite, resultado);
     PasarPunto(archivo, &ultimaPosicion, resultado);
-    PasarByte(archivo, &limiteAlcanzado, resultado);
+    SerializarSiOk(archivo, nullptr, resultado, &limiteAlcanzado);
 }

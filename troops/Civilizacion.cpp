@@ -19,6 +19,7 @@
 #include "map/MapaLogico.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "structures/Estructura.h"
+#include "structures/EstructuraEntrenamiento.h"
 #include "orders/Diplomacia.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
@@ -27,6 +28,7 @@
 #include "world/IModoJuego.h"
 #include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -759,6 +761,37 @@ int32_t CCivilizacion::UmbralSiguienteNivel(int32_t puntos) const {
 int32_t CCivilizacion::UmbralMaximo() const {
     const int numero = raza ? raza->nivelesCenturion.DarNumElementos() : 0;
     return numero > 0 ? raza->nivelesCenturion[numero - 1]->experiencia : 0;
+}
+
+const char* CCivilizacion::TipoCenturion(const CUnidad* soldado) const {
+    const TDefRaza* suya = raza;
+    int32_t puntos = experiencia;
+    if (soldado) {
+        const CTropa* tropa = soldado->DarTropa();
+        const TDefUnidad* tipo = tropa ? tropa->DarDefUnidad() : nullptr;
+        suya = tipo ? BuscarDefRaza(tipo->raza) : nullptr;
+        puntos = soldado->DarExperiencia();
+    }
+    const TNivelCenturion* alcanzado = nullptr;
+    const int numero = suya ? suya->nivelesCenturion.DarNumElementos() : 0;
+    for (int i = 0; i < numero; i++) {
+        if (suya->nivelesCenturion[i]->experiencia <= puntos) {
+            alcanzado = suya->nivelesCenturion[i];
+        }
+    }
+    return alcanzado ? InternarNombre(alcanzado->habilidad) : nullptr;
+}
+
+void CCivilizacion::RefrescarBanderasPueblos() {
+    CMundo* mundo = DarMundo();
+    for (auto* nodo = pueblos.DarCabeza(); nodo && mundo; nodo = nodo->siguiente) {
+        CEnte* ente = mundo->DarTablaEntes().BuscarHandle(nodo->elemento);
+        CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
+        if (estructura && (estructura->DarEstado() & kEstadoEstructuraEntrena) != 0) {
+            // Only training structures raise that state flag.
+            static_cast<CEstructuraEntrenamiento*>(estructura)->MostrarEstandarte(DarJugador());
+        }
+    }
 }
 
 // --- pickers ---

@@ -169,7 +169,15 @@ public:
     int32_t UmbralSiguienteNivel(int32_t puntos) const;
     // The last level's threshold; 0 without levels.
     int32_t UmbralMaximo() const;
+    // The interned ability name of the highest centurion level the soldier's points reach, in
+    // the race its troop type names (the civilization's experience and own race without a
+    // soldier); null when no level is reached or the race is unknown.
+    const char* TipoCenturion(const CUnidad* soldado) const;
     const char* TipoDegradacion() const { return nullptr; }
+
+    // Each village or barracks of this side that trains shows its rally banner for this side's
+    // player again.
+    void RefrescarBanderasPueblos();
 
     // --- the interface's "next" buttons ---
     // The next village id into *id; nothing with no villages.

@@ -217,9 +217,9 @@ public:
     // The troop type's weapon for the ability in progress (its state is the ability's name);
     // null when none.
     const TDefArma* DarArmaHabilidad() const;
-    // What the ability action in progress adds to the troop's defence, worked out on the
-    // defence state's five values; all zero without one.
-    void DarBonificacionDefensa(const TDanyo& defensa, TDanyo* bonificacion) const;
+    // Adds to the record what the ability action in progress gives the troop's defence, worked
+    // out on its formation's defence state; nothing without one.
+    void SumarExtensionAccion(TDanyo* registro) const;
     // The kind of the action in progress; -1 none.
     int32_t DarTipoAccion() const;
     bool EstaTransformando() const { return esperaTransformacion > 0 && modoTransformacion != 0; }
@@ -292,6 +292,9 @@ public:
     // --- fighting (ControlTropaCombate.cpp) ---
     bool AtacarPorId(int32_t id, bool conAccion);
     bool Atacar(CEnte* objetivo, bool conAccion);
+    // A support troop's attack on a structure: it walks up and stays within its protection
+    // radius (action 33). False, with the action in progress kept, when it cannot start.
+    bool AtacarProtegiendo(CEstructura* estructura);
     // The meadow of the record's value gives the grass cell at its point.
     bool AtacarPradera(const TOrdenTropa& orden);
     // The healing actions on that troop, starting after the wait in ticks (0: at once).
@@ -310,8 +313,14 @@ public:
     bool UnirEspecial(int32_t idTropa);
     // Action 20 over the listed troops in the mode (15 join, 16 share out).
     bool UnirTropas(const int32_t* ids, int32_t numIds, int32_t modo);
-    // The carrier orders 41, 42, 44, 45 and 46.
-    bool OrdenContenedor(int32_t codigo, uint8_t bandera);
+    // The carrier orders (41, 42, 44, 45, 46). Each is false, with nothing done, when the troop
+    // has no carrier (or, for the selections, its target none) or may not use it now.
+    bool SacarTropasContenedor(uint8_t bandera);
+    bool MarcarSalidaContenedor();
+    bool AbrirPuenteContenedor();
+    // The carrier behind the troop's target marks this troop (or its group) as chosen.
+    bool SeleccionContenedor(uint8_t bandera);
+    bool SeleccionGrupoContenedor(uint8_t bandera);
     bool IrAPunto(const TVector2D& punto);
     bool IrAObjeto(CEnte* objeto, CEnte* ente);
     bool IrAContenedorObjetivo(const TVector2D& punto);

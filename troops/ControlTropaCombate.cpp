@@ -60,10 +60,7 @@ bool CControlTropa::Atacar(CEnte* objetivo, bool conAccion) {
             return EmbestirEstructura(estructura);
         }
         if ((flags2 & FLAG_ATACA_PROTEGIENDO) != 0) {
-            CAccion* accion = CrearAccion(ACCION_ATACAR_PROTEGIENDO);
-            return accion &&
-                   Instalar(accion, static_cast<CAccionAtacarProtegiendo*>(accion)
-                                        ->IniciarContraEstructura(tropa, estructura));
+            return AtacarProtegiendo(estructura);
         }
     }
     comportamiento->Atacar(objetivo->DarHandle(), conAccion);
@@ -76,6 +73,12 @@ bool CControlTropa::Atacar(CEnte* objetivo, bool conAccion) {
     }
     EncararConFormacionPendiente(objetivo);
     return true;
+}
+
+bool CControlTropa::AtacarProtegiendo(CEstructura* estructura) {
+    CAccion* accion = CrearAccion(ACCION_ATACAR_PROTEGIENDO);
+    return accion && Instalar(accion, static_cast<CAccionAtacarProtegiendo*>(accion)
+                                          ->IniciarContraEstructura(tropa, estructura));
 }
 
 // A ram goes through the gate's action (14) unless it already batters that very structure.

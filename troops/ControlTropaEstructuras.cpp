@@ -157,42 +157,49 @@ bool CControlTropa::UnirTropas(const int32_t* ids, int32_t numIds, int32_t modo)
 
 // --- carriers ---
 
-bool CControlTropa::OrdenContenedor(int32_t codigo, uint8_t bandera) {
-    COcupacion* propio = tropa->DarOcupacion();
-    COcupacion* objetivo = tropa->DarOcupacionObjetivo();
-    switch (codigo) {
-    case OT_SACAR_TROPAS_CONTENEDOR:
-        if (!tropa->PuedeSacarTropasContenedor()) {
-            return false;
-        }
-        propio->SacarTropas(bandera != 0);
-        return true;
-    case OT_MARCAR_SALIDA_CONTENEDOR:
-        if (!propio) {
-            return false;
-        }
-        propio->CambiarEstiloSalida();
-        break;
-    case OT_ABRIR_PUENTE_CONTENEDOR:
-        if (!tropa->PuedeAbrirPuenteContenedor()) {
-            return false;
-        }
-        propio->AccionarPuente();
-        break;
-    case OT_SELECCION_SIMPLE_CONTENEDOR:
-    case OT_SELECCION_GRUPO_CONTENEDOR:
-        if (!objetivo) {
-            return false;
-        }
-        if (codigo == OT_SELECCION_SIMPLE_CONTENEDOR) {
-            objetivo->SeleccionarMarcada(tropa->DarHandle(), bandera != 0);
-        } else {
-            objetivo->SeleccionarGrupoMarcado(tropa->DarHandle(), bandera != 0);
-        }
-        break;
-    default:
+bool CControlTropa::SacarTropasContenedor(uint8_t bandera) {
+    if (!tropa->PuedeSacarTropasContenedor()) {
         return false;
     }
+    tropa->DarOcupacion()->SacarTropas(bandera != 0);
+    return true;
+}
+
+bool CControlTropa::MarcarSalidaContenedor() {
+    COcupacion* propio = tropa->DarOcupacion();
+    if (!propio) {
+        return false;
+    }
+    propio->CambiarEstiloSalida();
+    RefrescarSiSeleccionada();
+    return true;
+}
+
+bool CControlTropa::AbrirPuenteContenedor() {
+    if (!tropa->PuedeAbrirPuenteContenedor()) {
+        return false;
+    }
+    tropa->DarOcupacion()->AccionarPuente();
+    RefrescarSiSeleccionada();
+    return true;
+}
+
+bool CControlTropa::SeleccionContenedor(uint8_t bandera) {
+    COcupacion* objetivo = tropa->DarOcupacionObjetivo();
+    if (!objetivo) {
+        return false;
+    }
+    objetivo->SeleccionarMarcada(tropa->DarHandle(), bandera != 0);
+    RefrescarSiSeleccionada();
+    return true;
+}
+
+bool CControlTropa::SeleccionGrupoContenedor(uint8_t bandera) {
+    COcupacion* objetivo = tropa->DarOcupacionObjetivo();
+    if (!objetivo) {
+        return false;
+    }
+    objetivo->SeleccionarGrupoMarcado(tropa->DarHandle(), bandera != 0);
     RefrescarSiSeleccionada();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "combat/actions/Accion.h"
 #include "combat/actions/AccionEntrarEstructura.h"
 #include "combat/actions/AccionHabilidadBase.h"
+#include "defs/Danyo.h"
 #include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
@@ -723,10 +724,17 @@ const TDefArma* CControlTropa::DarArmaHabilidad() const {
     return BuscarDefArma(tipo->tipo, habilidadEnCurso->nombre);
 }
 
-void CControlTropa::DarBonificacionDefensa(const TDanyo& defensa, TDanyo* bonificacion) const {
-    *bonificacion = TDanyo{};
+void CControlTropa::SumarExtensionAccion(TDanyo* registro) const {
     const auto* habilidad = dynamic_cast<const CAccionHabilidadBase*>(pAccion);
-    if (habilidad && habilidad->DarHabilidad()) {
-        habilidad->DarBonificacionDefensa(defensa, bonificacion);
+    const TDanyoNombrado* armas = tropa->DarArmasFormacion();
+    if (!habilidad || !habilidad->DarHabilidad() || !armas) {
+        return;
     }
+    TDanyo bonificacion;
+    habilidad->DarBonificacionDefensa(armas->danyo, &bonificacion);
+    registro->melee = SumaEnteros(registro->melee, bonificacion.melee);
+    registro->proyectil = SumaEnteros(registro->proyectil, bonificacion.proyectil);
+    registro->incendio = SumaEnteros(registro->incendio, bonificacion.incendio);
+    registro->golpe = SumaEnteros(registro->golpe, bonificacion.golpe);
+    registro->edificio = SumaEnteros(registro->edificio, bonificacion.edificio);
 }

@@ -197,11 +197,15 @@ bool CControlTropa::EjecutarCodigo(const TOrdenTropa& orden) {
     case OT_UNIR_ESPECIAL:
         return UnirEspecial(orden.valor);
     case OT_SACAR_TROPAS_CONTENEDOR:
+        return SacarTropasContenedor(orden.bandera);
     case OT_MARCAR_SALIDA_CONTENEDOR:
+        return MarcarSalidaContenedor();
     case OT_ABRIR_PUENTE_CONTENEDOR:
+        return AbrirPuenteContenedor();
     case OT_SELECCION_SIMPLE_CONTENEDOR:
+        return SeleccionContenedor(orden.bandera);
     case OT_SELECCION_GRUPO_CONTENEDOR:
-        return OrdenContenedor(orden.codigo, orden.bandera);
+        return SeleccionGrupoContenedor(orden.bandera);
     case OT_PUNTO_RUTA:
         return EjecutarPuntoRuta(orden);
     case OT_MANTENER_POSICION:

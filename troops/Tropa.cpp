@@ -171,7 +171,6 @@ void CTropa::PonerValoresIniciales() {
     peticionResalte = 0;
     enTorre = 0;
     marcaIA = 0;
-    bitsCorrerIA = 0;
     unidadesAsignadas = 0;
     opciones = 0;
     vida = 0;

@@ -669,10 +669,6 @@ public:
     // Running on (only in a formation that may run) or off, and the speeds follow.
     void PonerCorrer(bool correr);
     bool EstaCorriendo() const { return (flags & FLAG_TROPA_CORRIENDO) != 0; }
-    // The computer player's reasons to run, one bit each; bit 1 also runs or stops the troop.
-    void ActivarCorrerIA(uint32_t bits);
-    void DesactivarCorrerIA(uint32_t bits);
-    uint32_t DarBitsCorrerIA() const { return bitsCorrerIA; }
     // Whether the troop can take a move order now: not held, not a machine without crew, not
     // changing type, no soldier standing apart (unless building), and the controller accepts.
     bool PuedeMoverse() const;
@@ -820,6 +816,8 @@ public:
     void PonerOculta(bool ocultar);
     // Binds the iterator to the AI properties, counting the walk.
     void IniciarRecorridoPropiedades(CIteradorLista<CPropiedadIA*>* iterador);
+    // Binds the iterator to the soldiers, counting the walk (its previous list let go first).
+    void IniciarRecorridoUnidades(CIteradorLista<CUnidad*>* iterador);
     // The bridge the soldiers are being placed on; -1 none.
     int32_t DarIdPuenteColocacion() const { return idPuenteColocacion; }
     void PonerIdPuenteColocacion(int32_t id) { idPuenteColocacion = id; }
@@ -1223,7 +1221,9 @@ public:
     uint32_t DarBloqueos() const { return bloqueos; }
     void PonerBloqueos(uint32_t nuevos) { bloqueos = nuevos; }
     uint32_t DarOpciones() const { return opciones; }
-    void PonerOpciones(uint32_t nuevas) { opciones = nuevas; }
+    // Sets, or clears, option bits; the run bit also starts or stops running.
+    void PonerOpciones(uint32_t bits);
+    void QuitarOpciones(uint32_t bits);
     const char* DarFormacionPendiente() const { return formacionPendiente; }
     void CancelarFormacionPendiente() { formacionPendiente[0] = '\0'; }
     // The formation to take when the march ends; a name too long for the field is cut.
@@ -1581,7 +1581,6 @@ private:
     uint8_t enTorre = 0;
     uint8_t marcaIA = 0;
     // Not saved: the computer player sets them again on its next step.
-    uint32_t bitsCorrerIA = 0;
     int32_t idEstructuraEntrada = -1;
     int32_t unidadesAsignadas = 0;
     uint32_t opciones = 0;

@@ -27,8 +27,6 @@ namespace {
 constexpr int kComponentesDanyo = 5;
 // Soldiers walk a little faster than their troop so they can keep their slots.
 constexpr float kFactorVelocidadUnidades = 1.1f;
-// The computer player's run bit that also switches the troop's own running.
-constexpr uint32_t kBitCorrerIA = 1;
 
 // The five components of a damage record, in the order MELEE, PROYECTIL, INCENDIO, GOLPE,
 // EDIFICIO.
@@ -110,8 +108,8 @@ void CTropa::DarExtension(TExtensionEnte* extension) const {
         return;
     }
     const TDefUnidad* centurion = DefCenturion();
-    TDanyo accion;
-    control.DarBonificacionDefensa(armasFormacion->danyo, &accion);
+    TDanyo accion{};
+    control.SumarExtensionAccion(&accion);
     for (int k = 0; k < kComponentesDanyo; k++) {
         int32_t suma = Porcentaje(*this, formacion ? formacion->bonificacionDefensa : nullptr,
                                   &TDefHabilidad::incrementoDefensa,
@@ -257,16 +255,16 @@ void CTropa::PonerCorrer(bool correr) {
     }
 }
 
-void CTropa::ActivarCorrerIA(uint32_t bits) {
-    bitsCorrerIA |= bits;
-    if ((bits & kBitCorrerIA) != 0) {
+void CTropa::PonerOpciones(uint32_t bits) {
+    opciones |= bits;
+    if ((bits & OPCION_CORRER) != 0) {
         PonerCorrer(true);
     }
 }
 
-void CTropa::DesactivarCorrerIA(uint32_t bits) {
-    bitsCorrerIA &= ~bits;
-    if ((bits & kBitCorrerIA) != 0) {
+void CTropa::QuitarOpciones(uint32_t bits) {
+    opciones &= ~bits;
+    if ((bits & OPCION_CORRER) != 0) {
         PonerCorrer(false);
     }
 }

@@ -13,7 +13,7 @@
 #include "defs/DefTipoTerreno.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
-#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/FormaColocacion.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
@@ -390,14 +390,13 @@ bool CTropa::PuedeColocarConstruccion(const char* nombre, const TVector2D& punto
         return false;
     }
     const TFormaColocacion forma = DarFormaColocacion(estructura);
-    CColocacionEstructuras colocacion(&mapa);
     TVector2D acceso;
-    if (!colocacion.DarPuntoAcceso(punto, angulo, &acceso, DarHandle(),
-                                   estructura ? &forma : nullptr, nullptr)) {
+    if (!mapa.DarPuntoAcceso(punto, angulo, &acceso, DarHandle(),
+                             estructura ? &forma : nullptr, nullptr)) {
         return false;
     }
-    return colocacion.PuedeColocarEstructura(estructura ? &forma : nullptr, unidad, acceso,
-                                             angulo, true);
+    return mapa.PuedeColocarEstructura(estructura ? &forma : nullptr, unidad, acceso, angulo,
+                                       true);
 }
 
 void CTropa::OrdenConstruir(const char* nombre, const TVector2D& punto, float orientacion,

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "defs/DefHabilidad.h"
-#include "defs/DefRaza.h"
 #include "defs/Definiciones.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
-#include "world/NombresInternos.h"
 
 namespace {
 
@@ -25,17 +23,12 @@ void CTropa::SumarQuemandose(int32_t cambio) {
                                     std::max(unidades.DarNumElementos(), soldadosQuemandose));
 }
 
-// The centurion's level names the ability its area gives (its race's level list); a level
-// without an ability of that name binds nothing.
+// The centurion's level names the ability its area gives; a level without an ability of that
+// name binds nothing.
 void CTropa::VincularAUnidad(const CUnidad* unidad) {
     const CCivilizacion* suya = unidad->DarCivilizacion();
-    const TDefRaza* raza = suya ? suya->DarRaza() : nullptr;
-    const int32_t nivel = suya ? suya->NivelPara(unidad->DarExperiencia()) : 0;
-    if (!raza || nivel >= raza->nivelesCenturion.DarNumElementos()) {
-        return;
-    }
-    const TDefHabilidad* habilidad =
-        BuscarDefHabilidad(InternarNombre(raza->nivelesCenturion[nivel]->habilidad));
+    const char* nombre = suya ? suya->TipoCenturion(unidad) : nullptr;
+    const TDefHabilidad* habilidad = nombre ? BuscarDefHabilidad(nombre) : nullptr;
     if (!habilidad) {
         return;
     }

@@ -146,6 +146,10 @@ void CTropa::IniciarRecorridoPropiedades(CIteradorLista<CPropiedadIA*>* iterador
     (void)iterador->Init(&propiedadesIA);
 }
 
+void CTropa::IniciarRecorridoUnidades(CIteradorLista<CUnidad*>* iterador) {
+    (void)iterador->Init(&unidades);
+}
+
 // --- hiding ---
 
 void CTropa::PonerOculta(bool ocultar) {

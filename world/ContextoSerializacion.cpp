@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ai/analysis/RegistroRutas.h"
+#include "ai/objectives/Objetivo.h"
+#include "ai/strategies/CerebroIA.h"
 #include "base/GestorMemoria.h"
 #include "defs/DefArma.h"
 #include "defs/DefEstructura.h"
@@ -22,15 +24,22 @@
 #include "map/Muralla.h"
 #include "map/Obstaculo.h"
 #include "map/SegmentoMuralla.h"
+#include "script/EntornoScriptJuego.h"
+#include "script/Handle.h"
 #include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/IEscenarioVisual.h"
+#include "world/IObjetoGraficoConMemoria.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
 namespace {
+
+// Where the structures' models with memory are read from.
+constexpr const char* kCarpetaObjetosMemoria = ".\\OBJ\\";
 
 // The buffer a name is read back into; it holds the longest text the archive stores.
 constexpr int kTamNombreLeido = 256;
@@ -295,6 +304,61 @@ void SerializarListaRefTropas(CArchivo* archivo, CContextoSerializacion*, int* r
         [mundo](int32_t id, CTropa** tropa) {
             *tropa = BuscarTropa(mundo, id);
             return true;
+        });
+}
+
+// --- models with memory ---
+
+void SerializarRefObjetoConMemoria(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                                   int32_t* idObjeto, CMundo* mundo, const char* modelo) {
+    if (*resultado != 0) {
+        return;
+    }
+    IEscenarioVisual* escenario = mundo ? mundo->DarEscenarioVisual() : nullptr;
+    IObjetoGraficoConMemoria* objeto = escenario && archivo->Escribiendo() && *idObjeto != -1
+                                           ? escenario->BuscarObjetoConMemoria(*idObjeto)
+                                           : nullptr;
+    bool presente = objeto != nullptr;
+    int32_t indice = objeto ? objeto->DarObjeto() : 0;
+    if (archivo->SerializarBool(&presente) != 0 ||
+        (presente && archivo->SerializarEntero32(&indice) != 0)) {
+        *resultado = 1;
+        return;
+    }
+    if (archivo->Escribiendo()) {
+        return;
+    }
+    *idObjeto = presente && escenario && modelo
+                    ? escenario->CrearObjetoConMemoria(kCarpetaObjetosMemoria, modelo, false)
+                    : -1;
+    objeto = *idObjeto != -1 ? escenario->BuscarObjetoConMemoria(*idObjeto) : nullptr;
+    if (objeto) {
+        objeto->PonerObjeto(indice);
+    }
+}
+
+// --- script handles ---
+
+void SerializarRefHandle(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                         CHandle** handle) {
+    PasarRefClave(
+        archivo, resultado, handle, [](const CHandle* h) { return h->DarNumero(); },
+        [contexto](int32_t numero) {
+            const CEntornoScriptJuego* entorno = contexto ? contexto->DarEntornoScript() : nullptr;
+            return entorno ? entorno->BuscarHandle(numero) : nullptr;
+        });
+}
+
+// --- the CPU brain's objectives ---
+
+void SerializarListaRefEnteCerebro(CArchivo* archivo, CContextoSerializacion*, int* resultado,
+                                   CLista<CObjetivo*>* lista, CCerebroIA* cerebro) {
+    // An entry that no longer resolves breaks the brain's lists: the load fails.
+    PasarListaIds(
+        archivo, resultado, lista, [](const CObjetivo* o) { return o ? o->DarId() : -1; },
+        [cerebro](int32_t id, CObjetivo** objetivo) {
+            *objetivo = cerebro ? cerebro->BuscarObjetivo(id) : nullptr;
+            return *objetivo != nullptr;
         });
 }
 

@@ -27,10 +27,12 @@ class CEstrategia;
 class CEstructura;
 class CFortaleza;
 class CGrupoTipoTropa;
+class CHandle;
 class CModoCombateGrupo;
 class CMovimientoGrupo;
 class CMuralla;
 class CMundo;
+class CObjetivo;
 class CObstaculo;
 class CPoolMemoria;
 class CProgramaScript;
@@ -118,6 +120,25 @@ void SerializarListaRefTropas(CArchivo* archivo, CContextoSerializacion* context
 // A civilization by its id, found among the world's civilizations.
 void SerializarRefCivilizacion(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
                                CCivilizacion** civilizacion, CMundo* mundo);
+
+// A structure's model with memory (its id in the world's visual scenery, -1 none) as a presence
+// byte and the shown mesh index. Loading makes the model of that name again from the models'
+// folder and shows that mesh; a world without a scenery that makes them loads none, which is no
+// failure (headless runs keep no models).
+void SerializarRefObjetoConMemoria(CArchivo* archivo, CContextoSerializacion* contexto,
+                                   int* resultado, int32_t* idObjeto, CMundo* mundo,
+                                   const char* modelo);
+
+// A script handle by its number, found on load among the handles of the context's script
+// environment (the saved game's, bound before the parts that refer to its handles); none there
+// fails.
+void SerializarRefHandle(CArchivo* archivo, CContextoSerializacion* contexto, int* resultado,
+                         CHandle** handle);
+
+// Objectives of the CPU brain's table by their id; an empty entry is written as -1. Loading a
+// negative id, or one the brain's table lacks, fails.
+void SerializarListaRefEnteCerebro(CArchivo* archivo, CContextoSerializacion* contexto,
+                                   int* resultado, CLista<CObjetivo*>* lista, CCerebroIA* cerebro);
 
 // Routes of the world's route bank by their id. In the list an empty entry is written as -1 and
 // loads as an empty entry; any other id the bank does not hold fails.

@@ -13,7 +13,7 @@
 #include "defs/Definiciones.h"
 #include "map/BuscadorCasillas.h"
 #include "map/BusquedaCamino.h"
-#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/FormaColocacion.h"
 #include "map/GestorCaminos.h"
 #include "structures/Pueblo.h"
@@ -1243,13 +1243,11 @@ bool CAnalisisPueblo::ColocarTorres() {
     }
     const TFormaColocacion formaTorre = DarFormaColocacion(torre);
     const TFormaColocacion formaGuarnicion = DarFormaColocacion(guarnicion);
-    CColocacionEstructuras colocacion(mapa);
     for (float distancia : kDistanciasTorre) {
         for (std::vector<TNodoTorre>& grupo : gruposTorre) {
             for (TNodoTorre& nodo : grupo) {
                 if (nodo.alcanzable && !nodo.colocado) {
-                    nodo.colocado = ProbarNodoTorre(nodo, distancia, &colocacion, formaTorre,
-                                                    formaGuarnicion);
+                    nodo.colocado = ProbarNodoTorre(nodo, distancia, formaTorre, formaGuarnicion);
                 }
             }
         }
@@ -1283,7 +1281,6 @@ void CAnalisisPueblo::BuscarCaminosTorre() {
 }
 
 bool CAnalisisPueblo::ProbarNodoTorre(const TNodoTorre& nodo, float distancia,
-                                      CColocacionEstructuras* colocacion,
                                       const TFormaColocacion& torre,
                                       const TFormaColocacion& guarnicion) {
     // Back from the candidate towards the village, in steps of kPasoTorre along the path from
@@ -1308,7 +1305,7 @@ bool CAnalisisPueblo::ProbarNodoTorre(const TNodoTorre& nodo, float distancia,
         }
         for (; t <= largo; t += kPasoTorre) {
             const TVector2D punto = desde.Sumar(tramo.Escalar(t / largo));
-            if (ProbarLugarTorre(punto, colocacion, torre, guarnicion)) {
+            if (ProbarLugarTorre(punto, torre, guarnicion)) {
                 return true;
             }
         }
@@ -1317,11 +1314,11 @@ bool CAnalisisPueblo::ProbarNodoTorre(const TNodoTorre& nodo, float distancia,
     return false;
 }
 
-bool CAnalisisPueblo::ProbarLugarTorre(const TVector2D& punto, CColocacionEstructuras* colocacion,
+bool CAnalisisPueblo::ProbarLugarTorre(const TVector2D& punto,
                                        const TFormaColocacion& torre,
                                        const TFormaColocacion& guarnicion) {
     std::vector<TPuntoCasilla>& torres = puntos[PUNTOS_TORRES];
-    if (colocacion->PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, pueblo, &guarnicion)) {
+    if (mapa->PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, pueblo, &guarnicion)) {
         torres.push_back(Truncar(punto));
         return true;
     }
@@ -1335,7 +1332,7 @@ bool CAnalisisPueblo::ProbarLugarTorre(const TVector2D& punto, CColocacionEstruc
         int32_t y = 0;
         espiral.DarCasillaActual(&x, &y);
         const TVector2D lugar{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-        if (colocacion->PuedeColocarTorreGuarnicion(lugar, 0.0f, &torre, pueblo, &guarnicion)) {
+        if (mapa->PuedeColocarTorreGuarnicion(lugar, 0.0f, &torre, pueblo, &guarnicion)) {
             torres.push_back(TPuntoCasilla{x, y});
             return true;
         }

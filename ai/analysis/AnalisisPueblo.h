@@ -19,7 +19,6 @@
 class CAlturasTerreno;
 class CArchivo;
 class CBusquedaCamino;
-class CColocacionEstructuras;
 class CContextoSerializacion;
 class CMundo;
 class CPueblo;
@@ -193,10 +192,10 @@ private:
     // The first call of state 7: the paths from the village to the tower candidates.
     void BuscarCaminosTorre();
     // Tries the tower places along the node's path from d before its end; whether one was found.
-    bool ProbarNodoTorre(const TNodoTorre& nodo, float distancia, CColocacionEstructuras* colocacion,
-                         const TFormaColocacion& torre, const TFormaColocacion& guarnicion);
-    bool ProbarLugarTorre(const TVector2D& punto, CColocacionEstructuras* colocacion,
-                          const TFormaColocacion& torre, const TFormaColocacion& guarnicion);
+    bool ProbarNodoTorre(const TNodoTorre& nodo, float distancia, const TFormaColocacion& torre,
+                         const TFormaColocacion& guarnicion);
+    bool ProbarLugarTorre(const TVector2D& punto, const TFormaColocacion& torre,
+                          const TFormaColocacion& guarnicion);
     // Sets or clears the temporary cell bit on the cells of the village's area.
     void MarcarAreaPueblo(bool marcar);
     // Whether a quarter of the leaf's cells at least are blocked, built on or in the area.

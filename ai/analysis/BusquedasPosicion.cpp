@@ -20,7 +20,7 @@
 #include "defs/DefUnidad.h"
 #include "map/AccesoFortaleza.h"
 #include "map/BusquedaCamino.h"
-#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/FormaColocacion.h"
 #include "map/GestorCaminos.h"
 #include "map/Muralla.h"
@@ -403,10 +403,9 @@ bool BuscarPosicionCercanaParaTipo(const char* nombre, float rumbo, CMapaLogico&
         }
     }
     const TFormaColocacion forma = DarFormaColocacion(estructura);
-    CColocacionEstructuras colocacion(&mapa);
     return BuscarEnEspiral(punto, kPasosCasillaAccesible, [&](const TVector2D& candidato) {
-        return colocacion.PuedeColocarEstructura(estructura ? &forma : nullptr, unidad, candidato,
-                                                 rumbo, true);
+        return mapa.PuedeColocarEstructura(estructura ? &forma : nullptr, unidad, candidato, rumbo,
+                                           true);
     });
 }
 
@@ -572,7 +571,7 @@ float DistanciaCaminoTropa(const TDistanciaCamino& peticion) {
     }
     CMundo* mundo = tropa->DarMundo();
     CPlanificadorRegiones* planificador =
-        mundo ? mundo->DarGestorCaminos().DarPlanificadorClaseTropa(clase) : nullptr;
+        mundo ? mundo->DarGestorCaminos().DarPlanificadorTropa(clase) : nullptr;
     if (!planificador) {
         return DarInfinito(peticion.encontrado);
     }

@@ -39,12 +39,6 @@ constexpr float kDistancia2Reparto = 4.0f;
 constexpr uint32_t kColorTropas = 0xffff0000u;
 constexpr uint32_t kColorRuta = 0xff00ffffu;
 
-void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
-    if (*resultado == 0) {
-        *resultado = archivo->SerializarBytes(valor, 1, 1);
-    }
-}
-
 void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
     if (*resultado == 0) {
         *resultado = SerializarPunto(archivo, punto);
@@ -459,18 +453,18 @@ int CAccionBatallonMoverPorRuta::Serialize(CArchivo* archivo,
     PasarPunto(archivo, &resultado, &inicioRuta);
     PasarPunto(archivo, &resultado, &primerPunto);
     PasarPunto(archivo, &resultado, &inicioPlanificacion);
-    PasarByte(archivo, &resultado, &rutaAgotada);
-    PasarByte(archivo, &resultado, &rutaValida);
+    SerializarSiOk(archivo, nullptr, &resultado, &rutaAgotada);
+    SerializarSiOk(archivo, nullptr, &resultado, &rutaValida);
     PasarLista(archivo, &resultado, &rutaTrabajo, 8, PasarPunto);
     PasarLista(archivo, &resultado, &puntosRuta, 8, PasarPunto);
     SerializarSiOk32(archivo, contexto, &resultado, &anticipacion);
-    PasarByte(archivo, &resultado, &pasosDirectos);
-    PasarByte(archivo, &resultado, &reservado);
-    PasarByte(archivo, &resultado, &inicioAlcanzable);
+    SerializarSiOk(archivo, nullptr, &resultado, &pasosDirectos);
+    SerializarSiOk(archivo, nullptr, &resultado, &reservado);
+    SerializarSiOk(archivo, nullptr, &resultado, &inicioAlcanzable);
     huida.Serializar(archivo, contexto, &resultado);
     SerializarSiOk32(archivo, contexto, &resultado, &mascaraTerrenoRuta);
     SerializarSiOk32(archivo, contexto, &resultado, &mascaraCasillaRuta);
-    PasarByte(archivo, &resultado, &grandeRuta);
+    SerializarSiOk(archivo, nullptr, &resultado, &grandeRuta);
     SerializarSiOk32(archivo, contexto, &resultado, &cuentaHalcon);
     return CerrarCampos(archivo, resultado);
 }
@@ -543,7 +537,7 @@ bool CAccionBatallonRepartir::HaTerminado() {
 
 int CAccionBatallonRepartir::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
     int resultado = CAccionBatallonMoverPorRuta::Serialize(archivo, contexto);
-    PasarByte(archivo, &resultado, &repartida);
+    SerializarSiOk(archivo, nullptr, &resultado, &repartida);
     PasarLista(archivo, &resultado, &puntos, 8, PasarPunto);
     return resultado;
 }
@@ -585,7 +579,7 @@ void CAccionBatallonRecorrerRuta::Update() {
 int CAccionBatallonRecorrerRuta::Serialize(CArchivo* archivo,
                                             CContextoSerializacion* contexto) {
     int resultado = CAccionBatallonMoverPorRuta::Serialize(archivo, contexto);
-    PasarByte(archivo, &resultado, &terminada);
+    SerializarSiOk(archivo, nullptr, &resultado, &terminada);
     SerializarSiOk32(archivo, contexto, &resultado, &puntoInicio);
     return resultado;
 }
@@ -664,7 +658,7 @@ int CAccionBatallonMoverConDesvio::Serialize(CArchivo* archivo,
     int resultado = CAccionBatallonMoverPorRuta::Serialize(archivo, contexto);
     // The flag tells whether a detour runs, so that one started since the last step is kept.
     uint8_t hayDesvio = HayDesvio() ? 1 : 0;
-    PasarByte(archivo, &resultado, &hayDesvio);
+    SerializarSiOk(archivo, nullptr, &resultado, &hayDesvio);
     if (resultado == 0 && hayDesvio) {
         resultado = desvio.Serialize(archivo, contexto);
     }

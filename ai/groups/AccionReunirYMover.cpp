@@ -38,12 +38,6 @@ TPuntoPolilinea PuntoCercano(const CLista<TVector2D>& puntos, const TVector2D& p
     return cercano;
 }
 
-void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
-    if (*resultado == 0) {
-        *resultado = archivo->SerializarBytes(valor, 1, 1);
-    }
-}
-
 void PasarPunto(CArchivo* archivo, int* resultado, TVector2D* punto) {
     if (*resultado == 0) {
         *resultado = SerializarPunto(archivo, punto);
@@ -515,7 +509,7 @@ int CAccionBatallonReunirYMover::Serialize(CArchivo* archivo,
         PasarPunto(archivo, &resultado, punto);
     }
     for (uint8_t* byte : {&rutaAgotada, &rutaValidaGrueso, &rutaValidaVanguardia}) {
-        PasarByte(archivo, &resultado, byte);
+        SerializarSiOk(archivo, nullptr, &resultado, byte);
     }
     for (CLista<TVector2D>* lista : {&rutaGrueso, &rutaVanguardia, &puntosGrueso,
                                      &puntosVanguardia}) {
@@ -523,14 +517,14 @@ int CAccionBatallonReunirYMover::Serialize(CArchivo* archivo,
     }
     SerializarSiOk32(archivo, contexto, &resultado, &anticipacion);
     for (uint8_t* byte : {&pasosDirectos, &reservado, &opcion}) {
-        PasarByte(archivo, &resultado, byte);
+        SerializarSiOk(archivo, nullptr, &resultado, byte);
     }
     PasarHandles(archivo, contexto, &resultado, &vanguardia);
     huida.Serializar(archivo, contexto, &resultado);
     SerializarSiOk32(archivo, contexto, &resultado, &mascaraTerrenoRuta);
     SerializarSiOk32(archivo, contexto, &resultado, &mascaraCasillaRuta);
     for (uint8_t* byte : {&grandeRuta, &alFinal, &haciaCola}) {
-        PasarByte(archivo, &resultado, byte);
+        SerializarSiOk(archivo, nullptr, &resultado, byte);
     }
     for (int32_t* indice : {&segmentoGrueso[0], &segmentoGrueso[1], &segmentoVanguardia[0],
                             &segmentoVanguardia[1]}) {
@@ -598,8 +592,8 @@ void CAccionBatallonSeguirRuta::Update() {
 int CAccionBatallonSeguirRuta::Serialize(CArchivo* archivo, CContextoSerializacion* contexto) {
     int resultado = CAccionBatallonReunirYMover::Serialize(archivo, contexto);
     SerializarRefRuta(archivo, contexto, &resultado, &ruta, mundo);
-    PasarByte(archivo, &resultado, &haciaColaInicio);
-    PasarByte(archivo, &resultado, &terminada);
+    SerializarSiOk(archivo, nullptr, &resultado, &haciaColaInicio);
+    SerializarSiOk(archivo, nullptr, &resultado, &terminada);
     SerializarSiOk32(archivo, contexto, &resultado, &puntoInicio);
     if (resultado == 0 && !archivo->Escribiendo() && ruta &&
         (puntoInicio < 0 || puntoInicio >= ruta->DarNumNodos())) {

@@ -35,8 +35,6 @@ namespace {
 
 // The winning margin of a group without a brain.
 constexpr float kVentajaGanandoSinCerebro = 1.2f;
-// The group's own reason to run: the bit that also makes the troop run.
-constexpr uint32_t kBitCorrerGrupo = 1;
 // How the troop is tied to a structure that Detener makes let it go: assigned, walking in, or
 // held other than first.
 constexpr uint32_t kRelacionesSoltar = RELACION_ESTRUCTURA_ASIGNADA |
@@ -62,12 +60,6 @@ void Pasar32(CArchivo* archivo, int* resultado, void* valor) {
 void PasarBool(CArchivo* archivo, int* resultado, bool* valor) {
     if (*resultado == 0) {
         *resultado = archivo->SerializarBool(valor);
-    }
-}
-
-void PasarByte(CArchivo* archivo, int* resultado, uint8_t* valor) {
-    if (*resultado == 0) {
-        *resultado = archivo->SerializarBytes(valor, 1, 1);
     }
 }
 
@@ -925,11 +917,7 @@ CCamino* CBatallon::DarTropaConRuta(CTropa** tropa) const {
 void CBatallon::PonerCorrer(bool correr) {
     for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
         if (CTropa* tropa = DarTropa(nodo->elemento)) {
-            if (correr) {
-                tropa->ActivarCorrerIA(kBitCorrerGrupo);
-            } else {
-                tropa->DesactivarCorrerIA(kBitCorrerGrupo);
-            }
+            tropa->PonerCorrer(correr);
         }
     }
 }
@@ -1023,10 +1011,10 @@ int SerializarMiembroBatallon(TMiembroBatallon* miembro, CArchivo* archivo,
     PasarPunto(archivo, &resultado, &miembro->ultimaPosicion);
     PasarPunto(archivo, &resultado, &miembro->destinoPersonal);
     PasarFinito(archivo, &resultado, &miembro->rumboPersonal);
-    PasarByte(archivo, &resultado, &miembro->personalPorMovimientoDirecto);
+    SerializarSiOk(archivo, nullptr, &resultado, &miembro->personalPorMovimientoDirecto);
     Pasar32(archivo, &resultado, &miembro->pasoRuta);
     PasarPunto(archivo, &resultado, &miembro->plazaFinal);
-    PasarByte(archivo, &resultado, &miembro->plazaAsignada);
+    SerializarSiOk(archivo, nullptr, &resultado, &miembro->plazaAsignada);
     Paso(archivo, &resultado);
     Paso(archivo, &resultado);
     if (resultado == 0) {

@@ -445,7 +445,7 @@ bool CObjetivoConquistaPueblo2::BuscarAproximacion(const std::vector<TVector2D>&
     TVector2D centro{};
     CentroListaHandles(&handles, mundo, &centro);
     CPlanificadorRegiones* planificador =
-        mundo->DarGestorCaminos().DarPlanificadorClaseTropa(clase);
+        mundo->DarGestorCaminos().DarPlanificadorTropa(clase);
     if (!planificador) {
         return false;
     }

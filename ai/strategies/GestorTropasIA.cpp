@@ -252,7 +252,7 @@ int CGestorTropasIA::Serializar(CArchivo* archivo, CContextoSerializacion* conte
 
 int CGestorTropasIA::SerializarAsignacion(CArchivo* archivo, TAsignacionTropas* asignacion) {
     if (SaltarBloqueArchivo(archivo) != 0 ||
-        SerializarRefObjetivo(archivo, cerebro, &asignacion->objetivo) != 0) {
+        SerializarRefEnteCerebro(archivo, cerebro, &asignacion->objetivo) != 0) {
         return 1;
     }
     return SerializarHandles(archivo, &asignacion->tropas) != 0 ? 1

@@ -289,7 +289,7 @@ float DistanciaTropasAPunto(CCerebroIA* cerebro, const std::vector<int32_t>& han
                                                     clase.variante != 0, mundo->DarMapa(),
                                                     &media));
     CPlanificadorRegiones* planificador =
-        mundo->DarGestorCaminos().DarPlanificadorClaseTropa(clase);
+        mundo->DarGestorCaminos().DarPlanificadorTropa(clase);
     if (!planificador) {
         return std::sqrt(Distancia2(media, punto));
     }

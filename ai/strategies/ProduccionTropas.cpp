@@ -135,7 +135,7 @@ int SerializarNombreEntrenar(CArchivo* archivo, const char** nombre) {
 
 }  // namespace
 
-int SerializarRefObjetivo(CArchivo* archivo, CCerebroIA* cerebro, CObjetivo** objetivo) {
+int SerializarRefEnteCerebro(CArchivo* archivo, CCerebroIA* cerebro, CObjetivo** objetivo) {
     bool presente = *objetivo != nullptr;
     int32_t id = presente ? (*objetivo)->DarId() : -1;
     if (archivo->SerializarBool(&presente) != 0 ||
@@ -156,7 +156,7 @@ int TEstructuraEntrenamientoIA::Serializar(CArchivo* archivo, CContextoSerializa
     int resultado = SaltarBloqueArchivo(archivo);
     SerializarSiOk32(archivo, contexto, &resultado, &estructura);
     if (resultado == 0) {
-        resultado = SerializarRefObjetivo(archivo, contexto->DarCerebroIA(), &duenyo);
+        resultado = SerializarRefEnteCerebro(archivo, contexto->DarCerebroIA(), &duenyo);
     }
     for (int32_t* campo : {&ultimaEntrega, &ultimoInicio, &reservado}) {
         SerializarSiOk32(archivo, contexto, &resultado, campo);

@@ -15,8 +15,8 @@ struct TDefUnidad;
 
 // An objective as a presence byte, then its id; loading finds the id in the brain's table, and
 // an id the table lacks (or no brain) fails. 0, or 1.
-[[nodiscard]] int SerializarRefObjetivo(CArchivo* archivo, CCerebroIA* cerebro,
-                                        CObjetivo** objetivo);
+[[nodiscard]] int SerializarRefEnteCerebro(CArchivo* archivo, CCerebroIA* cerebro,
+                                          CObjetivo** objetivo);
 
 // One structure registered for training.
 struct TEstructuraEntrenamientoIA {

@@ -14,7 +14,7 @@
 #include "defs/DefEstructura.h"
 #include "defs/DefTipoTerreno.h"
 #include "defs/Definiciones.h"
-#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/FormaColocacion.h"
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
@@ -247,13 +247,13 @@ bool CTacticaAtacarPorPuente::Start() {
         const CMovimientoTropa* movimiento = tropa->DarMovimiento();
         CPlanificadorRegiones* planificador =
             movimiento
-                ? mundo->DarGestorCaminos().DarPlanificadorClaseTropa(movimiento->DarClase(false))
+                ? mundo->DarGestorCaminos().DarPlanificadorTropa(movimiento->DarClase(false))
                 : nullptr;
-        CColocacionEstructuras colocacion(&mundo->DarMapa());
         // Without a way to either end the group still heads for the site, not for the map's
         // corner.
-        if (!colocacion.DarPuntoAcceso(puntoPuente, angulo, &puntoAcceso, tropa->DarHandle(),
-                                       definicion ? &forma : nullptr, planificador)) {
+        if (!mundo->DarMapa().DarPuntoAcceso(puntoPuente, angulo, &puntoAcceso,
+                                             tropa->DarHandle(), definicion ? &forma : nullptr,
+                                             planificador)) {
             puntoAcceso = puntoPuente;
         }
     }

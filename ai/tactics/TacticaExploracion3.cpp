@@ -545,7 +545,7 @@ CPlanificadorRegiones* CTacticaExploracion3::Planificador(const CTropa* tropa) c
     if (!mundo || !DarClaseMovimientoTropa(tropa, &clase)) {
         return nullptr;
     }
-    return mundo->DarGestorCaminos().DarPlanificadorClaseTropa(clase);
+    return mundo->DarGestorCaminos().DarPlanificadorTropa(clase);
 }
 
 void CTacticaExploracion3::AddTropa(int32_t idTropa, void* /*datos*/) {

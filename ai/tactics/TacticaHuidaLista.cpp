@@ -263,7 +263,7 @@ CPlanificadorRegiones* CTacticaHuidaLista::PlanificadorLider(const CTropa* tropa
     if (!mundo || !DarClaseMovimientoTropa(tropa, &clase)) {
         return nullptr;
     }
-    return mundo->DarGestorCaminos().DarPlanificadorClaseTropa(clase);
+    return mundo->DarGestorCaminos().DarPlanificadorTropa(clase);
 }
 
 void CTacticaHuidaLista::PlanificarRuta(const CTropa* tropa) {
@@ -276,7 +276,7 @@ void CTacticaHuidaLista::PlanificarRuta(const CTropa* tropa) {
     clase.mascaraTerreno |= claseLider.mascaraTerreno;
     clase.variante |= claseLider.variante;
     CPlanificadorRegiones* planificador =
-        mundo->DarGestorCaminos().DarPlanificadorClaseTropa(clase);
+        mundo->DarGestorCaminos().DarPlanificadorTropa(clase);
     const TCasilla inicio = Casilla(tropa->DarPosicion2D());
     TConjuntoRegiones evitar;
     if (planificador && evitarAtascos) {

@@ -17,7 +17,7 @@
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
-#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/FormaColocacion.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
@@ -210,12 +210,12 @@ bool CAccionConstruir::BuscarAcceso(const TVector2D& punto, float orientacion) {
     CMundo* mundo = pTropa->DarMundo();
     const CMovimientoTropa* movimiento = pTropa->DarMovimiento();
     CPlanificadorRegiones* planificador =
-        movimiento ? mundo->DarGestorCaminos().DarPlanificadorClaseTropa(movimiento->DarClase(false))
+        movimiento ? mundo->DarGestorCaminos().DarPlanificadorTropa(movimiento->DarClase(false))
                    : nullptr;
     const TFormaColocacion forma = DarFormaColocacion(pDefEstructura);
-    CColocacionEstructuras colocacion(&mundo->DarMapa());
-    return colocacion.DarPuntoAcceso(punto, orientacion, &vPuntoAcceso, pTropa->DarHandle(),
-                                     pDefEstructura ? &forma : nullptr, planificador);
+    return mundo->DarMapa().DarPuntoAcceso(punto, orientacion, &vPuntoAcceso,
+                                           pTropa->DarHandle(), pDefEstructura ? &forma : nullptr,
+                                           planificador);
 }
 
 bool CAccionConstruir::PuedeUnirseA(const CAndamio* andamio) const {

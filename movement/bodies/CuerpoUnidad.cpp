@@ -258,7 +258,7 @@ void CCuerpoUnidad::Actualizar() {
     if (conEfectos) {
         ActualizarFuegoYRastro();
     }
-    SincronizarFamiliarLogico();
+    SincronizarFamiliar();
     CCuerpo::Actualizar();
 }
 
@@ -485,7 +485,7 @@ void CCuerpoUnidad::PonerReferenciaDibujo(const uint8_t* referencia) {
 
 void CCuerpoUnidad::PonerVisible(bool nuevoVisible) {
     CCuerpo::PonerVisible(nuevoVisible);
-    SincronizarFamiliarLogico();
+    SincronizarFamiliar();
 }
 
 // --- animation requests ---
@@ -1241,7 +1241,7 @@ void CCuerpoUnidad::DejarCadaver() {
 
 // --- the carried familiar ---
 
-void CCuerpoUnidad::SincronizarFamiliarLogico() {
+void CCuerpoUnidad::SincronizarFamiliar() {
     if (!familiar || !unidad) {
         return;
     }

@@ -248,7 +248,7 @@ public:
     // Brings the carried familiar's body in line with this one: its visibility, frame and
     // animation in the tick (they decide nothing for the familiar but must match on every
     // peer), its place in the frame.
-    void SincronizarFamiliarLogico();
+    void SincronizarFamiliar();
     void ColocarFamiliar() const;
 
     CUnidad* DarUnidad() const { return unidad; }

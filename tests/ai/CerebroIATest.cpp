@@ -2,6 +2,9 @@
 // power of the training groups, the objective table and the brain's part of a strategy record.
 #include "ai/strategies/CerebroIA.h"
 
+#include <cstdio>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "ai/analysis/MapaExplorado.h"
@@ -9,8 +12,11 @@
 #include "ai/strategies/EstrategiaPlayer.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "tests/ai/EstrategiaPrueba.h"
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/PasoArchivo.h"
 #include "tests/ai/TropasIAPrueba.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "world/ContextoSerializacion.h"
 #include "world/MapaVisibilidad.h"
 
 namespace {
@@ -168,6 +174,41 @@ TEST_F(CerebroIATest, TheTableKeepsOneEntryPerIdAndAnswersForOtherCivilizations)
     cerebro->QuitarObjetivo(objetivo);
     EXPECT_EQ(cerebro->BuscarObjetivo(objetivo->DarId()), nullptr);
     cerebro->AnyadirObjetivo(objetivo);
+}
+
+TEST_F(CerebroIATest, AListOfObjectivesLoadsByIdAndFailsOnAnIdTheTableLacks) {
+    CEstrategia* estrategia = Estrategia(roma);
+    CCerebroIA* cerebro = estrategia->DarCerebro();
+    CObjetivoPrueba* a = Objetivo(estrategia);
+    CObjetivoPrueba* b = Objetivo(estrategia);
+    cerebro->AnyadirObjetivo(a);
+    cerebro->AnyadirObjetivo(b);
+    const std::string ruta = prueba::RutaTemporal("cerebro", "lista_objetivos");
+    auto pasar = [&](bool escribir, CLista<CObjetivo*>* lista) {
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            int resultado = 0;
+            SerializarListaRefEnteCerebro(archivo, nullptr, &resultado, lista, cerebro);
+            return resultado;
+        });
+    };
+    CLista<CObjetivo*> guardada;
+    ASSERT_NE(guardada.Anyadir(b), nullptr);
+    ASSERT_NE(guardada.Anyadir(a), nullptr);
+    ASSERT_EQ(pasar(true, &guardada), 0);
+    CLista<CObjetivo*> leida;
+    ASSERT_NE(leida.Anyadir(b), nullptr) << "emptied before loading";
+    ASSERT_EQ(pasar(false, &leida), 0);
+    ASSERT_EQ(leida.DarNumElementos(), 2);
+    EXPECT_EQ(leida.DarCabeza()->elemento, b);
+    EXPECT_EQ(leida.DarCola()->elemento, a);
+
+    cerebro->QuitarObjetivo(a);
+    EXPECT_EQ(pasar(false, &leida), 1) << "an objective the table no longer holds";
+    cerebro->AnyadirObjetivo(a);
+    ASSERT_NE(guardada.Anyadir(nullptr), nullptr);
+    ASSERT_EQ(pasar(true, &guardada), 0);
+    EXPECT_EQ(pasar(false, &leida), 1) << "an empty entry is written, never loaded";
+    std::remove(ruta.c_str());
 }
 
 TEST_F(CerebroIATest, TheBrainsRecordKeepsItsCountsGridPairAndGroups) {

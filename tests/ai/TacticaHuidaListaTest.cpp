@@ -329,7 +329,7 @@ TEST_F(TacticaHuidaListaTest, WithoutACellPathFor76UpdatesTheStuckCellIsMarkedAn
     TClaseMovimiento clase;
     ASSERT_TRUE(DarClaseMovimientoTropa(lider, &clase));
     const CPlanificadorRegiones* planificador =
-        mundo.DarGestorCaminos().DarPlanificadorClaseTropa(clase);
+        mundo.DarGestorCaminos().DarPlanificadorTropa(clase);
     ASSERT_NE(planificador, nullptr);
     const TNodoRegion* atasco =
         planificador->DarRegion(huida->DarCasillaAtasco().x, huida->DarCasillaAtasco().y);

@@ -114,7 +114,7 @@ TEST(Configuracion, CopiarJugadoresCPUDeLaPartida) {
     const TCaso casos[] = {
         {"skirmish", CopiarJugadoresCPUSkirmish, &CConfiguracion::jugadoresSkirmish,
          &CConfiguracion::numJugadoresSkirmish},
-        {"multijugador", GuardarJugadoresCPURed, &CConfiguracion::JugadoresCPURed,
+        {"multijugador", CopiarJugadoresCPUMultijugador, &CConfiguracion::JugadoresCPURed,
          &CConfiguracion::MP_NUM_CPU},
     };
     CConfiguracion& config = *DarConfiguracion();

@@ -401,15 +401,28 @@ TEST_F(ArchivoTest, OwnedObjectsLoseTheirNullElements) {
 
 TEST_F(ArchivoTest, HelpersStopAtThePendingError) {
     int64_t valor = 0x0102030405060708;
+    uint8_t byte = 0x2A;
     int resultado = 3;
     EXPECT_TRUE(Guardar([&](CArchivo& a) {
                     SerializarSiOk64(&a, nullptr, &resultado, &valor);
                     SerializarSiOk32(&a, nullptr, &resultado, &valor);
+                    SerializarSiOk(&a, nullptr, &resultado, &byte);
                 }).empty());
     EXPECT_EQ(resultado, 3);
     resultado = 0;
-    EXPECT_EQ(Guardar([&](CArchivo& a) { SerializarSiOk32(&a, nullptr, &resultado, &valor); }),
-              (TBytes{8, 7, 6, 5}));
+    EXPECT_EQ(Guardar([&](CArchivo& a) {
+                  SerializarSiOk32(&a, nullptr, &resultado, &valor);
+                  SerializarSiOk(&a, nullptr, &resultado, &byte);
+              }),
+              (TBytes{8, 7, 6, 5, 0x2A}));
+    const TBytes unByte{0x11};
+    byte = 0;
+    Cargar([&](CArchivo& a) { SerializarSiOk(&a, nullptr, &resultado, &byte); }, &unByte);
+    EXPECT_EQ(byte, 0x11);
+    EXPECT_EQ(resultado, 0);
+    const TBytes vacio;
+    Cargar([&](CArchivo& a) { SerializarSiOk(&a, nullptr, &resultado, &byte); }, &vacio);
+    EXPECT_EQ(resultado, 1) << "nothing left to read";
 }
 
 // A diplomacy entry as the records see it: saved by its own routine.

@@ -101,7 +101,7 @@ public:
     uint32_t DarTiempoJuego() const override { return tiempo; }
     uint32_t DarTiempoFrame() const override { return tiempoFrame; }
     void PonerPausaSonido(bool pausa) override { pausaSonido = pausa; }
-    void MarcarReactivacion() override { reactivada = true; }
+    void PonerReactivada() override { reactivada = true; }
 
     int32_t ancho = 1024;
     int32_t alto = 768;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "defs/DefUnidad.h"
-#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/EstructurasMapa.h"
 #include "map/GestorCaminos.h"
 #include "map/Obstaculo.h"
@@ -77,6 +77,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(Mapa().Init(&mundo, 20, 20), 0);
+        Mapa().PonerEstructurasMapa(&estructuras);
         for (int z = 0; z < 20; z++) {
             for (int x = 0; x < 20; x++) {
                 Poner(x, z, kLibre, kLibre);
@@ -100,26 +101,25 @@ protected:
     CDefinicionesAndamioPrueba definicionesAndamio;
     CMundo mundo;
     CEstructurasConRodeo estructuras;
-    CColocacionEstructuras colocacion{&mundo.DarMapa(), &estructuras};
 };
 
 TEST_F(ColocacionTest, TheMapsLastColumnIsInsideAndItsWidthIsNot) {
     EXPECT_TRUE(
-        colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(19.5f, 3), 0, true));
+        Mapa().PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(19.5f, 3), 0, true));
     EXPECT_FALSE(
-        colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(20.0f, 3), 0, true));
+        Mapa().PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(20.0f, 3), 0, true));
     EXPECT_FALSE(
-        colocacion.PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(3, -0.1f), 0, true));
+        Mapa().PuedeColocarEstructura(nullptr, nullptr, CrearVector2D(3, -0.1f), 0, true));
 }
 
 TEST_F(ColocacionTest, AnEntranceOffTheMapRefusesAFootprintThatFits) {
     TFormaColocacion conEntrada = Cuadrado(1.0f, true);
     TFormaColocacion sinEntrada = Cuadrado(1.0f, false);
     TVector2D borde = CrearVector2D(10.5f, 18.5f);
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(&conEntrada, nullptr, borde, 0.0f, true));
-    EXPECT_TRUE(colocacion.PuedeColocarEstructura(&sinEntrada, nullptr, borde, 0.0f, true));
+    EXPECT_FALSE(Mapa().PuedeColocarEstructura(&conEntrada, nullptr, borde, 0.0f, true));
+    EXPECT_TRUE(Mapa().PuedeColocarEstructura(&sinEntrada, nullptr, borde, 0.0f, true));
     // Turned half round, the entrance points into the map.
-    EXPECT_TRUE(colocacion.PuedeColocarEstructura(&conEntrada, nullptr, borde, 3.1415927f, true));
+    EXPECT_TRUE(Mapa().PuedeColocarEstructura(&conEntrada, nullptr, borde, 3.1415927f, true));
 }
 
 TEST_F(ColocacionTest, FootprintCellsByTheirWords) {
@@ -143,10 +143,10 @@ TEST_F(ColocacionTest, FootprintCellsByTheirWords) {
         SCOPED_TRACE(caso.nombre);
         Poner(12, 10, caso.palabra0, caso.palabra1);  // in the margin ring of the footprint
         EXPECT_EQ(
-            colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, false),
+            Mapa().PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, false),
             caso.normal);
         EXPECT_EQ(
-            colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true),
+            Mapa().PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true),
             caso.estricto);
     }
 }
@@ -163,16 +163,16 @@ TEST_F(ColocacionTest, DeadStructuresAndIdleSitesDoNotBlock) {
     obstaculo->duenyo = dueno->DarHandle();
     ASSERT_EQ(mundo.DarTablaObstaculos().Insertar(5, obstaculo), 0);
     Mapa().AnyadirObstaculoASector(obstaculo);
-    EXPECT_FALSE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(5.5f, 5.5f)));
+    EXPECT_FALSE(Mapa().EstaBloqueadoParaConstruir(CrearVector2D(5.5f, 5.5f)));
     dueno->PonerVida(10);
-    EXPECT_TRUE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(5.5f, 5.5f)));
-    EXPECT_FALSE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(7.0f, 5.0f)));
+    EXPECT_TRUE(Mapa().EstaBloqueadoParaConstruir(CrearVector2D(5.5f, 5.5f)));
+    EXPECT_FALSE(Mapa().EstaBloqueadoParaConstruir(CrearVector2D(7.0f, 5.0f)));
 
     CAndamio* andamio = Andamio(CrearVector2D(15, 15), 0, false);
-    EXPECT_FALSE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(16, 15)));
+    EXPECT_FALSE(Mapa().EstaBloqueadoParaConstruir(CrearVector2D(16, 15)));
     estructuras.constructores[andamio] = 3;
-    EXPECT_TRUE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(16, 15)));
-    EXPECT_FALSE(colocacion.EstaBloqueadoParaConstruir(CrearVector2D(18, 15)));
+    EXPECT_TRUE(Mapa().EstaBloqueadoParaConstruir(CrearVector2D(16, 15)));
+    EXPECT_FALSE(Mapa().EstaBloqueadoParaConstruir(CrearVector2D(18, 15)));
     mundo.DarTablaObstaculos().Quitar(5);
     Mapa().QuitarObstaculoDeSector(5, obstaculo->centro);
     delete obstaculo;
@@ -182,31 +182,31 @@ TEST_F(ColocacionTest, AStructureKeepsAwayFromOtherEntrances) {
     Andamio(CrearVector2D(10, 13), 0, false)->PonerVida(10);
     Mapa().AnyadirEstructuraASector(Mapa().DarAndamios()[0]);
     CLista<TVector2D> entradas;
-    colocacion.BuscarEntradasCerca(CrearVector2D(10, 10), &entradas, 5.0f);
+    Mapa().BuscarEntradasCerca(CrearVector2D(10, 10), &entradas, 5.0f);
     ASSERT_EQ(entradas.DarNumElementos(), 1);
     EXPECT_EQ(entradas.DarCabeza()->elemento.z, 12.0f);
     TFormaColocacion forma = Cuadrado(0.5f, false);
     forma.anchoRodeo = 2.5f;
     EXPECT_FALSE(
-        colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true));
+        Mapa().PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true));
     forma.anchoRodeo = 1.5f;
-    EXPECT_TRUE(colocacion.PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true));
+    EXPECT_TRUE(Mapa().PuedeColocarEstructura(&forma, nullptr, CrearVector2D(10, 10), 0, true));
 }
 
 TEST_F(ColocacionTest, ABridgeNeedsItsBanksAndASiteBuildingItWithinThree) {
     TFormaColocacion puente = Cuadrado(2.0f, false);
     puente.esPuente = true;
     TVector2D sitio = CrearVector2D(10.5f, 10.5f);
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
+    EXPECT_FALSE(Mapa().PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
     Andamio(CrearVector2D(13.6f, 10.5f), 0, true);  // a bridge site 3.1 away: too far
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
+    EXPECT_FALSE(Mapa().PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
     Andamio(CrearVector2D(12.5f, 10.5f), 0, false);
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
+    EXPECT_FALSE(Mapa().PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
     Andamio(CrearVector2D(11.5f, 11.5f), 0, true);
-    EXPECT_TRUE(colocacion.PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
+    EXPECT_TRUE(Mapa().PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
     // A bank on shore terrain refuses it.
     Poner(12, 12, PonerTipoTerreno(kLibre, ORILLA), kLibre);
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
+    EXPECT_FALSE(Mapa().PuedeColocarEstructura(&puente, nullptr, sitio, 0.0f, true));
 }
 
 TEST_F(ColocacionTest, TheCursorShowsDeepWaterForBridgesAndBuildableGroundOtherwise) {
@@ -214,11 +214,11 @@ TEST_F(ColocacionTest, TheCursorShowsDeepWaterForBridgesAndBuildableGroundOtherw
     Poner(4, 3, PonerTipoTerreno(kLibre, PRADERA), kLibre);
     TFormaColocacion puente;
     puente.esPuente = true;
-    EXPECT_TRUE(colocacion.EsPuntoConstruible(CrearVector2D(3.5f, 3.5f), &puente));
-    EXPECT_FALSE(colocacion.EsPuntoConstruible(CrearVector2D(4.5f, 3.5f), &puente));
-    EXPECT_TRUE(colocacion.EsPuntoConstruible(CrearVector2D(4.5f, 3.5f), nullptr));
-    EXPECT_FALSE(colocacion.EsPuntoConstruible(CrearVector2D(3.5f, 3.5f), nullptr));
-    EXPECT_FALSE(colocacion.EsPuntoConstruible(CrearVector2D(20.5f, 3.5f), nullptr));
+    EXPECT_TRUE(Mapa().EsPuntoConstruible(CrearVector2D(3.5f, 3.5f), &puente));
+    EXPECT_FALSE(Mapa().EsPuntoConstruible(CrearVector2D(4.5f, 3.5f), &puente));
+    EXPECT_TRUE(Mapa().EsPuntoConstruible(CrearVector2D(4.5f, 3.5f), nullptr));
+    EXPECT_FALSE(Mapa().EsPuntoConstruible(CrearVector2D(3.5f, 3.5f), nullptr));
+    EXPECT_FALSE(Mapa().EsPuntoConstruible(CrearVector2D(20.5f, 3.5f), nullptr));
 }
 
 TEST_F(ColocacionTest, ABridgesAccessIsItsNearerReachableEnd) {
@@ -240,22 +240,22 @@ TEST_F(ColocacionTest, ABridgesAccessIsItsNearerReachableEnd) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.angulo);
         TVector2D acceso;
-        EXPECT_TRUE(colocacion.DarPuntoAcceso(CrearVector2D(10, 10), caso.angulo, &acceso,
-                                              tropa->DarHandle(), &puente, planificador));
+        EXPECT_TRUE(Mapa().DarPuntoAcceso(CrearVector2D(10, 10), caso.angulo, &acceso,
+                                          tropa->DarHandle(), &puente, planificador));
         EXPECT_EQ(acceso.x, caso.esperado.x);
         EXPECT_EQ(acceso.z, caso.esperado.z);
         EXPECT_EQ(tropa->muralla, -1);
     }
     Poner(13, 10, PonerTipoTerreno(0, AGUA_PROFUNDA), 0);
     TVector2D acceso;
-    EXPECT_FALSE(colocacion.DarPuntoAcceso(CrearVector2D(10, 10), 0.0f, &acceso,
-                                           tropa->DarHandle(), &puente, planificador));
+    EXPECT_FALSE(Mapa().DarPuntoAcceso(CrearVector2D(10, 10), 0.0f, &acceso,
+                                       tropa->DarHandle(), &puente, planificador));
     // Anything else: the point itself; no troop: no answer.
-    EXPECT_TRUE(colocacion.DarPuntoAcceso(CrearVector2D(10, 10), 0.0f, &acceso,
-                                          tropa->DarHandle(), nullptr, nullptr));
+    EXPECT_TRUE(Mapa().DarPuntoAcceso(CrearVector2D(10, 10), 0.0f, &acceso,
+                                      tropa->DarHandle(), nullptr, nullptr));
     EXPECT_EQ(acceso.x, 10.0f);
-    EXPECT_FALSE(colocacion.DarPuntoAcceso(CrearVector2D(10, 10), 0.0f, &acceso, 4711, nullptr,
-                                           nullptr));
+    EXPECT_FALSE(Mapa().DarPuntoAcceso(CrearVector2D(10, 10), 0.0f, &acceso, 4711, nullptr,
+                                       nullptr));
     tropa->End();
     delete tropa;
 }
@@ -281,23 +281,23 @@ TEST_F(ColocacionTorreTest, ATowerFitsWhenOneSideOfItsRingIsFreeGround) {
     Poner(12, 9, kLibre, bosque);  // the doorway cell is no ground to build on
     // Ring: x and z from 8 to 12; the top side is walked first.
     EXPECT_TRUE(
-        colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
+        Mapa().PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
     // With the top side broken, the walk reaches the entrance cell on the right side; any other
     // bad cell there would only give up that side for the good bottom one.
     Poner(9, 12, kLibre, bosque);
     EXPECT_FALSE(
-        colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
+        Mapa().PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
     // A bad midpoint refuses it at once.
     Poner(9, 12, kLibre, kLibre);
     Poner(10, 8, kLibre, bosque);
     EXPECT_FALSE(
-        colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
+        Mapa().PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, &guarnicion));
     Poner(10, 8, kLibre, kLibre);
     // Other kinds are not this test's business.
     TFormaColocacion otra = Cuadrado(1.0f, false);
     EXPECT_TRUE(
-        colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &otra, estructura, &guarnicion));
-    EXPECT_TRUE(colocacion.PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, "NADA"));
+        Mapa().PuedeColocarTorreGuarnicion(punto, 0.0f, &otra, estructura, &guarnicion));
+    EXPECT_TRUE(Mapa().PuedeColocarTorreGuarnicion(punto, 0.0f, &torre, estructura, "NADA"));
 }
 
 TEST_F(ColocacionTorreTest, ATowerRingReachingOffTheMapDoesNotFit) {
@@ -312,8 +312,8 @@ TEST_F(ColocacionTorreTest, ATowerRingReachingOffTheMapDoesNotFit) {
                           {CrearVector2D(10.5f, 18.5f), false}};
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << caso.punto.x << "," << caso.punto.z);
-        EXPECT_EQ(colocacion.PuedeColocarTorreGuarnicion(caso.punto, 0.0f, &torre, estructura,
-                                                         &guarnicion),
+        EXPECT_EQ(Mapa().PuedeColocarTorreGuarnicion(caso.punto, 0.0f, &torre, estructura,
+                                                     &guarnicion),
                   caso.cabe);
     }
 }
@@ -325,15 +325,15 @@ TEST_F(ColocacionTest, ALadderTakesTheUnitsMasksAtItsCell) {
     escala.flagsNoPasables = FLAG_PENDIENTE3;
     escala.mascaraTerreno = 1u << ARENA;
     TVector2D punto = CrearVector2D(10.5f, 10.5f);
-    EXPECT_TRUE(colocacion.PuedeColocarEstructura(nullptr, &escala, punto, 0.0f, true));
+    EXPECT_TRUE(Mapa().PuedeColocarEstructura(nullptr, &escala, punto, 0.0f, true));
     Poner(10, 10, kLibre, kLibre | FLAG_PENDIENTE3);
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(nullptr, &escala, punto, 0.0f, false));
+    EXPECT_FALSE(Mapa().PuedeColocarEstructura(nullptr, &escala, punto, 0.0f, false));
     Poner(10, 10, PonerTipoTerreno(kLibre, ARENA), kLibre);
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(nullptr, &escala, punto, 0.0f, false));
+    EXPECT_FALSE(Mapa().PuedeColocarEstructura(nullptr, &escala, punto, 0.0f, false));
     // The ladder's margin ring reaches one cell beyond its half depth of 0.5.
     Poner(10, 10, kLibre, kLibre);
     Poner(10, 12, FLAG_PLANO, kLibre);
-    EXPECT_FALSE(colocacion.PuedeColocarEstructura(nullptr, &escala, punto, 0.0f, false));
+    EXPECT_FALSE(Mapa().PuedeColocarEstructura(nullptr, &escala, punto, 0.0f, false));
 }
 
 }  // namespace

@@ -66,11 +66,11 @@ TEST_F(GestorCaminosTest, TenPlannersOneForEachClassInTableOrder) {
 
 TEST_F(GestorCaminosTest, ATroopClassFindsItsPlannerWithWallsPassable) {
     TClaseMovimiento tropa{0x1000C1, 0x90C | (1u << MURALLA), 1};
-    EXPECT_EQ(gestor.DarPlanificadorClaseTropa(tropa),
+    EXPECT_EQ(gestor.DarPlanificadorTropa(tropa),
               gestor.BuscarPlanificador(0x1080C1, 0x90C, 1));
     EXPECT_EQ(gestor.BuscarPlanificadorClase(tropa), nullptr);
     tropa.variante = 0;
-    EXPECT_EQ(gestor.DarPlanificadorClaseTropa(tropa),
+    EXPECT_EQ(gestor.DarPlanificadorTropa(tropa),
               gestor.BuscarPlanificador(0x1080C1, 0x90C, 0));
 }
 

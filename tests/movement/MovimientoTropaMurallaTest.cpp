@@ -80,7 +80,7 @@ TEST_F(MovimientoTropaMurallaTest, AWalkAlongWallsFollowsTheJointsOfTheChainToIt
     CTropa* tropa = TropaMuralla(4, 5, a);
     CMovimientoTropa* movimiento = tropa->DarMovimiento();
     const auto nodos = Ruta(movimiento, {{P(4, 5), a}, {P(19, 5), c}});
-    ASSERT_TRUE(movimiento->TramoMurallas(nodos[0], nodos[1]));
+    ASSERT_TRUE(movimiento->TramoAlongMurallas(nodos[0], nodos[1]));
     const auto tramos = Entre(nodos[0], nodos[1]);
     ASSERT_EQ(tramos.size(), 3u);
     EsperarRecto(tramos[0], P(2, 5), P(10, 5), ua, "A in full");
@@ -96,7 +96,7 @@ TEST_F(MovimientoTropaMurallaTest, AGoalNearTheWallsEndGetsARunOutTheBodySkips) 
     CTropa* tropa = TropaMuralla(12, 5, b);
     CMovimientoTropa* movimiento = tropa->DarMovimiento();
     const auto nodos = Ruta(movimiento, {{P(12, 5), b}, {P(23, 5), c}});
-    ASSERT_TRUE(movimiento->TramoMurallas(nodos[0], nodos[1]));
+    ASSERT_TRUE(movimiento->TramoAlongMurallas(nodos[0], nodos[1]));
     const auto tramos = Entre(nodos[0], nodos[1]);
     ASSERT_EQ(tramos.size(), 3u);
     EsperarRecto(tramos[0], P(10, 5), P(18, 5), ub, "B");
@@ -130,7 +130,7 @@ TEST_F(MovimientoTropaMurallaTest, AWalkOnOneSectionStartsAtTheEndBehindTheWayTo
     CTropa* tropa = TropaMuralla(16, 5, b);
     CMovimientoTropa* movimiento = tropa->DarMovimiento();
     const auto nodos = Ruta(movimiento, {{P(16, 5), b}, {P(12, 5), b}});
-    ASSERT_TRUE(movimiento->TramoMurallas(nodos[0], nodos[1]));
+    ASSERT_TRUE(movimiento->TramoAlongMurallas(nodos[0], nodos[1]));
     const auto tramos = Entre(nodos[0], nodos[1]);
     ASSERT_EQ(tramos.size(), 1u);
     EsperarRecto(tramos[0], P(18, 5), P(12, 5), ub, "back along B");
@@ -422,7 +422,7 @@ TEST_F(MovimientoTropaMurallaTest, FromAGateToThePlainSectionItJoinsOnlyTheChain
     CTropa* tropa = TropaMuralla(26, 16, g);
     CMovimientoTropa* movimiento = tropa->DarMovimiento();
     const auto nodos = Ruta(movimiento, {{P(26, 16), g}, {P(26, 10), d}});
-    ASSERT_TRUE(movimiento->TramoMurallas(nodos[0], nodos[1]));
+    ASSERT_TRUE(movimiento->TramoAlongMurallas(nodos[0], nodos[1]));
     const auto tramos = Entre(nodos[0], nodos[1]);
     ASSERT_EQ(tramos.size(), 1u);
     EsperarRecto(tramos[0], P(26, 17), P(26, 15), ug, "across the gate to D");
@@ -432,7 +432,7 @@ TEST_F(MovimientoTropaMurallaTest, ATroopOnAWallChainSavesAndLoadsBackIdenticall
     CTropa* tropa = TropaMuralla(12, 5, b);
     CMovimientoTropa* movimiento = tropa->DarMovimiento();
     const auto nodos = Ruta(movimiento, {{P(12, 5), b}, {P(23, 5), c}});
-    ASSERT_TRUE(movimiento->TramoMurallas(nodos[0], nodos[1]));
+    ASSERT_TRUE(movimiento->TramoAlongMurallas(nodos[0], nodos[1]));
     movimiento->PonerTramoActual(nodos[0]->siguiente);
     const std::string ruta = prueba::RutaTemporal("muralla", "tropa.sav");
     auto pasar = [&](bool escribir, CMovimientoTropa* quien) {

@@ -231,6 +231,40 @@ TEST_F(GuardadoEntornoJuegoTest, ALoadedEnvironmentIsBoundToTheContextsWorldWith
     EXPECT_EQ(Guardar(&despues), guardado);
 }
 
+TEST_F(GuardadoEntornoJuegoTest, AHandleReferenceIsItsNumberFoundInTheContextsEnvironment) {
+    CEntornoScriptJuego entorno;
+    ASSERT_EQ(entorno.Init(nullptr), 0);
+    AnyadirTimer(&entorno, 250);
+    AnyadirTimer(&entorno, 500);
+    CContextoSerializacion contexto;
+    contexto.PonerEntornoScript(&entorno);
+    auto pasar = [&](bool escribir, CHandle** handle) {
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            int resultado = 0;
+            SerializarRefHandle(archivo, &contexto, &resultado, handle);
+            return resultado;
+        });
+    };
+    CHandle* segundo = entorno.BuscarHandle(1);
+    ASSERT_EQ(pasar(true, &segundo), 0);
+    CHandle* leido = nullptr;
+    ASSERT_EQ(pasar(false, &leido), 0);
+    EXPECT_EQ(leido, segundo);
+
+    CHandle* ninguno = nullptr;
+    ASSERT_EQ(pasar(true, &ninguno), 0);
+    ASSERT_EQ(pasar(false, &leido), 0);
+    EXPECT_EQ(leido, nullptr) << "an absent reference loads as none";
+
+    ASSERT_EQ(pasar(true, &segundo), 0);
+    entorno.DesregistrarHandle(segundo);
+    EXPECT_EQ(pasar(false, &leido), 1) << "a number the environment does not hold";
+    EXPECT_EQ(leido, nullptr);
+    delete segundo;
+    contexto.PonerEntornoScript(nullptr);
+    EXPECT_EQ(pasar(false, &leido), 1) << "no environment to look in";
+}
+
 TEST_F(GuardadoEntornoJuegoTest, WithoutArchiveOrContextNothingIsSaved) {
     CEntornoScriptJuego entorno;
     CContextoSerializacion contexto;

@@ -450,6 +450,27 @@ TEST_F(EstructuraEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
     mundo.PonerEscenarioVisual(nullptr);
 }
 
+TEST_F(EstructuraEntrenamientoTest, RefreshingASidesVillageBannersShowsEachTrainingOnesRallyPoint) {
+    prueba::CEscenarioRegistro escenario;
+    mundo.PonerEscenarioVisual(&escenario);
+    CCuartelPrueba* cuartel = Cuartel();
+    const CPendonReunion* pendon = cuartel->DarEstandarte();
+    ASSERT_NE(pendon, nullptr);
+    roma->PonerLocal(true);
+    cuartel->PonerPuntoReunion(CrearVector2D(22.5f, 20.5f), roma);
+    cuartel->ReiniciarPuntosReunion();
+    ASSERT_NE(pendon->DarPendon(), nullptr) << "the record is back on the exit, the banner not yet";
+    ASSERT_TRUE(roma->AnyadirPueblo(0x1FFF)) << "an id that names nothing is passed over";
+    ASSERT_TRUE(roma->AnyadirPueblo(cuartel->DarHandle()));
+    cuartel->PonerEstado(cuartel->DarEstado() & ~kEstadoEstructuraEntrena);
+    roma->RefrescarBanderasPueblos();
+    EXPECT_NE(pendon->DarPendon(), nullptr) << "a structure that does not train is left alone";
+    cuartel->PonerEstado(cuartel->DarEstado() | kEstadoEstructuraEntrena);
+    roma->RefrescarBanderasPueblos();
+    EXPECT_EQ(pendon->DarPendon(), nullptr);
+    mundo.PonerEscenarioVisual(nullptr);
+}
+
 TEST_F(EstructuraEntrenamientoTest, WithoutAVisualWorldThereIsNoBanner) {
     CCuartelPrueba* cuartel = Cuartel();
     roma->PonerLocal(true);

@@ -254,6 +254,22 @@ TEST_F(OcupacionTest, AGroupSelectionMarksEveryCarriedTroopOfTheTypeNameInAnyCas
     EXPECT_EQ(Marcadas(), (std::vector<int32_t>{a, c}));
 }
 
+TEST_F(OcupacionTest, AWalkOverTheCarriedTroopsGoesInBoardingOrderAndCountsOnTheList) {
+    const int32_t a = Embarcada("LIGERA")->DarHandle();
+    const int32_t b = Embarcada("PESADA")->DarHandle();
+    std::vector<int32_t> vistas;
+    {
+        CIteradorLista<TTropaOcupante*> iterador;
+        ocupacion.IniciarIteracion(&iterador);
+        EXPECT_EQ(ocupacion.DarOcupantes().DarRecorridos(), 1);
+        for (; !iterador.Terminado(); iterador.Siguiente()) {
+            vistas.push_back(iterador.DarElemento()->idTropa);
+        }
+    }
+    EXPECT_EQ(ocupacion.DarOcupantes().DarRecorridos(), 0);
+    EXPECT_EQ(vistas, (std::vector<int32_t>{a, b}));
+}
+
 TEST_F(OcupacionTest, ATortoiseTroopRegainsItsTortoiseSteppingOutOnTheGroundOnly) {
     CDefFormacion* tortuga = BuscarDefFormacion("SUELTA");
     ASSERT_NE(tortuga, nullptr);

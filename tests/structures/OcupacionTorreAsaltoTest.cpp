@@ -289,6 +289,32 @@ TEST_F(OcupacionTorreAsaltoTest, ATowerDocksOutsideASectionAsAskedAndAgainstItsF
     EXPECT_NEAR(salida.z, 6.0f - 2.0f - 2.2f, 1e-4);
 }
 
+// The carrier orders as the troop controllers run them: each refuses where there is no carrier
+// (or nothing to let out), and otherwise reaches the tower's occupancy.
+TEST_F(OcupacionTorreAsaltoTest, TheControllersCarrierOrdersReachTheTowerOnlyWhereTheyMay) {
+    CControlTropa& suelta = Tropa("INFANTE", roma, P(4.0f, 4.0f))->DarControl();
+    EXPECT_FALSE(suelta.SacarTropasContenedor(1));
+    EXPECT_FALSE(suelta.MarcarSalidaContenedor());
+    EXPECT_FALSE(suelta.AbrirPuenteContenedor());
+    EXPECT_FALSE(suelta.SeleccionContenedor(1));
+    EXPECT_FALSE(suelta.SeleccionGrupoContenedor(1));
+
+    CControlTropa& control = tropaTorre->DarControl();
+    EXPECT_FALSE(control.SacarTropasContenedor(1)) << "nothing aboard";
+    CTropa* dentro = Embarcada();
+    ocupacion->Actualizar();
+    const bool arriba = ocupacion->SaleArriba();
+    EXPECT_TRUE(control.MarcarSalidaContenedor());
+    EXPECT_NE(ocupacion->SaleArriba(), arriba);
+    EXPECT_TRUE(control.MarcarSalidaContenedor());
+
+    dentro->PonerObjetivo(tropaTorre);
+    ASSERT_EQ(dentro->DarOcupacionObjetivo(), ocupacion);
+    EXPECT_TRUE(dentro->DarControl().SeleccionContenedor(0));
+    EXPECT_TRUE(ocupacion->EstaMarcada(dentro->DarHandle()));
+    EXPECT_TRUE(control.SacarTropasContenedor(1));
+}
+
 TEST_F(OcupacionTorreAsaltoTest, SaveLoadSaveKeepsTheTowerRecordByteForByte) {
     (void)Embarcada("ARQUERO");
     (void)Embarcada();

@@ -1,12 +1,18 @@
 // The structure as it is drawn, through a visual world whose models record what they are told:
 // the terrain shadow by quarter turns, animations restarted on sight, geometry changes and the
 // remembered look of a structure out of sight.
+#include <cstdio>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
+#include "tests/base/ArchivoPrueba.h"
+#include "tests/base/PasoArchivo.h"
 #include "tests/structures/EstructurasPrueba.h"
+#include "world/ContextoSerializacion.h"
 
 namespace {
 
@@ -128,6 +134,68 @@ TEST_F(PresentacionEstructuraTest, AModelIsMadeForEveryStructureAndReleasedWithI
     const int32_t id = estructura->DarIdModelo();
     delete estructura;
     EXPECT_EQ(escenario.liberados, std::vector<int32_t>{id});
+}
+
+// Models that keep the mesh index they are told, in a scenery that names what it made.
+class CObjetoConIndicePrueba : public prueba::CObjetoConMemoriaPrueba {
+public:
+    void PonerObjeto(int32_t indice) override { objeto = indice; }
+    int32_t DarObjeto() const override { return objeto; }
+    int32_t objeto = 0;
+};
+
+class CEscenarioConIndicesPrueba : public prueba::CEscenarioEstructurasPrueba {
+public:
+    int32_t CrearObjetoConMemoria(const char* carpeta, const char* modelo, bool suave) override {
+        carpetas.push_back(carpeta);
+        objetos.push_back(std::make_unique<CObjetoConIndicePrueba>());
+        modelos.push_back(modelo);
+        suaves.push_back(suave);
+        return static_cast<int32_t>(objetos.size()) - 1;
+    }
+    CObjetoConIndicePrueba* ConIndice(int32_t id) {
+        return static_cast<CObjetoConIndicePrueba*>(Objeto(id));
+    }
+    std::vector<std::string> carpetas;
+};
+
+TEST(ReferenciaObjetoConMemoriaTest, TheModelComesBackFromItsNameShowingTheSavedMesh) {
+    CMundo mundo;
+    CEscenarioConIndicesPrueba escenario;
+    mundo.PonerEscenarioVisual(&escenario);
+    const std::string ruta = prueba::RutaTemporal("objeto_memoria", "ref.sav");
+    auto pasar = [&](bool escribir, int32_t* id, const char* modelo) {
+        return prueba::Pasar(ruta, escribir, [&](CArchivo* archivo) {
+            int resultado = 0;
+            SerializarRefObjetoConMemoria(archivo, nullptr, &resultado, id, &mundo, modelo);
+            return resultado;
+        });
+    };
+    int32_t id = escenario.CrearObjetoConMemoria(".\\OBJ\\", "caseta", true);
+    escenario.ConIndice(id)->PonerObjeto(3);
+    ASSERT_EQ(pasar(true, &id, "caseta"), 0);
+    int32_t leido = -1;
+    ASSERT_EQ(pasar(false, &leido, "caseta"), 0);
+    ASSERT_NE(leido, id) << "made again, not shared";
+    ASSERT_NE(escenario.ConIndice(leido), nullptr);
+    EXPECT_EQ(escenario.ConIndice(leido)->DarObjeto(), 3);
+    EXPECT_EQ(escenario.modelos.back(), "caseta");
+    EXPECT_EQ(escenario.carpetas.back(), ".\\OBJ\\");
+
+    int32_t ninguno = -1;
+    ASSERT_EQ(pasar(true, &ninguno, "caseta"), 0);
+    leido = 7;
+    ASSERT_EQ(pasar(false, &leido, "caseta"), 0);
+    EXPECT_EQ(leido, -1) << "an absent model loads as none";
+
+    ASSERT_EQ(pasar(true, &id, "caseta"), 0);
+    mundo.PonerEscenarioVisual(nullptr);
+    ASSERT_EQ(pasar(false, &leido, "caseta"), 0) << "headless: no model, no failure";
+    EXPECT_EQ(leido, -1);
+    const prueba::TBytesArchivo corto{1};
+    prueba::Escribir(ruta, corto);
+    EXPECT_EQ(pasar(false, &leido, "caseta"), 1) << "a cut record";
+    std::remove(ruta.c_str());
 }
 
 }  // namespace

@@ -50,6 +50,41 @@ TEST_F(ConsultasTropaTest, AHiddenTroopIsSeenOnlyByItsOwnerAndAlliesWithTheMaskB
     tropa->PonerCivilizacion(nullptr);
 }
 
+TEST_F(ConsultasTropaTest, AnOutsideWalkOverTheSoldiersCountsOnTheListAndLetsTheOldOneGo) {
+    CTropa* tropa = Tropa(3, &filas);
+    CTropa* otra = Tropa(2, &filas, 20.0f, 20.0f);
+    std::vector<const CUnidad*> vistas;
+    {
+        CIteradorLista<CUnidad*> iterador;
+        otra->IniciarRecorridoUnidades(&iterador);
+        EXPECT_EQ(otra->DarUnidades().DarRecorridos(), 1);
+        tropa->IniciarRecorridoUnidades(&iterador);
+        EXPECT_EQ(otra->DarUnidades().DarRecorridos(), 0) << "the previous walk is let go";
+        EXPECT_EQ(tropa->DarUnidades().DarRecorridos(), 1);
+        for (; !iterador.Terminado(); iterador.Siguiente()) {
+            vistas.push_back(iterador.DarElemento());
+        }
+    }
+    EXPECT_EQ(tropa->DarUnidades().DarRecorridos(), 0);
+    EXPECT_EQ(vistas, (std::vector<const CUnidad*>{tropa->DarUnidad(0), tropa->DarUnidad(1),
+                                                   tropa->DarUnidad(2)}));
+}
+
+TEST_F(ConsultasTropaTest, OptionBitsAreSetAndClearedOneByOneAndTheRunBitSwitchesRunning) {
+    filas.flags |= FLAG_CORRER;
+    CTropa* tropa = Tropa(3, &filas);
+    tropa->PonerOpciones(OPCION_OFENSIVA);
+    tropa->PonerOpciones(OPCION_CORRER | OPCION_SIN_ENFRENTAMIENTO);
+    EXPECT_EQ(tropa->DarOpciones(), uint32_t(OPCION_OFENSIVA | OPCION_CORRER |
+                                             OPCION_SIN_ENFRENTAMIENTO));
+    EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_CORRIENDO, 0u);
+    tropa->QuitarOpciones(OPCION_SIN_ENFRENTAMIENTO);
+    EXPECT_NE(tropa->DarFlags() & FLAG_TROPA_CORRIENDO, 0u) << "other bits leave the pace alone";
+    tropa->QuitarOpciones(OPCION_CORRER);
+    EXPECT_EQ(tropa->DarOpciones(), uint32_t(OPCION_OFENSIVA));
+    EXPECT_EQ(tropa->DarFlags() & FLAG_TROPA_CORRIENDO, 0u);
+}
+
 TEST_F(ConsultasTropaTest, OnlySoldiersBoundToAStructureMakeTheTroopBusy) {
     CTropa* tropa = Tropa(3, &filas);
     tropa->DarMovimiento()->PonerEstado(MOVIMIENTO_AVANZANDO);

@@ -109,6 +109,17 @@ TEST_F(ControlTropaAccionesTest, AnEntryOrderWalksToTheEntryAndArrivalStartsGoin
     EXPECT_EQ(control.DarIdEntrada(), casa->DarHandle());
 }
 
+TEST_F(ControlTropaAccionesTest, AProtectingAttackOnAStructureReplacesTheActionOnlyWhenItStarts) {
+    CTropa* tropa = Tropa(roma, 5.0f);
+    CControlTropa& control = tropa->DarControl();
+    ASSERT_TRUE(control.EjecutarOrdenTropa(CControlTropa::Registro(OT_REPARAR, {}, casa->DarHandle())));
+    const CAccion* antes = control.DarAccion();
+    EXPECT_FALSE(control.AtacarProtegiendo(nullptr));
+    EXPECT_EQ(control.DarAccion(), antes);
+    EXPECT_TRUE(control.AtacarProtegiendo(casa));
+    EXPECT_EQ(control.DarTipoAccion(), ACCION_ATACAR_PROTEGIENDO);
+}
+
 TEST_F(ControlTropaAccionesTest, JoiningTroopsStartsTheJoinAction) {
     CTropa* tropa = Tropa(roma, 5.0f);
     CTropa* otra = Tropa(roma, 8.0f);

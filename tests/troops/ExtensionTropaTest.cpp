@@ -203,21 +203,4 @@ TEST_F(ExtensionTropaTest, OnlyAFormationThatMayRunRunsAndFisicoSpeedsItUp) {
     EXPECT_FLOAT_EQ(tropa->DarVelocidad(), 1.0f);
 }
 
-TEST_F(ExtensionTropaTest, OnlyTheFirstRunBitOfTheComputerPlayerSwitchesRunning) {
-    filas.flags |= FLAG_CORRER;
-    CTropa* tropa = Tropa(2, &filas);
-    tropa->ActivarCorrerIA(0x6);
-    EXPECT_EQ(tropa->DarBitsCorrerIA(), 0x6u);
-    EXPECT_FALSE(tropa->EstaCorriendo()) << "bits other than 1 leave running alone";
-    tropa->ActivarCorrerIA(0x1);
-    EXPECT_EQ(tropa->DarBitsCorrerIA(), 0x7u);
-    EXPECT_TRUE(tropa->EstaCorriendo());
-    tropa->DesactivarCorrerIA(0x4);
-    EXPECT_EQ(tropa->DarBitsCorrerIA(), 0x3u);
-    EXPECT_TRUE(tropa->EstaCorriendo());
-    tropa->DesactivarCorrerIA(0x1);
-    EXPECT_EQ(tropa->DarBitsCorrerIA(), 0x2u);
-    EXPECT_FALSE(tropa->EstaCorriendo());
-}
-
 }  // namespace

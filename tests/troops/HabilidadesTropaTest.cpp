@@ -1,10 +1,12 @@
 // The troop's abilities: value blocks on the mana bases, usability, effect entries from
 // activation to their end, mana regained over time, and the ability orders of the controller.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/Texto.h"
 #include "combat/actions/AccionAbandonarMapa.h"
 #include "combat/actions/AccionConstruir.h"
 #include "combat/actions/FabricaAcciones.h"
@@ -242,6 +244,47 @@ TEST_F(HabilidadesTropaTest, ACenturionsBoostEndsWithItsSoldierItsAuraOrItsLevel
     tropa->PonerIdUnidadVinculada(-1);
     bool vision = false;
     EXPECT_TRUE(tropa->DebeTerminarEfecto(nullptr, mejora, &vision)) << "its soldier is gone";
+}
+
+// The level a centurion's points reach names its ability: in the race its troop type names, or
+// the civilization's own race and experience without a soldier.
+TEST_F(HabilidadesTropaTest, TheCenturionTypeIsTheHighestLevelReachedInTheRightRace) {
+    auto* romanos = CDefinicionesTropaPrueba::Raza("Romanos", nullptr);
+    auto* galos = CDefinicionesTropaPrueba::Raza("Galos", nullptr);
+    for (auto [raza, umbral, nombre] : {std::tuple{romanos, 0, "NIVEL_R0"},
+                                        std::tuple{romanos, 100, "NIVEL_R1"},
+                                        std::tuple{galos, 50, "NIVEL_G1"}}) {
+        auto* nivel = CrearDefinicion<TNivelCenturion>();
+        nivel->experiencia = umbral;
+        CopiarTextoCortado(nivel->habilidad, sizeof(nivel->habilidad), nombre);
+        ASSERT_EQ(raza->nivelesCenturion.Insertar(nivel, -1), 0);
+    }
+    CCivilizacion* civilizacion = mundo.CrearCivilizacion("Galia", nullptr, 0, "HUMANA");
+    civilizacion->PonerRaza(galos);
+    CUnidad* jefe = Tropa(1, &filas)->DarUnidad(0);
+    struct Caso {
+        const char* que;
+        const char* razaTipo;
+        const CUnidad* soldado;
+        int32_t experiencia;  // the soldier's, else the civilization's
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"the troop type's race, between two levels", "Romanos", jefe, 150, "NIVEL_R1"},
+        {"the troop type's race, on the first threshold", "Romanos", jefe, 0, "NIVEL_R0"},
+        {"below every level", "Romanos", jefe, -1, nullptr},
+        {"a race nobody defined", "Nubios", jefe, 150, nullptr},
+        {"no soldier: the civilization's race and experience", "Romanos", nullptr, 60,
+         "NIVEL_G1"},
+        {"no soldier, below the civilization's only level", "Romanos", nullptr, 10, nullptr},
+    };
+    for (const Caso& caso : casos) {
+        CopiarTextoCortado(soldado->raza, sizeof(soldado->raza), caso.razaTipo);
+        jefe->PonerExperiencia(caso.experiencia);
+        civilizacion->PonerExperiencia(caso.experiencia);
+        const char* esperado = caso.esperado ? InternarNombre(caso.esperado) : nullptr;
+        EXPECT_EQ(civilizacion->TipoCenturion(caso.soldado), esperado) << caso.que;
+    }
 }
 
 // --- mana over time ---

@@ -16,7 +16,7 @@
 #include "defs/DefRaza.h"
 #include "defs/Definiciones.h"
 #include "defs/LecturaDefiniciones.h"
-#include "map/ColocacionEstructuras.h"
+#include "map/FormaColocacion.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "movement/Proyectil.h"

@@ -1,10 +1,11 @@
-#include "map/ColocacionEstructuras.h"
+#include "map/MapaLogico.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "defs/DefUnidad.h"
 #include "map/EstructurasMapa.h"
+#include "map/FormaColocacion.h"
 #include "map/Muralla.h"
 #include "map/Obstaculo.h"
 #include "map/PlanificadorRegiones.h"
@@ -36,16 +37,15 @@ float DistanciaCuadrado(const TVector2D& a, const TVector2D& b) {
 
 }  // namespace
 
-CColocacionEstructuras::CColocacionEstructuras(CMapaLogico* nuevoMapa,
-                                               CEstructurasMapa* nuevasEstructuras)
-    : mapa(nuevoMapa),
-      estructuras(nuevasEstructuras ? nuevasEstructuras : DarEstructurasMapaBasicas()) {}
+CEstructurasMapa* CMapaLogico::EstructurasColocacion() const {
+    return estructurasMapa ? estructurasMapa : DarEstructurasMapaBasicas();
+}
 
-bool CColocacionEstructuras::PuedeColocarEstructura(const TFormaColocacion* forma,
-                                                    const TDefUnidad* unidad,
-                                                    const TVector2D& punto, float angulo,
-                                                    bool estricto) {
-    if (!mapa->ContienePunto(punto)) {
+bool CMapaLogico::PuedeColocarEstructura(const TFormaColocacion* forma,
+                                         const TDefUnidad* unidad,
+                                         const TVector2D& punto, float angulo,
+                                         bool estricto) {
+    if (!ContienePunto(punto)) {
         return false;
     }
     if (!forma && !unidad) {
@@ -84,37 +84,37 @@ bool CColocacionEstructuras::PuedeColocarEstructura(const TFormaColocacion* form
 }
 
 // The cell two units out from the position, along the turned entrance direction, must be free.
-bool CColocacionEstructuras::EntradaLibre(const TFormaColocacion& forma, const TVector2D& punto,
-                                          float angulo) const {
+bool CMapaLogico::EntradaLibre(const TFormaColocacion& forma, const TVector2D& punto,
+                               float angulo) const {
     TVector2D direccion = CrearVector2D(forma.entrada[0], forma.entrada[1]);
     float largo = direccion.Modulo();
     direccion = largo < kMinimoEntrada ? TVector2D() : direccion.Escalar(2.0f / largo);
     TVector2D e = Colocar(punto, direccion.x, direccion.z, angulo);
-    if (!mapa->ContienePunto(e)) {
+    if (!ContienePunto(e)) {
         return false;
     }
     TCasilla c = CasillaDeMapa(e);
-    return (mapa->DarPalabra(c.x, c.y, false) & FLAG_CONSTRUIBLE) != 0 &&
-           (mapa->DarPalabra(c.x, c.y, true) & kBloqueoPalabra1) == 0;
+    return (DarPalabra(c.x, c.y, false) & FLAG_CONSTRUIBLE) != 0 &&
+           (DarPalabra(c.x, c.y, true) & kBloqueoPalabra1) == 0;
 }
 
 // The unit's blocking flags against the cell's words, its blocking terrains against the cell's
 // terrain.
-bool CColocacionEstructuras::UnidadCabe(const TDefUnidad& unidad, const TVector2D& punto) const {
+bool CMapaLogico::UnidadCabe(const TDefUnidad& unidad, const TVector2D& punto) const {
     TCasilla c = CasillaDeMapa(punto);
-    uint32_t flags = (mapa->DarPalabra(c.x, c.y, false) | mapa->DarPalabra(c.x, c.y, true)) &
+    uint32_t flags = (DarPalabra(c.x, c.y, false) | DarPalabra(c.x, c.y, true)) &
                      kMascaraFlagsCasilla;
     return (flags & unidad.flagsNoPasables) == 0 &&
-           (unidad.mascaraTerreno & (1u << mapa->DarTerreno(c.x, c.y))) == 0;
+           (unidad.mascaraTerreno & (1u << DarTerreno(c.x, c.y))) == 0;
 }
 
-bool CColocacionEstructuras::HuellaLibre(const TVector2D& lo, const TVector2D& hi, float margen,
-                                         bool estricto) {
+bool CMapaLogico::HuellaLibre(const TVector2D& lo, const TVector2D& hi, float margen,
+                              bool estricto) {
     for (float z = lo.z - margen; z <= hi.z + margen; z += 1.0f) {
         for (float x = lo.x - margen; x <= hi.x + margen; x += 1.0f) {
             int cx = static_cast<int>(x);
             int cz = static_cast<int>(z);
-            if (mapa->ContieneCasilla(cx, cz) && !CasillaConstruible(cx, cz, estricto)) {
+            if (ContieneCasilla(cx, cz) && !CasillaConstruible(cx, cz, estricto)) {
                 return false;
             }
         }
@@ -122,9 +122,9 @@ bool CColocacionEstructuras::HuellaLibre(const TVector2D& lo, const TVector2D& h
     return true;
 }
 
-bool CColocacionEstructuras::CasillaConstruible(int x, int z, bool estricto) {
-    uint32_t palabra0 = mapa->DarPalabra(x, z, false);
-    uint32_t palabra1 = mapa->DarPalabra(x, z, true);
+bool CMapaLogico::CasillaConstruible(int x, int z, bool estricto) {
+    uint32_t palabra0 = DarPalabra(x, z, false);
+    uint32_t palabra1 = DarPalabra(x, z, true);
     uint32_t terreno1 = DarTipoTerreno(palabra1);
     if (terreno1 == FIN_ESCENARIO || terreno1 == MURALLA) {
         return false;
@@ -141,30 +141,29 @@ bool CColocacionEstructuras::CasillaConstruible(int x, int z, bool estricto) {
 
 // A bridge's four corners (its two banks) must lie on flat buildable ground, and a site that
 // builds a bridge must already stand there.
-bool CColocacionEstructuras::EsquinasPuenteLibres(const TFormaColocacion& forma,
-                                                  const TVector2D& punto, float angulo,
-                                                  bool estricto) {
+bool CMapaLogico::EsquinasPuenteLibres(const TFormaColocacion& forma,
+                                       const TVector2D& punto, float angulo,
+                                       bool estricto) {
     for (const auto& esquina : forma.esquinas) {
         TVector2D c = Colocar(punto, esquina[0], esquina[1], -angulo);
-        if (!mapa->ContienePunto(c)) {
+        if (!ContienePunto(c)) {
             return false;
         }
         TCasilla casilla = CasillaDeMapa(c);
-        if ((mapa->DarPalabra(casilla.x, casilla.y, false) & kBloqueoPalabra0) != 0 ||
-            mapa->DarTerreno(casilla.x, casilla.y) != NORMAL ||
-            (estricto && (mapa->DarPalabra(casilla.x, casilla.y, true) & kBloqueoPalabra1) != 0) ||
+        if ((DarPalabra(casilla.x, casilla.y, false) & kBloqueoPalabra0) != 0 ||
+            DarTerreno(casilla.x, casilla.y) != NORMAL ||
+            (estricto && (DarPalabra(casilla.x, casilla.y, true) & kBloqueoPalabra1) != 0) ||
             EstaBloqueadoParaConstruir(c)) {
             return false;
         }
     }
-    CAndamio* andamio = mapa->DarAndamioCercano(punto);
+    CAndamio* andamio = DarAndamioCercano(punto);
     return andamio && andamio->ConstruyePuente();
 }
 
-bool CColocacionEstructuras::EstaBloqueadoParaConstruir(const TVector2D& punto) {
-    CMundo* mundo = mapa->DarMundo();
+bool CMapaLogico::EstaBloqueadoParaConstruir(const TVector2D& punto) {
     CListaIds ids;
-    mapa->BuscarObstaculosCerca(punto, &ids);
+    BuscarObstaculosCerca(punto, &ids);
     for (CListaIds::TNodo* n = ids.DarCabeza(); n && mundo; n = n->siguiente) {
         CObstaculo* obstaculo = mundo->BuscarObstaculo(n->elemento);
         if (!obstaculo || DistanciaCuadrado(punto, obstaculo->centro) >=
@@ -178,53 +177,52 @@ bool CColocacionEstructuras::EstaBloqueadoParaConstruir(const TVector2D& punto) 
             return true;
         }
     }
-    auto& andamios = mapa->DarAndamios();
+    auto& andamios = DarAndamios();
     for (int i = 0; i < andamios.DarNumElementos(); i++) {
         const CEstructura* andamio = andamios[i];
-        float radio = estructuras->DarForma(andamio).anchoRodeo;
+        float radio = EstructurasColocacion()->DarForma(andamio).anchoRodeo;
         if (DistanciaCuadrado(andamio->DarPosicion2D(), punto) < radio * radio + 1.0f &&
-            estructuras->DarNumeroConstructores(andamio) != 0) {
+            EstructurasColocacion()->DarNumeroConstructores(andamio) != 0) {
             return true;
         }
     }
     return false;
 }
 
-void CColocacionEstructuras::BuscarEntradasCerca(const TVector2D& punto, CLista<TVector2D>* salida,
-                                                 float radio) {
+void CMapaLogico::BuscarEntradasCerca(const TVector2D& punto, CLista<TVector2D>* salida,
+                                      float radio) {
     BuscarEntradasCercaCasilla(CasillaDeMapa(punto), salida, radio);
 }
 
-void CColocacionEstructuras::BuscarEntradasCercaCasilla(const TCasilla& casilla,
-                                                        CLista<TVector2D>* salida, float radio) {
+void CMapaLogico::BuscarEntradasCercaCasilla(const TCasilla& casilla,
+                                             CLista<TVector2D>* salida, float radio) {
     salida->Init();
     CListaEntes encontradas;
-    mapa->BuscarEstructurasEnSectoresCasilla(casilla, &encontradas, -1, radio);
+    BuscarEstructurasEnSectoresCasilla(casilla, &encontradas, -1, radio);
     for (CListaEntes::TNodo* n = encontradas.DarCabeza(); n; n = n->siguiente) {
         const CEstructura* estructura = n->elemento->ComoEstructura();
-        if (estructura && estructuras->DarForma(estructura).usaEntrada) {
-            salida->Anyadir(estructuras->DarPuntoEntrada(estructura));
+        if (estructura && EstructurasColocacion()->DarForma(estructura).usaEntrada) {
+            salida->Anyadir(EstructurasColocacion()->DarPuntoEntrada(estructura));
         }
     }
 }
 
-bool CColocacionEstructuras::EsPuntoConstruible(const TVector2D& punto,
-                                                const TFormaColocacion* forma) const {
-    if (!mapa->ContienePunto(punto)) {
+bool CMapaLogico::EsPuntoConstruible(const TVector2D& punto,
+                                     const TFormaColocacion* forma) const {
+    if (!ContienePunto(punto)) {
         return false;
     }
     TCasilla c = CasillaDeMapa(punto);
     if (forma && forma->esPuente) {
-        return mapa->DarTerreno(c.x, c.y) == AGUA_PROFUNDA;
+        return DarTerreno(c.x, c.y) == AGUA_PROFUNDA;
     }
-    return (mapa->DarPalabra(c.x, c.y, false) & FLAG_CONSTRUIBLE) != 0;
+    return (DarPalabra(c.x, c.y, false) & FLAG_CONSTRUIBLE) != 0;
 }
 
-bool CColocacionEstructuras::DarPuntoAcceso(const TVector2D& punto, float angulo,
-                                            TVector2D* salida, int32_t handleTropa,
-                                            const TFormaColocacion* forma,
-                                            CPlanificadorRegiones* planificadorTropa) {
-    CMundo* mundo = mapa->DarMundo();
+bool CMapaLogico::DarPuntoAcceso(const TVector2D& punto, float angulo,
+                                 TVector2D* salida, int32_t handleTropa,
+                                 const TFormaColocacion* forma,
+                                 CPlanificadorRegiones* planificadorTropa) {
     CEnte* tropa = mundo ? mundo->DarTablaEntes().BuscarHandle(handleTropa) : nullptr;
     if (!tropa || tropa->DarTipo() != TIPO_TROPA) {
         return false;
@@ -241,8 +239,8 @@ bool CColocacionEstructuras::DarPuntoAcceso(const TVector2D& punto, float angulo
         bool alcanzables[2] = {false, false};
         for (int i = 0; i < 2; i++) {
             TCasilla c = CasillaDeMapa(extremos[i]);
-            bool dentro = mapa->ContienePunto(extremos[i]);
-            if (dentro && mapa->DarTerreno(c.x, c.y) == AGUA_PROFUNDA) {
+            bool dentro = ContienePunto(extremos[i]);
+            if (dentro && DarTerreno(c.x, c.y) == AGUA_PROFUNDA) {
                 return false;
             }
             if (planificadorTropa) {
@@ -254,7 +252,7 @@ bool CColocacionEstructuras::DarPuntoAcceso(const TVector2D& punto, float angulo
         bool segundo = alcanzables[1] && (!alcanzables[0] || distancias[1] < distancias[0]);
         acceso = extremos[segundo ? 1 : 0];
     }
-    CMuralla* muralla = mapa->DarMurallaEnPunto(acceso, false);
+    CMuralla* muralla = DarMurallaEnPunto(acceso, false);
     bool puede = tropa->PuedeIrA(acceso, 0, muralla ? muralla->id : -1);
     if (salida) {
         *salida = acceso;
@@ -262,7 +260,7 @@ bool CColocacionEstructuras::DarPuntoAcceso(const TVector2D& punto, float angulo
     return puede;
 }
 
-float CColocacionEstructuras::RadioForma(const TFormaColocacion& forma) {
+float CMapaLogico::RadioForma(const TFormaColocacion& forma) {
     float radio = 0.0f;
     for (const auto& esquina : forma.esquinas) {
         radio = std::max({radio, std::fabs(esquina[0]), std::fabs(esquina[1])});
@@ -270,20 +268,20 @@ float CColocacionEstructuras::RadioForma(const TFormaColocacion& forma) {
     return radio;
 }
 
-bool CColocacionEstructuras::PuedeColocarTorreGuarnicion(const TVector2D& punto, float angulo,
-                                                         const TFormaColocacion* torre,
-                                                         const CEstructura* estructura,
-                                                         const char* nombreGuarnicion) {
+bool CMapaLogico::PuedeColocarTorreGuarnicion(const TVector2D& punto, float angulo,
+                                              const TFormaColocacion* torre,
+                                              const CEstructura* estructura,
+                                              const char* nombreGuarnicion) {
     TFormaColocacion guarnicion;
     bool hay = BuscarFormaColocacion(nombreGuarnicion, &guarnicion);
     return PuedeColocarTorreGuarnicion(punto, angulo, torre, estructura,
                                        hay ? &guarnicion : nullptr);
 }
 
-bool CColocacionEstructuras::PuedeColocarTorreGuarnicion(const TVector2D& punto, float angulo,
-                                                         const TFormaColocacion* torre,
-                                                         const CEstructura* estructura,
-                                                         const TFormaColocacion* guarnicion) {
+bool CMapaLogico::PuedeColocarTorreGuarnicion(const TVector2D& punto, float angulo,
+                                              const TFormaColocacion* torre,
+                                              const CEstructura* estructura,
+                                              const TFormaColocacion* guarnicion) {
     if (!torre || !torre->esTorreDefensa || !guarnicion || !guarnicion->esGuarnicion) {
         return true;
     }
@@ -292,13 +290,13 @@ bool CColocacionEstructuras::PuedeColocarTorreGuarnicion(const TVector2D& punto,
     }
     float g = RadioForma(*torre) + 1.0f;
     float k = RadioForma(*guarnicion) + 1.0f;
-    float ancho = static_cast<float>(mapa->DarAncho());
-    float alto = static_cast<float>(mapa->DarAlto());
+    float ancho = static_cast<float>(DarAncho());
+    float alto = static_cast<float>(DarAlto());
     TRectangulo anillo{static_cast<int>(std::max(0.0f, punto.x - g)),
                        static_cast<int>(std::max(0.0f, punto.z - g)),
                        static_cast<int>(std::min(ancho, punto.x + g)),
                        static_cast<int>(std::min(alto, punto.z + g))};
-    TVector2D anexo = estructuras->DarPuntoAnexo(estructura);
+    TVector2D anexo = EstructurasColocacion()->DarPuntoAnexo(estructura);
     TRectangulo caja{static_cast<int>(std::clamp(anexo.x - k, 0.0f, ancho)),
                      static_cast<int>(std::clamp(anexo.z - k, 0.0f, alto)),
                      static_cast<int>(std::clamp(anexo.x + k, 0.0f, ancho)),
@@ -345,12 +343,12 @@ bool CColocacionEstructuras::PuedeColocarTorreGuarnicion(const TVector2D& punto,
     return false;
 }
 
-bool CColocacionEstructuras::EsCasillaBuenaTorre(int x, int z, const TRectangulo& caja) {
-    if (!mapa->ContieneCasilla(x, z) || caja.Contiene(x, z)) {
+bool CMapaLogico::EsCasillaBuenaTorre(int x, int z, const TRectangulo& caja) {
+    if (!ContieneCasilla(x, z) || caja.Contiene(x, z)) {
         return false;
     }
-    uint32_t palabra0 = mapa->DarPalabra(x, z, false);
-    uint32_t palabra1 = mapa->DarPalabra(x, z, true);
+    uint32_t palabra0 = DarPalabra(x, z, false);
+    uint32_t palabra1 = DarPalabra(x, z, true);
     if ((kTerrenosMaloTorre & (1u << DarTipoTerreno(palabra1))) != 0 ||
         (palabra0 & FLAG_CONSTRUIBLE) == 0 ||
         (palabra1 & (FLAG_ESTRUCTURA | FLAG_ESTRUCTURA_PLANA)) != 0) {
@@ -364,17 +362,17 @@ bool CColocacionEstructuras::EsCasillaBuenaTorre(int x, int z, const TRectangulo
 
 // The structure's entrance or exit cell, or a cell with a structure on it; never a cell off the
 // map.
-bool CColocacionEstructuras::EsCasillaDeEstructura(int x, int z,
-                                                   const CEstructura* estructura) const {
-    if (!mapa->ContieneCasilla(x, z)) {
+bool CMapaLogico::EsCasillaDeEstructura(int x, int z,
+                                        const CEstructura* estructura) const {
+    if (!ContieneCasilla(x, z)) {
         return false;
     }
     for (const TVector2D& p :
-         {estructuras->DarPuntoEntrada(estructura), estructuras->DarPuntoSalida(estructura)}) {
+         {EstructurasColocacion()->DarPuntoEntrada(estructura), EstructurasColocacion()->DarPuntoSalida(estructura)}) {
         TCasilla c = CasillaDeMapa(p);
         if (c.x == x && c.y == z) {
             return true;
         }
     }
-    return (mapa->DarPalabra(x, z, true) & (FLAG_ESTRUCTURA | FLAG_ESTRUCTURA_PLANA)) != 0;
+    return (DarPalabra(x, z, true) & (FLAG_ESTRUCTURA | FLAG_ESTRUCTURA_PLANA)) != 0;
 }
