@@ -258,10 +258,10 @@ int32_t Desplazamiento(const TVector3& posicion, int32_t anchoMapa) {
     return valor <= std::numeric_limits<int32_t>::max() ? int32_t(valor) : -1;
 }
 
-// The body's texture slots 0 and 1 into its mesh's first sub-meshes.
+// The body's first texture slots into its mesh's first sub-meshes.
 template <class TMalla>
-void PonerTexturas(TMalla& malla, const TMuerto3D& muerto) {
-    for (size_t s = 0; s < malla.submallas.size() && s < 2; s++) {
+void PonerTexturas(TMalla& malla, const TMuerto3D& muerto, size_t huecos) {
+    for (size_t s = 0; s < malla.submallas.size() && s < huecos; s++) {
         malla.submallas[s].estado.textura0 = muerto.texturas[s];
     }
 }
@@ -471,8 +471,9 @@ void CMuertos::LlenarMuerto3D(TMuerto3D& muerto, CObjetoGrafico* objeto) {
     muerto.frame = animacion ? animacion->numFrames : 0;
     const TTransformacion& transformacion = instancia.DarTransformacion();
     muerto.matriz.DesdeTransformacion(transformacion);
-    muerto.texturas[0] = instancia.DarTexturaHueco(0);
-    muerto.texturas[1] = instancia.DarTexturaHueco(1);
+    for (int32_t hueco = 0; hueco < kHuecosTextura; hueco++) {
+        muerto.texturas[hueco] = instancia.DarTexturaHueco(hueco);
+    }
     const bool conCentro = muerto.malla &&
                            (muerto.tipo == kMallaAnimada || muerto.tipo == kMallaHuesos);
     if (conCentro) {
@@ -699,7 +700,7 @@ bool CMuertos::DibujarMuerto3D(CRenderContext* contexto, TMuerto3D& muerto) {
     if (muerto.tipo == kMallaAnimada) {
         auto& malla = *static_cast<TMallaAnimada*>(muerto.malla);
         dispositivo->PonerMatrizMundo(muerto.matriz);
-        PonerTexturas(malla, muerto);
+        PonerTexturas(malla, muerto, 2);
         malla.DibujarTransparente(contexto, kFiltroTodas, muerto.frame, muerto.pista,
                                   uint32_t(alfa) << 24);
         return alfa == 0;
@@ -707,7 +708,7 @@ bool CMuertos::DibujarMuerto3D(CRenderContext* contexto, TMuerto3D& muerto) {
     if (muerto.tipo == kMallaHuesos && !muerto.huesos.empty()) {
         auto& malla = *static_cast<TMallaHuesos*>(muerto.malla);
         dispositivo->QuitarMatrizMundo();
-        PonerTexturas(malla, muerto);
+        PonerTexturas(malla, muerto, size_t(kHuecosTextura));
         malla.DibujarTransparente(contexto, kFiltroTodas, muerto.huesos.data(),
                                   uint32_t(alfa) << 24);
         return alfa == 0;

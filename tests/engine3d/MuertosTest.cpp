@@ -67,6 +67,11 @@ protected:
         pba::TModeloPBA datos = prueba::ModeloBase();
         datos.objetos.push_back(prueba::MallaAnimada({3}));
         datos.objetos.push_back(prueba::MallaHuesos());
+        // A skin of three sub-meshes, as a soldier's with its tunic third.
+        pba::TObjetoPBA vestida = prueba::MallaHuesos();
+        vestida.nombre = "vestida";
+        vestida.submallas.resize(3, vestida.submallas[0]);
+        datos.objetos.push_back(vestida);
         datos.animaciones = {{"A", 10,
                               {{0, kPistaRotacion, -1, {0, 0, 0}, {{0, {}, {}}}},
                                {1, kPistaRotacion, -1, {1, 1, 0}, {{0, {}, {}}}}},
@@ -75,6 +80,7 @@ protected:
     }
     static constexpr int32_t kObjetoAnimado = 1;
     static constexpr int32_t kObjetoPiel = 2;
+    static constexpr int32_t kObjetoVestido = 3;
     // A body showing the model's object (the animated mesh unless told) at (x, 0, z), posed.
     CObjetoGrafico* Cuerpo(float x, float z, int32_t mostrado = kObjetoAnimado) {
         objetos.push_back(std::make_unique<CObjetoGrafico>());
@@ -294,6 +300,25 @@ TEST_F(MuertosTest, ABodyFadesOutOverTwoSecondsWhileItsPictureFadesIn) {
         EXPECT_EQ(muertos.DarNumPlanos(), 1);
         EXPECT_TRUE(Cuerpos(Frame(2066)).empty());
     }
+}
+
+// The living share the skin's mesh and set its sub-meshes' textures from their own slots: a body
+// that did not would wear the tunic of whoever was drawn last.
+TEST_F(MuertosTest, ABoneSkinBodyWearsItsOwnSlotTextures) {
+    CargarModelo();
+    ASSERT_EQ(Iniciar(Fichero(Unidad("lobo", kCompleta))), 0);
+    Frame(0);
+    CObjetoGrafico* cuerpo = Cuerpo(0.5f, 5, kObjetoVestido);
+    CTextura* tunica = muertos.DarTexturaSombras();
+    ASSERT_NE(tunica, nullptr);
+    cuerpo->DarInstancia().PonerHuecoTextura(2, tunica, 7);
+    ASSERT_EQ(muertos.Anyadir("lobo", 0, TCuaternion{}, TVector3{}, cuerpo, kAnchoMapa), 0);
+    auto& malla =
+        *static_cast<TMallaHuesos*>(cuerpo->DarInstancia().DarObjetoMostrado()->malla.get());
+    // Another soldier drawn since, in another colour.
+    malla.submallas[2].estado.textura0 = nullptr;
+    ASSERT_EQ(Cuerpos(Frame(500)).size(), 3u);
+    EXPECT_EQ(malla.submallas[2].estado.textura0, tunica);
 }
 
 TEST_F(MuertosTest, TwoDeathsCloseTogetherLeaveOnePictureAndBothBodies) {
