@@ -210,6 +210,9 @@ struct TMallaHuesos : TMallaModelo {
 
     // matrices: per bone, its current world transform.
     int32_t Dibujar(CRenderContext* ctx, uint32_t filtro, const TMatriz4* matrices);
+    // The same with every vertex alpha replaced by alfa's top byte, blended by it (a body fading).
+    int32_t DibujarTransparente(CRenderContext* ctx, uint32_t filtro, const TMatriz4* matrices,
+                                uint32_t alfa);
     int32_t DibujarSubmalla(CRenderContext* ctx, const TMatriz4* matrices, int32_t submalla);
     int32_t DibujarSubmallaColor(CRenderContext* ctx, const TMatriz4* matrices, int32_t submalla,
                                  uint32_t color);

@@ -11,18 +11,42 @@ TVector3 Transformado(const TMatriz4& matriz, float x, float y, float z) {
     return salida;
 }
 
-// The sub-mesh's vertices from salida on; the one colour (without texture coordinates) when given.
+// How the vertex colours are written: the skin's own, the skin's under another alpha, or one
+// colour for all without texture coordinates.
+enum class EColorPiel { Propio, Alfa, Unico };
+struct TColorPiel {
+    EColorPiel modo = EColorPiel::Propio;
+    uint32_t valor = 0;
+};
+
+TVerticeTextura Vertice(const TVector3& p, const TVerticeHueso& v, const TColorPiel& color) {
+    switch (color.modo) {
+        case EColorPiel::Alfa:
+            return {p.x, p.y, p.z, (color.valor & 0xFF000000u) | (v.color & 0xFFFFFFu), v.u, v.v};
+        case EColorPiel::Unico: return {p.x, p.y, p.z, color.valor, 0.0f, 0.0f};
+        default: return {p.x, p.y, p.z, v.color, v.u, v.v};
+    }
+}
+
+// The sub-mesh's vertices from salida on, in the colour asked.
 TVerticeTextura* RellenarHuesos(const TSubmallaHuesos& submalla, const TMatriz4* matrices,
-                                const uint32_t* color, TVerticeTextura* salida) {
+                                const TColorPiel& color, TVerticeTextura* salida) {
     for (const TGrupoHueso& grupo : submalla.grupos) {
         const TMatriz4& matriz = matrices[grupo.hueso];
         for (const TVerticeHueso& v : grupo.vertices) {
-            const TVector3 p = Transformado(matriz, v.x, v.y, v.z);
-            *salida++ = color ? TVerticeTextura{p.x, p.y, p.z, *color, 0.0f, 0.0f}
-                              : TVerticeTextura{p.x, p.y, p.z, v.color, v.u, v.v};
+            *salida++ = Vertice(Transformado(matriz, v.x, v.y, v.z), v, color);
         }
     }
     return salida;
+}
+
+// A sub-mesh's state, blended by the vertex alpha when the skin fades; the rest of its word kept.
+TEstadoRender EstadoPiel(const TSubmallaHuesos& submalla, const TColorPiel& color) {
+    TEstadoRender estado = submalla.estado;
+    if (color.modo == EColorPiel::Alfa) {
+        estado.flags = (estado.flags & ~kEstadosMezcla) | kEstadoAlfa;
+    }
+    return estado;
 }
 
 // The skin's scratch: positions and normals moved by their bones.
@@ -48,30 +72,42 @@ void MoverPiel(const TMallaPonderada& malla, const TMatriz4* matrices) {
     }
 }
 
-}  // namespace
 
-int32_t TMallaHuesos::Dibujar(CRenderContext* ctx, uint32_t filtro, const TMatriz4* matrices) {
-    CBloqueoPool bloqueo(ctx, kFormatoXyzColorTex, uint32_t(numVertices));
+// Every sub-mesh that passes the filter, from the skin's vertices in one buffer.
+int32_t DibujarTodas(CRenderContext* ctx, const TMallaHuesos& malla, uint32_t filtro,
+                     const TMatriz4* matrices, const TColorPiel& color) {
+    CBloqueoPool bloqueo(ctx, kFormatoXyzColorTex, uint32_t(malla.numVertices));
     if (!bloqueo.Bloqueado()) {
         return 1;
     }
     TVerticeTextura* salida = bloqueo.Vertices<TVerticeTextura>();
-    for (const TSubmallaHuesos& submalla : submallas) {
-        salida = RellenarHuesos(submalla, matrices, nullptr, salida);
+    for (const TSubmallaHuesos& submalla : malla.submallas) {
+        salida = RellenarHuesos(submalla, matrices, color, salida);
     }
     plat::GfxVertexBuffer* buffer = bloqueo.Desbloquear();
     if (buffer == nullptr) {
         return 1;
     }
     uint32_t primero = 0;
-    for (const TSubmallaHuesos& submalla : submallas) {
+    for (const TSubmallaHuesos& submalla : malla.submallas) {
         if (PasaFiltro(filtro, submalla.estado.flags)) {
-            DibujarIndices(ctx, submalla.estado, *buffer, primero, uint32_t(submalla.numVertices),
-                           submalla.indices);
+            DibujarIndices(ctx, EstadoPiel(submalla, color), *buffer, primero,
+                           uint32_t(submalla.numVertices), submalla.indices);
         }
         primero += uint32_t(submalla.numVertices);
     }
     return 0;
+}
+
+}  // namespace
+
+int32_t TMallaHuesos::Dibujar(CRenderContext* ctx, uint32_t filtro, const TMatriz4* matrices) {
+    return DibujarTodas(ctx, *this, filtro, matrices, {});
+}
+
+int32_t TMallaHuesos::DibujarTransparente(CRenderContext* ctx, uint32_t filtro,
+                                          const TMatriz4* matrices, uint32_t alfa) {
+    return DibujarTodas(ctx, *this, filtro, matrices, {EColorPiel::Alfa, alfa});
 }
 
 int32_t TMallaHuesos::DibujarSubmalla(CRenderContext* ctx, const TMatriz4* matrices,
@@ -89,7 +125,7 @@ int32_t TMallaHuesos::RellenarSubmalla(const TMatriz4* matrices, int32_t indice,
     if (indice < 0 || indice >= int32_t(submallas.size())) {
         return 0;
     }
-    return int32_t(RellenarHuesos(submallas[size_t(indice)], matrices, nullptr, salida) - salida);
+    return int32_t(RellenarHuesos(submallas[size_t(indice)], matrices, {}, salida) - salida);
 }
 
 int32_t TMallaHuesos::DibujarUna(CRenderContext* ctx, const TMatriz4* matrices, int32_t indice,
@@ -102,7 +138,9 @@ int32_t TMallaHuesos::DibujarUna(CRenderContext* ctx, const TMatriz4* matrices, 
     if (!bloqueo.Bloqueado()) {
         return 1;
     }
-    RellenarHuesos(submalla, matrices, color, bloqueo.Vertices<TVerticeTextura>());
+    const TColorPiel colorPiel =
+        color ? TColorPiel{EColorPiel::Unico, *color} : TColorPiel{};
+    RellenarHuesos(submalla, matrices, colorPiel, bloqueo.Vertices<TVerticeTextura>());
     plat::GfxVertexBuffer* buffer = bloqueo.Desbloquear();
     if (buffer == nullptr) {
         return 1;

@@ -258,6 +258,14 @@ int32_t Desplazamiento(const TVector3& posicion, int32_t anchoMapa) {
     return valor <= std::numeric_limits<int32_t>::max() ? int32_t(valor) : -1;
 }
 
+// The body's first texture slots into its mesh's first sub-meshes.
+template <class TMalla>
+void PonerTexturas(TMalla& malla, const TMuerto3D& muerto, size_t huecos) {
+    for (size_t s = 0; s < malla.submallas.size() && s < huecos; s++) {
+        malla.submallas[s].estado.textura0 = muerto.texturas[s];
+    }
+}
+
 }  // namespace
 
 // --- start and end ---
@@ -463,8 +471,9 @@ void CMuertos::LlenarMuerto3D(TMuerto3D& muerto, CObjetoGrafico* objeto) {
     muerto.frame = animacion ? animacion->numFrames : 0;
     const TTransformacion& transformacion = instancia.DarTransformacion();
     muerto.matriz.DesdeTransformacion(transformacion);
-    muerto.texturas[0] = instancia.DarTexturaHueco(0);
-    muerto.texturas[1] = instancia.DarTexturaHueco(1);
+    for (int32_t hueco = 0; hueco < kHuecosTextura; hueco++) {
+        muerto.texturas[hueco] = instancia.DarTexturaHueco(hueco);
+    }
     const bool conCentro = muerto.malla &&
                            (muerto.tipo == kMallaAnimada || muerto.tipo == kMallaHuesos);
     if (conCentro) {
@@ -681,25 +690,28 @@ void CMuertos::DibujarMuertos3D(CRenderContext* contexto) {
     }
 }
 
-// Draws a visible 3D corpse; true once a vertex-animated one has faded out.
+// Draws a visible 3D corpse fading out; true once it has faded. A bone skin fades as a
+// vertex-animated body does: left whole, a lying body would stay over its flat picture for as long
+// as the player looks, at the cost of a standing soldier.
 bool CMuertos::DibujarMuerto3D(CRenderContext* contexto, TMuerto3D& muerto) {
     CRenderDevice* dispositivo = contexto->DarRenderDevice();
+    const auto alfa = int32_t((1.0f - Fundido(tiempoActual, muerto.creacion)) * 255.0f);
+    // The renderers take the alpha as a colour word's top byte.
     if (muerto.tipo == kMallaAnimada) {
         auto& malla = *static_cast<TMallaAnimada*>(muerto.malla);
         dispositivo->PonerMatrizMundo(muerto.matriz);
-        for (size_t s = 0; s < malla.submallas.size() && s < 2; s++) {
-            malla.submallas[s].estado.textura0 = muerto.texturas[s];
-        }
-        const auto alfa = int32_t((1.0f - Fundido(tiempoActual, muerto.creacion)) * 255.0f);
-        // The renderer takes the alpha as a colour word's top byte.
+        PonerTexturas(malla, muerto, 2);
         malla.DibujarTransparente(contexto, kFiltroTodas, muerto.frame, muerto.pista,
                                   uint32_t(alfa) << 24);
         return alfa == 0;
     }
     if (muerto.tipo == kMallaHuesos && !muerto.huesos.empty()) {
+        auto& malla = *static_cast<TMallaHuesos*>(muerto.malla);
         dispositivo->QuitarMatrizMundo();
-        static_cast<TMallaHuesos*>(muerto.malla)->Dibujar(contexto, kFiltroTodas,
-                                                          muerto.huesos.data());
+        PonerTexturas(malla, muerto, size_t(kHuecosTextura));
+        malla.DibujarTransparente(contexto, kFiltroTodas, muerto.huesos.data(),
+                                  uint32_t(alfa) << 24);
+        return alfa == 0;
     }
     return false;
 }

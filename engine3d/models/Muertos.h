@@ -11,6 +11,7 @@
 #include "base/Cuaternion.h"
 #include "base/Matriz4.h"
 #include "base/Vector3.h"
+#include "engine3d/models/InstanciaModelo.h"
 #include "render/draw/RenderContext.h"
 
 class CCacheTexturas;
@@ -82,7 +83,10 @@ struct TMuerto3D {
     int32_t tipo = 0;
     TMallaModelo* malla = nullptr;
     TMatriz4 matriz;
-    CTextura* texturas[2] = {nullptr, nullptr};
+    // The graphic object's texture slots: a vertex-animated body wears the first two, a bone
+    // skin every slot its sub-meshes take (a soldier's tunic of its player's colour is its
+    // third), since the mesh it shares with the living keeps whichever was drawn last.
+    CTextura* texturas[kHuecosTextura] = {};
     TVector3 centro;
     int32_t ultimoVisto = 0;
     int32_t variante = 0;

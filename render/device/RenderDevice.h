@@ -28,6 +28,9 @@ constexpr uint32_t kEstadoOpaco = 0x1;         // no blending, depth writes
 constexpr uint32_t kEstadoAlfa = 0x2;          // source-alpha blending, no depth writes
 constexpr uint32_t kEstadoAditivo = 0x4;       // one-one blending, no depth writes
 constexpr uint32_t kEstadoSinEscrituraZ = 0x8;  // no blending, no depth writes
+// The blending group's bits.
+constexpr uint32_t kEstadosMezcla =
+    kEstadoOpaco | kEstadoAlfa | kEstadoAditivo | kEstadoSinEscrituraZ;
 constexpr uint32_t kEstadoTextura = 0x20;      // one texture modulated by the vertex colour
 constexpr uint32_t kEstadoDosTexturas = 0x40;  // second texture blended by vertex alpha
 // The first texture over the second by its alpha times the vertex alpha, the sum modulated by the

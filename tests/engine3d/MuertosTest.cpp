@@ -61,19 +61,34 @@ protected:
         carpeta.Escribir("Def/muertos.dat", texto);
         return muertos.Init("Def\\muertos.dat", &cacheFX);
     }
-    // A model whose second mesh is vertex-animated, loaded once.
+    // A model whose second mesh is vertex-animated and third a bone skin, with an animation
+    // that moves the tip bone, loaded once.
     void CargarModelo() {
         pba::TModeloPBA datos = prueba::ModeloBase();
         datos.objetos.push_back(prueba::MallaAnimada({3}));
+        datos.objetos.push_back(prueba::MallaHuesos());
+        // A skin of three sub-meshes, as a soldier's with its tunic third.
+        pba::TObjetoPBA vestida = prueba::MallaHuesos();
+        vestida.nombre = "vestida";
+        vestida.submallas.resize(3, vestida.submallas[0]);
+        datos.objetos.push_back(vestida);
+        datos.animaciones = {{"A", 10,
+                              {{0, kPistaRotacion, -1, {0, 0, 0}, {{0, {}, {}}}},
+                               {1, kPistaRotacion, -1, {1, 1, 0}, {{0, {}, {}}}}},
+                              {}}};
         ASSERT_EQ(Cargar(datos), 0);
     }
-    // A body showing the animated mesh at (x, 0, z).
-    CObjetoGrafico* Cuerpo(float x, float z) {
+    static constexpr int32_t kObjetoAnimado = 1;
+    static constexpr int32_t kObjetoPiel = 2;
+    static constexpr int32_t kObjetoVestido = 3;
+    // A body showing the model's object (the animated mesh unless told) at (x, 0, z), posed.
+    CObjetoGrafico* Cuerpo(float x, float z, int32_t mostrado = kObjetoAnimado) {
         objetos.push_back(std::make_unique<CObjetoGrafico>());
         CObjetoGrafico* objeto = objetos.back().get();
         EXPECT_EQ(objeto->Init(&modelo, nullptr), 0);
-        objeto->PonerObjeto(1);
+        objeto->PonerObjeto(mostrado);
         objeto->PonerTransformacion(TCuaternion{}, CrearVector3(x, 0, z));
+        objeto->PonerAnimacion(0, 0, false, 1.0f);
         return objeto;
     }
     int32_t Plano(const char* motor, int32_t variante, float x, float z) {
@@ -240,32 +255,70 @@ TEST_F(MuertosTest, AFlatCorpseOutOfSightGoesAfterThirtySeconds) {
     }
 }
 
+// Both kinds of body the sample models have: a vertex-animated mesh and a bone skin, the skin
+// drawn in its last pose.
 TEST_F(MuertosTest, ABodyFadesOutOverTwoSecondsWhileItsPictureFadesIn) {
     CargarModelo();
     ASSERT_EQ(Iniciar(Fichero(Unidad("lobo", kCompleta))), 0);
-    Frame(0);
-    ASSERT_EQ(muertos.Anyadir("lobo", 3, TCuaternion{}, TVector3{}, Cuerpo(0.5f, 5), kAnchoMapa), 0);
-    ASSERT_EQ(muertos.DarNumMuertos3D(), 1);
-    ASSERT_EQ(muertos.DarNumPlanos(), 1);
-    const TMuertoPlano* plano = muertos.DarPlanos(0).front();
-    // The body's picture is the definition's first, without the variant, and takes its shadow.
-    EXPECT_FLOAT_EQ(plano->quad.v[0].u, 0.5f);
-    EXPECT_TRUE(plano->conSombra);
-    EXPECT_FLOAT_EQ(plano->sombra.v[0].u, 0.25f);
-    const struct {
-        int32_t tiempo;
-        size_t cuerpos;
-        uint32_t alfa;
-    } casos[] = {{1000, 1, 127}, {1500, 1, 63}, {2000, 1, 0}};
-    for (const auto& c : casos) {
-        const std::vector<TDibujo> cuerpos = Cuerpos(Frame(c.tiempo));
-        ASSERT_EQ(cuerpos.size(), c.cuerpos) << c.tiempo;
-        EXPECT_EQ(cuerpos[0].Vertice<TVerticeTextura>(0).color >> 24, c.alfa) << c.tiempo;
+    for (const int32_t mostrado : {kObjetoAnimado, kObjetoPiel}) {
+        SCOPED_TRACE(mostrado);
+        muertos.End();
+        ASSERT_EQ(muertos.Init("Def\\muertos.dat", &cacheFX), 0);
+        Frame(0);
+        ASSERT_EQ(muertos.Anyadir("lobo", 3, TCuaternion{}, TVector3{}, Cuerpo(0.5f, 5, mostrado),
+                                  kAnchoMapa),
+                  0);
+        ASSERT_EQ(muertos.DarNumMuertos3D(), 1);
+        ASSERT_EQ(muertos.DarNumPlanos(), 1);
+        const TMuertoPlano* plano = muertos.DarPlanos(0).front();
+        // The body's picture is the definition's first, without the variant, and takes its
+        // shadow.
+        EXPECT_FLOAT_EQ(plano->quad.v[0].u, 0.5f);
+        EXPECT_TRUE(plano->conSombra);
+        EXPECT_FLOAT_EQ(plano->sombra.v[0].u, 0.25f);
+        const struct {
+            int32_t tiempo;
+            uint32_t alfa;
+        } casos[] = {{1000, 127}, {1500, 63}, {2000, 0}};
+        for (const auto& c : casos) {
+            const std::vector<TDibujo> cuerpos = Cuerpos(Frame(c.tiempo));
+            ASSERT_EQ(cuerpos.size(), 1u) << c.tiempo;
+            const TVerticeTextura v = cuerpos[0].Vertice<TVerticeTextura>(0);
+            // The alpha fades; the body's own colour stays.
+            EXPECT_EQ(v.color, c.alfa << 24 | 0xFFFFFF) << c.tiempo;
+            if (mostrado == kObjetoPiel) {
+                // In its last pose: the tip bone moved one unit along x from its rest, at the
+                // body's place.
+                const TVerticeTextura punta = cuerpos[0].Vertice<TVerticeTextura>(4);
+                EXPECT_FLOAT_EQ(punta.x, 2.5f);
+                EXPECT_FLOAT_EQ(punta.y, 1.0f);
+                EXPECT_FLOAT_EQ(punta.z, 5.0f);
+            }
+        }
+        // Faded out: removed; its picture stays.
+        EXPECT_EQ(muertos.DarNumMuertos3D(), 0);
+        EXPECT_EQ(muertos.DarNumPlanos(), 1);
+        EXPECT_TRUE(Cuerpos(Frame(2066)).empty());
     }
-    // Faded out: removed; its picture stays.
-    EXPECT_EQ(muertos.DarNumMuertos3D(), 0);
-    EXPECT_EQ(muertos.DarNumPlanos(), 1);
-    EXPECT_TRUE(Cuerpos(Frame(2066)).empty());
+}
+
+// The living share the skin's mesh and set its sub-meshes' textures from their own slots: a body
+// that did not would wear the tunic of whoever was drawn last.
+TEST_F(MuertosTest, ABoneSkinBodyWearsItsOwnSlotTextures) {
+    CargarModelo();
+    ASSERT_EQ(Iniciar(Fichero(Unidad("lobo", kCompleta))), 0);
+    Frame(0);
+    CObjetoGrafico* cuerpo = Cuerpo(0.5f, 5, kObjetoVestido);
+    CTextura* tunica = muertos.DarTexturaSombras();
+    ASSERT_NE(tunica, nullptr);
+    cuerpo->DarInstancia().PonerHuecoTextura(2, tunica, 7);
+    ASSERT_EQ(muertos.Anyadir("lobo", 0, TCuaternion{}, TVector3{}, cuerpo, kAnchoMapa), 0);
+    auto& malla =
+        *static_cast<TMallaHuesos*>(cuerpo->DarInstancia().DarObjetoMostrado()->malla.get());
+    // Another soldier drawn since, in another colour.
+    malla.submallas[2].estado.textura0 = nullptr;
+    ASSERT_EQ(Cuerpos(Frame(500)).size(), 3u);
+    EXPECT_EQ(malla.submallas[2].estado.textura0, tunica);
 }
 
 TEST_F(MuertosTest, TwoDeathsCloseTogetherLeaveOnePictureAndBothBodies) {

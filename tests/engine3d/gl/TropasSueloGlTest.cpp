@@ -77,7 +77,7 @@ TEST_F(TropasSueloGlTest, CorpsesLieOnSeenGroundAndABodyInItsLastPose) {
     const TVector3 punto = Suelo(32.0f, 19.0f);
     ASSERT_EQ(escenario.AnadirMuerto("legionario", 0, &girado, &punto, cuerpo), 0);
     EXPECT_EQ(escenario.DarMuertos()->DarNumMuertos3D(), 1);
-    // A second and a half later: the pictures have faded in.
+    // A second and a half later: the pictures have faded in, the body has mostly faded out.
     Ticks(2, 25);
     Empezar();
     EXPECT_TRUE(prueba::IgualQueReferencia("tropas-muertos", Capturar()));
