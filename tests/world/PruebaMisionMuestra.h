@@ -3,6 +3,7 @@
 // own, the data tree's definitions, and the mission loaded and started at the middle difficulty;
 // on request with each side seeing through its own visibility map, as a game does.
 #include <cstring>
+#include <initializer_list>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,11 @@ class PruebaMisionMuestra : public ::testing::Test {
 protected:
     // The data root's folder is named after the prefix and the running test. With mapas, every
     // civilization gets its visibility map between the load and the start, where a game links
-    // them, so that the start hands them the vision of the troops on the field.
-    explicit PruebaMisionMuestra(const char* prefijo, bool mapas = false)
-        : raiz(prefijo), mapasVisibilidad(mapas) {}
+    // them, so that the start hands them the vision of the troops on the field. The data tree's
+    // files named besides go into the root too, for a test that loads another sample mission.
+    explicit PruebaMisionMuestra(const char* prefijo, bool mapas = false,
+                                 std::initializer_list<const char*> otros = {})
+        : raiz(prefijo, otros), mapasVisibilidad(mapas) {}
 
     void SetUp() override {
         ASSERT_TRUE(raiz.Lista());
