@@ -81,7 +81,7 @@ void BM_TerrenoMuestraFrame(benchmark::State& state) {
     CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
     for (int32_t z = 0; z < kLado; z++) {
         for (int32_t x = 0; x < kLado; x++) {
-            terreno->PonerCeldaRevelada(x, z, true);
+            terreno->PonerCeldaVisible(x, z, true);
         }
     }
     terreno->PonerIntensidadNubes(255);
@@ -204,7 +204,7 @@ void BM_FrameCompleto(benchmark::State& state) {
     CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
     for (int32_t z = 0; z < kLado; z++) {
         for (int32_t x = 0; x < kLado; x++) {
-            terreno->PonerCeldaRevelada(x, z, true);
+            terreno->PonerCeldaVisible(x, z, true);
         }
     }
     uint32_t tick = 0;

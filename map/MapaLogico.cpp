@@ -290,7 +290,7 @@ void CMapaLogico::MarcarVisibilidadTerreno(bool visible) {
     int numFilas = std::min(alto, terrenoVisual->DarFilas());
     for (int y = 0; y < numFilas; y++) {
         for (int x = 0; x < columnas; x++) {
-            terrenoVisual->PonerCeldaRevelada(x, y, visible);
+            terrenoVisual->PonerCeldaVisible(x, y, visible);
         }
     }
     terrenoVisual->MarcarCambiado();

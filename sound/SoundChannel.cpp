@@ -183,6 +183,14 @@ void CSoundChannel::SetCurrentPosition(int32_t nueva) {
     dispositivo->ExitCriticalRegionChannels(true);
 }
 
+void CSoundChannel::BeginLoop() {
+    SetCurrentPosition(int32_t(inicioBucle));
+}
+
+void CSoundChannel::EndLoop() {
+    SetCurrentPosition(int32_t(finBucle));
+}
+
 void CSoundChannel::SetCurrentPositionSingle(int32_t nueva) {
     posicion = uint32_t(nueva);
     Pedir(kCambioPosicion, 0);

@@ -39,6 +39,9 @@ public:
     void SetPan(int32_t pan);
     void SetFrequency(int32_t frecuencia);
     void SetCurrentPosition(int32_t posicion);
+    // The position request to the loop's start or end (sample voices).
+    void BeginLoop();
+    void EndLoop();
     // Stream voices: back to the stream's start.
     void Rewind();
     // Pause and Play (Resume) cancel each other's pending request: the last one wins.

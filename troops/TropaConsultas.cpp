@@ -740,7 +740,7 @@ void CTropa::MarcarTeselas(ITerrenoVisual* terreno, const CMapaVisibilidad* mapa
                      (mapa->DarCelda(x, z) & kCuentaCelda) != 0)) {
             continue;
         }
-        terreno->PonerCeldaRevelada(x, z, mapa == nullptr);
+        terreno->PonerCeldaVisible(x, z, mapa == nullptr);
         cambiado = true;
     }
     if (cambiado) {

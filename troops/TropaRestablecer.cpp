@@ -74,7 +74,7 @@ void CTropa::ContarVisionLocal(CMapaVisibilidad* mapa) {
         const int z = static_cast<int>(fila);
         mapa->PonerCelda(x, z, UnVisorMas(mapa->DarCelda(x, z)));
         if (terreno && x < terreno->DarColumnas() && z < terreno->DarFilas()) {
-            terreno->PonerCeldaRevelada(x, z, true);
+            terreno->PonerCeldaVisible(x, z, true);
             terreno->MarcarCambiado();
         }
     }

@@ -11,7 +11,7 @@ public:
     virtual int DarColumnas() const = 0;
     virtual int DarFilas() const = 0;
     // Sets or clears the revealed bit of cell (x, z); the caller keeps inside the terrain.
-    virtual void PonerCeldaRevelada(int x, int z, bool revelada) = 0;
+    virtual void PonerCeldaVisible(int x, int z, bool revelada) = 0;
     virtual void MarcarCambiado() = 0;
     // The colour map that structures' shadows darken: texel (column, row) as 0xAARRGGBB, 2
     // texels per cell plus one along each axis. A terrain without one answers 0 and keeps

@@ -64,7 +64,7 @@ bool EnvejecerFila(uint8_t* fila, int ancho, int z, ITerrenoVisual* tocado, bool
         quedan = quedan || fila[x] != 0;
         *agotada = *agotada || fila[x] == 0;
         if (fila[x] == 0 && tocado && EnTerreno(*tocado, x, z)) {
-            tocado->PonerCeldaRevelada(x, z, false);
+            tocado->PonerCeldaVisible(x, z, false);
             *cambiado = true;
         }
     });
@@ -177,7 +177,7 @@ void CMapaVisibilidad::RefrescarTerreno(ITerrenoVisual* nuevo, uint32_t depuraci
     for (int z = 0; z < filas; z++) {
         for (int x = 0; x < columnas; x++) {
             if (todo || EsCeldaDesvaneciendo(celdas[z][x])) {
-                nuevo->PonerCeldaRevelada(x, z, true);
+                nuevo->PonerCeldaVisible(x, z, true);
                 cambiado = true;
             }
         }

@@ -121,7 +121,7 @@ void CMundo::MarcarCasillaTerreno(ITerrenoVisual* terreno, int x, int z, bool de
     if (!terreno || x < 0 || z < 0 || x >= terreno->DarColumnas() || z >= terreno->DarFilas()) {
         return;
     }
-    terreno->PonerCeldaRevelada(x, z, descubrir);
+    terreno->PonerCeldaVisible(x, z, descubrir);
     terreno->MarcarCambiado();
 }
 

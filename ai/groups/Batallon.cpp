@@ -30,6 +30,7 @@
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
+#include "world/Zona.h"
 
 namespace {
 
@@ -877,6 +878,18 @@ void CBatallon::DarTropasCerca(const TVector2D& punto, float distancia2,
     for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CTropa* tropa = DarTropa(nodo->elemento);
         if (tropa && tropa->DarPosicion2D().Diferencia(punto).ModuloCuadrado() < distancia2) {
+            (void)ids->Anyadir(nodo->elemento->idTropa);
+        }
+    }
+}
+
+void CBatallon::DarTropasEnZona(const CZona& zona, CLista<int32_t>* ids) const {
+    if (!ids) {
+        return;
+    }
+    for (const auto* nodo = miembros.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const CTropa* tropa = DarTropa(nodo->elemento);
+        if (tropa && ::ContieneTropa(zona, *tropa)) {
             (void)ids->Anyadir(nodo->elemento->idTropa);
         }
     }

@@ -20,6 +20,7 @@ class CContextoSerializacion;
 class CDefTipoTropa;
 class CEnte;
 class CMovimientoGrupo;
+class CZona;
 class CMundo;
 class CParejaBandosGrupo;
 class CParejaBandosTropa;
@@ -271,6 +272,8 @@ public:
     float DarRadioVisionMaximo(float factor) const;
     int32_t NumTropasCerca(const TVector2D& punto, float distancia2) const;
     void DarTropasCerca(const TVector2D& punto, float distancia2, CLista<int32_t>* ids) const;
+    // Appends the ids of the live members that stand inside the zone.
+    void DarTropasEnZona(const CZona& zona, CLista<int32_t>* ids) const;
     bool HayTropaConEnemigoFijado() const;
     // The members' mean position lies within 4 of the route's first waypoint; false for a route
     // without one.

@@ -47,7 +47,7 @@ bool ListadaEnGrupos(const CDatosIAMision& datos, const CLista<char*>& nombres, 
 
 // How SeleccionarTropas gathers: the groups still to walk, nearest first, and what it took.
 struct TSeleccion {
-    std::vector<const TGrupoReserva*> grupos;
+    std::vector<const CGrupoReserva*> grupos;
     const CTropa* primera = nullptr;
     int32_t reunida = 0;
     CLista<TTropaPeso>* salida = nullptr;
@@ -64,7 +64,7 @@ struct TSeleccion {
         grupos.erase(grupos.begin() + std::ptrdiff_t(indice));
     }
     // The holder's troops of that value, while the power is short.
-    void TomarDeValor(const TGrupoReserva& grupo, float valor, int32_t deseada) {
+    void TomarDeValor(const CGrupoReserva& grupo, float valor, int32_t deseada) {
         for (const auto* nodo = grupo.grupo.DarTropas().DarCabeza(); nodo && reunida < deseada;
              nodo = nodo->siguiente) {
             const TTropaPeso& par = nodo->elemento;
@@ -127,7 +127,7 @@ void CReservaTropas::AnyadirGrupo(const CLista<TTropaPeso>& nuevos, CObjetivo* t
     if (!nuevos.DarCabeza() || !AnyadirPares(nuevos, &pares)) {
         return;
     }
-    auto* grupo = new (std::nothrow) TGrupoReserva;
+    auto* grupo = new (std::nothrow) CGrupoReserva;
     if (!grupo) {
         return;
     }
@@ -283,9 +283,9 @@ void CReservaTropas::DarValoresOrdenados(CLista<float>* salida) const {
     OrdenarListaIA(salida, [](float valor) { return valor; });
 }
 
-const TGrupoReserva* CReservaTropas::ElegirMejorGrupo(const char* tipo,
+const CGrupoReserva* CReservaTropas::ElegirMejorGrupo(const char* tipo,
                                                       const TVector2D& punto) const {
-    const TGrupoReserva* mejor = nullptr;
+    const CGrupoReserva* mejor = nullptr;
     float mejorPuntuacion = 0.0f;
     for (const auto* nodo = grupos.DarCabeza(); nodo; nodo = nodo->siguiente) {
         const CGrupoPonderado& grupo = nodo->elemento->grupo;
@@ -312,8 +312,8 @@ int32_t CReservaTropas::SeleccionarTropas(const char* tipo, const TVector2D& pun
         seleccion.grupos.push_back(nodo->elemento);
     }
     OrdenarListaIA(std::span(seleccion.grupos),
-                   [&punto](const TGrupoReserva* g) { return g->grupo.DistanciaCuadrada(punto); });
-    if (const TGrupoReserva* mejor = ElegirMejorGrupo(tipo, punto)) {
+                   [&punto](const CGrupoReserva* g) { return g->grupo.DistanciaCuadrada(punto); });
+    if (const CGrupoReserva* mejor = ElegirMejorGrupo(tipo, punto)) {
         std::erase(seleccion.grupos, mejor);
         seleccion.grupos.insert(seleccion.grupos.begin(), mejor);
         if (mejor->titular) {
@@ -330,7 +330,7 @@ int32_t CReservaTropas::SeleccionarTropas(const char* tipo, const TVector2D& pun
          valor = valor->siguiente) {
         size_t i = 0;
         while (i < seleccion.grupos.size() && seleccion.reunida < potencia) {
-            const TGrupoReserva& grupo = *seleccion.grupos[i];
+            const CGrupoReserva& grupo = *seleccion.grupos[i];
             if (grupo.titular) {
                 seleccion.TomarDeValor(grupo, valor->elemento, potencia);
                 i++;

@@ -19,7 +19,7 @@ class CObjetivo;
 class CTropa;
 
 // One holder's troops: the objective (null for the free troops) and its weighted group.
-struct TGrupoReserva {
+struct CGrupoReserva {
     CObjetivo* titular = nullptr;
     CGrupoPonderado grupo;
 };
@@ -79,7 +79,7 @@ public:
     // Among the groups with a troop of that unit type name, the one of the smallest squared
     // distance from its centre to the point, times (2 x positive mean + 1) when it has a
     // positive value; the first of equals. Null when none.
-    const TGrupoReserva* ElegirMejorGrupo(const char* tipo, const TVector2D& punto) const;
+    const CGrupoReserva* ElegirMejorGrupo(const char* tipo, const TVector2D& punto) const;
     // Appends troops until their power reaches the wanted one, starting from the best group for
     // the type: its first troop of the type, or all of it when it is the free troops. Then, by
     // ascending value and from the nearest group out, free groups whole and the troops of that
@@ -91,7 +91,7 @@ public:
     bool EstaActiva() const { return activo; }
     const CLista<TTropaPeso>& DarPares() const { return pares; }
     const CLista<CCumuloTropas*>& DarCumulos() const { return reparto.DarCumulos(); }
-    const CLista<TGrupoReserva*>& DarGrupos() const { return grupos; }
+    const CLista<CGrupoReserva*>& DarGrupos() const { return grupos; }
 
 private:
     void LiberarGrupos();
@@ -99,6 +99,6 @@ private:
     bool activo = false;
     CLista<TTropaPeso> pares;
     TRepartoTropas reparto;
-    CLista<TGrupoReserva*> grupos;  // owned, in the order added
+    CLista<CGrupoReserva*> grupos;  // owned, in the order added
     CMundo* mundo = nullptr;
 };

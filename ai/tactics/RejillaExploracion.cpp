@@ -306,7 +306,7 @@ bool CRejillaExploracion::MoverAAccesible(int32_t cx, int32_t cz, uint32_t masca
     return EnCasilla(*punto, cx, cz);
 }
 
-CRejillaExploracion::TCombinacion CRejillaExploracion::Combinar(
+CRejillaExploracion::TCombinacion CRejillaExploracion::CombinarExploradores(
     const CListaExploradores& exploradores) {
     TCombinacion combinacion;
     float x = 0.0f;
@@ -510,7 +510,7 @@ bool CRejillaExploracion::ElegirMejorCasilla(const CListaExploradores& explorado
     if (!inicializada) {
         return false;
     }
-    const TCombinacion combinacion = Combinar(exploradores);
+    const TCombinacion combinacion = CombinarExploradores(exploradores);
     TVector2D inicio = combinacion.centro;
     (void)BuscarCasillaAccesibleCercana(combinacion.mascaraCasilla, combinacion.mascaraTerreno,
                                         combinacion.grande != 0, *mapa, &inicio);
@@ -600,7 +600,7 @@ bool CRejillaExploracion::ElegirCasillaVecina(const CListaExploradores& explorad
     if (!inicializada) {
         return false;
     }
-    const TCombinacion combinacion = Combinar(exploradores);
+    const TCombinacion combinacion = CombinarExploradores(exploradores);
     int32_t cx = 0;
     int32_t cz = 0;
     DarCasillaDePunto(combinacion.centro, &cx, &cz);

@@ -233,7 +233,7 @@ private:
     void MarcarSegmento(const TVector2D& a, const TVector2D& b);
     void MarcarReclamada(int32_t cx, int32_t cz);
 
-    static TCombinacion Combinar(const CListaExploradores& exploradores);
+    static TCombinacion CombinarExploradores(const CListaExploradores& exploradores);
     bool EnCasilla(const TVector2D& punto, int32_t cx, int32_t cz) const;
     bool EnRejilla(int32_t cx, int32_t cz) const {
         return cx >= 0 && cz >= 0 && cx < columnas && cz < filas;

@@ -271,7 +271,7 @@ void CTerrenoVisual::End() {
     iniciado = false;
 }
 
-void CTerrenoVisual::PonerCeldaRevelada(int x, int z, bool revelada) {
+void CTerrenoVisual::PonerCeldaVisible(int x, int z, bool revelada) {
     if (!DentroMapa(x, z)) {
         return;
     }

@@ -79,7 +79,7 @@ public:
     int DarColumnas() const override { return malla.ancho; }
     int DarFilas() const override { return malla.alto; }
     // Bit 15 of the cell's flags.
-    void PonerCeldaRevelada(int x, int z, bool revelada) override;
+    void PonerCeldaVisible(int x, int z, bool revelada) override;
     // The relight request.
     void MarcarCambiado() override { peticionIluminar = true; }
     int DarAnchoColor() const override { return iniciado ? 2 * malla.ancho + 1 : 0; }

@@ -18,6 +18,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "troops/Ruta.h"
 #include "world/ContextoSerializacion.h"
+#include "world/Zona.h"
 
 namespace {
 
@@ -170,6 +171,26 @@ TEST_F(BatallonTest, MemberQueriesSkipGoneTroopsAndFilterByTheirMasks) {
     EXPECT_EQ(grupo->NumMiembros(0, true), 3);
     ASSERT_TRUE(grupo->DarPosicionMedia(&media, 0, 0, nullptr));
     EXPECT_FLOAT_EQ(media.x, 15.0f);
+}
+
+TEST_F(BatallonTest, TheTroopsInAZoneAreTheLiveMembersInsideIt) {
+    CTropa* dentro = Romana(12.0f, 12.0f);
+    CTropa* fuera = Romana(25.0f, 12.0f);
+    CTropa* muere = Romana(15.0f, 15.0f);
+    CTropa* ajena = Romana(14.0f, 14.0f);
+    ASSERT_TRUE(dentro && fuera && muere && ajena);
+    CBatallon* grupo = Grupo({dentro, fuera, muere});
+    mundo.DestruirTropa(muere);
+    CZonaRectangulo zona;
+    zona.PonerEsquinas(CrearVector2D(10.0f, 10.0f), CrearVector2D(20.0f, 20.0f));
+    CLista<int32_t> ids;
+    (void)ids.Anyadir(-7);
+    grupo->DarTropasEnZona(zona, &ids);
+    // Appended after what the list held; neither a dead member nor a troop outside the group.
+    ASSERT_EQ(ids.DarNumElementos(), 2);
+    EXPECT_EQ(ids.DarCabeza()->elemento, -7);
+    EXPECT_EQ(ids.DarCola()->elemento, dentro->DarHandle());
+    grupo->DarTropasEnZona(zona, nullptr);
 }
 
 TEST_F(BatallonTest, PositionTestsOverTheLiveMembers) {

@@ -233,7 +233,7 @@ TEST_F(ReservaTropasTest, TheBestGroupWeighsItsDistanceByItsPositiveMean) {
     // not (score 4).
     Llenar(&reserva, {{false, {{10, 11, "CENTURIA", 2}}}, {false, {{10, 12, "CENTURIA", 0}}}});
     const TVector2D punto = CrearVector2D(10, 10);
-    const TGrupoReserva* mejor = reserva.ElegirMejorGrupo("CENTURIA", punto);
+    const CGrupoReserva* mejor = reserva.ElegirMejorGrupo("CENTURIA", punto);
     ASSERT_NE(mejor, nullptr);
     EXPECT_EQ(mejor, reserva.DarGrupos().DarCola()->elemento);
     EXPECT_EQ(reserva.ElegirMejorGrupo("SOLDADO", punto), nullptr);

@@ -71,7 +71,7 @@ TEST_F(EscenarioVisualNieblaTest, TheSampleMistDriftsOverTheRiverLitByTheTerrain
     // The west bank unseen: the mist over it is darkened, its alpha kept.
     CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
     for (int32_t z = 0; z < escenario_muestra::kLadoMapa; z++) {
-        for (int32_t x = 0; x < 24; x++) terreno->PonerCeldaRevelada(x, z, false);
+        for (int32_t x = 0; x < 24; x++) terreno->PonerCeldaVisible(x, z, false);
     }
     terreno->MarcarCambiado();
     for (uint32_t tick = 1; tick <= 3; tick++) escenario.Update(tick);

@@ -27,7 +27,7 @@ protected:
         CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
         for (int32_t z = 0; z < terreno->DarFilas(); z++) {
             for (int32_t x = 0; x < terreno->DarColumnas(); x++) {
-                terreno->PonerCeldaRevelada(x, z, false);
+                terreno->PonerCeldaVisible(x, z, false);
             }
         }
         const int32_t id = escenario.CrearObjetoConMemoria(".\\OBJMAPA\\", "casa", false);
@@ -42,7 +42,7 @@ protected:
     void Ver(bool visto) {
         for (int32_t z = 17; z < 24; z++) {
             for (int32_t x = 17; x < 24; x++) {
-                escenario.DarTerrenoVisual()->PonerCeldaRevelada(x, z, visto);
+                escenario.DarTerrenoVisual()->PonerCeldaVisible(x, z, visto);
             }
         }
         escenario.Update(1);

@@ -80,11 +80,11 @@ protected:
     void Ver(const std::vector<std::pair<int, int>>& vistas) {
         for (int r = 0; r < 6; r++) {
             for (int c = 0; c < 8; c++) {
-                visual.PonerCeldaRevelada(c, r, false);
+                visual.PonerCeldaVisible(c, r, false);
             }
         }
         for (auto [c, r] : vistas) {
-            visual.PonerCeldaRevelada(c, r, true);
+            visual.PonerCeldaVisible(c, r, true);
         }
         visual.AvanzarMarco();
     }

@@ -359,7 +359,7 @@ public:
         : columnas(numColumnas), filas(numFilas), reveladas(numColumnas * numFilas, 0) {}
     int DarColumnas() const override { return columnas; }
     int DarFilas() const override { return filas; }
-    void PonerCeldaRevelada(int x, int z, bool revelada) override {
+    void PonerCeldaVisible(int x, int z, bool revelada) override {
         ASSERT_TRUE(x >= 0 && x < columnas && z >= 0 && z < filas) << x << ", " << z;
         reveladas[z * columnas + x] = revelada;
     }

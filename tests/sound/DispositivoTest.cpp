@@ -397,3 +397,28 @@ TEST_F(DriverRealTest, TheDiskDriverWritesTheMixedVoices) {
 
 }  // namespace
 
+
+TEST_F(DispositivoTest, ALoopJumpMovesPlayToTheLoopsStartOrEnd) {
+    // Frames 0 to 3,999 with the whole sound as its loop, played once: after the jump to the
+    // start the left values are small again; after the jump to the end play stops long before
+    // the frames that were left.
+    CSoundChannel* canal =
+        dispositivo->PrepareSoundBuffer(Sample(prueba::PcmPatron(4000, 2), 2, 0, 3999), nullptr);
+    ASSERT_NE(canal, nullptr);
+    ASSERT_EQ(canal->GetLoopStart(), 0u);
+    ASSERT_EQ(canal->GetLoopEnd(), 15996u);
+    canal->Play();
+    ASSERT_TRUE(MezclarHasta([](int16_t l, int16_t) { return l > 1000 && l < 2000; }));
+    canal->BeginLoop();
+    EXPECT_EQ(canal->GetCurrentPosition(), 0u);
+    EXPECT_TRUE(MezclarHasta([](int16_t l, int16_t) { return l > 0 && l < 400; }));
+    canal->EndLoop();
+    EXPECT_EQ(canal->GetCurrentPosition(), 15996u);
+    uint32_t mezclados = 0;
+    EXPECT_TRUE(EsperarQue([&] { return canal->IsFinished(); }, [&] {
+        Mezclar(16);
+        mezclados += 16;
+    }));
+    EXPECT_LT(mezclados, 1000u);
+    dispositivo->DestroySoundChannel(canal);
+}

@@ -31,7 +31,7 @@ public:
     CTerrenoPrueba(int columnas, int filas) : columnas(columnas), filas(filas) {}
     int DarColumnas() const override { return columnas; }
     int DarFilas() const override { return filas; }
-    void PonerCeldaRevelada(int x, int z, bool revelada) override {
+    void PonerCeldaVisible(int x, int z, bool revelada) override {
         if (revelada) {
             reveladas.insert({x, z});
         } else {
@@ -120,8 +120,8 @@ protected:
 TEST_F(MapaVisibilidadTerrenoTest, SeenCellsKeepAndFadingCellsHideTheTerrainWhenTheyRunOut) {
     mapa.PonerCelda(1, 1, 0x81);
     mapa.PonerCelda(2, 3, 0x02);
-    terreno.PonerCeldaRevelada(1, 1, true);
-    terreno.PonerCeldaRevelada(2, 3, true);
+    terreno.PonerCeldaVisible(1, 1, true);
+    terreno.PonerCeldaVisible(2, 3, true);
     Vuelta();
     EXPECT_EQ(mapa.DarCelda(2, 3), 0x01);
     EXPECT_TRUE(terreno.Revelada(2, 3));
@@ -153,7 +153,7 @@ TEST(MapaVisibilidadTest, APassAgesEveryFadingCellOfAWideRowAndOnlyThose) {
                 mapa.PonerCelda((columna + 9) % kAncho, z, 0x81);
             }
             mapa.PonerCelda(columna, 3, valor);
-            terreno.PonerCeldaRevelada(columna, 3, true);
+            terreno.PonerCeldaVisible(columna, 3, true);
             for (int i = 0; i < kFasesVisibilidad; i++) {
                 mapa.Actualizar(0);
             }
@@ -178,7 +178,7 @@ TEST_F(MapaVisibilidadTerrenoTest, TheTerrainIsLeftAloneByAMapThatDoesNotDriveIt
     for (const auto& caso : casos) {
         mapa.PonerControlaTerreno(caso.controla);
         mapa.PonerCelda(0, 0, 0x01);
-        terreno.PonerCeldaRevelada(0, 0, true);
+        terreno.PonerCeldaVisible(0, 0, true);
         Vuelta(caso.depuracion);
         EXPECT_EQ(mapa.DarCelda(0, 0), 0x00) << "the cell still fades";
         EXPECT_TRUE(terreno.Revelada(0, 0));

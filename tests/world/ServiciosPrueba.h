@@ -321,7 +321,7 @@ public:
           reveladas(static_cast<size_t>(nuevasColumnas * nuevasFilas), false) {}
     int DarColumnas() const override { return columnas; }
     int DarFilas() const override { return filas; }
-    void PonerCeldaRevelada(int x, int z, bool revelada) override {
+    void PonerCeldaVisible(int x, int z, bool revelada) override {
         reveladas[static_cast<size_t>(z * columnas + x)] = revelada;
         if (!revelada) {
             Anotar(diario, "ocultar " + std::to_string(x) + " " + std::to_string(z));

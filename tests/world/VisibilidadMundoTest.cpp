@@ -113,7 +113,7 @@ TEST_F(VisibilidadMundoTest, ResettingVisionFollowsTheDebugSwitches) {
         // Seven cells of the first row shown, the rest covered.
         mundo.DarMapa().MarcarVisibilidadTerreno(false);
         for (int x = 0; x < 7; x++) {
-            terreno.PonerCeldaRevelada(x, 0, true);
+            terreno.PonerCeldaVisible(x, 0, true);
         }
         modo.depuracion = caso.depuracion;
         mundo.ReiniciarVisibilidad(caso.ocultar, false);

@@ -59,7 +59,7 @@ protected:
     void Revelar(int32_t primeraVista) {
         for (int32_t z = 0; z < kLado; z++) {
             for (int32_t x = 0; x < kLado; x++) {
-                terreno->PonerCeldaRevelada(x, z, x >= primeraVista);
+                terreno->PonerCeldaVisible(x, z, x >= primeraVista);
             }
         }
         terreno->MarcarCambiado();

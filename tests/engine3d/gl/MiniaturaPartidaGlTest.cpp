@@ -43,7 +43,7 @@ protected:
         CTerrenoVisual* terreno = escenario.DarTerrenoVisual();
         for (int32_t z = 0; z < kLado; z++) {
             for (int32_t x = 0; x < kLado; x++) {
-                terreno->PonerCeldaRevelada(x, z, true);
+                terreno->PonerCeldaVisible(x, z, true);
             }
         }
         terreno->MarcarCambiado();

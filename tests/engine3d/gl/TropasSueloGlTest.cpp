@@ -47,7 +47,7 @@ TEST_F(TropasSueloGlTest, CorpsesLieOnSeenGroundAndABodyInItsLastPose) {
     // The east corner unseen: its corpse is not drawn.
     for (int32_t z = 20; z < 34; z++) {
         for (int32_t x = 36; x < 50; x++) {
-            terreno->PonerCeldaRevelada(x, z, false);
+            terreno->PonerCeldaVisible(x, z, false);
         }
     }
     Ticks(0, 2);
