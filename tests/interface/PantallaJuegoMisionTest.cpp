@@ -131,10 +131,14 @@ TEST_F(PantallaJuegoMisionTest, AClickARectangleAndAnOrderClickOnTheSampleMissio
     ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
     EXPECT_EQ(interfaz.DarSeleccion().front()->id, primera->DarHandle());
 
-    // The whole view: every troop of the legion that shows in it.
+    // The whole view: every troop of the legion that shows in it (the ladder hidden south of the
+    // fort lies beyond the view and may not project at all).
     size_t enVista = 0;
     for (auto* nodo = romanos->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
-        const TPuntoPantalla p = PuntoDe(nodo->elemento);
+        const TVector3 q = nodo->elemento->DarUnidades().DarCabeza()->elemento->DarPosicion3D();
+        TPuntoPantalla p;
+        if (!pantalla.contexto.ProyectarPunto(q, &p)) continue;
+        p = TPuntoPantalla{p.x + 1.0f, p.y + 1.0f};
         enVista += p.x > 5.0f && p.x < 1019.0f && p.y > 5.0f && p.y < 763.0f;
     }
     Boton(SDL_BUTTON_LEFT, true, 2, 2);
