@@ -2,7 +2,9 @@
 // process on the OpenGL device in a window of the X display, on the sample mission without its
 // opening flight, the camera over the fort's gate as a player scrolls there and the Roman cohort
 // selected. The fort's wall and its wooden gate are in the picture; with the pointer over the yard
-// of the closed fort the pointer is the forbidden one, over open ground it is not.
+// of the closed fort the pointer is the forbidden one, over open ground it is not. Over the gate
+// the Romans have seen the pointer is the attack one, the order button sends the cohort against the
+// gate and the selection button selects the gate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/Aplicacion.h"
 #include "app/ModoAplicacionJuego.h"
@@ -19,8 +22,10 @@
 #include "interface/Camara.h"
 #include "orders/Diplomacia.h"
 #include "render/draw/RenderContext.h"
+#include "structures/Estructura.h"
 #include "tests/app/ProgramaEnCarpeta.h"
 #include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
 #include "world/Ente.h"
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
@@ -48,8 +53,11 @@ constexpr float kCampoZ = 47.5f;
 // over open ground before the cursor there is read.
 constexpr int32_t kFramesCursor = 40;
 constexpr int32_t kFramesCampo = 8;
-// The forbidden cursor picture's fill colour.
+// The forbidden and the attack cursor pictures' fill colours.
 constexpr uint32_t kColorProhibido = 0xD02020;
+constexpr uint32_t kColorAtacar = 0xE03020;
+// Frames a click on the gate may take to become the cohort's target or the selection.
+constexpr int32_t kFramesClic = 60;
 
 bool Cerca(uint32_t pixel, uint32_t color) {
     return std::abs(prueba::Rojo(pixel) - prueba::Rojo(color)) < 6 &&
@@ -150,6 +158,10 @@ struct TVistoCastro {
     int maderaPuerta = -1;  // wood pixels about the gate's middle, of the square's 256
     int prohibidoEnPatio = -1;  // forbidden cursor pixels with the pointer over the yard
     int prohibidoEnCampo = -1;  // the same over open ground
+    int atacarEnPuerta = -1;    // attack cursor pixels with the pointer over the gate
+    bool puertaBajoPuntero = false;  // the gate was the entity under the pointer
+    bool cohorteContraPuerta = false;  // the order button made the gate the cohort's target
+    bool puertaSeleccionada = false;   // the selection button selected the gate alone
 };
 
 // The game mode of the sample mission that, once it plays, turns the camera to the fort, reads the
@@ -177,7 +189,54 @@ private:
         if (ventana == 0 || !pantalla.Capturar(ventana, c)) return frames < 200;
         if (!mirando) return Mirar(mundo);
         if (!castroVisto) return frames < kFramesPaso || Castro(c);
-        return Puntero(c);
+        if (visto.prohibidoEnCampo < 0) {
+            if (Puntero(c)) return true;
+            frames = 0;
+            return visto.prohibidoEnCampo >= 0;
+        }
+        return Puerta(c);
+    }
+
+    // The pointer over the middle of the gate's outline until the attack pointer shows; then a
+    // click of the order button there until the cohort targets the gate, and one of the selection
+    // button until the gate alone is selected.
+    bool Puerta(const prueba::TCapturaX& c) {
+        TPuntoX p;
+        if (!EnVistaAbsoluto(CentroContorno(), c, &p)) return false;
+        if (visto.atacarEnPuerta < 0) {
+            if (frames == 1) return pantalla.MoverPuntero(ventana, p.x, p.y);
+            const int atacar = cursor.PixelesDeColor(kColorAtacar);
+            const TRefEnte bajo = DarInterfazJuego()->DarRefBajoPuntero();
+            visto.puertaBajoPuntero = bajo.tipo == REF_ESTRUCTURA && bajo.id == puerta->DarHandle();
+            if (atacar < 30 && frames < kFramesCursor) return true;
+            visto.atacarEnPuerta = atacar;
+            frames = 0;
+            return pantalla.Clic(ventana, p.x, p.y, 3);
+        }
+        if (!visto.cohorteContraPuerta) {
+            visto.cohorteContraPuerta = cohorte->DarIdObjetivo() == puerta->DarHandle();
+            if (!visto.cohorteContraPuerta && frames < kFramesClic) return true;
+            frames = 0;
+            return visto.cohorteContraPuerta && pantalla.Clic(ventana, p.x, p.y, 1);
+        }
+        const std::vector<TRefEnte*>& seleccion = DarInterfazJuego()->DarSeleccion();
+        visto.puertaSeleccionada = seleccion.size() == 1 &&
+                                   seleccion.front()->tipo == REF_ESTRUCTURA &&
+                                   seleccion.front()->id == puerta->DarHandle();
+        return !visto.puertaSeleccionada && frames < kFramesClic;
+    }
+
+    // The gate's outline is the surface a pointer picks it by; its middle, in the world.
+    TVector3 CentroContorno() const {
+        const CVectorDinamico<TVector3>& contorno = puerta->DarContorno();
+        TVector3 centro{0.0f, 0.0f, 0.0f};
+        const int n = contorno.DarNumElementos();
+        for (int i = 0; i < n; i++) {
+            centro.x += contorno[i].x / float(n);
+            centro.y += contorno[i].y / float(n);
+            centro.z += contorno[i].z / float(n);
+        }
+        return centro;
     }
 
     // The pointer over the yard until the forbidden pointer shows (or the frames run out), then
@@ -206,13 +265,14 @@ private:
     bool Mirar(CMundo& mundo) {
         DarCamaraJuego()->MirarPunto(CrearVector2D(kMiraX, kMiraZ), false, true);
         const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento("PuertaCastro");
-        puerta = nodo != nullptr ? nodo->elemento : nullptr;
+        puerta = nodo != nullptr ? dynamic_cast<CEstructura*>(nodo->elemento) : nullptr;
         mirando = true;
         frames = 0;
-        const CMundo::TNodoEnte* cohorte = mundo.DarNombresEntes().BuscarElemento("PrimeraCohorte");
-        if (cohorte == nullptr || cohorte->elemento == nullptr) return false;
-        DarInterfazJuego()->SeleccionarEnte(cohorte->elemento, true);
-        return puerta != nullptr;
+        nodo = mundo.DarNombresEntes().BuscarElemento("PrimeraCohorte");
+        cohorte = nodo != nullptr ? dynamic_cast<CTropa*>(nodo->elemento) : nullptr;
+        if (cohorte == nullptr) return false;
+        DarInterfazJuego()->SeleccionarEnte(cohorte, true);
+        return puerta != nullptr && puerta->DarContorno().DarNumElementos() > 2;
     }
 
     // The walkway of every wall cell in the view, and whether the screen shows stone there; the
@@ -243,11 +303,14 @@ private:
     };
     static TVector3 Punto(float x, float alto, float z) { return TVector3{x, alto, z}; }
     bool EnVista(const TVector3& punto, const prueba::TCapturaX& c, TPuntoX* p) {
-        TPuntoPantalla pantallaPunto;
-        CRenderContext* contexto = DarContextoRender();
         TVector3 suelo = punto;
         suelo.y += DarMundo()->DarAlturasTerreno().DarAltura(punto.x, punto.z);
-        if (contexto == nullptr || !contexto->ProyectarPunto(suelo, &pantallaPunto)) return false;
+        return EnVistaAbsoluto(suelo, c, p);
+    }
+    bool EnVistaAbsoluto(const TVector3& punto, const prueba::TCapturaX& c, TPuntoX* p) {
+        TPuntoPantalla pantallaPunto;
+        CRenderContext* contexto = DarContextoRender();
+        if (contexto == nullptr || !contexto->ProyectarPunto(punto, &pantallaPunto)) return false;
         p->x = int(pantallaPunto.x);
         p->y = int(pantallaPunto.y);
         return p->x >= 0 && p->y >= 0 && p->x < c.ancho && p->y < c.alto;
@@ -258,7 +321,8 @@ private:
     bool mirando = false;
     bool castroVisto = false;
     int32_t frames = 0;
-    CEnte* puerta = nullptr;
+    CEstructura* puerta = nullptr;
+    CTropa* cohorte = nullptr;
 };
 
 // The sample mission in a folder of its own, its opening flight left out of the copy's script:
@@ -281,7 +345,7 @@ protected:
     }
 };
 
-TEST_F(CastroEnPantalla, TheWallAndGateShowAndTheClosedFortGivesTheForbiddenPointer) {
+TEST_F(CastroEnPantalla, WallAndGateShowClosedFortForbidsAndSeenGateIsAttackedAndSelected) {
     servicios->crearModoJuego = CCastroEnPantalla::Crear;
     CCastroEnPantalla::visto = TVistoCastro{};
     EXPECT_EQ(WinMain(nullptr, "-juego -nonStop -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
@@ -293,6 +357,11 @@ TEST_F(CastroEnPantalla, TheWallAndGateShowAndTheClosedFortGivesTheForbiddenPoin
     EXPECT_GE(visto.maderaPuerta, 100) << "wood pixels about the gate's middle";
     EXPECT_GE(visto.prohibidoEnPatio, 30) << "no forbidden pointer over the closed fort's yard";
     EXPECT_EQ(visto.prohibidoEnCampo, 0) << "a forbidden pointer over open ground";
+    EXPECT_TRUE(visto.puertaBajoPuntero) << "the gate is not the entity under the pointer";
+    EXPECT_GE(visto.atacarEnPuerta, 30) << "no attack pointer over the gate";
+    EXPECT_TRUE(visto.cohorteContraPuerta)
+        << "the order button did not send the cohort at the gate";
+    EXPECT_TRUE(visto.puertaSeleccionada) << "the selection button did not select the gate";
 }
 
 }  // namespace
