@@ -73,6 +73,8 @@ protected:
             return nullptr;
         }
         m->CrearMapasVisibilidad(true, m->DarCivilizaciones().DarNumElementos());
+        // The player's ladder waits on this road south of the fort; the march is the escort's.
+        m->DestruirTropa(BuscarTropa(*m, "Romanos", "Escala"));
         CCivilizacion* galos = m->BuscarObjetoPorNombre("Barbaros");
         CTropa* carro = m->CrearTropa(galos, 4.71f, CrearVector3(58.0f, 0.0f, 30.0f), 3, tipo,
                                       formacion, true);

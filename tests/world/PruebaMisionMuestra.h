@@ -51,11 +51,13 @@ protected:
 
     // The troop of that name in the civilization of that name; null when either is missing.
     CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
-        CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
-        if (!civ) {
-            return nullptr;
-        }
-        for (auto* nodo = civ->DarTropas().DarCabeza(); nodo; nodo = nodo->siguiente) {
+        return BuscarTropa(mundo, civilizacion, nombre);
+    }
+    // The troop of that name in the side of that name in any world; null when either is missing.
+    static CTropa* BuscarTropa(CMundo& enMundo, const char* civilizacion, const char* nombre) {
+        CCivilizacion* civ = enMundo.BuscarObjetoPorNombre(civilizacion);
+        for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo;
+             nodo = nodo->siguiente) {
             // A familiar's troop (the scout's wolf) has no name.
             const char* nombreTropa = nodo->elemento->DarNombre();
             if (nombreTropa && std::strcmp(nombreTropa, nombre) == 0) {
