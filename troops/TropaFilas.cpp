@@ -262,10 +262,6 @@ void CTropa::AsignarPuestosDefinidos(CLista<CUnidad*>* libres) {
                 OcuparPuesto(unidad, f, c);
             }
             unidad->PonerPosicionDotacion(static_cast<int16_t>(puesto->tipo));
-            // A place kept for its unit type makes the soldier crew: it defends its machine.
-            if (puesto->texto[0] != '\0') {
-                unidad->PonerFlags(unidad->DarFlags() | FLAG_UNIDAD_PUESTO_TIPADO);
-            }
             libres->QuitarNodo(elegido);
         }
     }
