@@ -187,12 +187,10 @@ int32_t IniciarPerfil() {
         return 1;
     }
     if (nombre[0] == '\0') {
-        config->PonerValoresDefecto(g_rutaDatos, g_flagsGraficos, g_flagsInicioD3D);
-    } else if (perfil->Cargar() == 1) {
-        config->PonerValoresDefecto(g_rutaDatos, g_flagsGraficos, g_flagsInicioD3D);
-        perfil->Vincular("", config, true);
-        // A settings file that cannot be written only asks for the profile again next start.
-        (void)CRegistro::EscribirTexto("Config", "Perfil", "");
+        PonerConfiguracionDefecto();
+    } else {
+        // A profile that cannot be read is forgotten: the menus ask for one.
+        static_cast<void>(LeerPerfilActual());
     }
     return 0;
 }
@@ -787,6 +785,25 @@ int32_t GuardarPerfil() {
         (void)CRegistro::EscribirTexto("Config", "Perfil", perfil->DarNombre());
     }
     return error;
+}
+
+void PonerConfiguracionDefecto() {
+    DarConfiguracion()->PonerValoresDefecto(g_rutaDatos, g_flagsGraficos, g_flagsInicioD3D);
+}
+
+int32_t LeerPerfilActual() {
+    const int32_t resultado = DarPerfilJugador()->Cargar();
+    if (resultado != 0) {
+        OlvidarPerfilActual();
+    }
+    return resultado;
+}
+
+void OlvidarPerfilActual() {
+    PonerConfiguracionDefecto();
+    DarPerfilJugador()->Vincular("", DarConfiguracion(), true);
+    // A settings file that cannot be written only asks for the profile again next start.
+    (void)CRegistro::EscribirTexto("Config", "Perfil", "");
 }
 
 int32_t CambiarJugadorPerfil(const char16_t* nombreJugador) {

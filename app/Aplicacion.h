@@ -107,6 +107,14 @@ bool TomarPeticionRestaurarVolumenes();
 
 // Writes the profile and, on success, records its name in the registry; the write's result.
 [[nodiscard]] int32_t GuardarPerfil();
+// The settings take the defaults of a new profile, for the card the display device start found.
+void PonerConfiguracionDefecto();
+// Reads the bound profile into the settings; one that cannot be read is forgotten (see
+// OlvidarPerfilActual). The read's result.
+[[nodiscard]] int32_t LeerPerfilActual();
+// The settings take the defaults and no profile is current, in the registry too, so the next
+// start asks for a profile.
+void OlvidarPerfilActual();
 // Binds the profile of that player; 0 when found.
 [[nodiscard]] int32_t CambiarJugadorPerfil(const char16_t* nombreJugador);
 // Reads the mission catalogue again, binds the named profile and reads it; the read's result.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Aplicacion.h"
+#include "app/DatosAplicacion.h"
 #include "app/GestorCursores.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/Ventana.h"
@@ -262,8 +263,7 @@ void CModoAplicacionJuego::DibujarDepuracion(CRenderContext* destino) {
         DibujarEstadisticasRed(destino);
     }
     if ((flagsDebug & DEPURACION_ESTADISTICAS_RENDER) != 0 && escenario != nullptr) {
-        escenario->DarEstadisticaRender(destino,
-                                        DarGestorCursores()->DarCursorHardware() != nullptr);
+        escenario->DarEstadisticaRender(destino, DarDatosAplicacion().cursorHardware);
     }
 }
 

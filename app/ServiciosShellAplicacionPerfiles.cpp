@@ -39,15 +39,6 @@ bool BuscarFicheroPerfil(const char16_t* nombreJugador, char* nombre, size_t tam
     return encontrado;
 }
 
-// The settings take the defaults and no profile is current, in the registry too.
-void OlvidarPerfilActual() {
-    CConfiguracion* config = DarConfiguracion();
-    DarPerfilJugador()->Vincular("", config, true);
-    config->PonerValoresDefecto(DarRutaDatos(), DarFlagsGraficos(), DarFlagsInicioD3D());
-    // A settings file that cannot be written only asks for a profile again at the next start.
-    static_cast<void>(CRegistro::EscribirTexto("Config", "Perfil", ""));
-}
-
 }  // namespace
 
 const char* CServiciosShellAplicacion::DarNombrePerfil() const {
@@ -61,8 +52,7 @@ int32_t CServiciosShellAplicacion::UsarPerfil(const char16_t* nombreJugador) {
     }
     CPerfilJugador* perfil = DarPerfilJugador();
     perfil->Vincular(nombre, DarConfiguracion(), true);
-    if (perfil->Cargar() != 0 || !PerfilValido()) {
-        OlvidarPerfilActual();
+    if (LeerPerfilActual() != 0) {
         return 2;
     }
     static_cast<void>(CRegistro::EscribirTexto("Config", "Perfil", nombre));
@@ -85,7 +75,7 @@ int32_t CServiciosShellAplicacion::CrearPerfil(const char16_t* nombreJugador) {
     DarCatalogoMisiones()->Cargar(kFicheroCatalogo);
     CConfiguracion* config = DarConfiguracion();
     DarPerfilJugador()->Vincular(nombre, config, true);
-    config->PonerValoresDefecto(DarRutaDatos(), DarFlagsGraficos(), DarFlagsInicioD3D());
+    PonerConfiguracionDefecto();
     CopiarTextoAncho(config->NOMBRE_JUGADOR, nombreJugador, CConfiguracion::kLongTexto);
     CopiarTextoAncho(config->NOMBRE_SKIRMISH, nombreJugador, CConfiguracion::kLongTexto);
     if (GuardarPerfil() != 0) {

@@ -39,24 +39,12 @@ void CConfiguracion::PonerValoresDefecto(const char* raizDatos, uint32_t flagsGr
     GAME_BPP = 16;
     FLAGS_ENGINE = FlagsMotor(flagsGraficos);
     FLAGS_INIT_D3D = flagsInicioD3D;
-    VOL_MUSICA = VOL_AMBIENTE = VOL_VOZ = VOL_FX = VOL_INTERFAZ = kVolumenDefecto;
-    INTERCAMBIAR_CANALES = false;
-    ACK_ACTIVADO = true;
-    SOUND_MUTED = false;
-    SOUND_HQ = true;
-    SOUND_CARD_ID = TSoundDeviceID{};
+    PonerOpcionesSonidoDefecto(true);
     std::snprintf(FASE, sizeof(FASE), "%s\\Misiones\\MisionPrueba.MIS",
                   raizDatos != nullptr ? raizDatos : "");
     std::snprintf(FASE_SP, sizeof(FASE_SP), "%s", FASE);
-    VEL_SCROLL = 2;
-    MOUSE_EXPLORER = true;
-    GROUP_BAR = true;
-    DISABLE_TOOLTIPS = false;
-    DISABLE_SPECIAL_KEYS = false;
-    SHOW_CIVILIZATION_COLORS = false;
-    SHOW_XTRA_INFO = false;
+    PonerOpcionesJuegoDefecto();
     MOSTRAR_CHAT = true;
-    DISTANCIA_CAMARA = 0;
     EQUIPO_SK = 1;
     JUGADOR_SKIRMISH = true;
     LEVEL_SP = 1;
@@ -64,6 +52,28 @@ void CConfiguracion::PonerValoresDefecto(const char* raizDatos, uint32_t flagsGr
     TipoPartida = kPartidaMision;
     resultadoRegistrado = false;
     victoria = false;
+}
+
+void CConfiguracion::PonerOpcionesJuegoDefecto() {
+    VEL_SCROLL = 2;
+    MOUSE_EXPLORER = true;
+    GROUP_BAR = true;
+    DISABLE_TOOLTIPS = false;
+    DISABLE_SPECIAL_KEYS = false;
+    SHOW_CIVILIZATION_COLORS = false;
+    SHOW_XTRA_INFO = false;
+    DISTANCIA_CAMARA = 0;
+}
+
+void CConfiguracion::PonerOpcionesSonidoDefecto(bool dispositivo) {
+    VOL_MUSICA = VOL_AMBIENTE = VOL_VOZ = VOL_FX = VOL_INTERFAZ = kVolumenDefecto;
+    INTERCAMBIAR_CANALES = false;
+    ACK_ACTIVADO = true;
+    SOUND_MUTED = false;
+    SOUND_HQ = true;
+    if (dispositivo) {
+        SOUND_CARD_ID = TSoundDeviceID{};
+    }
 }
 
 void CConfiguracion::Vaciar() {

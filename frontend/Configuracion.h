@@ -39,6 +39,10 @@ public:
     // under the data root. The fields not named keep their values.
     void PonerValoresDefecto(const char* raizDatos, uint32_t flagsGraficos,
                              uint32_t flagsInicioD3D);
+    // The game options' defaults; the mouse inversion is the player's own and stays.
+    void PonerOpcionesJuegoDefecto();
+    // The sound options' defaults; dispositivo also puts back the default sound device.
+    void PonerOpcionesSonidoDefecto(bool dispositivo);
     // Frees the player arrays and zeroes every field but the profile-independent flag.
     void Vaciar();
     // Frees the skirmish players, the network computer players and the game setup.

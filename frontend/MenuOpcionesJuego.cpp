@@ -74,15 +74,7 @@ void CMenuOpcionesJuego::Atras() {
 }
 
 void CMenuOpcionesJuego::Defecto() {
-    CConfiguracion& config = *DarConfiguracion();
-    config.VEL_SCROLL = 2;
-    config.MOUSE_EXPLORER = true;
-    config.GROUP_BAR = true;
-    config.DISABLE_TOOLTIPS = false;
-    config.DISABLE_SPECIAL_KEYS = false;
-    config.SHOW_CIVILIZATION_COLORS = false;
-    config.SHOW_XTRA_INFO = false;
-    config.DISTANCIA_CAMARA = 0;
+    DarConfiguracion()->PonerOpcionesJuegoDefecto();
     CargarControles();
     Salir();
 }

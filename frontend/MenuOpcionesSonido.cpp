@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* kLista = "ListaSoundCards";
-constexpr int32_t kVolumenDefecto = 50;
 constexpr int kLongNombreDispositivo = 256;
 
 // The sliders in the order of TOpciones::volumenes, with the settings they show.
@@ -138,13 +137,9 @@ void CMenuOpcionesSonido::Atras() {
 }
 
 void CMenuOpcionesSonido::Defecto() {
-    TOpciones defecto;
-    for (int32_t& volumen : defecto.volumenes) {
-        volumen = kVolumenDefecto;
-    }
-    defecto.ackActivado = true;
-    defecto.soundHQ = true;
-    Escribir(defecto);
+    // The chosen device stays: only the player picks another one.
+    DarConfiguracion()->PonerOpcionesSonidoDefecto(false);
+    DarServiciosShell()->AplicarOpcionesSonido();
     dispositivos.clear();
     CargarControles();
     if (CControlGUI* boton = BuscarHijo("Default")) {

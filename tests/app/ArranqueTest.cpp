@@ -1,5 +1,6 @@
 #include "app/Aplicacion.h"
 #include "app/BucleAplicacion.h"
+#include "app/DatosAplicacion.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -146,6 +147,8 @@ protected:
         EXPECT_FALSE(AplicacionIniciada());
         EXPECT_FALSE(DarVentana()->EstaCreada());
         EXPECT_EQ(DarDisplayDevice(), nullptr);
+        EXPECT_EQ(DarDatosAplicacion().displayDevice, nullptr);
+        EXPECT_FALSE(DarDatosAplicacion().cursorHardware);
         EXPECT_EQ(DarListaDispositivos(), nullptr);
         EXPECT_EQ(DarSoundDevice(), nullptr);
         EXPECT_EQ(DarGestorSonidosJuego(), nullptr);
@@ -521,6 +524,7 @@ struct TVistoEnFrames {
     uint32_t flagsCalidad = 0;
     int32_t estadoCarga = CARGA_NINGUNA;
     bool activoTrasPerdida = false;
+    bool datosConDisplay = false;  // the start's record names the running display device
 };
 
 // A game that ends the program after many steps without frames, so a display that never draws
@@ -546,6 +550,7 @@ public:
         CDisplayDevice* display = DarDisplayDevice();
         if (++frames == 1) {
             visto.flagsCalidad = display->DarRenderDevice()->DarFlagsCalidad();
+            visto.datosConDisplay = DarDatosAplicacion().displayDevice == display;
             // A loaded scenery lets the restore show its progress.
             IndicarCargaEscenario(true);
             display->DarDirectDraw()->LoseSurfaces();
@@ -577,6 +582,7 @@ TEST_F(Arranque, TheRenderDeviceTakesTheMipOptionsAndALossIsRebuiltWithItsProgre
     EXPECT_EQ(pantalla.dibujos, (std::vector<std::string>{"PantallasCarga\\RESTORE1.BMP", "0"}));
     EXPECT_EQ(visto.estadoCarga, CARGA_NINGUNA);
     EXPECT_TRUE(visto.activoTrasPerdida);
+    EXPECT_TRUE(visto.datosConDisplay);
     EXPECT_EQ(Textos(), SinMision());
     ComprobarApagado();
 }

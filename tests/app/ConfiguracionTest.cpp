@@ -43,6 +43,88 @@ TEST(Configuracion, ValoresDefecto) {
     EXPECT_FALSE(config.resultadoRegistrado);
 }
 
+// A record whose every option differs from its default, so each default shows when it is set.
+CConfiguracion ConfiguracionCambiada() {
+    CConfiguracion config;
+    config.VEL_SCROLL = 7;
+    config.INVERT_MOUSE = true;
+    config.DISABLE_TOOLTIPS = config.DISABLE_SPECIAL_KEYS = true;
+    config.SHOW_CIVILIZATION_COLORS = config.SHOW_XTRA_INFO = true;
+    config.DISTANCIA_CAMARA = 3;
+    config.VOL_MUSICA = config.VOL_AMBIENTE = config.VOL_VOZ = config.VOL_FX = 90;
+    config.VOL_INTERFAZ = 10;
+    config.INTERCAMBIAR_CANALES = config.SOUND_MUTED = true;
+    config.SOUND_CARD_ID.datos1 = 0x12345678;
+    config.SOUND_CARD_ID.datos4[7] = 9;
+    return config;
+}
+
+// Each group of options takes its own defaults and leaves the other group and the mouse
+// inversion as they were; only the sound defaults with the device put back the default device.
+TEST(Configuracion, OpcionesJuegoYSonidoDefecto) {
+    struct TCampo {
+        const char* nombre;
+        int32_t (*leer)(const CConfiguracion&);
+        int32_t cambiado;  // as ConfiguracionCambiada leaves it
+        int32_t defecto;
+        bool deSonido;
+    };
+    const TCampo campos[] = {
+        {"VEL_SCROLL", [](const CConfiguracion& c) { return c.VEL_SCROLL; }, 7, 2, false},
+        {"MOUSE_EXPLORER", [](const CConfiguracion& c) { return int32_t(c.MOUSE_EXPLORER); }, 0,
+         1, false},
+        {"GROUP_BAR", [](const CConfiguracion& c) { return int32_t(c.GROUP_BAR); }, 0, 1, false},
+        {"DISABLE_TOOLTIPS", [](const CConfiguracion& c) { return int32_t(c.DISABLE_TOOLTIPS); },
+         1, 0, false},
+        {"DISABLE_SPECIAL_KEYS",
+         [](const CConfiguracion& c) { return int32_t(c.DISABLE_SPECIAL_KEYS); }, 1, 0, false},
+        {"SHOW_CIVILIZATION_COLORS",
+         [](const CConfiguracion& c) { return int32_t(c.SHOW_CIVILIZATION_COLORS); }, 1, 0, false},
+        {"SHOW_XTRA_INFO", [](const CConfiguracion& c) { return int32_t(c.SHOW_XTRA_INFO); }, 1, 0,
+         false},
+        {"DISTANCIA_CAMARA", [](const CConfiguracion& c) { return c.DISTANCIA_CAMARA; }, 3, 0,
+         false},
+        {"VOL_MUSICA", [](const CConfiguracion& c) { return c.VOL_MUSICA; }, 90, 50, true},
+        {"VOL_AMBIENTE", [](const CConfiguracion& c) { return c.VOL_AMBIENTE; }, 90, 50, true},
+        {"VOL_VOZ", [](const CConfiguracion& c) { return c.VOL_VOZ; }, 90, 50, true},
+        {"VOL_FX", [](const CConfiguracion& c) { return c.VOL_FX; }, 90, 50, true},
+        {"VOL_INTERFAZ", [](const CConfiguracion& c) { return c.VOL_INTERFAZ; }, 10, 50, true},
+        {"SOUND_HQ", [](const CConfiguracion& c) { return int32_t(c.SOUND_HQ); }, 0, 1, true},
+        {"ACK_ACTIVADO", [](const CConfiguracion& c) { return int32_t(c.ACK_ACTIVADO); }, 0, 1,
+         true},
+        {"INTERCAMBIAR_CANALES",
+         [](const CConfiguracion& c) { return int32_t(c.INTERCAMBIAR_CANALES); }, 1, 0, true},
+        {"SOUND_MUTED", [](const CConfiguracion& c) { return int32_t(c.SOUND_MUTED); }, 1, 0,
+         true},
+    };
+    struct TOperacion {
+        const char* nombre;
+        void (*poner)(CConfiguracion&);
+        bool deSonido;
+        bool dispositivoPorDefecto;
+    };
+    const TOperacion operaciones[] = {
+        {"juego", [](CConfiguracion& c) { c.PonerOpcionesJuegoDefecto(); }, false, false},
+        {"sonido", [](CConfiguracion& c) { c.PonerOpcionesSonidoDefecto(false); }, true, false},
+        {"sonido y dispositivo", [](CConfiguracion& c) { c.PonerOpcionesSonidoDefecto(true); },
+         true, true},
+    };
+    const TSoundDeviceID dispositivo = ConfiguracionCambiada().SOUND_CARD_ID;
+    for (const TOperacion& operacion : operaciones) {
+        SCOPED_TRACE(operacion.nombre);
+        CConfiguracion config = ConfiguracionCambiada();
+        operacion.poner(config);
+        for (const TCampo& campo : campos) {
+            const int32_t esperado =
+                campo.deSonido == operacion.deSonido ? campo.defecto : campo.cambiado;
+            EXPECT_EQ(campo.leer(config), esperado) << campo.nombre;
+        }
+        EXPECT_TRUE(config.INVERT_MOUSE);
+        EXPECT_EQ(config.SOUND_CARD_ID == TSoundDeviceID{}, operacion.dispositivoPorDefecto);
+        EXPECT_EQ(config.SOUND_CARD_ID == dispositivo, !operacion.dispositivoPorDefecto);
+    }
+}
+
 TEST(Configuracion, FlagsMotorDeLaTarjeta) {
     struct TCaso {
         uint8_t capacidad;

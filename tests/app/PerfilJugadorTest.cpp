@@ -468,6 +468,46 @@ TEST_F(PerfilJugadorTest, GuardarPerfilAnotaElNombreEnElRegistro) {
     CRegistro::Cerrar();
 }
 
+// The current profile is read into the settings; one of another version, or one whose file is
+// gone, is forgotten: the settings take the defaults and the registry names no profile.
+TEST_F(PerfilJugadorTest, LeerPerfilActualOlvidaElQueNoSeLee) {
+    struct TCaso {
+        const char* fichero;  // copied into the profiles; null: none
+        const char* nombre;
+        int32_t resultado;
+    };
+    const TCaso casos[] = {
+        {"a_primero.usr", "a_primero", 0},
+        {"version4.usr", "version4", kErrorPerfilNoLeido},
+        {nullptr, "no_existe", kErrorPerfilNoLeido},
+    };
+    ASSERT_EQ(CRegistro::Abrir("Software\\Quendel\\VarnholtPruebasPerfil"), 0);
+    CConfiguracion* config = DarConfiguracion();
+    CPerfilJugador* perfil = DarPerfilJugador();
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        if (caso.fichero != nullptr) {
+            CopiarPerfil(caso.fichero);
+        }
+        config->Vaciar();
+        ASSERT_EQ(CRegistro::EscribirTexto("Config", "Perfil", caso.nombre), 0);
+        perfil->Vincular(caso.nombre, config, true);
+        EXPECT_EQ(LeerPerfilActual(), caso.resultado);
+        const bool leido = caso.resultado == 0;
+        char registrado[CPerfilJugador::kLongNombre] = "";
+        CRegistro::LeerTexto("Config", "Perfil", registrado, sizeof(registrado));
+        EXPECT_STREQ(registrado, leido ? caso.nombre : "");
+        EXPECT_STREQ(perfil->DarNombre(), leido ? caso.nombre : "");
+        EXPECT_TRUE(perfil->EstaVinculado());
+        EXPECT_EQ(config->VERSION, 5);
+        // The file names no effects volume; the defaults give 50 (and drop version 4's 10).
+        EXPECT_EQ(config->VOL_FX, leido ? 0 : 50);
+    }
+    perfil->Reiniciar();
+    config->Vaciar();
+    CRegistro::Cerrar();
+}
+
 // The sample data tree: its catalogue, its texts and its profiles read without a single message
 // box, and the default profile's progress names every mission of the catalogue.
 TEST(DatosMuestra, CatalogoYPerfilSinAvisos) {

@@ -416,13 +416,29 @@ TEST_F(EstructuraEntrenamientoTest, ABlockedOneSoldierEntryLetsAStartableOnePass
 
 // --- rally points ---
 
-TEST_F(EstructuraEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
+// The barracks of the local side in a visual world that records what it is given; the world
+// lets that visual world go when the test ends, even when an assertion ended it early.
+class EstandarteEntrenamientoTest : public EstructuraEntrenamientoTest {
+protected:
+    void SetUp() override {
+        EstructuraEntrenamientoTest::SetUp();
+        mundo.PonerEscenarioVisual(&escenario);
+        cuartel = Cuartel();
+        pendon = cuartel->DarEstandarte();
+        ASSERT_NE(pendon, nullptr);
+        roma->PonerLocal(true);
+    }
+    void TearDown() override {
+        mundo.PonerEscenarioVisual(nullptr);
+        EstructuraEntrenamientoTest::TearDown();
+    }
+
     prueba::CEscenarioRegistro escenario;
-    mundo.PonerEscenarioVisual(&escenario);
-    CCuartelPrueba* cuartel = Cuartel();
-    const CPendonReunion* pendon = cuartel->DarEstandarte();
-    ASSERT_NE(pendon, nullptr);
-    roma->PonerLocal(true);
+    CCuartelPrueba* cuartel = nullptr;
+    const CPendonReunion* pendon = nullptr;
+};
+
+TEST_F(EstandarteEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
     mundo.DarMapa().PonerCasilla(20, 20, TCasillaLogica{{prueba::kPalabraSuelo,
                                                          prueba::kPalabraSuelo | FLAG_PENDIENTE3}});
     cuartel->PonerPuntoReunion(CrearVector2D(20.5f, 20.5f), roma);
@@ -447,16 +463,9 @@ TEST_F(EstructuraEntrenamientoTest, ARallyPointOnARefusedCellIsIgnored) {
     cuartel->PonerPuntoSalida(&otra);
     EXPECT_EQ(cuartel->DarPuntoReunion(roma).x, 14.0f);
     EXPECT_EQ(cuartel->DarPuntoReunion(mundo.DarCivilizaciones()[1]).z, 10.0f);
-    mundo.PonerEscenarioVisual(nullptr);
 }
 
-TEST_F(EstructuraEntrenamientoTest, RefreshingASidesVillageBannersShowsEachTrainingOnesRallyPoint) {
-    prueba::CEscenarioRegistro escenario;
-    mundo.PonerEscenarioVisual(&escenario);
-    CCuartelPrueba* cuartel = Cuartel();
-    const CPendonReunion* pendon = cuartel->DarEstandarte();
-    ASSERT_NE(pendon, nullptr);
-    roma->PonerLocal(true);
+TEST_F(EstandarteEntrenamientoTest, RefreshingASidesVillageBannersShowsEachTrainingOnesRallyPoint) {
     cuartel->PonerPuntoReunion(CrearVector2D(22.5f, 20.5f), roma);
     cuartel->ReiniciarPuntosReunion();
     ASSERT_NE(pendon->DarPendon(), nullptr) << "the record is back on the exit, the banner not yet";
@@ -468,7 +477,6 @@ TEST_F(EstructuraEntrenamientoTest, RefreshingASidesVillageBannersShowsEachTrain
     cuartel->PonerEstado(cuartel->DarEstado() | kEstadoEstructuraEntrena);
     roma->RefrescarBanderasPueblos();
     EXPECT_EQ(pendon->DarPendon(), nullptr);
-    mundo.PonerEscenarioVisual(nullptr);
 }
 
 TEST_F(EstructuraEntrenamientoTest, WithoutAVisualWorldThereIsNoBanner) {
