@@ -1,6 +1,7 @@
 #include "sound/CargadorStreamWAVs.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "base/Fichero.h"
@@ -27,7 +28,8 @@ TError CCargadorStreamWAVs::Init(const char* nombre, bool completo) {
 }
 
 void CCargadorStreamWAVs::LeerBucle(const char* nombre) {
-    const uint32_t bytesFrame = uint32_t(std::max(canales * bits / 8, 0));
+    // Both come from the file's header: their product may not fit an int.
+    const uint32_t bytesFrame = uint32_t(std::max<int64_t>(int64_t(canales) * bits / 8, 0));
     int32_t inicio = 0;
     int32_t fin = 0;
     tieneBucle = LeerBucleWav(nombre, inicio, fin) == 0 && inicio >= 0 && inicio < fin &&
