@@ -154,7 +154,8 @@ void AnyadirGrupo(TActitudIA* actitud, const char* nombre, int32_t porcentaje) {
     if (!grupo) {
         return;
     }
-    CopiarTextoCortado(grupo->nombre, sizeof grupo->nombre, nombre);
+    // As the attitude's name, cut to what a saved game can store.
+    CopiarTextoCortado(grupo->nombre, kLongitudMaximaTexto + 1, nombre);
     grupo->porcentaje = porcentaje;
     if (!actitud->gruposEntrenar.Anyadir(grupo)) {
         delete grupo;
@@ -310,6 +311,8 @@ int LeerActitudIA(TActitudIA* actitud, CLectorDatos* lector, int32_t dificultad)
             LeerParametro(actitud, &bloque, *p);
         } else if (id == kIdNombre) {
             LeerTexto(&bloque, actitud->nombre);
+            // No longer than a saved game can store, so a long name cannot make a save fail.
+            actitud->nombre[kLongitudMaximaTexto] = '\0';
         } else if (id == kIdGrupoEntrenar) {
             if (primerGrupo) {
                 VaciarGrupos(actitud);

@@ -138,10 +138,11 @@ TEST_F(ActitudIATest, UnknownKeywordsAreReportedWithTheFileName) {
 TEST_F(ActitudIATest, LongNamesAreCutToTheirFields) {
     const std::string largo(300, 'g');
     Cargar("{\n*NOMBRE " + largo + "\n*GRUPO_TROPAS_ENTRENAR " + largo + " 12\n}\n", "", 1);
-    EXPECT_EQ(std::strlen(actitud.nombre), size_t(kLongitudNombreActitud - 1));
+    // Cut to what a saved game can store, so the attitude still saves.
+    EXPECT_EQ(std::strlen(actitud.nombre), size_t(kLongitudMaximaTexto));
     ASSERT_EQ(actitud.gruposEntrenar.DarNumElementos(), 1);
     EXPECT_EQ(std::strlen(actitud.gruposEntrenar.DarCabeza()->elemento->nombre),
-              size_t(kLongitudNombreActitud - 1));
+              size_t(kLongitudMaximaTexto));
 }
 
 TEST_F(ActitudIATest, ScriptsSetParametersByNameAsTheirType) {
