@@ -19,7 +19,6 @@
 #include "interface/ResolverEnte.h"
 #include "interface/SeleccionOrden.h"
 #include "map/FormaColocacion.h"
-#include "map/FormaColocacion.h"
 #include "map/Fortaleza.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"

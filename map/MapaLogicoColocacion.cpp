@@ -362,13 +362,13 @@ bool CMapaLogico::EsCasillaBuenaTorre(int x, int z, const TRectangulo& caja) {
 
 // The structure's entrance or exit cell, or a cell with a structure on it; never a cell off the
 // map.
-bool CMapaLogico::EsCasillaDeEstructura(int x, int z,
-                                        const CEstructura* estructura) const {
+bool CMapaLogico::EsCasillaDeEstructura(int x, int z, const CEstructura* estructura) const {
     if (!ContieneCasilla(x, z)) {
         return false;
     }
+    CEstructurasMapa* estructuras = EstructurasColocacion();
     for (const TVector2D& p :
-         {EstructurasColocacion()->DarPuntoEntrada(estructura), EstructurasColocacion()->DarPuntoSalida(estructura)}) {
+         {estructuras->DarPuntoEntrada(estructura), estructuras->DarPuntoSalida(estructura)}) {
         TCasilla c = CasillaDeMapa(p);
         if (c.x == x && c.y == z) {
             return true;

@@ -62,10 +62,6 @@ void CMovimiento::Actualizar() {
 
 int CMovimiento::DarIdMuralla() const { return pMuralla ? pMuralla->id : -1; }
 
-namespace {
-
-}  // namespace
-
 int CMovimiento::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     if (!archivo || !contexto) {
         return 1;

@@ -14,7 +14,6 @@
 #include "map/BuscadorCasillas.h"
 #include "map/BusquedaCamino.h"
 #include "map/FormaColocacion.h"
-#include "map/FormaColocacion.h"
 #include "map/GestorCaminos.h"
 #include "structures/Pueblo.h"
 #include "world/AlturasTerreno.h"

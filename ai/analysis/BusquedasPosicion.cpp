@@ -21,7 +21,6 @@
 #include "map/AccesoFortaleza.h"
 #include "map/BusquedaCamino.h"
 #include "map/FormaColocacion.h"
-#include "map/FormaColocacion.h"
 #include "map/GestorCaminos.h"
 #include "map/Muralla.h"
 #include "map/PlanificadorGrupos.h"

@@ -59,7 +59,9 @@ void CRejillaSectores2::DibujarDepuracion(IRenderContext* contexto) const {
         }
         return;
     }
-    const int clase = modo >= 1 && modo <= kNumVariantesEnlace ? modo - 1 : 0;
+    // Any other mode draws class 0 and names none.
+    const bool claseValida = modo >= 1 && modo <= kNumVariantesEnlace;
+    const int clase = claseValida ? modo - 1 : 0;
     for (int32_t c = 0; c < columnas; c++) {
         for (int32_t f = 0; f < filas; f++) {
             DibujarSector(contexto, c, f, clase);
@@ -69,7 +71,7 @@ void CRejillaSectores2::DibujarDepuracion(IRenderContext* contexto) const {
         RellenarSector(contexto, bordes[i].x, bordes[i].z, kColorBorde);
     }
     if (conCursor) {
-        DibujarCursor(contexto, punto, modo >= 1 && modo <= kNumVariantesEnlace ? clase : -1);
+        DibujarCursor(contexto, punto, claseValida ? clase : -1);
     }
 }
 
@@ -124,6 +126,5 @@ void CRejillaSectores2::DibujarCursor(IRenderContext* contexto, const TVector2D&
         std::snprintf(texto, sizeof texto, "Mapa (%d, %d): Fuera de rango", x, z);
     }
     contexto->ImprimirTexto(kMargenTexto, kYValor, kColorTexto, texto);
-    std::snprintf(texto, sizeof texto, "%s", DarNombreVariante(clase));
-    contexto->ImprimirTexto(kMargenTexto, kYClase, kColorTexto, texto);
+    contexto->ImprimirTexto(kMargenTexto, kYClase, kColorTexto, DarNombreVariante(clase));
 }

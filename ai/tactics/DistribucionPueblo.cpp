@@ -692,8 +692,8 @@ void CDistribucionPueblo::AsignarAPuesto(TPuestoDefensa* puesto, CTropa* tropa,
     puesto->potenciaEnviada += PotenciaTropa(tropa);
     int32_t indice = -1;
     if (EsTropaDeDistancia(tropa) &&
-        CTacticaGestionPueblo2::BuscarPuntoElevadoEnVector(CMapaAlturas::DelMundo(DarMundo()), *puntosDistancia,
-                                   puesto->area, &indice)) {
+        CTacticaGestionPueblo2::BuscarPuntoElevadoEnVector(
+            CMapaAlturas::DelMundo(DarMundo()), *puntosDistancia, puesto->area, &indice)) {
         const TPuntoCasilla punto = (*puntosDistancia)[static_cast<size_t>(indice)];
         (*puntosDistancia)[static_cast<size_t>(indice)] = puntosDistancia->back();
         puntosDistancia->pop_back();

@@ -2,7 +2,7 @@
 // The defence posts a village's management spreads its group over: the classes its troops are
 // sorted by, the choice of the most under-served post a troop may hold and the post's saved form.
 // The tactic's own small operations around them (the sorting, the point on higher ground, the
-// walk to a free cell, the troops near the village) are defined in PuestoDefensa.cpp too.
+// walk to a free cell, the troops near the village) are in TacticaGestionPueblo2Puestos.cpp.
 #include <cstdint>
 #include <vector>
 

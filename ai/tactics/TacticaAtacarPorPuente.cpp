@@ -15,7 +15,6 @@
 #include "defs/DefTipoTerreno.h"
 #include "defs/Definiciones.h"
 #include "map/FormaColocacion.h"
-#include "map/FormaColocacion.h"
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"

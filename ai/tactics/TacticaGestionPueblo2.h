@@ -61,7 +61,7 @@ public:
     CTacticaGestionPueblo2() = default;
     ~CTacticaGestionPueblo2() override;
 
-    // --- helpers of the defence posts (PuestoDefensa.cpp) ---
+    // --- helpers of the defence posts (TacticaGestionPueblo2Puestos.cpp) ---
     // Each live troop of the group to the first class (the brain's table; none: the last list)
     // that holds it, in member order. Returns the total power of those troops.
     static int32_t ClasificarTropas(const CBatallon& batallon, const CDefTipoTropa* tipos,

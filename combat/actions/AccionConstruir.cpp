@@ -18,7 +18,6 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "map/FormaColocacion.h"
-#include "map/FormaColocacion.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "map/Obstaculo.h"

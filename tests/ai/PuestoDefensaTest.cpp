@@ -19,6 +19,9 @@
 
 namespace {
 
+// The village management's post helpers, under a short name.
+using Gestion = CTacticaGestionPueblo2;
+
 struct TPuestoCaso {
     bool marcaA;
     bool marcaB;
@@ -112,11 +115,13 @@ TEST_F(PuntoElevadoTest, ACandidateMustBeRaisedAboveCAndCloserThanFifteen) {
         }
         const CMapaAlturas mapa(&alturas);
         int32_t indice = -1;
-        EXPECT_EQ(CTacticaGestionPueblo2::BuscarPuntoElevadoEnVector(mapa, caso.candidatos, area, &indice), caso.esperado)
+        EXPECT_EQ(Gestion::BuscarPuntoElevadoEnVector(mapa, caso.candidatos, area, &indice),
+                  caso.esperado)
             << caso.nombre;
         EXPECT_EQ(indice, caso.indice) << caso.nombre;
         TPuntoCasilla punto{-1, -1};
-        EXPECT_EQ(CTacticaGestionPueblo2::BuscarPuntoElevado(mapa, lista, area, &punto), caso.esperado) << caso.nombre;
+        EXPECT_EQ(Gestion::BuscarPuntoElevado(mapa, lista, area, &punto), caso.esperado)
+            << caso.nombre;
         if (caso.indice >= 0) {
             EXPECT_EQ(punto, caso.candidatos[static_cast<size_t>(caso.indice)]) << caso.nombre;
         }
@@ -136,7 +141,7 @@ TEST_F(PuestoDefensaMundoTest, EachTroopGoesToTheFirstClassThatHoldsIt) {
     CBatallon* grupo = Grupo({velite, equite, legionario, sagitario, explorador});
     TTropasPorClase clases;
     PrepararTropasPorClase(&clases);
-    const int32_t total = CTacticaGestionPueblo2::ClasificarTropas(*grupo, cerebro->DarDefTipoTropa(), &clases);
+    const int32_t total = Gestion::ClasificarTropas(*grupo, cerebro->DarDefTipoTropa(), &clases);
     EXPECT_EQ(total, PotenciaTropa(velite) + PotenciaTropa(equite) + PotenciaTropa(legionario) +
                          PotenciaTropa(sagitario) + PotenciaTropa(explorador));
     const std::vector<std::pair<int, CTropa*>> esperadas = {
@@ -180,14 +185,15 @@ TEST_F(PuestoDefensaMundoTest, TheWalkStopsOnTheFirstFreeCellTowardsTheTarget) {
     };
     for (const TCaso& caso : casos) {
         TCelda celda = caso.inicio;
-        EXPECT_EQ(CTacticaGestionPueblo2::BuscarCasillaLibreHacia(mundo.DarMapa(), &celda, caso.objetivo, 0, agua, false),
+        EXPECT_EQ(Gestion::BuscarCasillaLibreHacia(mundo.DarMapa(), &celda, caso.objetivo, 0, agua,
+                                                   false),
                   caso.libre)
             << caso.nombre;
         EXPECT_EQ(celda, caso.esperada) << caso.nombre;
     }
     CTropa* tropa = Romana(5, 5);
     TCelda celda{22, 30};
-    EXPECT_TRUE(CTacticaGestionPueblo2::BuscarCasillaLibreParaTropa(mundo.DarMapa(), &celda, {22, 40}, tropa));
+    EXPECT_TRUE(Gestion::BuscarCasillaLibreParaTropa(mundo.DarMapa(), &celda, {22, 40}, tropa));
     EXPECT_EQ(celda, (TCelda{22, 31}));
 }
 
@@ -199,7 +205,7 @@ TEST_F(PuestoDefensaMundoTest, NearbyTroopsAreTheSidesWithinTwentyFiveThenTheGro
     CBatallon* grupo = Grupo({miembroLejano, cerca});
     CLista<int32_t> lista;
     (void)lista.Anyadir(12345);
-    CTacticaGestionPueblo2::ListarTropasCercanas(&mundo, *grupo, roma, CrearVector2D(30.0f, 30.0f), &lista);
+    Gestion::ListarTropasCercanas(&mundo, *grupo, roma, CrearVector2D(30.0f, 30.0f), &lista);
     std::vector<int32_t> ids;
     for (const auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
         ids.push_back(nodo->elemento);

@@ -11,7 +11,6 @@
 #include "structures/Estructura.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Civilizacion.h"
-#include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
