@@ -9,7 +9,7 @@
 #include "ai/analysis/CubetasArea.h"
 #include "ai/analysis/MapaInfluenciaArea.h"
 #include "ai/groups/GruposContacto.h"
-#include "ai/groups/MapaCoberturaCombate.h"
+#include "ai/groups/SeguidorCeldas.h"
 #include "ai/strategies/CerebroIA.h"
 #include "base/Archivo.h"
 #include "map/AccesoFortaleza.h"
@@ -118,7 +118,7 @@ void CAreaCeldas::PonerRectangulo(TCasilla desde, TCasilla hasta) {
 int CAreaCeldas::CrearSubobjetos(uint32_t pedidas) {
     for (int i = 0; i < 2; ++i) {
         if (pedidas & (COBERTURA_1 << i)) {
-            coberturas[i] = std::make_unique<CMapaCoberturaCombate>();
+            coberturas[i] = std::make_unique<CSeguidorCeldas>();
             if (coberturas[i]->Init(this) != 0) {
                 return 1;
             }

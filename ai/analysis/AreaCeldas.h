@@ -17,7 +17,7 @@ class CCerebroIA;
 class CContextoSerializacion;
 class CCubetasArea;
 class CGruposContacto;
-class CMapaCoberturaCombate;
+class CSeguidorCeldas;
 class CMapaInfluenciaArea;
 class CMundo;
 class CTropa;
@@ -123,7 +123,7 @@ public:
     CCubetasArea* DarCubetas() const { return cubetas.get(); }
     CGruposContacto* DarGruposContacto() const { return contactos.get(); }
     // Coverage map 0 or 1; null when Init was not asked for it.
-    CMapaCoberturaCombate* DarCobertura(int indice) const { return coberturas[indice].get(); }
+    CSeguidorCeldas* DarCobertura(int indice) const { return coberturas[indice].get(); }
 
 private:
     void PonerRectangulo(TCasilla desde, TCasilla hasta);
@@ -149,7 +149,7 @@ private:
     float cuotaOrilla = -1.0f;
     float cuotaAmbos = -1.0f;
     float cuotaLibre = -1.0f;
-    std::unique_ptr<CMapaCoberturaCombate> coberturas[2];
+    std::unique_ptr<CSeguidorCeldas> coberturas[2];
     std::unique_ptr<CAlcanceArea> alcance;
     std::unique_ptr<CMapaInfluenciaArea> influencia;
     std::unique_ptr<CCubetasArea> cubetas;

@@ -13,7 +13,7 @@
 #include "ai/analysis/OrdenesIA.h"
 #include "ai/groups/Batallon.h"
 #include "ai/groups/HuecoEnemigo.h"
-#include "ai/groups/MapaCoberturaCombate.h"
+#include "ai/groups/SeguidorCeldas.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "ai/tactics/ObjetivoMaquina.h"
@@ -569,7 +569,7 @@ bool CPosicionamientoCombate::DescribirCelda(const CAreaCeldas& area, const TPun
     celda->y = punto.y;
     celda->coste = punto.coste;
     celda->influencia = area.DarInfluenciaCelda(punto.x, punto.y);
-    const CMapaCoberturaCombate* cobertura = area.DarCobertura(esMaquinaDeArea ? 1 : 0);
+    const CSeguidorCeldas* cobertura = area.DarCobertura(esMaquinaDeArea ? 1 : 0);
     celda->enemigos = cobertura ? static_cast<float>(cobertura->DarValor(
                                       static_cast<float>(punto.x), static_cast<float>(punto.y)))
                                 : 0.0f;

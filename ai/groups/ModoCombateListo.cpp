@@ -20,7 +20,7 @@
 #include "ai/groups/Batallon.h"
 #include "ai/groups/ColocacionApoyo.h"
 #include "ai/groups/GruposContacto.h"
-#include "ai/groups/MapaCoberturaCombate.h"
+#include "ai/groups/SeguidorCeldas.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/ParejaBandos.h"
 #include "base/Archivo.h"
@@ -354,7 +354,7 @@ void CModoCombateListo::PasoPreparacion() {
             break;
         case 1:
             for (int i = 0; i < 2; ++i) {
-                CMapaCoberturaCombate* cobertura = area->DarCobertura(i);
+                CSeguidorCeldas* cobertura = area->DarCobertura(i);
                 if (!cobertura) continue;
                 cobertura->Limpiar();
                 cobertura->Anyadir(i == 0 ? kRadioCobertura1 : kRadioCobertura2, 0, 1, true);
@@ -1250,7 +1250,7 @@ void CModoCombateListo::DibujarDebug(IRenderContext* contexto) {
         contactos->DibujarDebug(contexto);
     }
     for (int indice = 0; indice < 2; ++indice) {
-        if (const CMapaCoberturaCombate* cobertura = area->DarCobertura(indice)) {
+        if (const CSeguidorCeldas* cobertura = area->DarCobertura(indice)) {
             cobertura->DibujarDebug(contexto);
         }
     }

@@ -10,7 +10,7 @@
 
 #include "ai/analysis/CubetasArea.h"
 #include "ai/groups/GruposContacto.h"
-#include "ai/groups/MapaCoberturaCombate.h"
+#include "ai/groups/SeguidorCeldas.h"
 #include "combat/ComportamientoTropa.h"
 #include "movement/MovimientoTropa.h"
 #include "tests/ai/MapaMitadPrueba.h"

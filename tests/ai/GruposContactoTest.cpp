@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/groups/MapaCoberturaCombate.h"
+#include "ai/groups/SeguidorCeldas.h"
 #include "tests/ai/ContactoCombatePrueba.h"
 #include "tests/ai/ContextoConTextos.h"
 
@@ -26,7 +26,7 @@ std::vector<int32_t> Ids(const CLista<int32_t>& lista) {
 
 class GruposContactoTest : public ContactoCombatePrueba {
 protected:
-    CMapaCoberturaCombate& Cobertura(int indice) { return *area.DarCobertura(indice); }
+    CSeguidorCeldas& Cobertura(int indice) { return *area.DarCobertura(indice); }
 
     // The ring of radii 15 and 6 around the visible enemies on the first map.
     void Anillo() {
@@ -102,7 +102,7 @@ TEST_F(GruposContactoTest, APointOutsideTheAreaReadsZero) {
                                std::pair{1e30f, 5.0f}}) {
         EXPECT_EQ(Cobertura(0).DarValor(x, z), 0) << x << ", " << z;
     }
-    CMapaCoberturaCombate sinArea;
+    CSeguidorCeldas sinArea;
     EXPECT_EQ(sinArea.Init(nullptr), 1);
     EXPECT_FALSE(sinArea.EstaActivo());
     EXPECT_EQ(sinArea.DarValor(10.0f, 10.0f), 0);
@@ -267,7 +267,7 @@ TEST_F(GruposContactoTest, SaveLoadSaveGivesTheSameBytes) {
         const std::vector<char> mapa = LeerBytes();
         // A clean map is its dirty byte alone; a dirty one carries the size and every cell.
         EXPECT_EQ(mapa.size(), indice == 0 ? 1u + 8u + 30u * 30u : 1u);
-        CMapaCoberturaCombate leido;
+        CSeguidorCeldas leido;
         ASSERT_EQ(Pasar(&leido, false), 0);
         EXPECT_TRUE(leido.EstaActivo());
         EXPECT_EQ(leido.DarValor(22.5f, 12.5f), Cobertura(indice).DarValor(22.5f, 12.5f));
@@ -316,7 +316,7 @@ TEST_F(GruposContactoTest, ADamagedSaveFailsWithoutLeavingHalfAnObject) {
     for (const TCaso& caso : casosMapa) {
         SCOPED_TRACE(caso.nombre);
         EscribirBytes(caso.bytes);
-        CMapaCoberturaCombate leido;
+        CSeguidorCeldas leido;
         EXPECT_EQ(Pasar(&leido, false), 1);
         EXPECT_FALSE(leido.EstaActivo());
         EXPECT_EQ(leido.DarValor(22.5f, 12.5f), 0);

@@ -3,6 +3,7 @@
 // that cell inside a disc (or, with a second negative disc, a ring) around them. The smart combat
 // mode rebuilds it at every pass from the visible enemies; the combat positioning of ranged troops
 // reads it to stand where many enemies are at shooting distance and few are close.
+// Not the map analysis's lookout coverage (CMapaCobertura), which marks ground seen from points.
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +14,12 @@ class CAreaCeldas;
 class CContextoSerializacion;
 class IRenderContext;
 
-class CMapaCoberturaCombate {
+class CSeguidorCeldas {
 public:
-    CMapaCoberturaCombate() = default;
-    ~CMapaCoberturaCombate() { End(); }
-    CMapaCoberturaCombate(const CMapaCoberturaCombate&) = delete;
-    CMapaCoberturaCombate& operator=(const CMapaCoberturaCombate&) = delete;
+    CSeguidorCeldas() = default;
+    ~CSeguidorCeldas() { End(); }
+    CSeguidorCeldas(const CSeguidorCeldas&) = delete;
+    CSeguidorCeldas& operator=(const CSeguidorCeldas&) = delete;
 
     // Sizes the map to the area (the cell block is kept when large enough), every cell 0, clean,
     // active. 0; 1, inactive, without an area that has its rectangle or when out of memory.

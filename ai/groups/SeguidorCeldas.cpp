@@ -1,4 +1,4 @@
-#include "ai/groups/MapaCoberturaCombate.h"
+#include "ai/groups/SeguidorCeldas.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +35,7 @@ std::vector<int32_t> AnchurasDisco(int32_t radio) {
 
 }  // namespace
 
-int CMapaCoberturaCombate::Init(CAreaCeldas* nuevaArea) {
+int CSeguidorCeldas::Init(CAreaCeldas* nuevaArea) {
     End();
     area = nuevaArea;
     if (!area || !Dimensionar()) {
@@ -48,14 +48,14 @@ int CMapaCoberturaCombate::Init(CAreaCeldas* nuevaArea) {
     return 0;
 }
 
-void CMapaCoberturaCombate::End() {
+void CSeguidorCeldas::End() {
     celdas.Liberar();
     ancho = alto = 0;
     sucio = false;
     activo = false;
 }
 
-bool CMapaCoberturaCombate::Dimensionar() {
+bool CSeguidorCeldas::Dimensionar() {
     if (area->DarAncho() < 1 || area->DarAlto() < 1 ||
         celdas.Init(area->DarAncho(), area->DarAlto()) != 0) {
         return false;
@@ -65,14 +65,14 @@ bool CMapaCoberturaCombate::Dimensionar() {
     return true;
 }
 
-void CMapaCoberturaCombate::Limpiar() {
+void CSeguidorCeldas::Limpiar() {
     if (celdas.EsValida() && ancho > 0) {
         std::memset(celdas.DarElementos(), 0, static_cast<size_t>(ancho) * alto);
     }
     sucio = true;
 }
 
-void CMapaCoberturaCombate::Anyadir(int32_t radio, int32_t bando, int32_t valor,
+void CSeguidorCeldas::Anyadir(int32_t radio, int32_t bando, int32_t valor,
                                     bool soloVistas) {
     if (radio < 1 || !activo) {
         return;
@@ -91,7 +91,7 @@ void CMapaCoberturaCombate::Anyadir(int32_t radio, int32_t bando, int32_t valor,
     }
 }
 
-void CMapaCoberturaCombate::SumarDisco(int32_t cx, int32_t cz,
+void CSeguidorCeldas::SumarDisco(int32_t cx, int32_t cz,
                                        const std::vector<int32_t>& anchuras, uint8_t valor) {
     const int32_t radio = static_cast<int32_t>(anchuras.size() / 2);
     for (size_t fila = 0; fila < anchuras.size(); ++fila) {
@@ -102,7 +102,7 @@ void CMapaCoberturaCombate::SumarDisco(int32_t cx, int32_t cz,
     }
 }
 
-void CMapaCoberturaCombate::SumarTramo(int32_t z, int32_t x0, int32_t x1, uint8_t valor) {
+void CSeguidorCeldas::SumarTramo(int32_t z, int32_t x0, int32_t x1, uint8_t valor) {
     if (z < 0 || z >= alto) {
         return;
     }
@@ -111,7 +111,7 @@ void CMapaCoberturaCombate::SumarTramo(int32_t z, int32_t x0, int32_t x1, uint8_
     }
 }
 
-uint8_t CMapaCoberturaCombate::DarValor(float x, float z) const {
+uint8_t CSeguidorCeldas::DarValor(float x, float z) const {
     if (!activo) {
         return 0;
     }
@@ -127,7 +127,7 @@ uint8_t CMapaCoberturaCombate::DarValor(float x, float z) const {
     return celdas[static_cast<int32_t>(u)][static_cast<int32_t>(v)];
 }
 
-void CMapaCoberturaCombate::DibujarDebug(IRenderContext* contexto) const {
+void CSeguidorCeldas::DibujarDebug(IRenderContext* contexto) const {
     if (!contexto || !activo) {
         return;
     }
@@ -148,7 +148,7 @@ void CMapaCoberturaCombate::DibujarDebug(IRenderContext* contexto) const {
     }
 }
 
-int CMapaCoberturaCombate::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
+int CSeguidorCeldas::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
     const bool leyendo = !archivo->Escribiendo();
     if (leyendo) {
         End();
