@@ -1,6 +1,6 @@
 #include "ai/tactics/PuestoDefensa.h"
 
-#include "ai/groups/ListaRegistros.h"
+#include "ai/tactics/TacticaGestionPueblo2.h"
 #include "base/Archivo.h"
 
 const char* const kNombresClasesTropas[kNumClasesTropas - 1] = {
@@ -74,19 +74,6 @@ TPuestoDefensa* ElegirPuesto(const CLista<TPuestoDefensa*>& puestos, bool permit
     return elegido;
 }
 
-int SerializarTropasEnPunto(CLista<TTropaEnPosicion>* lista, CArchivo* archivo,
-                            CContextoSerializacion* contexto) {
-    if (!lista || !archivo || !contexto) {
-        return 1;
-    }
-    int resultado = 0;
-    SerializarListaRegistros(archivo, &resultado, lista, kBytesTropaEnPosicion,
-                             [&](TTropaEnPosicion* entrada) {
-                                 return SerializarTropaEnPosicion(entrada, archivo, contexto);
-                             });
-    return resultado;
-}
-
 int SerializarPuestoDefensa(TPuestoDefensa* puesto, CArchivo* archivo,
                             CContextoSerializacion* contexto) {
     if (!puesto || !archivo || !contexto) {
@@ -112,7 +99,8 @@ int SerializarPuestoDefensa(TPuestoDefensa* puesto, CArchivo* archivo,
         resultado = SerializarValores(archivo, &puesto->valores);
     }
     if (resultado == 0) {
-        resultado = SerializarTropasEnPunto(&puesto->tropasEnPunto, archivo, contexto);
+        resultado = CTacticaGestionPueblo2::SerializarTropasEnPosicion(&puesto->tropasEnPunto,
+                                                                     archivo, contexto);
     }
     return resultado != 0 ? resultado : SaltarBloqueArchivo(archivo);
 }

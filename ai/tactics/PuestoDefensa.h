@@ -62,9 +62,6 @@ TPuestoDefensa* ElegirPuesto(const CLista<TPuestoDefensa*>& puestos, bool permit
 
 // Both directions, in its own block, every field in order; a load empties the lists first. 1
 // without an archive or a context, else the first failing step's error (a count that does not
-// fit the bytes left is one).
+// fit the bytes left is one). The troops at a point go through the tactic's own list saver.
 [[nodiscard]] int SerializarPuestoDefensa(TPuestoDefensa* puesto, CArchivo* archivo,
-                                          CContextoSerializacion* contexto);
-// The troops at a point of a post, each through SerializarTropaEnPosicion, after their count.
-[[nodiscard]] int SerializarTropasEnPunto(CLista<TTropaEnPosicion>* lista, CArchivo* archivo,
                                           CContextoSerializacion* contexto);

@@ -89,6 +89,12 @@ public:
     static void ListarTropasCercanas(CMundo* mundo, const CBatallon& batallon,
                                      const CCivilizacion* propia, const TVector2D& pueblo,
                                      CLista<int32_t>* salida);
+    // A post's troops at a point: their count, then each through SerializarTropaEnPosicion; a
+    // load rebuilds the list. 1 without a list, an archive or a context, else the first error (a
+    // count that does not fit the bytes left is one).
+    [[nodiscard]] static int SerializarTropasEnPosicion(CLista<TTropaEnPosicion>* lista,
+                                                        CArchivo* archivo,
+                                                        CContextoSerializacion* contexto);
 
     // When active: the village zone deleted, the lists and the distribution emptied, the
     // centurion let out of the village, the group ended, then the base.

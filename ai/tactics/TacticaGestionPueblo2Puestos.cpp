@@ -1,6 +1,6 @@
 // The village management's small operations around its defence posts: the sorting of its group
-// by troop class, the point on higher ground, the walk to a free cell and the troops near the
-// village.
+// by troop class, the point on higher ground, the walk to a free cell, the troops near the
+// village and the saved form of a post's troops at a point.
 #include "ai/tactics/TacticaGestionPueblo2.h"
 
 #include <climits>
@@ -8,6 +8,7 @@
 
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/Batallon.h"
+#include "ai/groups/ListaRegistros.h"
 #include "ai/tactics/PuestoDefensa.h"
 #include "base/Geometria.h"
 #include "base/IteradorLinea.h"
@@ -162,4 +163,18 @@ void CTacticaGestionPueblo2::ListarTropasCercanas(CMundo* mundo, const CBatallon
             (void)salida->Anyadir(nodo->elemento);
         }
     }
+}
+
+int CTacticaGestionPueblo2::SerializarTropasEnPosicion(CLista<TTropaEnPosicion>* lista,
+                                                       CArchivo* archivo,
+                                                       CContextoSerializacion* contexto) {
+    if (!lista || !archivo || !contexto) {
+        return 1;
+    }
+    int resultado = 0;
+    SerializarListaRegistros(archivo, &resultado, lista, kBytesTropaEnPosicion,
+                             [&](TTropaEnPosicion* entrada) {
+                                 return SerializarTropaEnPosicion(entrada, archivo, contexto);
+                             });
+    return resultado;
 }

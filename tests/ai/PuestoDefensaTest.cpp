@@ -329,6 +329,7 @@ TEST_F(PuestoDefensaGuardadoTest, DamagedRecordsFailWithoutACrash) {
     EXPECT_EQ(Cargar(&leido, prueba::TBytesArchivo(bytes.begin(), bytes.begin() + 20)), 1);
     CContextoSerializacion contexto;
     EXPECT_EQ(SerializarPuestoDefensa(&puesto, nullptr, &contexto), 1);
+    EXPECT_EQ(Gestion::SerializarTropasEnPosicion(&puesto.tropasEnPunto, nullptr, &contexto), 1);
 }
 
 }  // namespace
