@@ -52,6 +52,15 @@ using TClave = std::decay_t<std::invoke_result_t<Clave&, const T&>>;
 
 }  // namespace ordenar_lista_ia
 
+// Swaps the items of two nodes of the list; the nodes keep their places and links, as in the
+// sorts. A null list or node, or the same node twice, changes nothing.
+template <class T>
+void IntercambiarElementos(CLista<T>* lista, TNodoLista<T>* a, TNodoLista<T>* b) {
+    if (lista && a && b && a != b) {
+        std::swap(a->elemento, b->elemento);
+    }
+}
+
 // Sorts the values in place by the key the function gives each value, in the strict order
 // `antes` (smaller first by default). Fewer than two values: nothing happens.
 template <class T, class Clave, class Antes = std::less<>>

@@ -89,6 +89,37 @@ TEST(OrdenarListaIATest, ArraysAndListsEndInTheOrderOfTheTwoPasses) {
     }
 }
 
+TEST(OrdenarListaIATest, SwappingTwoNodesMovesTheirItemsAndKeepsTheNodes) {
+    CLista<TValor> lista;
+    std::vector<CLista<TValor>::TNodo*> nodos;
+    for (char etiqueta : std::string("abcd")) {
+        nodos.push_back(lista.Anyadir(TValor{0, etiqueta}));
+    }
+    const struct {
+        const char* nombre;
+        CLista<TValor>* lista;
+        CLista<TValor>::TNodo* a;
+        CLista<TValor>::TNodo* b;
+        const char* esperado;
+    } casos[] = {
+        {"head with the third", &lista, nodos[0], nodos[2], "cbad"},
+        {"back again, the other way round", &lista, nodos[2], nodos[0], "abcd"},
+        {"neighbours at the tail", &lista, nodos[2], nodos[3], "abdc"},
+        {"the same node", &lista, nodos[1], nodos[1], "abdc"},
+        {"no second node", &lista, nodos[1], nullptr, "abdc"},
+        {"no list", nullptr, nodos[0], nodos[1], "abdc"},
+    };
+    for (const auto& caso : casos) {
+        IntercambiarElementos(caso.lista, caso.a, caso.b);
+        EXPECT_EQ(Etiquetas(lista), caso.esperado) << caso.nombre;
+    }
+    auto* nodo = lista.DarCabeza();
+    for (auto* esperado : nodos) {
+        EXPECT_EQ(nodo, esperado) << "the nodes stay where they were";
+        nodo = nodo ? nodo->siguiente : nullptr;
+    }
+}
+
 TEST(OrdenarListaIATest, NoListIsLeftAlone) {
     OrdenarListaIA(static_cast<CLista<TValor>*>(nullptr), ClaveDe);
 }
