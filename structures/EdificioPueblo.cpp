@@ -12,6 +12,7 @@
 #include "defs/Definiciones.h"
 #include "structures/PasoGuardadoPueblo.h"
 #include "structures/SombraSuelo.h"
+#include "world/ContextoSerializacion.h"
 #include "world/IEscenarioVisual.h"
 #include "world/IObjetoGraficoConMemoria.h"
 #include "world/ITerrenoVisual.h"
@@ -232,11 +233,10 @@ int CEdificioPueblo::Serializar(CArchivo* archivo, TDefPueblo* pueblo,
     paso.Entero(&posicion.z);
     paso.Entero(&angulo);
     paso.Bloque();
-    char nombre[kLongitudTextoDefinicion] = {};
-    PasarNombre(&paso, registro ? registro->motor : nullptr, nombre, sizeof nombre);
-    if (paso.Leyendo() && paso.resultado == 0) {
-        registro = pueblo ? pueblo->BuscarEdificio(nombre) : nullptr;
-        paso.resultado = registro ? 0 : 1;
+    SerializarRefEntradaDefEstructura(archivo, nullptr, &paso.resultado, &registro, pueblo);
+    // A building stands for a record of its village's definition: loading none is an error.
+    if (paso.Leyendo() && paso.Bien() && !registro) {
+        paso.resultado = 1;
     }
     char nombreVisual[kLongitudTextoDefinicion] = {};
     PasarNombre(&paso, visual ? visual->nombre : nullptr, nombreVisual, sizeof nombreVisual);

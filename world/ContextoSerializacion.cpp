@@ -570,6 +570,15 @@ void SerializarRefEntradaDefUnidad(CArchivo* archivo, CContextoSerializacion*, i
         unidad != nullptr);
 }
 
+void SerializarRefEntradaDefEstructura(CArchivo* archivo, CContextoSerializacion*,
+                                       int* resultado, const TEdificioPueblo** entrada,
+                                       TDefPueblo* duenyo) {
+    PasarRefNombre(
+        archivo, resultado, entrada, [](const TEdificioPueblo* e) { return e->motor; },
+        [duenyo](const char* nombre) { return duenyo ? duenyo->BuscarEdificio(nombre) : nullptr; },
+        duenyo != nullptr);
+}
+
 void SerializarVectorHabilidades(CArchivo* archivo, CContextoSerializacion* contexto,
                                  int* resultado, CVectorDinamico<TDefHabilidad*>* vector) {
     PasarVectorRefs(archivo, contexto, resultado, vector, SerializarRefHabilidad);

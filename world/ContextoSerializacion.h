@@ -53,6 +53,7 @@ struct TDefRaza;
 struct TDefTipoTerreno;
 struct TDefUnidad;
 struct TDefVisual;
+struct TEdificioPueblo;
 
 // A slot of the context: its value, and the flag bit its setter raises in the context's word.
 // Spare bits (6 to 9, 11, 12, 15 and 28 to 31) belong to no slot and stay clear.
@@ -186,6 +187,11 @@ void SerializarRefGrupoTipoTropa(CArchivo* archivo, CContextoSerializacion* cont
 // without one fails.
 void SerializarRefEntradaDefUnidad(CArchivo* archivo, CContextoSerializacion* contexto,
                                    int* resultado, TDanyoNombrado** entrada, TDefUnidad* unidad);
+// A named *EDIFICIO record of the village or barracks definition, by its *MOTOR name (found
+// ignoring case); written as absent without a definition, and a load without one fails.
+void SerializarRefEntradaDefEstructura(CArchivo* archivo, CContextoSerializacion* contexto,
+                                       int* resultado, const TEdificioPueblo** entrada,
+                                       TDefPueblo* duenyo);
 // A count, then one definition reference each; loading re-makes the array (capacity 32, step 32).
 void SerializarVectorHabilidades(CArchivo* archivo, CContextoSerializacion* contexto,
                                  int* resultado, CVectorDinamico<TDefHabilidad*>* vector);

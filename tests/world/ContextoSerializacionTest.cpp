@@ -18,6 +18,7 @@
 #include "defs/Danyo.h"
 #include "defs/DefArma.h"
 #include "defs/DefHabilidad.h"
+#include "defs/DefPueblo.h"
 #include "defs/DefRaza.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
@@ -542,6 +543,52 @@ TEST_F(SaversTest, AUnitStateRecordNeedsItsUnitBothWays) {
     miembro = estado;
     ASSERT_EQ(Guardar(saver), 0);
     EXPECT_EQ(Leer(ruta), TBytes{0}) << "without its unit it is written as absent";
+}
+
+TEST_F(SaversTest, AVillageBuildingIsFoundByItsModelNameInItsOwnDefinition) {
+    TEdificioPueblo casa;
+    std::strcpy(casa.motor, "casa_galo");
+    TEdificioPueblo torre;
+    std::strcpy(torre.motor, "torre_galo");
+    TDefPueblo pueblo;
+    (void)pueblo.edificios.Anyadir(&torre);
+    (void)pueblo.edificios.Anyadir(&casa);
+    TEdificioPueblo mayusculas;
+    std::strcpy(mayusculas.motor, "CASA_GALO");
+    TEdificioPueblo ajeno;
+    std::strcpy(ajeno.motor, "molino");
+
+    const TEdificioPueblo* miembro = nullptr;
+    TDefPueblo* duenyo = &pueblo;
+    auto saver = [&](auto* a, auto* c, int* r) {
+        SerializarRefEntradaDefEstructura(a, c, r, &miembro, duenyo);
+    };
+    const struct {
+        const char* caso;
+        const TEdificioPueblo* guardado;
+        TDefPueblo* alCargar;
+        int resultado;
+        const TEdificioPueblo* cargado;
+    } casos[] = {
+        {"its own record", &casa, &pueblo, 0, &casa},
+        {"the name in other letter case", &mayusculas, &pueblo, 0, &casa},
+        {"a name the definition does not list", &ajeno, &pueblo, 1, nullptr},
+        {"no definition to find it in", &casa, nullptr, 1, nullptr},
+        {"no record", nullptr, &pueblo, 0, nullptr},
+    };
+    for (const auto& caso : casos) {
+        miembro = caso.guardado;
+        duenyo = &pueblo;
+        ASSERT_EQ(Guardar(saver), 0) << caso.caso;
+        miembro = &torre;
+        duenyo = caso.alCargar;
+        EXPECT_EQ(Cargar(saver), caso.resultado) << caso.caso;
+        EXPECT_EQ(miembro, caso.cargado) << caso.caso;
+    }
+    miembro = &casa;
+    duenyo = nullptr;
+    ASSERT_EQ(Guardar(saver), 0);
+    EXPECT_EQ(Leer(ruta), TBytes{0}) << "without its definition it is written as absent";
 }
 
 TEST_F(SaversTest, TheMissionTravelsByItsWideNameInTheCataloguePassed) {
