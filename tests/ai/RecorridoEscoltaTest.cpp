@@ -191,11 +191,9 @@ struct CasoRetraso {
 };
 
 // The cart is sent down the road a while after its guard has recruited: however long it stood,
-// every guard takes its slot when it sets off and keeps it all along the march.
-// Disabled while the fault it shows is open: after 60 or more ticks standing, the cart's path is
-// planned again at the road's first bend and the rear pikemen walk their new lane back the way
-// they came, 7 to 11 cells off their slot (run with --gtest_also_run_disabled_tests).
-TEST_F(RecorridoEscolta, DISABLED_GuardsKeepTheirSlotsWhenTheCartSetsOffLate) {
+// every guard takes its slot when it sets off and keeps it all along the march. The delays hit
+// the guard still forming round the standing cart, and the guard formed and waiting.
+TEST_F(RecorridoEscolta, GuardsKeepTheirSlotsWhenTheCartSetsOffLate) {
     // Ticks the cart stands with its recruited guard before its route is given.
     const int retrasos[] = {1, 60, 675};
     for (const int retraso : retrasos) {
