@@ -2,7 +2,7 @@
 // player), played headless for five minutes of game time: the computer player trains, moves,
 // launches an attack and strikes, and a second game from the same start ends in the same world
 // bytes. From a start the map does not offer, west of the river, it still marches, takes the
-// village and attacks.
+// village and attacks. Beside its fighting troops it trains a medic.
 #include <gtest/gtest.h>
 
 #include <algorithm>
