@@ -237,6 +237,12 @@ void CEscolta::DecidirCustodia() {
         grupo.GuardarPosiciones();
         estado = ST_ESCOLTA_DEFENDIENDO_DE_LEJOS;
         Defender();
+    } else if (escoltado && seguidor.DarEstado() == ST_SEGUIDOR_POSICIONANDOSE &&
+               escoltado->DarControl().DarEstado() == ESTADO_MOVER) {
+        // Sent off before its guard stood in place (a route given late): the slots round where
+        // it stood no longer fit, so the guard is laid out again where it halts.
+        seguidor.Abandonar();
+        grupo.LimpiarColocados();
     }
 }
 

@@ -158,7 +158,7 @@ void CSeguidorEscolta::Actualizar() {
         return;
     }
     if (estado == ST_SEGUIDOR_POSICIONANDOSE) {
-        if (HanLlegado()) {
+        if (HanLlegado() && PuedeMarchar()) {
             Arrancar();
         } else {
             Reintentar();
@@ -177,6 +177,14 @@ bool CSeguidorEscolta::HanLlegado() const {
         }
     }
     return true;
+}
+
+// Released without a route, the escorted troop would set off alone on the route it is given
+// later; walking, it has left the point its guard was laid out round.
+bool CSeguidorEscolta::PuedeMarchar() const {
+    const CTropa* escoltado = grupo->DarEscoltado();
+    const CCerebroTropa* cerebro = escoltado ? escoltado->DarCerebro() : nullptr;
+    return !cerebro || (cerebro->DarRuta() && EstaTropaOciosa(*escoltado));
 }
 
 // Every guard on its slot: the escorted troop goes on and the guards march at its speed.

@@ -32,9 +32,13 @@ public:
     void Iniciar(float nuevoRumbo);
     // The escorted troop and every placed live guard stop; the escorted troop's brain halts.
     void Parar();
+    // The layout is given up while nobody is stopped: the escorted troop walks on to where it
+    // halts, and its guard is laid out anew there.
+    void Abandonar() { estado = ST_SEGUIDOR_INACTIVO; }
     // Once per tick: while positioning, guards are sent again after waiting idle off their slot,
-    // and when all stand on it the march starts; while following, the guards' speeds are kept
-    // in step, or the turns re-planned when the escorted troop took a new path.
+    // and when all stand on it the march starts, once the escorted troop stands with a route to
+    // walk (until then it stays halted inside its guard); while following, the guards' speeds
+    // are kept in step, or the turns re-planned when the escorted troop took a new path.
     void Actualizar();
     // Between block steps: state and heading. Active after a load.
     [[nodiscard]] int Serializar(CArchivo* archivo, CContextoSerializacion* contexto);
@@ -47,6 +51,8 @@ private:
     // The guard's slot, null when the slot names another troop.
     const TPuestoEscolta* DarPuesto(const TGuardiaEscolta& guardia) const;
     bool HanLlegado() const;
+    // The escorted troop stands idle with a route to march, or has no brain to keep one.
+    bool PuedeMarchar() const;
     void Arrancar();
     void Reintentar();
     // The guard is sent to its slot.

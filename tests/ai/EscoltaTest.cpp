@@ -382,6 +382,37 @@ TEST_F(EscoltaTest, OnceEveryGuardStandsOnItsSlotTheEscortedTroopMarchesAtTheGua
     }
 }
 
+// A troop escorted while it stands without a route keeps its guard formed round it and stays
+// halted; the route it is given later walks it to the route's start, where the guard is laid out
+// again before the march starts.
+TEST_F(EscoltaTest, ATroopWithoutARouteWaitsInsideItsGuardAndMarchesOnlyFromItsRoutesStart) {
+    Piqueros(4);
+    CTropa* escoltado = Tropa(roma, "VELITE", kCentroX, kCentroZ, 12);
+    ASSERT_NE(escoltado, nullptr);
+    Escoltar(escoltado);
+    const TVector2D parado = escoltado->DarPosicion2D();
+    Ticks(300);
+    ASSERT_TRUE(TodosColocados());
+    EXPECT_EQ(escolta->DarSeguidor().DarEstado(), ST_SEGUIDOR_POSICIONANDOSE);
+    EXPECT_TRUE(escoltado->DarCerebro()->EstaDetenido());
+    EXPECT_LT(DistanciaPlano2(escoltado->DarPosicion2D(), parado), 1e-6f);
+
+    // The route starts 6 cells south of the troop and runs east.
+    const TVector2D inicio = CrearVector2D(kCentroX, kCentroZ - 6.0f);
+    CRuta* camino = RutaMision(7, {inicio, CrearVector2D(kCentroX + 30.0f, kCentroZ - 6.0f)});
+    ASSERT_NE(camino, nullptr);
+    ASSERT_EQ(escoltado->DarCerebro()->SeguirRuta(camino, 1, -1.0f, nullptr, nullptr, nullptr, 0,
+                                                  nullptr),
+              0);
+    ASSERT_TRUE(TicksHasta(
+        [&] { return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA; }, 900));
+    // The march starts at the route's start, every guard on its slot laid out there.
+    EXPECT_LT(DistanciaPlano2(escoltado->DarPosicion2D(), inicio), 1.0f);
+    for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+        EXPECT_LT(DistanciaAPuesto(i, *escoltado), 0.1f) << i;
+    }
+}
+
 TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndNoGuardRunsPastItsSpeedCap) {
     Piqueros(4);
     CTropa* escoltado = Escoltado();

@@ -39,6 +39,21 @@ TEST_F(FicherosIAMuestraTest, TheCombatSetsAreNormalAndArchers) {
     LiberarParamsCombate(&lista);
 }
 
+// The line troops' shares, then a small one of medics, last so that a line troop wins a tie.
+void ComprobarGrupos(const TActitudIA& actitud) {
+    const struct {
+        const char* nombre;
+        int32_t porcentaje;
+    } esperados[] = {{"PESADAS", 60}, {"DISTANCIA", 40}, {"MEDICO", 5}};
+    ASSERT_EQ(actitud.gruposEntrenar.DarNumElementos(), 3);
+    const auto* nodo = actitud.gruposEntrenar.DarCabeza();
+    for (const auto& esperado : esperados) {
+        EXPECT_STREQ(nodo->elemento->nombre, esperado.nombre);
+        EXPECT_EQ(nodo->elemento->porcentaje, esperado.porcentaje) << esperado.nombre;
+        nodo = nodo->siguiente;
+    }
+}
+
 TEST_F(FicherosIAMuestraTest, TheAttitudeIsTheDefaultsButAtDifficultyTwo) {
     TActitudIA defecto;
     PonerValoresPorDefecto(&defecto);
@@ -49,9 +64,9 @@ TEST_F(FicherosIAMuestraTest, TheAttitudeIsTheDefaultsButAtDifficultyTwo) {
     EXPECT_EQ(facil.potMinLanzarAtaque, defecto.potMinLanzarAtaque);
     EXPECT_EQ(facil.ventajaMinimaAtaque, defecto.ventajaMinimaAtaque);
     EXPECT_EQ(facil.evalVentajaEnCurso, defecto.evalVentajaEnCurso);
-    EXPECT_EQ(facil.gruposEntrenar.DarNumElementos(), 2);
     EXPECT_NE(dificil.potMinLanzarAtaque, defecto.potMinLanzarAtaque);
     EXPECT_NE(dificil.ventajaMinimaAtaque, defecto.ventajaMinimaAtaque);
+    ComprobarGrupos(facil);
 }
 
 // The skirmish's start troops sum a power of a few hundred: its attitude must let them take a
@@ -64,7 +79,7 @@ TEST_F(FicherosIAMuestraTest, TheSkirmishAttitudeLetsTheStartTroopsTakeAVillage)
     EXPECT_LE(escaramuza.potMinAbsolutoAtaquePueblo, kPotenciaInicial);
     EXPECT_LE(escaramuza.potMinimaAtaquePueblo, kPotenciaInicial);
     EXPECT_LE(escaramuza.potMinLanzarAtaque, kPotenciaInicial);
-    EXPECT_EQ(escaramuza.gruposEntrenar.DarNumElementos(), 2);
+    ComprobarGrupos(escaramuza);
 }
 
 TEST_F(FicherosIAMuestraTest, EveryAcknowledgementKeyHasASampleText) {

@@ -61,10 +61,11 @@ protected:
     // Loads and starts the mission with the escorted machine (by default the cart, drawn by its
     // horses) and its crew at the east end of the reinforcements' road and two troops of pikemen
     // and two of archers free beside it, then escorts it as a script does and sends it down the
-    // road. Answers the escort tactic, kept in duenya; null on failure.
+    // road, unless told to leave it standing. Answers the escort tactic, kept in duenya; null on
+    // failure.
     CTacticaEscoltar* Preparar(CMundo* m, CModoJuegoPrueba* modoJuego,
                                std::unique_ptr<CTactica>* duenya, const char* tipo = "CARRO",
-                               const char* formacion = "DOTACION_CARRO") {
+                               const char* formacion = "DOTACION_CARRO", bool enRuta = true) {
         // A game seeds the generator before it loads its mission.
         (void)PonerSemillaAleatorio(1);
         m->PonerConfiguracion(&configuracion);
@@ -122,11 +123,15 @@ protected:
             ADD_FAILURE() << error;
             return nullptr;
         }
-        if (carro->DarCerebro()->SeguirRutaPorNombre("RefuerzosCastro", 1, -1.0f, nullptr,
-                                                     nullptr, nullptr) != 0) {
+        if (enRuta && !EnviarPorRuta(carro)) {
             return nullptr;
         }
         return static_cast<CTacticaEscoltar*>(tactica);
+    }
+
+    static bool EnviarPorRuta(CTropa* carro) {
+        return carro->DarCerebro()->SeguirRutaPorNombre("RefuerzosCastro", 1, -1.0f, nullptr,
+                                                        nullptr, nullptr) == 0;
     }
 
     CModoJuegoPrueba modoSegundo;
@@ -172,6 +177,42 @@ TEST_F(RecorridoEscolta, AnEscortedScorpionSetsOffAndWalksTheRoadToItsEnd) {
     ASSERT_NE(resultado.tick, -1) << "the scorpion never reached the end of the road";
     EXPECT_GE(resultado.recorrido, kRecorridoMinimo);
     EXPECT_EQ(resultado.guardias.size(), 4u) << "its guard followed it";
+}
+
+// A world of its own for each case: closed, then its tactic freed, while the world still stands.
+struct CasoRetraso {
+    ~CasoRetraso() {
+        mundo.Cerrar();
+        tactica.reset();
+    }
+    CModoJuegoPrueba modo;
+    CMundo mundo;
+    std::unique_ptr<CTactica> tactica;
+};
+
+// The cart is sent down the road a while after its guard has recruited: however long it stood,
+// every guard takes its slot when it sets off and keeps it all along the march. The delays hit
+// the guard still forming round the standing cart, and the guard formed and waiting.
+TEST_F(RecorridoEscolta, GuardsKeepTheirSlotsWhenTheCartSetsOffLate) {
+    // Ticks the cart stands with its recruited guard before its route is given.
+    const int retrasos[] = {1, 60, 675};
+    for (const int retraso : retrasos) {
+        SCOPED_TRACE(testing::Message() << "delay " << retraso);
+        CasoRetraso caso;
+        CMundo* m = &caso.mundo;
+        CTacticaEscoltar* tactica =
+            Preparar(m, &caso.modo, &caso.tactica, "CARRO", "DOTACION_CARRO", false);
+        ASSERT_NE(tactica, nullptr);
+        CEnte* ente = m->DarTablaEntes().BuscarHandle(tactica->DarEscolta()->DarIdEscoltado());
+        ASSERT_TRUE(ente && ente->ComoTropa());
+        for (int i = 0; i < retraso; i++) {
+            m->Actualizar();
+        }
+        ASSERT_TRUE(EnviarPorRuta(ente->ComoTropa()));
+        const TResultado resultado = HastaFinRuta(m, tactica);
+        ASSERT_NE(resultado.tick, -1) << "the cart never reached the end of the road";
+        ComprobarMarcha(resultado);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // player), played headless for five minutes of game time: the computer player trains, moves,
 // launches an attack and strikes, and a second game from the same start ends in the same world
 // bytes. From a start the map does not offer, west of the river, it still marches, takes the
-// village and attacks.
+// village and attacks. Beside its fighting troops it trains a medic.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/Objetivo.h"
+#include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
 #include "defs/LecturaDefiniciones.h"
 #include "frontend/InfoMapa.h"
@@ -144,6 +146,15 @@ protected:
             }
         }
         return false;
+    }
+
+    static int Medicos(CCivilizacion& cpu) {
+        const CCerebroIA* cerebro = cpu.DarEstrategia()->DarCerebro();
+        int medicos = 0;
+        for (CIteradorLista<CTropa*> it(&cpu.DarTropas()); !it.Terminado(); it.Siguiente()) {
+            medicos += EsTropaMedico(it.DarElemento(), cerebro) ? 1 : 0;
+        }
+        return medicos;
     }
 
     static bool TieneAldea(CMundo& mundo, const CCivilizacion& cpu) {
@@ -345,6 +356,32 @@ TEST_F(EscaramuzaMuestraTest, FromAStartWestOfTheRiverTheComputerPlayerTakesTheV
     SCOPED_TRACE(Resumen(actividad));
     EXPECT_NE(actividad.entrenando, -1) << "the computer player trained in the village";
     EXPECT_NE(actividad.golpeo, -1) << "the computer player struck an enemy";
+}
+
+// The computer player trains medics beside its fighting troops, a small share of them: it starts
+// without one and has trained one within the five-minute game.
+TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsAMedicWithinFiveMinutes) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    PrepararJugadores(nullptr);
+    EXPECT_EQ(modo.IniciarMision(), 0);
+    CMundo* mundo = modo.DarMundo();
+    CCivilizacion* cpu = mundo->EstaCargado() ? CivilizacionCPU(*mundo) : nullptr;
+    EXPECT_NE(cpu, nullptr) << "the computer player's civilization";
+    if (cpu != nullptr) {
+        EXPECT_EQ(Medicos(*cpu), 0) << "its start troops hold no medic";
+        const int32_t primerTick = mundo->DarTicks();
+        while (Medicos(*cpu) == 0 && mundo->DarTicks() - primerTick < kTicksPartida) {
+            const int32_t antes = mundo->DarTicks();
+            modo.Actualizar(0);
+            if (mundo->DarTicks() == antes) {
+                ADD_FAILURE() << "the game stopped at tick " << antes;
+                break;
+            }
+        }
+        EXPECT_GT(Medicos(*cpu), 0) << "no medic by tick " << mundo->DarTicks() - primerTick;
+    }
+    modo.End();
 }
 
 }  // namespace
