@@ -105,6 +105,16 @@ void OrientarTropas(CControladorJuego& c, TValoresOrden& v) {
     planificador.PonerListaLlamador(nullptr);
 }
 
+// The climbers are placed side by side along the wall near the point; the order's value (the
+// click's options) places nothing.
+void EngancharMuralla(CControladorJuego& c, TValoresOrden& v) {
+    CListaMiembros miembros;
+    ListarTropas(c, &miembros);
+    CPlanificadorGrupos& planificador = c.DarMundo()->DarPlanificadorGrupos();
+    planificador.PonerListaLlamador(&miembros);
+    planificador.PlanificarAsalto(v.punto);
+}
+
 // --- orders over several entity kinds ---
 
 void Atacar(CControladorJuego& c, TValoresOrden& v) {
@@ -503,9 +513,7 @@ const TFilaEjecutor kEjecutores[] = {
     {ORDEN_HOLD_POSITION, REGLA_A, HoldPosition, nullptr},
     {ORDEN_MOVER_LIBREMENTE, REGLA_A,
      [](CTropa* t, const TValoresOrden&) { (void)t->MoverLibremente(); }, nullptr},
-    {ORDEN_ENGANCHAR_MURALLA, REGLA_TS,
-     [](CTropa* t, const TValoresOrden& v) { (void)t->OrdenSubirMuralla(v.punto, v.entero); },
-     nullptr},
+    {ORDEN_ENGANCHAR_MURALLA, REGLA_NINGUNA, nullptr, EngancharMuralla},
     {ORDEN_ENTRENAR_TROPAS, REGLA_NINGUNA, nullptr, EntrenarTropas},
     {ORDEN_ENCOLAR_ENTRENAMIENTO, REGLA_T,
      [](CTropa* t, const TValoresOrden& v) { t->EncolarEntrenamiento(v.nombre); }, nullptr},
