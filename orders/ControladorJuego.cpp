@@ -96,23 +96,25 @@ void EncolarMov(CControladorJuego& c, TValoresOrden& v) {
     DistribuirSeleccion(c, v, kPlanEncolar, 0.0f, 1.0f);
 }
 
-void OrientarTropas(CControladorJuego& c, TValoresOrden& v) {
+// The selection's troops handed to one of the planner's group operations at the point.
+void PlanificarSeleccion(CControladorJuego& c, void (CPlanificadorGrupos::*plan)(const TVector2D&),
+                         const TVector2D& punto) {
     CListaMiembros miembros;
     ListarTropas(c, &miembros);
     CPlanificadorGrupos& planificador = c.DarMundo()->DarPlanificadorGrupos();
     planificador.PonerListaLlamador(&miembros);
-    planificador.DistribuirOrientar(v.punto);
+    (planificador.*plan)(punto);
     planificador.PonerListaLlamador(nullptr);
+}
+
+void OrientarTropas(CControladorJuego& c, TValoresOrden& v) {
+    PlanificarSeleccion(c, &CPlanificadorGrupos::DistribuirOrientar, v.punto);
 }
 
 // The climbers are placed side by side along the wall near the point; the order's value (the
 // click's options) places nothing.
 void EngancharMuralla(CControladorJuego& c, TValoresOrden& v) {
-    CListaMiembros miembros;
-    ListarTropas(c, &miembros);
-    CPlanificadorGrupos& planificador = c.DarMundo()->DarPlanificadorGrupos();
-    planificador.PonerListaLlamador(&miembros);
-    planificador.PlanificarAsalto(v.punto);
+    PlanificarSeleccion(c, &CPlanificadorGrupos::PlanificarAsalto, v.punto);
 }
 
 // --- orders over several entity kinds ---
