@@ -229,7 +229,7 @@ public:
     bool DarAccesoFortaleza(const TPuntoPlan& punto, float* distancia, TVector2D* acceso,
                             CMuralla** seccion, const CCivilizacion* civilizacion) const;
     // The climbing troops of the caller's list side by side in front of the wall at the point,
-    // each with its assault order.
+    // each with its wall order; the caller's list is dropped once read.
     void PlanificarAsalto(const TVector2D& punto);
 
     // --- shared tests ---

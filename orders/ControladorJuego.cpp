@@ -96,13 +96,25 @@ void EncolarMov(CControladorJuego& c, TValoresOrden& v) {
     DistribuirSeleccion(c, v, kPlanEncolar, 0.0f, 1.0f);
 }
 
-void OrientarTropas(CControladorJuego& c, TValoresOrden& v) {
+// The selection's troops handed to one of the planner's group operations at the point.
+void PlanificarSeleccion(CControladorJuego& c, void (CPlanificadorGrupos::*plan)(const TVector2D&),
+                         const TVector2D& punto) {
     CListaMiembros miembros;
     ListarTropas(c, &miembros);
     CPlanificadorGrupos& planificador = c.DarMundo()->DarPlanificadorGrupos();
     planificador.PonerListaLlamador(&miembros);
-    planificador.DistribuirOrientar(v.punto);
+    (planificador.*plan)(punto);
     planificador.PonerListaLlamador(nullptr);
+}
+
+void OrientarTropas(CControladorJuego& c, TValoresOrden& v) {
+    PlanificarSeleccion(c, &CPlanificadorGrupos::DistribuirOrientar, v.punto);
+}
+
+// The climbers are placed side by side along the wall near the point; the order's value (the
+// click's options) places nothing.
+void EngancharMuralla(CControladorJuego& c, TValoresOrden& v) {
+    PlanificarSeleccion(c, &CPlanificadorGrupos::PlanificarAsalto, v.punto);
 }
 
 // --- orders over several entity kinds ---
@@ -503,9 +515,7 @@ const TFilaEjecutor kEjecutores[] = {
     {ORDEN_HOLD_POSITION, REGLA_A, HoldPosition, nullptr},
     {ORDEN_MOVER_LIBREMENTE, REGLA_A,
      [](CTropa* t, const TValoresOrden&) { (void)t->MoverLibremente(); }, nullptr},
-    {ORDEN_ENGANCHAR_MURALLA, REGLA_TS,
-     [](CTropa* t, const TValoresOrden& v) { (void)t->OrdenSubirMuralla(v.punto, v.entero); },
-     nullptr},
+    {ORDEN_ENGANCHAR_MURALLA, REGLA_NINGUNA, nullptr, EngancharMuralla},
     {ORDEN_ENTRENAR_TROPAS, REGLA_NINGUNA, nullptr, EntrenarTropas},
     {ORDEN_ENCOLAR_ENTRENAMIENTO, REGLA_T,
      [](CTropa* t, const TValoresOrden& v) { t->EncolarEntrenamiento(v.nombre); }, nullptr},

@@ -675,10 +675,15 @@ void COcupacion::DarPosicionOcupante(const CEnte* quienPregunta, TVector2D* punt
         duenyaEstructura->DarPosicion(quienPregunta, punto, idNodo);
         return;
     }
-    DarPuntoEmbarque2D(punto);
-    const CMovimientoTropa* movimiento = duenyaTropa ? duenyaTropa->DarMovimiento() : nullptr;
-    const auto* tramo = movimiento ? movimiento->DarTramos().DarCabeza() : nullptr;
-    *idNodo = tramo && tramo->elemento->pMuralla ? tramo->elemento->pMuralla->id : -1;
+    // Either output may be left out, as with any entity's position.
+    if (punto) {
+        DarPuntoEmbarque2D(punto);
+    }
+    if (idNodo) {
+        const CMovimientoTropa* movimiento = duenyaTropa ? duenyaTropa->DarMovimiento() : nullptr;
+        const auto* tramo = movimiento ? movimiento->DarTramos().DarCabeza() : nullptr;
+        *idNodo = tramo && tramo->elemento->pMuralla ? tramo->elemento->pMuralla->id : -1;
+    }
 }
 
 // --- exit points ---

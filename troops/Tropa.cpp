@@ -881,22 +881,6 @@ bool CTropa::Orientar(float orientacion) {
     return control.Girar(orientacion);
 }
 
-bool CTropa::OrdenAsaltar(const TVector2D& punto, int32_t idMuralla, bool ajustar) {
-    if (!control.AceptaOrdenes()) {
-        return false;
-    }
-    TVector2D destino = punto;
-    int32_t muralla = idMuralla;
-    if (ajustar && DarMapa()) {
-        DarMapa()->BuscarMurallaJunto(&destino, &muralla);
-    }
-    // A carrier docks at the wall; anything else climbs it.
-    TOrdenTropa orden = CControlTropa::Registro(ocupacion ? OT_ACOPLAR_MURALLA : OT_SUBIR_MURALLA,
-                                                destino, muralla);
-    orden.tipoAccion = ocupacion ? kAccionAcoplarMuralla : kAccionAsaltar;
-    return control.EjecutarOrdenTropa(orden);
-}
-
 bool CTropa::PlantarPendon(const TVector2D& punto, int32_t idMuralla) {
     if (!pendon) {
         return false;

@@ -535,9 +535,6 @@ public:
     bool IrA(const TVector2D& punto, int32_t idMuralla);
     // Turns on the spot after cancelling the order; false when the controller takes no orders.
     bool Orientar(float orientacion);
-    // An assault of the wall section at the point (adjust: the point moves to the wall's
-    // standing spot first); true when the controller ran it.
-    bool OrdenAsaltar(const TVector2D& punto, int32_t idMuralla, bool ajustar);
     // Plants a destination banner; its answer.
     bool PlantarPendon(const TVector2D& punto, int32_t idMuralla);
     // The banner of a waypoint reached or dropped goes; all go when the route ends.

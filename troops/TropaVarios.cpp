@@ -18,6 +18,7 @@
 #include "orders/Aleatorio.h"
 #include "structures/Andamio.h"
 #include "structures/Estructura.h"
+#include "structures/Ocupacion.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
 #include "troops/PropiedadIA.h"
@@ -507,7 +508,18 @@ bool CTropa::TieneEstructuraCenturionValida(const TVector2D& /*punto*/) const {
 
 // --- entity ---
 
-void CTropa::DarPosicion(const CEnte* /*quienPregunta*/, TVector2D* punto, int* idMuralla) const {
+void CTropa::DarPosicion(const CEnte* quienPregunta, TVector2D* punto, int* idMuralla) const {
+    if (punto) {
+        *punto = TVector2D{};
+    }
+    if (idMuralla) {
+        *idMuralla = -1;
+    }
+    // A troop inside or boarding a carrier is reached through the carrier.
+    if (const COcupacion* ocupacion = DarOcupacionObjetivo()) {
+        ocupacion->DarPosicionOcupante(quienPregunta, punto, idMuralla);
+        return;
+    }
     if (punto) {
         *punto = DarPosicion2D();
     }

@@ -775,19 +775,6 @@ CEstructura* DarEstructuraContenedor(const CTropa* tropa) {
     return ocupacion ? ocupacion->DarDuenyaEstructura() : nullptr;
 }
 
-TVector2D DarPuntoAlcanceTropa(const CTropa* tropa) {
-    if (!tropa) {
-        return TVector2D{};
-    }
-    const COcupacion* ocupacion = tropa->DarContenedorObjetivo();
-    if (!ocupacion) {
-        return tropa->DarPosicion2D();
-    }
-    TVector3 entrada{};
-    ocupacion->DarPuntoEntrada(&entrada);
-    return CrearVector2D(entrada.x, entrada.z);
-}
-
 bool ConsultarOcupacionTropa(const CTropa* tropa) {
     const COcupacion* ocupacion = tropa ? tropa->DarOcupacionObjetivo() : nullptr;
     return ocupacion && ocupacion->DarTipo() == OCUPACION_TORRE_ASALTO &&

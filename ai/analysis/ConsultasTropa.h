@@ -188,9 +188,6 @@ bool TieneContenedorObjetivo(const CTropa* tropa);
 bool TieneEstructuraContenedor(const CTropa* tropa);
 // The structure of that carrier, null without one.
 CEstructura* DarEstructuraContenedor(const CTropa* tropa);
-// Where another troop goes to reach this one: the entry point of the carrier that holds it, else
-// its position. (0, 0) for no troop.
-TVector2D DarPuntoAlcanceTropa(const CTropa* tropa);
 // The state query of that carrier: an assault tower answers whether its state is 1.
 bool ConsultarOcupacionTropa(const CTropa* tropa);
 // The current action goes to a wall position (15) or leaves a carrier at a zone exit (12).

@@ -260,9 +260,13 @@ TVector2D CTacticaAtacarTropas::PuntoAtaque(const CTropa* objetivo,
         estructura->DarPuntoEntrada(&entrada);
         return entrada;
     }
+    // Where the group's first live troop reaches the target: a carried target answers through
+    // its carrier.
     for (const auto* nodo = batallon->DarMiembros().DarCabeza(); nodo; nodo = nodo->siguiente) {
-        if (batallon->DarTropa(nodo->elemento)) {
-            return DarPuntoAlcanceTropa(objetivo);
+        if (const CTropa* atacante = batallon->DarTropa(nodo->elemento)) {
+            TVector2D punto;
+            objetivo->DarPosicion(atacante, &punto, nullptr);
+            return punto;
         }
     }
     return objetivo->DarPosicion2D();

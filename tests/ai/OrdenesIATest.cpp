@@ -77,24 +77,6 @@ protected:
     CDefFormacion tiradores;
 };
 
-TEST_F(OrdenesIATest, ACarriedTroopIsReachedAtItsCarriersEntryPointAndAFreeOneWhereItStands) {
-    CTropa* libre = NuevaTropa(roma, 10.0f, 10.0f);
-    CTropa* dentro = NuevaTropa(roma, 20.0f, 20.0f);
-    ASSERT_NE(libre, nullptr);
-    ASSERT_NE(dentro, nullptr);
-    CGuarnicionPrueba* guarnicion = Guarnicion(dentro);
-    guarnicion->PonerPosicion3D(CrearVector3(30.0f, 0.0f, 34.0f));
-    TVector3 entrada{};
-    guarnicion->DarOcupacion()->DarPuntoEntrada(&entrada);
-    const TVector2D alcance = DarPuntoAlcanceTropa(dentro);
-    EXPECT_EQ(alcance.x, entrada.x);
-    EXPECT_EQ(alcance.z, entrada.z);
-    EXPECT_NE(alcance.x, dentro->DarPosicion2D().x);
-    EXPECT_EQ(DarPuntoAlcanceTropa(libre).x, 10.0f);
-    EXPECT_EQ(DarPuntoAlcanceTropa(libre).z, 10.0f);
-    dentro->PonerIdEstructuraObjetivo(-1);
-}
-
 TEST_F(OrdenesIATest, AGarrisonedTroopIsLetOutAndItsMoveQueued) {
     CTropa* tropa = NuevaTropa(roma, 10.0f, 10.0f);
     ASSERT_NE(tropa, nullptr);

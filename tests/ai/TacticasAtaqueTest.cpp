@@ -20,9 +20,11 @@
 #include "ai/tactics/TacticaAtacarPunto.h"
 #include "ai/tactics/TacticaAtacarTropas.h"
 #include "base/AleatorioProceso.h"
+#include "base/Geometria.h"
 #include "base/LectorDatos.h"
 #include "defs/DefUnidad.h"
 #include "script/ValorScript.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "structures/Pueblo.h"
 #include "structures/Puente.h"
 #include "tests/ai/BatallonPrueba.h"
@@ -271,6 +273,31 @@ TEST_F(TacticasAtaqueTest, AGarrisonedTargetIsAttackedAtItsStructuresEntryPoint)
     pueblo->DarPuntoEntrada(&entrada);
     EXPECT_FLOAT_EQ(PrimerAtaque(*caza)->ultimoPuntoAtaque.x, entrada.x);
     EXPECT_FLOAT_EQ(PrimerAtaque(*caza)->ultimoPuntoAtaque.z, entrada.z);
+}
+
+// A target inside an assault tower is attacked where the tower takes troops in, not where the
+// carried troop itself was left standing.
+TEST_F(TacticasAtaqueTest, ACarriedTargetIsAttackedAtItsCarrier) {
+    const TDefUnidad* tipo = BuscarDefUnidad("TORRE_ASALTO_ROMANA");
+    ASSERT_TRUE(tipo && tipo->formacionEstandar);
+    CTropa* torre = Tropa(roma, tipo->tipo, 40.0f, 40.0f, 1, tipo->formacionEstandar->identificador);
+    ASSERT_NE(torre, nullptr);
+    COcupacion* ocupacion = torre->DarOcupacion();
+    ASSERT_NE(ocupacion, nullptr);
+    CTropa* objetivo = Romana(50.0f, 50.0f);
+    objetivo->PonerFlags(objetivo->DarFlags() & ~kTropaFueraContenedor);
+    ocupacion->MeterTropa(objetivo, false);
+    objetivo->PonerObjetivo(torre);
+    ASSERT_EQ(objetivo->DarOcupacionObjetivo(), ocupacion);
+    CTacticaAtacarTropas* caza = Caza({Romana(6.0f, 6.0f)}, {objetivo});
+    Pasos(caza, 1);
+    ASSERT_NE(PrimerAtaque(*caza), nullptr);
+    TVector3 embarque{};
+    ocupacion->DarPuntoEmbarque(&embarque);
+    EXPECT_FLOAT_EQ(PrimerAtaque(*caza)->ultimoPuntoAtaque.x, embarque.x);
+    EXPECT_FLOAT_EQ(PrimerAtaque(*caza)->ultimoPuntoAtaque.z, embarque.z);
+    EXPECT_GT(DistanciaPlano2(PrimerAtaque(*caza)->ultimoPuntoAtaque, CrearVector2D(50.0f, 50.0f)),
+              25.0f);
 }
 
 TEST_F(TacticasAtaqueTest, ADeadTargetEndsItsAttackAndFreesItsTroops) {

@@ -10,6 +10,10 @@
 #include "map/Fortaleza.h"
 #include "map/Muralla.h"
 #include "map/SegmentoMuralla.h"
+#include "orders/CodificadorOrdenes.h"
+#include "orders/ControladorJuego.h"
+#include "troops/ControlTropa.h"
+#include "troops/OrdenTropa.h"
 #include "tests/map/PlanificadorPrueba.h"
 
 namespace {
@@ -296,6 +300,64 @@ TEST_F(PlanificadorMurallaTest, AnAssaultGivesOrdersOnlyToTroopsThatCanClimb) {
     ASSERT_EQ(c->DarControl().DarNumOrdenes(), 1);
     EXPECT_EQ(Orden(c).codigo, OT_SUBIR_MURALLA);
     EXPECT_EQ(Orden(c).valor, kCentro);
+}
+
+// Three climbers ordered onto the wall at x = 11.5 stand side by side on its walkway: the first
+// on the row's start, the others one troop depth and a margin further along each way, each
+// with the section it stands on.
+TEST_F(PlanificadorMurallaTest, SeveralClimbersStandSideBySideAlongTheWall) {
+    murallero->flags |= FLAG_PUEDE_ASALTAR;
+    murallero->alto = 2.0f;  // a troop depth of 2: the places are 2.2 apart
+    CTropa* a = Murallero(0.0f);
+    CTropa* b = Murallero(0.0f);
+    CTropa* c = Murallero(0.0f);
+    for (CTropa* tropa : {a, b, c}) Colocar(tropa, P(11.5f, 2.5f));
+    CListaMiembros miembros;
+    Miembros({a, b, c}, &miembros);
+    planificador.PonerListaLlamador(&miembros);
+    planificador.PlanificarAsalto(P(11.5f, 5.6f));
+    struct Caso {
+        const CTropa* tropa;
+        float x;
+    };
+    // The row starts 0.1 out from the point and (3 + 1) div 2 places of 0.2 to its right.
+    for (const Caso& caso : {Caso{a, 11.9f}, Caso{b, 9.7f}, Caso{c, 14.1f}}) {
+        ASSERT_EQ(caso.tropa->DarControl().DarNumOrdenes(), 1) << caso.x;
+        EXPECT_EQ(Orden(caso.tropa).codigo, OT_SUBIR_MURALLA) << caso.x;
+        EXPECT_NEAR(Orden(caso.tropa).x, caso.x, 1e-4f);
+        EXPECT_NEAR(Orden(caso.tropa).z, 5.5f, 1e-4f) << caso.x;
+        EXPECT_EQ(Orden(caso.tropa).valor, kCentro) << caso.x;
+    }
+}
+
+// The wall hook order hands the selected troops to the world's planner; the order's value is the
+// click's options, never a wall id.
+TEST_F(PlanificadorMurallaTest, AWallHookOrderPlacesTheSelectedTroopsAlongTheWall) {
+    ASSERT_EQ(mundo.DarPlanificadorGrupos().Init(&mundo.DarMapa(), &mundo), 0);
+    murallero->flags |= FLAG_PUEDE_ASALTAR;
+    murallero->alto = 2.0f;
+    CTropa* a = Murallero(0.0f);
+    CTropa* b = Murallero(0.0f);
+    for (CTropa* tropa : {a, b}) Colocar(tropa, P(11.5f, 2.5f));
+    TListaSeleccion seleccion;
+    for (CTropa* tropa : {a, b}) {
+        (void)seleccion.Anyadir(new TEntradaSeleccion{tropa->DarHandle(), ENTRADA_TROPA});
+    }
+    CControladorJuego controlador;
+    ASSERT_EQ(controlador.Init(&mundo), 0);
+    controlador.PonerSeleccion(&seleccion);
+    TValoresOrden valores;
+    valores.punto = P(11.5f, 5.6f);
+    valores.entero = 3;  // Ctrl's option bits
+    controlador.Ejecutar(ORDEN_ENGANCHAR_MURALLA, &valores);
+    ASSERT_EQ(a->DarControl().DarNumOrdenes(), 1);
+    ASSERT_EQ(b->DarControl().DarNumOrdenes(), 1);
+    EXPECT_EQ(Orden(a).valor, kCentro);
+    EXPECT_EQ(Orden(b).valor, kCentro);
+    EXPECT_NEAR(Orden(a).x, 11.7f, 1e-4f);
+    EXPECT_NEAR(Orden(b).x, 9.5f, 1e-4f);
+    CCodificadorOrdenes::LiberarSeleccion(&seleccion);
+    mundo.DarPlanificadorGrupos().End();
 }
 
 }  // namespace

@@ -28,6 +28,12 @@ namespace {
 using prueba::EstructurasPrueba;
 
 constexpr int32_t kLimiteTropas = 3;
+
+// A structure that may be given a carrier, as a garrison is.
+class CCuartelPrueba : public CEstructura {
+public:
+    using CEstructura::PonerOcupacion;
+};
 constexpr float kAnguloTorre = 0.0f;
 
 // An assault tower type of three troops with two places beside its centre, an archer type and a
@@ -107,6 +113,53 @@ TEST_F(OcupacionTorreAsaltoTest, TheTowerTakesUpToItsTroopLimitAndOffersItsThree
     EXPECT_STREQ(ocupacion->DarEstiloSalida(), "EstiloSalidaAbajo");
     for (int i = 0; i < kLimiteTropas; i++) (void)Embarcada();
     EXPECT_FALSE(ocupacion->PuedeEntrar(Tropa("INFANTE", roma, P(12.0f, 12.0f))));
+}
+
+// Whoever asks for a carried troop's position is sent to its carrier: a structure gives its
+// approach point for the asker, the tower its boarding point; a free troop answers where it
+// stands. Left-out outputs are allowed for all.
+TEST_F(OcupacionTorreAsaltoTest, ACarriedTroopIsReachedThroughItsCarrier) {
+    TDefEstructura* cuartel = Definicion("CUARTEL", 100);
+    cuartel->anchoRodeo = 3.0f;
+    auto* estructura = new CCuartelPrueba;  // owned by the map
+    ASSERT_EQ(estructura->Init(CrearVector3(26.0f, 0.0f, 8.0f), 0.0f, "CUARTEL", "cuartel", &mundo,
+                               true),
+              0);
+    ASSERT_GT(mundo.DarMapa().AnyadirEstructuraPropia(estructura), 0);
+    auto* suya = new COcupacion;  // owned by the structure
+    estructura->PonerOcupacion(suya);
+    ASSERT_EQ(suya->InitEstructura(estructura), 0);
+    CTropa* enEstructura = Tropa("INFANTE", roma, P(20.0f, 20.0f));
+    enEstructura->PonerFlags(enEstructura->DarFlags() & ~kTropaFueraContenedor);
+    suya->MeterTropa(enEstructura, false);
+    CTropa* enTorre = Embarcada();
+    enTorre->PonerObjetivo(tropaTorre);
+    CTropa* libre = Tropa("INFANTE", roma, P(6.0f, 7.0f));
+    const CTropa* quien = Tropa("INFANTE", galia, P(26.0f, 20.0f));
+    TVector3 embarque{};
+    ocupacion->DarPuntoEmbarque(&embarque);
+
+    struct Caso {
+        const char* que;
+        const CTropa* tropa;
+        TVector2D punto;
+    };
+    const Caso casos[] = {
+        {"in a structure", enEstructura, P(26.0f, 11.0f)},
+        {"in the tower", enTorre, P(embarque.x, embarque.z)},
+        {"free", libre, libre->DarPosicion2D()},
+    };
+    for (const Caso& caso : casos) {
+        TVector2D punto = P(-1.0f, -1.0f);
+        int idMuralla = 7;
+        caso.tropa->DarPosicion(quien, &punto, &idMuralla);
+        EXPECT_NEAR(punto.x, caso.punto.x, 1e-4f) << caso.que;
+        EXPECT_NEAR(punto.z, caso.punto.z, 1e-4f) << caso.que;
+        EXPECT_EQ(idMuralla, -1) << caso.que;
+        caso.tropa->DarPosicion(quien, nullptr, nullptr);
+        caso.tropa->DarPosicion(nullptr, &punto, nullptr);
+    }
+    EXPECT_NE(enEstructura->DarPosicion2D().z, 11.0f) << "the carrier's answer, not its own";
 }
 
 TEST_F(OcupacionTorreAsaltoTest, ANeutralTowerWithTroopsStaysNeutralAndUnloadsNone) {
