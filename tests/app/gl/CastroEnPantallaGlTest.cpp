@@ -73,9 +73,10 @@ struct TObjetivoRotulo {
     bool tropa;
 };
 constexpr TObjetivoRotulo kObjetivosRotulo[] = {
-    {"PrimeraCohorte", true},   {"GuardiaPuerta", true},  {"PuertaCastro", false},
-    {"BarraconCastro", false},  {"Aldea", false},         {"GuarnicionAldea", false},
-    {"Empalizada", false},      {"PuenteNorte", false},   {"TorreVado_AND", false},
+    {"PrimeraCohorte", true},  {"GuardiaPuerta", true},   {"PuertaCastro", false},
+    {"TejadoPuerta", false},   {"BarraconCastro", false}, {"Aldea", false},
+    {"GuarnicionAldea", false}, {"Empalizada", false},    {"PuenteNorte", false},
+    {"TorreVado_AND", false},
 };
 constexpr int kNumObjetivosRotulo = int(std::size(kObjetivosRotulo));
 // Frames the pointer may rest away from everything before the label must be gone, and on the
