@@ -651,7 +651,7 @@ private:
     const char* CursorHabilidad(const TResultadoPicking& pick, bool sobreGUI) const;
     const char* CursorSobreEstructura(CEnte* ente) const;
     const char* CursorSobreTropa(CTropa* tropa) const;
-    void ActualizarRotuloEnte(bool sobreGUI);
+    void ActualizarRotuloEnte(CRenderContext* contexto, bool sobreGUI);
     bool ModoOrdenImposible() const;
     bool PuedeIr(const CTropa& tropa, float x, float z, int32_t idMuralla) const;
     bool PuedeConstruirseEn(const TVector2D& punto) const;
@@ -1054,13 +1054,15 @@ public:
     // middle button explores the map.
     void DibujarFlechasBorde(CRenderContext* contexto);
     bool FlechasBordeVisibles() const;
-    // The hover label of the entity's troop (a soldier gives its troop) at the screen point:
-    // shown, or moved and re-texted; removed for anything else and with the profile's tooltips
-    // off.
+    // The hover label of the entity's troop (a soldier gives its troop) or of the structure,
+    // centred above the screen point: shown, or moved and re-texted; removed for anything else
+    // and with the profile's tooltips off.
     void ActualizarRotuloTropa(CEnte* ente, int32_t x, int32_t y);
     // The label's text: the owner, the troop's type and soldiers, its hit points; empty for no
     // troop.
     std::u16string TextoRotuloTropa(CEnte* ente) const;
+    // A structure's label: its readable name, else its definition's name.
+    static std::u16string TextoRotuloEstructura(const CEstructura& estructura);
     void QuitarRotuloTropa();
     int32_t DarIdRotuloTropa() const { return idTooltipEnte; }
     TRefEnte DarRefRotuloTropa() const { return refTooltip; }

@@ -179,7 +179,7 @@ const char* CInterfazJuego::CursorPorModo(CRenderContext* contexto, const TResul
         } else {
             nombre = CursorContextual(contexto, refBajoPuntero);
         }
-        ActualizarRotuloEnte(sobreGUI);
+        ActualizarRotuloEnte(contexto, sobreGUI);
         return nombre;
     }
     case ARMADA_MOVER: return CursorMover(false, pick, sobreGUI);
@@ -355,16 +355,25 @@ const char* CInterfazJuego::CursorSobreTropa(CTropa* tropa) const {
     return medicoSolo && !tropa->TieneVidaMaxima() ? "CURAR" : "PROTEGER";
 }
 
-// The hover label names the troop under the pointer; it goes over the controls and while the
-// cursor is hidden.
-void CInterfazJuego::ActualizarRotuloEnte(bool sobreGUI) {
+// The hover label names the entity under the pointer; it goes over the controls and while the
+// cursor is hidden. A troop under the pointer is highlighted and labelled above the middle of its
+// soldiers on screen, so the label does not hide them; a structure is labelled at the pointer.
+void CInterfazJuego::ActualizarRotuloEnte(CRenderContext* contexto, bool sobreGUI) {
     const IGestorCursores* cursores = DarServicioCursores();
     const bool oculto = cursores != nullptr && cursores->EstaOculto();
     CEnte* ente = refBajoPuntero.id >= 0 && !oculto && !sobreGUI
                       ? ResolverId(DarMundo(), refBajoPuntero.id)
                       : nullptr;
-    const TPuntoRaton raton = DarRaton();
-    ActualizarRotuloTropa(ente, raton.x, raton.y);
+    CTropa* tropa = ente != nullptr ? TropaDeEnte(ente) : nullptr;
+    if (tropa == nullptr) {
+        const TPuntoRaton raton = DarRaton();
+        ActualizarRotuloTropa(ente, raton.x, raton.y);
+        return;
+    }
+    tropa->Resaltar(false);
+    int32_t rectangulo[4] = {};
+    tropa->DarRectanguloPantalla(rectangulo, contexto);
+    ActualizarRotuloTropa(tropa, rectangulo[0] + rectangulo[2] / 2, rectangulo[1]);
 }
 
 // --- arming ---

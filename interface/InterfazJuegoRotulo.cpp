@@ -1,5 +1,6 @@
-// The troop hover label: a floating text beside the pointer naming the owner of the troop under
-// it, the troop's type and soldiers, and its hit points, in the interface's small font.
+// The hover label: a floating text in the interface's small font over the entity under the
+// pointer. Over a troop it names the owner, the troop's type and soldiers and its hit points and
+// stands above the troop; over a structure it names the structure and stands at the pointer.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -13,15 +14,17 @@
 #include "orders/Diplomacia.h"
 #include "render/text/EstiloTexto.h"
 #include "render/text/Fuente.h"
+#include "structures/Estructura.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
 namespace {
 
-constexpr uint32_t kColorFondo = 0xC0101010;
+// Dark see-through box, golden first line: the entity label's own colours.
+constexpr uint32_t kColorFondo = 0xB0000000;
 constexpr uint32_t kColorMarco = 0xFF707070;
-constexpr uint32_t kColorTexto = 0xFFFFFFFF;
+constexpr uint32_t kColorTexto = 0xFFF8CC4B;
 // The colours of the type line and of the hit points line.
 constexpr const char16_t* kColorTipo = u"\bFFF-";
 constexpr const char16_t* kColorVida = u"\b6FB-";
@@ -83,10 +86,22 @@ std::u16string CInterfazJuego::TextoRotuloTropa(CEnte* ente) const {
            LineaTipo(*tropa, sufijo) + u"\n" + kColorVida + LineaVida(*tropa);
 }
 
-// Posted again each frame: the cursor manager's tooltip is replaced where the pointer now is.
+// A structure is named by its mission's readable name, else by its definition's.
+std::u16string CInterfazJuego::TextoRotuloEstructura(const CEstructura& estructura) {
+    const char16_t* propio = estructura.DarNombreLegible();
+    if (propio != nullptr && propio[0] != u'\0') return propio;
+    const TDefEstructura* definicion = estructura.DarDefEstructura();
+    return definicion != nullptr ? TextoOClave(definicion->nombreTraducible) : std::u16string();
+}
+
+// Posted again each frame: the cursor manager's tooltip is replaced where the anchor now is.
 void CInterfazJuego::ActualizarRotuloTropa(CEnte* ente, int32_t x, int32_t y) {
-    const std::u16string texto =
-        DarConfiguracion()->DISABLE_TOOLTIPS ? std::u16string() : TextoRotuloTropa(ente);
+    const auto* estructura =
+        ente != nullptr && ente->DarTipo() == TIPO_EA ? static_cast<CEstructura*>(ente) : nullptr;
+    std::u16string texto;
+    if (!DarConfiguracion()->DISABLE_TOOLTIPS) {
+        texto = estructura != nullptr ? TextoRotuloEstructura(*estructura) : TextoRotuloTropa(ente);
+    }
     if (texto.empty()) {
         QuitarRotuloTropa();
         return;
@@ -100,7 +115,8 @@ void CInterfazJuego::ActualizarRotuloTropa(CEnte* ente, int32_t x, int32_t y) {
     idTooltipEnte = gui->PonerTooltip(texto.c_str(), std::max(x + ancho / 2, ancho),
                                       std::max(y, alto), kColorFondo, kColorMarco, kColorTexto);
     gui->PonerFuenteTooltip(fuente);
-    refTooltip = TRefEnte{TropaDeEnte(ente)->DarHandle(), REF_TROPA};
+    refTooltip = estructura != nullptr ? TRefEnte{estructura->DarHandle(), REF_ESTRUCTURA}
+                                       : TRefEnte{TropaDeEnte(ente)->DarHandle(), REF_TROPA};
 }
 
 void CInterfazJuego::QuitarRotuloTropa() {

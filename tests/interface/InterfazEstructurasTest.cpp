@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "ai/strategies/EstrategiaDefensiva.h"
 #include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
 #include "map/CaraMuralla.h"
 #include "map/Fortaleza.h"
+#include "tests/gui/GUIPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/VistaDesdeArriba.h"
 #include "tests/render/draw/PantallaPrueba.h"
@@ -210,6 +213,30 @@ TEST_F(InterfazEstructurasTest, AStructureMarkerIsItsOutlineUnderThePointerButNe
     casa->PonerEstado(casa->DarEstado() | kEstadoEstructuraRetirada);
     interfaz.OlvidarEnte(casa->DarHandle(), nullptr);
     EXPECT_EQ(interfaz.DarMarcadores().BuscarNodo(casa->DarHandle(), REF_ESTRUCTURA), nullptr);
+}
+
+TEST_F(InterfazEstructurasTest, AStructureUnderThePointerIsLabelledThereByItsName) {
+    CServiciosGUIPrueba gui;
+    CEstructura* casa = Estructura(kCentro, kCentro);
+    std::snprintf(const_cast<TDefEstructura*>(casa->DarDefEstructura())->nombreTraducible,
+                  sizeof casa->DarDefEstructura()->nombreTraducible, "Casa");
+    interfaz.PonerRectanguloVista(TRectViewport{0, 0, 640, 480});
+    shell.ratonX = 320;
+    shell.ratonY = 240;
+    // Nothing selected: the definition's name, then the name the mission gave it.
+    for (const char16_t* nombre : {u"", u"Casa de Vercingetorix"}) {
+        casa->PonerNombreLegible(nombre);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        ASSERT_FALSE(gui.tooltips.empty());
+        const CServiciosGUIPrueba::TTooltip& rotulo = gui.tooltips.back();
+        EXPECT_EQ(rotulo.texto, nombre[0] != u'\0' ? std::u16string(nombre) : u"Casa");
+        // This test has no font, so the label measures nothing and stands at the pointer.
+        EXPECT_EQ(rotulo.x, 320);
+        EXPECT_EQ(rotulo.y, 240);
+        EXPECT_EQ(rotulo.fondo, 0xB0000000u);
+        EXPECT_EQ(rotulo.color, 0xFFF8CC4Bu);
+        EXPECT_EQ(interfaz.DarRefRotuloTropa(), (TRefEnte{casa->DarHandle(), REF_ESTRUCTURA}));
+    }
 }
 
 TEST_F(InterfazEstructurasTest, TheVillagesComeInTurnEachSelectedAlone) {

@@ -1,5 +1,5 @@
-// The troop hover label: what it says of the troop whose soldier lies under the pointer, where it
-// is posted, how it follows the pointer and when it goes.
+// The hover label: what it says of the troop whose soldier lies under the pointer or of the
+// structure there, where it is posted, how it follows its entity and when it goes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,10 +47,18 @@ protected:
         return std::u16string(dueno) + u"\n\bFFF-" + tipo + sufijo + Ancho(cuenta);
     }
 
+    // The middle of the top of the troop's screen rectangle: where its label stands (this test
+    // has no font, so the label measures nothing).
+    TPuntoPantalla EncimaDe(const CTropa& tropa) {
+        int32_t rectangulo[4] = {};
+        tropa.DarRectanguloPantalla(rectangulo, &pantalla.contexto);
+        return TPuntoPantalla{float(rectangulo[0] + rectangulo[2] / 2), float(rectangulo[1])};
+    }
+
     CServiciosGUIPrueba gui;
 };
 
-TEST_F(RotuloTropaTest, TheLabelNamesTheOwnerTheTypeAndSoldiersAndTheHitPointsBesideThePointer) {
+TEST_F(RotuloTropaTest, TheLabelNamesTheOwnerTheTypeAndSoldiersAndTheHitPointsAboveTheTroop) {
     CTropa* enemiga = Tropa(galia, 14.0f, 6.0f);
     ASSERT_NE(enemiga, nullptr);
     ASSERT_GE(enemiga->DarUnidadesCompletas(), 2);
@@ -58,8 +66,12 @@ TEST_F(RotuloTropaTest, TheLabelNamesTheOwnerTheTypeAndSoldiersAndTheHitPointsBe
     ASSERT_FALSE(gui.tooltips.empty());
     const CServiciosGUIPrueba::TTooltip& rotulo = gui.tooltips.back();
     EXPECT_EQ(rotulo.texto, Esperado(u"Galia", *enemiga, u""));
-    EXPECT_GE(rotulo.x, shell.ratonX);
-    EXPECT_GE(rotulo.y, shell.ratonY);
+    const TPuntoPantalla encima = EncimaDe(*enemiga);
+    EXPECT_EQ(rotulo.x, int32_t(encima.x));
+    EXPECT_EQ(rotulo.y, int32_t(encima.y));
+    EXPECT_EQ(rotulo.fondo, 0xB0000000u);
+    EXPECT_EQ(rotulo.color, 0xFFF8CC4Bu);
+    EXPECT_NE(enemiga->DarMarcas() & kMarcaResaltadaTick, 0u) << "not highlighted";
     EXPECT_EQ(interfaz.DarRefRotuloTropa().id, enemiga->DarHandle());
     EXPECT_EQ(interfaz.DarRefRotuloTropa().tipo, REF_TROPA);
     EXPECT_GE(interfaz.DarIdRotuloTropa(), 0);
@@ -74,17 +86,18 @@ TEST_F(RotuloTropaTest, AnAlliedMirageSaysItCanBeToldApart) {
     EXPECT_EQ(gui.tooltips.back().texto, Esperado(u"Roma", *espejismo, u" (espejismo)"));
 }
 
-TEST_F(RotuloTropaTest, TheLabelFollowsThePointerAndGoesWhenNothingIsUnderIt) {
+TEST_F(RotuloTropaTest, TheLabelStaysOverItsTroopAndGoesWhenNothingIsUnderThePointer) {
     Tropa(galia, 14.0f, 6.0f);
     Sobre(14.0f, 6.0f);
     const int32_t id = interfaz.DarIdRotuloTropa();
     const size_t puestos = gui.tooltips.size();
     ASSERT_GE(id, 0);
-    // A few pixels on, still over the marker: posted again where the pointer is.
+    // A few pixels on, still over the marker: posted again over the troop, not at the pointer.
     shell.ratonX += 3;
     interfaz.Actualizar(&pantalla.contexto, 0.0f);
     ASSERT_EQ(gui.tooltips.size(), puestos + 1);
-    EXPECT_EQ(gui.tooltips.back().x, gui.tooltips[puestos - 1].x + 3);
+    EXPECT_EQ(gui.tooltips.back().x, gui.tooltips[puestos - 1].x);
+    EXPECT_EQ(gui.tooltips.back().y, gui.tooltips[puestos - 1].y);
     // Far from any troop, the label goes once the pointer strays from the last find.
     const int32_t ultimo = interfaz.DarIdRotuloTropa();
     Sobre(2.0f, 18.0f);

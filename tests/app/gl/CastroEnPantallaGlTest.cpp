@@ -1,9 +1,13 @@
 // The Gaulish fort of the sample mission as the player sees it: the whole program run in this
 // process on the OpenGL device in a window of the X display, on the sample mission without its
-// opening flight, the camera over the fort's gate as a player scrolls there and the Roman cohort
-// selected. The fort's wall and its wooden gate are in the picture; with the pointer over the yard
-// of the closed fort the pointer is the forbidden one, over open ground it is not. Over the gate
-// the Romans have seen the pointer is the attack one, the order button sends the cohort against the
+// opening flight. First, with nothing selected, the camera goes to a Roman and a Gaulish troop and
+// to each kind of building of the fort and the villages; with the pointer on each, the hover label
+// shows on the display (golden text above the troop, or above the pointer on a building, where
+// none was with the pointer elsewhere) and the selection button selects the building. Then the
+// camera goes over the fort's gate as a player scrolls there and the Roman cohort is selected.
+// The fort's wall and its wooden gate are in the picture; with the pointer over the yard of the
+// closed fort the pointer is the forbidden one, over open ground it is not. Over the gate the
+// Romans have seen the pointer is the attack one, the order button sends the cohort against the
 // gate and the selection button selects the gate.
 #include <gtest/gtest.h>
 
@@ -18,14 +22,17 @@
 
 #include "app/Aplicacion.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/GestorCursores.h"
 #include "interface/InterfazJuego.h"
 #include "interface/Camara.h"
+#include "interface/ResolverEnte.h"
 #include "orders/Diplomacia.h"
 #include "render/draw/RenderContext.h"
 #include "structures/Estructura.h"
 #include "tests/app/ProgramaEnCarpeta.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/Ente.h"
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
@@ -58,6 +65,26 @@ constexpr uint32_t kColorProhibido = 0xD02020;
 constexpr uint32_t kColorAtacar = 0xE03020;
 // Frames a click on the gate may take to become the cohort's target or the selection.
 constexpr int32_t kFramesClic = 60;
+
+// What is hovered with nothing selected: a troop of each side and each kind of building of the
+// sample mission, by its name in the world (a scaffold's carries "_AND").
+struct TObjetivoRotulo {
+    const char* nombre;
+    bool tropa;
+};
+constexpr TObjetivoRotulo kObjetivosRotulo[] = {
+    {"PrimeraCohorte", true},  {"GuardiaPuerta", true},   {"PuertaCastro", false},
+    {"TejadoPuerta", false},   {"BarraconCastro", false}, {"Aldea", false},
+    {"GuarnicionAldea", false}, {"Empalizada", false},    {"PuenteNorte", false},
+    {"TorreVado_AND", false},
+};
+constexpr int kNumObjetivosRotulo = int(std::size(kObjetivosRotulo));
+// Frames the pointer may rest away from everything before the label must be gone, and on the
+// entity before it must be the one under the pointer with its label.
+constexpr int32_t kFramesRotulo = 60;
+// The screen area about a label's anchor that holds its box: the label stands centred above it.
+constexpr int kMedioAnchoRotulo = 90;
+constexpr int kAltoRotulo = 56;
 
 bool Cerca(uint32_t pixel, uint32_t color) {
     return std::abs(prueba::Rojo(pixel) - prueba::Rojo(color)) < 6 &&
@@ -152,6 +179,23 @@ int CercaDe(const prueba::TCapturaX& c, int x0, int y0, int radio, Condicion con
     return cuenta;
 }
 
+// The label's golden text (0xF8CC4B, its edges blended into the dark box): red and green high,
+// blue well below them; neither grass, stone, wood nor water.
+bool EsOro(uint32_t pixel) {
+    const int r = prueba::Rojo(pixel);
+    const int g = prueba::Verde(pixel);
+    const int b = prueba::Azul(pixel);
+    return r >= 120 && g >= 80 && r > g && r - g <= 70 && b * 2 < g;
+}
+
+struct TVistoRotulo {
+    bool bajoPuntero = false;  // the entity came under the pointer and its label was posted
+    int oroAntes = -1;         // golden pixels about the anchor with the pointer elsewhere
+    int oroEncima = -1;        // the same with the pointer on the entity
+    std::u16string texto;      // the label's text
+    bool seleccionado = false;  // a building: the selection button selected it alone
+};
+
 struct TVistoCastro {
     int celdasMuro = 0;    // wall cells whose walkway projects into the view
     int celdasPiedra = 0;  // of them, those the screen shows as the wall's stone
@@ -162,6 +206,13 @@ struct TVistoCastro {
     bool puertaBajoPuntero = false;  // the gate was the entity under the pointer
     bool cohorteContraPuerta = false;  // the order button made the gate the cohort's target
     bool puertaSeleccionada = false;   // the selection button selected the gate alone
+    bool nadaSeleccionado = false;     // nothing was selected when the hovering began
+    TVistoRotulo rotulos[kNumObjetivosRotulo];
+};
+
+struct TPuntoX {
+    int x = 0;
+    int y = 0;
 };
 
 // The game mode of the sample mission that, once it plays, turns the camera to the fort, reads the
@@ -187,6 +238,7 @@ private:
         ventana = ventana != 0 ? ventana : pantalla.BuscarVentana("Varnholt");
         prueba::TCapturaX c;
         if (ventana == 0 || !pantalla.Capturar(ventana, c)) return frames < 200;
+        if (objetivo < kNumObjetivosRotulo) return Rotulo(mundo, c);
         if (!mirando) return Mirar(mundo);
         if (!castroVisto) return frames < kFramesPaso || Castro(c);
         if (visto.prohibidoEnCampo < 0) {
@@ -197,12 +249,120 @@ private:
         return Puerta(c);
     }
 
+    // One step of the walk over the hovered entities, each in turn: the camera over it with the
+    // pointer resting away from everything until no label shows, then the pointer on it until it
+    // is under the pointer with its label, then, for a building, a click of the selection button.
+    bool Rotulo(CMundo& mundo, const prueba::TCapturaX& c) {
+        const TObjetivoRotulo& o = kObjetivosRotulo[objetivo];
+        TVistoRotulo& visto = CCastroEnPantalla::visto.rotulos[objetivo];
+        const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(o.nombre);
+        CEnte* ente = nodo != nullptr ? nodo->elemento : nullptr;
+        if (ente == nullptr) return SiguienteObjetivo();
+        CInterfazJuego* interfaz = DarInterfazJuego();
+        if (etapaRotulo == 0) {
+            if (objetivo == 0) {
+                CCastroEnPantalla::visto.nadaSeleccionado = interfaz->DarSeleccion().empty();
+            }
+            DarCamaraJuego()->MirarPunto(ente->DarPosicion2D(), false, true);
+            etapaRotulo = 1;
+            frames = 0;
+            return pantalla.MoverPuntero(ventana, c.ancho / 2, c.alto / 8);
+        }
+        TPuntoX encima;
+        // An entity that never comes into the view is left, its findings unset.
+        if (!Encima(ente, o.tropa, c, &encima)) {
+            return frames < kFramesRotulo || SiguienteObjetivo();
+        }
+        if (etapaRotulo == 1) {
+            const bool sinRotulo = interfaz->DarRefRotuloTropa().id < 0;
+            if ((frames < kFramesPaso || !sinRotulo) && frames < kFramesRotulo) return true;
+            visto.oroAntes = CercaDeAncla(c, AnclaRotulo(ente, o.tropa, encima));
+            etapaRotulo = 2;
+            frames = 0;
+            return pantalla.MoverPuntero(ventana, encima.x, encima.y);
+        }
+        if (etapaRotulo == 2) {
+            visto.bajoPuntero = BajoPuntero(ente, o.tropa);
+            // One frame more: the label posted in a frame's update is drawn by the next.
+            if ((!visto.bajoPuntero || frames < 3) && frames < kFramesRotulo) return true;
+            visto.oroEncima = CercaDeAncla(c, AnclaRotulo(ente, o.tropa, encima));
+            visto.texto = DarGestorCursores()->DarTextoTooltip();
+            if (o.tropa) return SiguienteObjetivo();
+            etapaRotulo = 3;
+            frames = 0;
+            return pantalla.Clic(ventana, encima.x, encima.y, 1);
+        }
+        return Seleccionado(*ente, visto);
+    }
+    // The building clicked is selected alone; the selection is emptied for the next hovering.
+    bool Seleccionado(const CEnte& ente, TVistoRotulo& visto) {
+        CInterfazJuego* interfaz = DarInterfazJuego();
+        const std::vector<TRefEnte*>& seleccion = interfaz->DarSeleccion();
+        visto.seleccionado = seleccion.size() == 1 && seleccion.front()->tipo == REF_ESTRUCTURA &&
+                             seleccion.front()->id == ente.DarHandle();
+        if (!visto.seleccionado && frames < kFramesClic) return true;
+        interfaz->DeseleccionarTipo(-1);
+        return SiguienteObjetivo();
+    }
+    bool SiguienteObjetivo() {
+        objetivo++;
+        etapaRotulo = 0;
+        frames = 0;
+        return true;
+    }
+
+    // Where the pointer goes on the entity: the middle of a troop's first soldier on screen, the
+    // middle of a building's outline.
+    bool Encima(CEnte* ente, bool tropa, const prueba::TCapturaX& c, TPuntoX* p) {
+        if (!tropa) return EnVistaAbsoluto(CentroContorno(*static_cast<CEstructura*>(ente)), c, p);
+        auto* laTropa = static_cast<CTropa*>(ente);
+        auto* nodo = laTropa->DarUnidades().DarCabeza();
+        int32_t caja[4] = {};
+        if (nodo == nullptr || !nodo->elemento->DarCajaPantalla(DarContextoRender(), caja)) {
+            return false;
+        }
+        p->x = caja[0] + caja[2] / 2;
+        p->y = caja[1] + caja[3] / 2;
+        return p->x >= 0 && p->y >= 0 && p->x < c.ancho && p->y < c.alto;
+    }
+    // Where the label stands: above the middle of a troop's soldiers on screen, above the pointer
+    // on a building.
+    TPuntoX AnclaRotulo(CEnte* ente, bool tropa, const TPuntoX& encima) {
+        if (!tropa) return encima;
+        int32_t rectangulo[4] = {};
+        static_cast<CTropa*>(ente)->DarRectanguloPantalla(rectangulo, DarContextoRender());
+        return TPuntoX{rectangulo[0] + rectangulo[2] / 2, rectangulo[1]};
+    }
+    static int CercaDeAncla(const prueba::TCapturaX& c, const TPuntoX& ancla) {
+        int cuenta = 0;
+        for (int y = std::max(ancla.y - kAltoRotulo, 0); y < std::min(ancla.y + 4, c.alto); y++) {
+            for (int x = std::max(ancla.x - kMedioAnchoRotulo, 0);
+                 x < std::min(ancla.x + kMedioAnchoRotulo, c.ancho); x++) {
+                cuenta += EsOro(c.Pixel(x, y)) ? 1 : 0;
+            }
+        }
+        return cuenta;
+    }
+    // The entity is the one under the pointer (a troop through any of its soldiers) and the one
+    // the label shows.
+    bool BajoPuntero(CEnte* ente, bool tropa) const {
+        CInterfazJuego* interfaz = DarInterfazJuego();
+        const TRefEnte bajo = interfaz->DarRefBajoPuntero();
+        const TRefEnte rotulo = interfaz->DarRefRotuloTropa();
+        if (tropa) {
+            return ResolverTropa(DarMundo(), bajo) == ente && rotulo.tipo == REF_TROPA &&
+                   rotulo.id == ente->DarHandle();
+        }
+        const TRefEnte suya{ente->DarHandle(), REF_ESTRUCTURA};
+        return bajo == suya && rotulo == suya;
+    }
+
     // The pointer over the middle of the gate's outline until the attack pointer shows; then a
     // click of the order button there until the cohort targets the gate, and one of the selection
     // button until the gate alone is selected.
     bool Puerta(const prueba::TCapturaX& c) {
         TPuntoX p;
-        if (!EnVistaAbsoluto(CentroContorno(), c, &p)) return false;
+        if (!EnVistaAbsoluto(CentroContorno(*puerta), c, &p)) return false;
         if (visto.atacarEnPuerta < 0) {
             if (frames == 1) return pantalla.MoverPuntero(ventana, p.x, p.y);
             const int atacar = cursor.PixelesDeColor(kColorAtacar);
@@ -226,9 +386,9 @@ private:
         return !visto.puertaSeleccionada && frames < kFramesClic;
     }
 
-    // The gate's outline is the surface a pointer picks it by; its middle, in the world.
-    TVector3 CentroContorno() const {
-        const CVectorDinamico<TVector3>& contorno = puerta->DarContorno();
+    // A building's outline is the surface a pointer picks it by; its middle, in the world.
+    static TVector3 CentroContorno(const CEstructura& estructura) {
+        const CVectorDinamico<TVector3>& contorno = estructura.DarContorno();
         TVector3 centro{0.0f, 0.0f, 0.0f};
         const int n = contorno.DarNumElementos();
         for (int i = 0; i < n; i++) {
@@ -297,10 +457,6 @@ private:
         return true;
     }
 
-    struct TPuntoX {
-        int x = 0;
-        int y = 0;
-    };
     static TVector3 Punto(float x, float alto, float z) { return TVector3{x, alto, z}; }
     bool EnVista(const TVector3& punto, const prueba::TCapturaX& c, TPuntoX* p) {
         TVector3 suelo = punto;
@@ -321,6 +477,8 @@ private:
     bool mirando = false;
     bool castroVisto = false;
     int32_t frames = 0;
+    int objetivo = 0;  // the hovered entity of the walk; kNumObjetivosRotulo once it is over
+    int etapaRotulo = 0;
     CEstructura* puerta = nullptr;
     CTropa* cohorte = nullptr;
 };
@@ -345,7 +503,7 @@ protected:
     }
 };
 
-TEST_F(CastroEnPantalla, WallAndGateShowClosedFortForbidsAndSeenGateIsAttackedAndSelected) {
+TEST_F(CastroEnPantalla, HoverLabelsAndSelectsBuildingsThenWallAndGateShowAndTheGateIsAttacked) {
     servicios->crearModoJuego = CCastroEnPantalla::Crear;
     CCastroEnPantalla::visto = TVistoCastro{};
     EXPECT_EQ(WinMain(nullptr, "-juego -nonStop -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
@@ -362,6 +520,18 @@ TEST_F(CastroEnPantalla, WallAndGateShowClosedFortForbidsAndSeenGateIsAttackedAn
     EXPECT_TRUE(visto.cohorteContraPuerta)
         << "the order button did not send the cohort at the gate";
     EXPECT_TRUE(visto.puertaSeleccionada) << "the selection button did not select the gate";
+    EXPECT_TRUE(visto.nadaSeleccionado);
+    for (int i = 0; i < kNumObjetivosRotulo; i++) {
+        const TObjetivoRotulo& o = kObjetivosRotulo[i];
+        const TVistoRotulo& rotulo = visto.rotulos[i];
+        SCOPED_TRACE(o.nombre);
+        EXPECT_TRUE(rotulo.bajoPuntero) << "not under the pointer, or without its label";
+        EXPECT_GE(rotulo.oroEncima, 20) << "no golden label text about its place";
+        EXPECT_LE(rotulo.oroAntes * 4, rotulo.oroEncima) << "as golden with the pointer elsewhere";
+        EXPECT_FALSE(rotulo.texto.empty());
+        EXPECT_EQ(rotulo.texto.find(u"LTEXT_"), std::u16string::npos) << "a text key shows";
+        if (!o.tropa) EXPECT_TRUE(rotulo.seleccionado) << "the selection button did not select it";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The troop hover label as the player sees it: composed by the interface for a troop of a named
-// player, posted through the shell's GUI services and drawn by the cursor
-// manager beside the pointer in the interface's small font, in the main window of a real X
-// display; compared with a reference picture made by this renderer and checked by eye.
+// player, posted through the shell's GUI services and drawn by the cursor manager centred above
+// its point in the interface's small font (a golden first line in a dark see-through box), in the
+// main window of a real X display; compared with a reference picture made by this renderer and
+// checked by eye.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ protected:
     CCivilizacion* roma = nullptr;
 };
 
-TEST_F(RotuloTropaGlTest, TheLabelOfATroopStandsBesideThePointerInThreeColouredLines) {
+TEST_F(RotuloTropaGlTest, TheLabelOfATroopStandsAboveItsPointInThreeColouredLines) {
     CTropa* tropa = mundo.CrearTropa(roma, 0.0f, CrearVector3(10.0f, 0.0f, 10.0f), 2, "SOLDADO",
                                      "CUADRO", false);
     ASSERT_NE(tropa, nullptr);
