@@ -126,20 +126,23 @@ inline void PonerEje(TVector3* v, int eje, float valor) {
     (eje == 0 ? v->x : eje == 1 ? v->y : v->z) = valor;
 }
 
-// A flat face of three or four corners, turned clockwise as seen from the side its normal points
-// to, whatever order the corners come in.
+// A flat face of three or four corners with their texture coordinates, turned clockwise as seen
+// from the side its normal points to, whatever order the corners come in.
+struct TEsquinaCara {
+    TVector3 p;
+    float u = 0.0f, v = 0.0f;
+};
 template <class FVertice>
-void AnyadirCara(std::vector<TVector3> esquinas, const TVector3& normal, FVertice vertice,
+void AnyadirCara(std::vector<TEsquinaCara> esquinas, const TVector3& normal, FVertice vertice,
                  std::vector<uint16_t>* indices, int32_t* numVertices) {
-    const TVector3 giro = esquinas[1].Restar(esquinas[0]).ProductoVectorial(
-        esquinas[2].Restar(esquinas[0]));
+    const TVector3 giro = esquinas[1].p.Restar(esquinas[0].p).ProductoVectorial(
+        esquinas[2].p.Restar(esquinas[0].p));
     if (giro.ProductoEscalar(normal) < 0.0f) {
         std::swap(esquinas[1], esquinas[esquinas.size() - 1]);
     }
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const uint16_t base = uint16_t(*numVertices);
-    for (size_t i = 0; i < esquinas.size(); i++) {
-        vertice(esquinas[i], normal, uv[i][0], uv[i][1]);
+    for (const TEsquinaCara& e : esquinas) {
+        vertice(e.p, normal, e.u, e.v);
     }
     *numVertices += int32_t(esquinas.size());
     for (size_t i = 1; i + 1 < esquinas.size(); i++) {
@@ -148,6 +151,11 @@ void AnyadirCara(std::vector<TVector3> esquinas, const TVector3& normal, FVertic
         }
     }
 }
+
+// How much of a prism one texture covers: a torso's front. A thin limb's face gets part of the
+// texture, its texels as big on the screen as the torso's: a texture squeezed across a few pixels
+// would be read from two of its levels at every pixel.
+constexpr float kLadoTexturaPrisma = 0.4f;
 
 // A three-sided prism along the box's longest axis, as wide and as deep as the box: one side
 // flat at the box's back (its low end on the last cross axis), the other two meeting in a ridge
@@ -190,17 +198,24 @@ void AnyadirPrisma(const TCaja& caja, FVertice vertice, std::vector<uint16_t>* i
         TVector3 normal;
         PonerEje(&normal, ancho, na);
         PonerEje(&normal, fondo, nf);
-        AnyadirCara({punto(lado, alto), punto(siguiente, alto), punto(siguiente, bajo),
-                     punto(lado, bajo)},
+        const float u = std::sqrt(da * da + df * df) / kLadoTexturaPrisma;
+        const float v = (alto - bajo) / kLadoTexturaPrisma;
+        AnyadirCara({{punto(lado, alto), 0.0f, 0.0f},
+                     {punto(siguiente, alto), u, 0.0f},
+                     {punto(siguiente, bajo), u, v},
+                     {punto(lado, bajo), 0.0f, v}},
                     normal.Normalizado(0.0f), vertice, indices, numVertices);
     }
+    const float u = (seccion[1][0] - seccion[0][0]) / kLadoTexturaPrisma;
+    const float v = (seccion[2][1] - seccion[0][1]) / kLadoTexturaPrisma;
     for (const auto& [bit, a, sentido] : {std::tuple{kCaraArriba, alto, 1.0f},
                                           std::tuple{kCaraAbajo, bajo, -1.0f}}) {
         if ((caja.sinCaras & bit) == 0) {
             TVector3 normal;
             PonerEje(&normal, largo, sentido);
-            AnyadirCara({punto(0, a), punto(1, a), punto(2, a)}, normal, vertice, indices,
-                        numVertices);
+            AnyadirCara({{punto(0, a), 0.0f, 0.0f}, {punto(1, a), u, 0.0f},
+                         {punto(2, a), 0.5f * u, v}},
+                        normal, vertice, indices, numVertices);
         }
     }
 }
