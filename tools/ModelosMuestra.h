@@ -1,7 +1,7 @@
 #pragma once
 // The sample data tree's models, one per entry of the model catalogue "Def\Modelos.dat", made of
-// boxes and flat panels, with the catalogue's animations (names, order and lengths in animation
-// time units) and meshes (names and texture slots):
+// boxes, three-sided prisms and flat panels, with the catalogue's animations (names, order and
+// lengths in animation time units) and meshes (names and texture slots):
 // - soldiers and villagers: a bone skin (kind 4) "cuerpo" of a body and a head on a ten-bone
 //   skeleton, and the weapon as a rigid mesh (kind 1) on the bone of its own name;
 // - riders: "jinete" (rider and horse) and "caballo" (the horse alone), bone skins on one
@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "EscritorPBA.h"
@@ -103,6 +105,8 @@ struct TCaja {
     // Faces left out (bits in AnyadirCaja's face order): faces no view reaches cost the renderer
     // all the same.
     uint32_t sinCaras = 0;
+    // Three sides instead of four (see AnyadirPrisma).
+    bool prisma = false;
 };
 constexpr uint32_t kCaraArriba = 1u << 4;
 constexpr uint32_t kCaraAbajo = 1u << 5;
@@ -110,12 +114,121 @@ constexpr uint32_t kCaraAbajo = 1u << 5;
 inline TCaja Caja(float x0, float y0, float z0, float x1, float y1, float z1) {
     return {CrearVector3(x0, y0, z0), CrearVector3(x1, y1, z1)};
 }
+inline TCaja Prisma(float x0, float y0, float z0, float x1, float y1, float z1,
+                    uint32_t sinCaras = 0) {
+    return {CrearVector3(x0, y0, z0), CrearVector3(x1, y1, z1), sinCaras, true};
+}
+
+inline float Eje(const TVector3& v, int eje) {
+    return eje == 0 ? v.x : eje == 1 ? v.y : v.z;
+}
+inline void PonerEje(TVector3* v, int eje, float valor) {
+    (eje == 0 ? v->x : eje == 1 ? v->y : v->z) = valor;
+}
+
+// A flat face of three or four corners with their texture coordinates, turned clockwise as seen
+// from the side its normal points to, whatever order the corners come in.
+struct TEsquinaCara {
+    TVector3 p;
+    float u = 0.0f, v = 0.0f;
+};
+template <class FVertice>
+void AnyadirCara(std::vector<TEsquinaCara> esquinas, const TVector3& normal, FVertice vertice,
+                 std::vector<uint16_t>* indices, int32_t* numVertices) {
+    const TVector3 giro = esquinas[1].p.Restar(esquinas[0].p).ProductoVectorial(
+        esquinas[2].p.Restar(esquinas[0].p));
+    if (giro.ProductoEscalar(normal) < 0.0f) {
+        std::swap(esquinas[1], esquinas[esquinas.size() - 1]);
+    }
+    const uint16_t base = uint16_t(*numVertices);
+    for (const TEsquinaCara& e : esquinas) {
+        vertice(e.p, normal, e.u, e.v);
+    }
+    *numVertices += int32_t(esquinas.size());
+    for (size_t i = 1; i + 1 < esquinas.size(); i++) {
+        for (size_t j : {size_t(0), i, i + 1}) {
+            indices->push_back(uint16_t(base + j));
+        }
+    }
+}
+
+// How much of a prism one texture covers: a torso's front. A thin limb's face gets part of the
+// texture, its texels as big on the screen as the torso's: a texture squeezed across a few pixels
+// would be read from two of its levels at every pixel.
+constexpr float kLadoTexturaPrisma = 0.4f;
+
+// A three-sided prism along the box's longest axis, as wide and as deep as the box: one side
+// flat at the box's back (its low end on the last cross axis), the other two meeting in a ridge
+// at the front. From every side it shows the box's outline with fewer, larger faces: thin limbs a
+// few pixels wide read the same, at little more than half the box's triangles. kCaraArriba and
+// kCaraAbajo leave out the end caps at the long axis's high and low ends.
+template <class FVertice>
+void AnyadirPrisma(const TCaja& caja, FVertice vertice, std::vector<uint16_t>* indices,
+                   int32_t* numVertices) {
+    const TVector3 tam = caja.maximo.Restar(caja.minimo);
+    const int largo = tam.y >= tam.x && tam.y >= tam.z ? 1 : tam.z >= tam.x ? 2 : 0;
+    const int ancho = largo == 0 ? 1 : 0;
+    const int fondo = largo == 2 ? 1 : 2;
+    // The cross-section's corners (across, deep) and the ends along the long axis.
+    const float seccion[3][2] = {
+        {Eje(caja.minimo, ancho), Eje(caja.minimo, fondo)},
+        {Eje(caja.maximo, ancho), Eje(caja.minimo, fondo)},
+        {0.5f * (Eje(caja.minimo, ancho) + Eje(caja.maximo, ancho)), Eje(caja.maximo, fondo)}};
+    const auto punto = [&](int esquina, float a) {
+        TVector3 p;
+        PonerEje(&p, ancho, seccion[esquina][0]);
+        PonerEje(&p, fondo, seccion[esquina][1]);
+        PonerEje(&p, largo, a);
+        return p;
+    };
+    const float bajo = Eje(caja.minimo, largo);
+    const float alto = Eje(caja.maximo, largo);
+    for (int lado = 0; lado < 3; lado++) {
+        const int siguiente = (lado + 1) % 3;
+        // Outwards: across the side's edge, away from the far corner.
+        const float da = seccion[siguiente][0] - seccion[lado][0];
+        const float df = seccion[siguiente][1] - seccion[lado][1];
+        const int opuesta = (lado + 2) % 3;
+        float na = df, nf = -da;
+        if (na * (seccion[opuesta][0] - seccion[lado][0]) +
+                nf * (seccion[opuesta][1] - seccion[lado][1]) > 0.0f) {
+            na = -na;
+            nf = -nf;
+        }
+        TVector3 normal;
+        PonerEje(&normal, ancho, na);
+        PonerEje(&normal, fondo, nf);
+        const float u = std::sqrt(da * da + df * df) / kLadoTexturaPrisma;
+        const float v = (alto - bajo) / kLadoTexturaPrisma;
+        AnyadirCara({{punto(lado, alto), 0.0f, 0.0f},
+                     {punto(siguiente, alto), u, 0.0f},
+                     {punto(siguiente, bajo), u, v},
+                     {punto(lado, bajo), 0.0f, v}},
+                    normal.Normalizado(0.0f), vertice, indices, numVertices);
+    }
+    const float u = (seccion[1][0] - seccion[0][0]) / kLadoTexturaPrisma;
+    const float v = (seccion[2][1] - seccion[0][1]) / kLadoTexturaPrisma;
+    for (const auto& [bit, a, sentido] : {std::tuple{kCaraArriba, alto, 1.0f},
+                                          std::tuple{kCaraAbajo, bajo, -1.0f}}) {
+        if ((caja.sinCaras & bit) == 0) {
+            TVector3 normal;
+            PonerEje(&normal, largo, sentido);
+            AnyadirCara({{punto(0, a), 0.0f, 0.0f}, {punto(1, a), u, 0.0f},
+                         {punto(2, a), 0.5f * u, v}},
+                        normal, vertice, indices, numVertices);
+        }
+    }
+}
 
 // The box's faces as four corners each, with their normal and texture corners; the two triangles
 // of a face turn clockwise seen from outside, the device's front faces.
 template <class FVertice>
 void AnyadirCaja(const TCaja& caja, FVertice vertice, std::vector<uint16_t>* indices,
                  int32_t* numVertices) {
+    if (caja.prisma) {
+        AnyadirPrisma(caja, vertice, indices, numVertices);
+        return;
+    }
     const TVector3& a = caja.minimo;
     const TVector3& b = caja.maximo;
     const TVector3 esquinas[6][4] = {
@@ -380,26 +493,29 @@ constexpr uint32_t kColorMetal = 0xFFC0C0C8;
 
 // The ten bones of a standing figure: pelvis, torso, head, both arms with forearms, both legs and
 // the bone the weapon hangs on (named after it). A soldier's torso wears the tunic of its
-// player's colour (the skin's third sub-mesh); a villager's is clothed as the rest. A forearm
-// never bends, so its top and its arm's bottom meet inside the limb and are left out.
+// player's colour (the skin's third sub-mesh), down over the hips: the pelvis has no box of its
+// own; a villager's is clothed as the rest. Limbs are three-sided prisms. Faces that meet inside
+// the body are left out: the tops of the legs, the bottoms of the torso and head, and where arm
+// and forearm join (a forearm never bends).
 inline std::vector<THuesoMuestra> HuesosFigura(const char* mano, bool tunica) {
     const float g = 0.07f;
-    TCaja brazo = Caja(-g, -0.3f, -g, g, 0.0f, g);
-    brazo.sinCaras = kCaraAbajo;
-    TCaja antebrazo = Caja(-g, -0.28f, -g, g, 0.0f, g);
-    antebrazo.sinCaras = kCaraArriba;
+    const TCaja brazo = Prisma(-g, -0.3f, -g, g, 0.0f, g, kCaraAbajo);
+    const TCaja antebrazo = Prisma(-g, -0.28f, -g, g, 0.0f, g, kCaraArriba);
+    const TCaja pierna = Prisma(-0.08f, -0.82f, -0.08f, 0.08f, 0.0f, 0.08f, kCaraArriba);
+    TCaja torso = Caja(-0.2f, -0.2f, -0.12f, 0.2f, 0.5f, 0.12f);
+    torso.sinCaras = kCaraAbajo;
+    TCaja cabeza = Caja(-0.1f, 0.02f, -0.1f, 0.1f, kAltoFigura - kAltoPelvis - kBaseCabeza, 0.1f);
+    cabeza.sinCaras = kCaraAbajo;
     return {
-        {"pelvis", -1, {0.0f, kAltoPelvis, 0.0f}, {Caja(-0.16f, -0.1f, -0.1f, 0.16f, 0.1f, 0.1f)}},
-        {"torso", 0, {0.0f, 0.1f, 0.0f}, {Caja(-0.2f, 0.0f, -0.12f, 0.2f, 0.5f, 0.12f)},
-         tunica ? 2 : 0},
-        {"cabeza", 1, {0.0f, 0.5f, 0.0f},
-         {Caja(-0.1f, 0.02f, -0.1f, 0.1f, kAltoFigura - kAltoPelvis - kBaseCabeza, 0.1f)}, 1},
+        {"pelvis", -1, {0.0f, kAltoPelvis, 0.0f}, {}},
+        {"torso", 0, {0.0f, 0.1f, 0.0f}, {torso}, tunica ? 2 : 0},
+        {"cabeza", 1, {0.0f, 0.5f, 0.0f}, {cabeza}, 1},
         {"brazo_izq", 1, {-0.27f, 0.45f, 0.0f}, {brazo}},
         {"antebrazo_izq", 3, {0.0f, -0.3f, 0.0f}, {antebrazo}, 1},
         {"brazo_dcho", 1, {0.27f, 0.45f, 0.0f}, {brazo}},
         {"antebrazo_dcho", 5, {0.0f, -0.3f, 0.0f}, {antebrazo}, 1},
-        {"pierna_izq", 0, {-0.1f, -0.08f, 0.0f}, {Caja(-0.08f, -0.82f, -0.08f, 0.08f, 0.0f, 0.08f)}},
-        {"pierna_dcha", 0, {0.1f, -0.08f, 0.0f}, {Caja(-0.08f, -0.82f, -0.08f, 0.08f, 0.0f, 0.08f)}},
+        {"pierna_izq", 0, {-0.1f, -0.08f, 0.0f}, {pierna}},
+        {"pierna_dcha", 0, {0.1f, -0.08f, 0.0f}, {pierna}},
         {mano, 6, {0.0f, -0.28f, 0.0f}, {}},
     };
 }
@@ -413,9 +529,11 @@ inline pba::TObjetoPBA Arma(const char* nombre) {
     const std::string n = nombre;
     const bool larga = n == "lanza" || n == "vara";
     const bool arco = n == "arco";
-    const TCaja caja = larga ? Caja(-0.025f, -0.025f, -0.6f, 0.025f, 0.025f, 1.2f)
-                       : arco ? Caja(-0.02f, -0.5f, -0.03f, 0.02f, 0.5f, 0.03f)
-                              : Caja(-0.03f, -0.03f, 0.0f, 0.03f, 0.03f, 0.7f);
+    // Its ends are thinner than a pixel at the game's distance.
+    constexpr uint32_t kSinPuntas = kCaraArriba | kCaraAbajo;
+    const TCaja caja = larga ? Prisma(-0.025f, -0.025f, -0.6f, 0.025f, 0.025f, 1.2f, kSinPuntas)
+                       : arco ? Prisma(-0.02f, -0.5f, -0.03f, 0.02f, 0.5f, 0.03f, kSinPuntas)
+                              : Prisma(-0.03f, -0.03f, 0.0f, 0.03f, 0.03f, 0.7f, kSinPuntas);
     const uint32_t color = larga || arco ? kColorMadera : kColorMetal;
     return ObjetoRigido(nombre, {SubmallaRigida({caja}, color, kSinMaterial)});
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/SistemaFicheros.h"
 #include "defs/DefModelo.h"
@@ -87,6 +88,54 @@ TEST_F(ModelosMuestraTest, FiguresWalkOnTenBonesAndMachinesHangOnTheirBone) {
     EXPECT_NE(modelo.BuscarAnimacion("VOLAR")->DarPistaVertices(0), nullptr);
     ASSERT_EQ(CargarMuestra("VACIO"), 0);
     EXPECT_EQ(modelo.DarNumSubmallas(0), 0);
+}
+
+// Every triangle of a box or a prism turns clockwise seen from outside (the device's front
+// faces), and each corner's normal points the same way: a face turned inwards would be culled and
+// leave a hole in the figure.
+TEST(CajasMuestraTest, EveryFaceOfABoxOrAPrismLooksOutwards) {
+    using modelos_muestra::Caja;
+    using modelos_muestra::Prisma;
+    struct TCaso {
+        const char* nombre;
+        modelos_muestra::TCaja caja;
+        size_t triangulos;
+    };
+    constexpr uint32_t kSinTapas = modelos_muestra::kCaraArriba | modelos_muestra::kCaraAbajo;
+    const TCaso casos[] = {
+        {"box", Caja(-0.2f, 0.0f, -0.1f, 0.2f, 0.5f, 0.1f), 12},
+        {"limb along y", Prisma(-0.07f, -0.3f, -0.07f, 0.07f, 0.0f, 0.07f), 8},
+        {"limb, no top", Prisma(-0.08f, -0.82f, -0.08f, 0.08f, 0.0f, 0.08f,
+                                modelos_muestra::kCaraArriba), 7},
+        {"spear along z", Prisma(-0.025f, -0.025f, -0.6f, 0.025f, 0.025f, 1.2f, kSinTapas), 6},
+        {"beam along x", Prisma(-1.0f, 0.1f, 0.2f, 1.0f, 0.3f, 0.3f), 8},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        std::vector<TVector3> puntos, normales;
+        std::vector<uint16_t> indices;
+        int32_t n = 0;
+        modelos_muestra::AnyadirCaja(
+            caso.caja,
+            [&](const TVector3& p, const TVector3& normal, float, float) {
+                puntos.push_back(p);
+                normales.push_back(normal);
+            },
+            &indices, &n);
+        ASSERT_EQ(indices.size(), 3 * caso.triangulos);
+        ASSERT_EQ(size_t(n), puntos.size());
+        const TVector3 centro = caso.caja.minimo.Sumar(caso.caja.maximo).Escalar(0.5f);
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            const TVector3& a = puntos[indices[t]];
+            const TVector3 giro = puntos[indices[t + 1]].Restar(a).ProductoVectorial(
+                puntos[indices[t + 2]].Restar(a));
+            const TVector3 fuera =
+                a.Sumar(puntos[indices[t + 1]]).Sumar(puntos[indices[t + 2]]).Escalar(1.0f / 3.0f)
+                    .Restar(centro);
+            EXPECT_GT(giro.ProductoEscalar(fuera), 0.0f) << "triangle " << t / 3;
+            EXPECT_GT(normales[indices[t]].ProductoEscalar(giro), 0.0f) << "triangle " << t / 3;
+        }
+    }
 }
 
 }  // namespace
