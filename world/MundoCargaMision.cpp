@@ -24,7 +24,7 @@ int CMundo::CargarMision(const char* fichero, IModoJuego* modo) {
     }
     int resultado = Reiniciar(false);
     // Objectives number themselves from 0 in every mission, whether or not the world started.
-    ReiniciarIdsObjetivos();
+    ReiniciarContadorObjetivos();
     if (resultado == 0) {
         resultado = CargarAgrupamientos(this);
     }

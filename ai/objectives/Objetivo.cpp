@@ -74,7 +74,7 @@ int TPuntoRefuerzo::Serializar(CArchivo* archivo, CContextoSerializacion* contex
 
 int32_t SiguienteIdObjetivo() { return siguienteIdObjetivo; }
 
-void ReiniciarIdsObjetivos() { siguienteIdObjetivo = 0; }
+void ReiniciarContadorObjetivos() { siguienteIdObjetivo = 0; }
 
 CObjetivo::~CObjetivo() {
     CObjetivo::End();

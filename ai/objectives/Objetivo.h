@@ -103,7 +103,7 @@ struct TPuntoRefuerzo {
 // The id the next objective takes. Every objective's record carries it.
 int32_t SiguienteIdObjetivo();
 // A newly loaded mission numbers its objectives from 0.
-void ReiniciarIdsObjetivos();
+void ReiniciarContadorObjetivos();
 
 class CObjetivo {
 public:

@@ -383,7 +383,7 @@ TEST_F(EstrategiaEscaramuzaTest, TheRecordKeepsTheRuleSetAndRebuildsItOnLoad) {
         estrategia->Update();
     }
     const prueba::TBytesArchivo bytes = Guardar(estrategia);
-    ReiniciarIdsObjetivos();
+    ReiniciarContadorObjetivos();
 
     auto* leida = new CEstrategiaEscaramuza;
     galia->PonerEstrategia(leida, 1);

@@ -27,7 +27,7 @@ class EstrategiaPrueba : public TropasIAPrueba {
 protected:
     void SetUp() override {
         TropasIAPrueba::SetUp();
-        ReiniciarIdsObjetivos();
+        ReiniciarContadorObjetivos();
         contexto.PonerMundo(&mundo);
     }
 

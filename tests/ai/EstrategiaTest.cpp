@@ -450,7 +450,7 @@ TEST_F(EstrategiaTest, ARecordLoadsAndSavesAgainByteForByte) {
     const int32_t siguiente = SiguienteIdObjetivo();
 
     const prueba::TBytesArchivo bytes = Guardar(estrategia);
-    ReiniciarIdsObjetivos();
+    ReiniciarContadorObjetivos();
     auto* leida = new CEstrategiaDefensiva;
     etruria->PonerEstrategia(leida, 1);
     ASSERT_EQ(Cargar(leida, etruria, bytes), 0);

@@ -480,7 +480,7 @@ TEST_F(MemoriaIATest, AStrategysRecordCarriesItsMemoryAndItsClaims) {
     estrategia->DarMemoria()->PonerRetrasoEntrenamiento(aldea->DarHandle(), 12);
     const prueba::TBytesArchivo bytes = Guardar(estrategia);
 
-    ReiniciarIdsObjetivos();
+    ReiniciarContadorObjetivos();
     auto* leida = new CEstrategiaDefensiva;
     etruria->PonerEstrategia(leida, 1);
     ASSERT_EQ(Cargar(leida, etruria, bytes), 0);

@@ -99,7 +99,7 @@ public:
     explicit CMundoEscaramuzaIA(const TRepartoEscaramuza& reparto, TCrearEstrategia crear = {})
         : reparto(reparto), configuracion(reparto), crear(std::move(crear)) {
         // Objectives number themselves from 0 in every mission.
-        ReiniciarIdsObjetivos();
+        ReiniciarContadorObjetivos();
         mundo->PonerConfiguracion(&configuracion);
         listo = mundo->Reiniciar() == 0 && CargarMapa() && Poblar();
     }

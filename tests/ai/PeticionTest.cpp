@@ -42,7 +42,7 @@ class PeticionTest : public MapaInfluenciaPrueba {
 protected:
     void SetUp() override {
         MapaInfluenciaPrueba::SetUp();
-        ReiniciarIdsObjetivos();
+        ReiniciarContadorObjetivos();
         pueblo = prueba::AnyadirPueblo(&mundo, kPueblo);
         ASSERT_NE(pueblo, nullptr);
         pueblo->PonerHabitantes(70);

@@ -287,7 +287,7 @@ TEST_F(GuardadoMapaTest, CellRecordIsNineBytes) {
 TEST(ContadorObjetivosTest, AMissionLoadNumbersObjectivesFromZero) {
     delete CrearObjetivoIniciado(OBJETIVO_ATACAR_PUNTO, nullptr);
     EXPECT_GT(SiguienteIdObjetivo(), 0);
-    ReiniciarIdsObjetivos();
+    ReiniciarContadorObjetivos();
     EXPECT_EQ(SiguienteIdObjetivo(), 0);
 }
 
