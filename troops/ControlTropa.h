@@ -318,6 +318,9 @@ public:
     bool SacarTropasContenedor(uint8_t bandera);
     bool MarcarSalidaContenedor();
     bool AbrirPuenteContenedor();
+    // When the troop must leave its carrier, it does so before it moves to the point (action
+    // 29): true once that is under way; false otherwise, with nothing started.
+    bool SalirContenedorYMover(const TVector2D& punto);
     // The carrier behind the troop's target marks this troop (or its group) as chosen.
     bool SeleccionContenedor(uint8_t bandera);
     bool SeleccionGrupoContenedor(uint8_t bandera);
@@ -464,6 +467,8 @@ private:
     // The started action replaces the current one; a failed start (inicio not 0) deletes it and
     // answers false.
     bool Instalar(CAccion* nueva, int inicio);
+    // Action 29 out of the carrier towards the point.
+    bool InstalarSalidaContenedor(const TVector2D& punto);
     int IniciarDesdeRegistro(CAccion* nueva, const TOrdenTropa& orden, int32_t tipo);
     // Starts an action 14 or 16 on the structure; 1 without one.
     int IniciarEnEstructura(CAccion* nueva, CEstructura* estructura);

@@ -157,6 +157,19 @@ bool CControlTropa::UnirTropas(const int32_t* ids, int32_t numIds, int32_t modo)
 
 // --- carriers ---
 
+bool CControlTropa::InstalarSalidaContenedor(const TVector2D& punto) {
+    CAccion* accion = CrearAccion(ACCION_SALIR_CONTENEDOR);
+    return accion &&
+           Instalar(accion, static_cast<CAccionSalirContenedor*>(accion)->Iniciar(tropa, punto));
+}
+
+bool CControlTropa::SalirContenedorYMover(const TVector2D& punto) {
+    if (!tropa->DebeSalirDeContenedor()) {
+        return false;
+    }
+    return InstalarSalidaContenedor(punto);
+}
+
 bool CControlTropa::SacarTropasContenedor(uint8_t bandera) {
     if (!tropa->PuedeSacarTropasContenedor()) {
         return false;
@@ -222,9 +235,7 @@ bool CControlTropa::IrAContenedorObjetivo(const TVector2D& punto) {
     if (!tropa->PuedeEntrarEnContenedor()) {
         return false;
     }
-    CAccion* accion = CrearAccion(ACCION_SALIR_CONTENEDOR);
-    return accion &&
-           Instalar(accion, static_cast<CAccionSalirContenedor*>(accion)->Iniciar(tropa, punto));
+    return InstalarSalidaContenedor(punto);
 }
 
 void CControlTropa::EncolarPostura(uint8_t bandera) {

@@ -796,7 +796,7 @@ float CTropa::AnguloHacia(const TVector2D& punto) const {
 
 bool CTropa::Mover(const TVector2D& punto, uint32_t opcionesMovimiento, int32_t idMuralla) {
     if (DarContenedorObjetivo()) {
-        return SalirContenedorYMover(punto);
+        return control.SalirContenedorYMover(punto);
     }
     const bool sinEnfrentamiento = (opcionesMovimiento & OPCION_SIN_ENFRENTAMIENTO) != 0;
     if (!PuedeMoverse()) {

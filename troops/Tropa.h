@@ -1139,9 +1139,6 @@ public:
     int32_t ContarUnidadesEnContenedor() const;
     // It has a carrier, is not already leaving it and the carrier's troop is not docking.
     bool DebeSalirDeContenedor() const;
-    // When it must leave its carrier, it does so before it moves to the point: true once that
-    // is under way; false otherwise, with nothing started.
-    bool SalirContenedorYMover(const TVector2D& punto);
     // Each linked troop gets new soldiers of this troop's type up to this troop's count and
     // re-forms.
     void IgualarTropasVinculadas();

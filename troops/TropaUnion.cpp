@@ -1,7 +1,6 @@
 // The troop's part in joining troops, in its familiar's return and in leaving carriers.
 #include <new>
 
-#include "combat/actions/AccionSalirContenedor.h"
 #include "combat/actions/AccionSoltarFamiliar.h"
 #include "combat/actions/AccionUnirTropas.h"
 #include "combat/actions/FabricaAcciones.h"
@@ -29,19 +28,6 @@ bool CTropa::DebeSalirDeContenedor() const {
     }
     const CTropa* portadora = contenedor->DarDuenyaTropa();
     return !portadora || portadora->DarControl().DarTipoAccion() != ACCION_ACOPLAR_TORRE;
-}
-
-bool CTropa::SalirContenedorYMover(const TVector2D& punto) {
-    if (!DebeSalirDeContenedor()) {
-        return false;
-    }
-    auto* salida = new (std::nothrow) CAccionSalirContenedor;
-    if (!salida || salida->Iniciar(this, punto) != 0) {
-        delete salida;
-        return false;
-    }
-    control.PonerAccion(salida);
-    return true;
 }
 
 void CTropa::IgualarTropasVinculadas() {
