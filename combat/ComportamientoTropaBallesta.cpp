@@ -199,6 +199,21 @@ void CComportamientoTropaBallesta::CicloCarga() {
         ReiniciarEspera();
         return;
     }
+    CargarPorEstado();
+}
+
+// A march ordered while the machine was not loaded waits, paused, for the load (the machine
+// moves only loaded). Taking the attack formation would stop that march and lose the order, so
+// the crew loads where it stands and the load's end lets the march go on.
+bool CComportamientoTropaBallesta::MarchaEnEspera() const {
+    const CTropa* tropa = DarTropa();
+    const CMovimientoTropa* movimiento = tropa->DarMovimiento();
+    return tropa->DarControl().DarEstado() == ESTADO_MOVER && movimiento &&
+           movimiento->EstaPausado();
+}
+
+void CComportamientoTropaBallesta::CargarPorEstado() {
+    CTropa* tropa = DarTropa();
     const int32_t estado = DarEstadoMaquina();
     if (estado == 0) {
         EmpezarCarga();
@@ -318,7 +333,11 @@ void CComportamientoTropaBallesta::Actualizar() {
         const bool listaParaDisparar = DarProyectilPreparado() && DarEstadoMaquina() == 4;
         if ((ControlQuieto() || pausada) && tropa->DarUnidades().DarNumElementos() > 1 &&
             !listaParaDisparar && control.DarSubestado() != SUBESTADO_CAMBIAR_FORMACION) {
-            CicloCarga();
+            if (MarchaEnEspera()) {
+                CargarPorEstado();
+            } else {
+                CicloCarga();
+            }
         }
     }
     LlevarProyectil();

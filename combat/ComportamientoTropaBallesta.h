@@ -55,6 +55,8 @@ public:
     // end and are not waited for.
     void GestoTripulacion(void (CCuerpoUnidad::*gesto)());
     void CicloCarga();
+    // The load cycle's step for the machine state, in whatever formation the troop stands.
+    void CargarPorEstado();
     void CicloDisparo(CEnte* objetivo);
     // Whether the line from the troop to the aim point is free of walls and gates.
     virtual bool LineaDeTiroLibre() const;
@@ -83,6 +85,7 @@ protected:
 
 private:
     bool ControlQuieto() const;
+    bool MarchaEnEspera() const;
     void AtenderAtacantes();
     void Combatir();
     void LlevarProyectil();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Geometria.h"
+#include "defs/DefFormacion.h"
 #include "movement/FilaFormacion.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/ControlTropa.h"
@@ -22,16 +23,16 @@ struct TMaquina {
     const char* tipo;
     const char* formacion;
     int puestos;
-    // Pushed or carried along by its crew; the others are moved only by hand.
-    bool marcha;
+    // Loads and fires a projectile: it moves only loaded, and shoots from an attack formation.
+    bool dispara;
 };
 
 // Each machine kind of the sample data with the places its crew formation gives.
 constexpr TMaquina kMaquinas[] = {
-    {"CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 4, false},
-    {"ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 5, false},
-    {"TORRE_ASALTO_ROMANA", "DOTACION_TORRE", 5, true},
-    {"ARIETE", "DOTACION_ARIETE", 6, true},
+    {"CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 4, true},
+    {"ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 5, true},
+    {"TORRE_ASALTO_ROMANA", "DOTACION_TORRE", 5, false},
+    {"ARIETE", "DOTACION_ARIETE", 6, false},
 };
 
 // Two places mirror each other within this, in cells.
@@ -70,6 +71,21 @@ protected:
         const float c = std::cos(-tropa.DarAngulo());
         const float s = std::sin(-tropa.DarAngulo());
         return {dx * c - dz * s, dz * c + dx * s};
+    }
+
+    // The point the march's length straight ahead of the troop.
+    static TVector2D Adelante(const CTropa& tropa) {
+        return CrearVector2D(tropa.DarPosicion2D().x + kMarcha, tropa.DarPosicion2D().z);
+    }
+
+    // Whether the troop's machine gets to the point and the troop is idle again.
+    bool Llega(int32_t id, const TVector2D& destino) {
+        return AvanzarHasta(kTicksMarcha, [&] {
+            const CTropa* viva = BuscarTropaPorId(id);
+            const CUnidad* maquina = viva ? viva->DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
+            return maquina && viva->DarControl().DarEstado() == ESTADO_QUIETO &&
+                   DistanciaPlano2(maquina->DarPosicion2D(), destino) < kLlegada2;
+        });
     }
 
     CTropa* BuscarTropaPorId(int32_t id) {
@@ -118,29 +134,45 @@ TEST_F(DotacionesMuestraTest, TheCrewPlacesMirrorAcrossTheMachineRowBehindRow) {
 }
 
 // A crewed machine sent a few cells ahead gets there and its troop is idle again: a crew whose
-// rows stood side by side never caught up with its machine, so the march never ended.
+// rows stood side by side never caught up with its machine, so the march never ended; a machine
+// that shoots, sent before it had loaded, lost the march to the load it waited for.
 TEST_F(DotacionesMuestraTest, ACrewedMachineEndsItsMarch) {
     float z = 20.0f;
     for (const TMaquina& m : kMaquinas) {
-        if (!m.marcha) {
-            continue;
-        }
         SCOPED_TRACE(m.tipo);
         // Each on a track of its own, clear of the others.
         CTropa* tropa = Crear(m, 8.0f, z);
         z += 4.0f;
         ASSERT_NE(tropa, nullptr);
-        const int32_t id = tropa->DarHandle();
-        const TVector2D destino =
-            CrearVector2D(tropa->DarPosicion2D().x + kMarcha, tropa->DarPosicion2D().z);
+        const TVector2D destino = Adelante(*tropa);
         tropa->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, destino, -1));
-        const bool llego = AvanzarHasta(kTicksMarcha, [&] {
+        EXPECT_TRUE(Llega(tropa->DarHandle(), destino)) << "the march never ended at its point";
+    }
+}
+
+// A machine that shoots stands loaded in its attack formation, which cannot march; the player's
+// move takes the troop's standard formation for the march and the machine gets there.
+TEST_F(DotacionesMuestraTest, ALoadedMachineMarchesInItsStandardFormation) {
+    float z = 20.0f;
+    for (const TMaquina& m : kMaquinas) {
+        if (!m.dispara) {
+            continue;
+        }
+        SCOPED_TRACE(m.tipo);
+        CTropa* tropa = Crear(m, 8.0f, z);
+        z += 4.0f;
+        ASSERT_NE(tropa, nullptr);
+        const int32_t id = tropa->DarHandle();
+        ASSERT_TRUE(AvanzarHasta(kTicksMarcha, [&] {
             const CTropa* viva = BuscarTropaPorId(id);
-            const CUnidad* maquina = viva ? viva->DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
-            return maquina && viva->DarControl().DarEstado() == ESTADO_QUIETO &&
-                   DistanciaPlano2(maquina->DarPosicion2D(), destino) < kLlegada2;
-        });
-        EXPECT_TRUE(llego) << "the march never ended at its point";
+            return viva && viva->MaquinaLista() && viva->DarControl().DarEstado() == ESTADO_QUIETO;
+        })) << "the machine never loaded";
+        ASSERT_NE(tropa->DarFormacion(), nullptr);
+        ASSERT_EQ(tropa->DarFormacion()->flags & FLAG_MOVIBLE, 0u)
+            << "loaded out of its attack formation";
+        const TVector2D destino = Adelante(*tropa);
+        ASSERT_TRUE(tropa->Mover(destino, OPCION_FORMACION_ESTANDAR, -1));
+        EXPECT_TRUE(Llega(id, destino)) << "the march never ended at its point";
     }
 }
 
