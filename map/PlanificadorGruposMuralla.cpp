@@ -411,7 +411,7 @@ void CPlanificadorGrupos::AsaltarPrimera(CTropa* tropa, TAsalto* asalto) {
     TVector2D s;
     mapa->DarPuestoEnMuralla(&s, asalto->inicio, 4.0f * c * c, asalto->muralla->id, tropa,
                              asalto->ocupantes);
-    bool aceptada = tropa->OrdenSubirMuralla(s, asalto->muralla->id);
+    bool aceptada = tropa->OrdenSubirMuralla(s, asalto->muralla->id, false);
     // Refused: the wall is tried further along, one side then the other, each try from the
     // spot of the last.
     for (int k = 1, intento = 0; !aceptada && intento < kMaxIntentosAsalto;
@@ -423,7 +423,7 @@ void CPlanificadorGrupos::AsaltarPrimera(CTropa* tropa, TAsalto* asalto) {
         }
         mapa->DarPuestoEnMuralla(&s, candidato, 4.0f * c * c, debajo->id, tropa,
                                  asalto->ocupantes);
-        aceptada = tropa->OrdenSubirMuralla(s, debajo->id);
+        aceptada = tropa->OrdenSubirMuralla(s, debajo->id, false);
     }
     asalto->inicio = s;
     if (aceptada) {
@@ -446,7 +446,7 @@ void CPlanificadorGrupos::AsaltarJunto(CTropa* tropa, TAsalto* asalto) {
         mapa->DarPuestoEnMuralla(&s, candidato, 4.0f * c * c, debajo->id, tropa,
                                  asalto->ocupantes);
         if (!CMapaLogico::HayPuntoEnRadio(s, asalto->puestos, 2.0f * c) &&
-            tropa->OrdenSubirMuralla(s, debajo->id)) {
+            tropa->OrdenSubirMuralla(s, debajo->id, false)) {
             asalto->puestos->Anyadir(s);
             return;
         }

@@ -858,15 +858,15 @@ inline pba::TModeloPBA Estructura(const TModeloMuestra& m) {
     return modelo;
 }
 
-// The fort's gate, as tall as the wall it closes (local x across the wall, z along it): a lintel
-// on two posts over the two cells, the leaves between them; broken, the leaves hang low; gone,
-// only the lintel and posts remain.
+// The fort's gate, as tall as the wall it closes: a lintel on two posts over the two cells, the
+// leaves between them; broken, the leaves hang low; gone, only the lintel and posts remain.
 inline pba::TModeloPBA PuertaFortaleza(const TModeloMuestra& m) {
-    constexpr float kAlto = 4.0f;
-    constexpr float kLintel = 3.3f;
-    const std::vector<TCaja> marco = {Caja(-0.55f, kLintel, -1.1f, 0.55f, kAlto + 0.3f, 1.1f),
-                                      Caja(-0.55f, 0.0f, -1.25f, 0.55f, kLintel, -0.95f),
-                                      Caja(-0.55f, 0.0f, 0.95f, 0.55f, kLintel, 1.25f)};
+    constexpr float kLintel = kLintelPuerta;
+    constexpr float a = kMitadAnchoPuerta;
+    constexpr float l = kMitadLargoPuerta;
+    const std::vector<TCaja> marco = {Caja(-a, kLintel, -1.1f, a, kCimaPuerta, 1.1f),
+                                      Caja(-a, 0.0f, -l, a, kLintel, -0.95f),
+                                      Caja(-a, 0.0f, 0.95f, a, kLintel, l)};
     const auto conHojas = [&](float alto) {
         std::vector<TCaja> cajas = marco;
         cajas.push_back(Caja(-0.15f, 0.0f, -0.95f, 0.15f, alto, -0.02f));
@@ -886,6 +886,27 @@ inline pba::TModeloPBA PuertaFortaleza(const TModeloMuestra& m) {
     for (const TAnimacionMuestra& a : m.animaciones) {
         modelo.animaciones.push_back(pba::TAnimacionPBA{a.nombre, a.duracion, {}, {}});
     }
+    return modelo;
+}
+
+// The gate's roof, placed where the gate is: eaves a little beyond the gate's frame on the
+// lintel's top, and a ridge along the wall; fallen in, low broken boards lie on the lintel.
+inline pba::TModeloPBA TejadoPuerta(const TModeloMuestra& m) {
+    constexpr float y = kCimaPuerta;
+    constexpr float a = kMitadAnchoPuerta + 0.15f;
+    constexpr float l = kMitadLargoPuerta + 0.1f;
+    const std::vector<TCaja> tejado = {Caja(-a, y, -l, a, y + 0.15f, l),
+                                       Caja(-0.45f, y + 0.15f, -l, 0.45f, y + 0.35f, l),
+                                       Caja(-0.2f, y + 0.35f, -l, 0.2f, y + 0.55f, l)};
+    const std::vector<TCaja> roto = {Caja(-a, y, -l, a, y + 0.1f, -0.2f),
+                                     Caja(-0.4f, y, 0.3f, 0.5f, y + 0.12f, l)};
+    pba::TModeloPBA modelo;
+    modelo.nombre = m.nombre;
+    modelo.materiales = Materiales();
+    modelo.objetos.push_back(
+        ObjetoRigido("tejado", {SubmallaRigida(tejado, m.color, kMaterialAjedrez)}));
+    modelo.objetos.push_back(ObjetoRigido(
+        "tejado_roto", {SubmallaRigida(roto, Sombrear(m.color, 0.6f), kMaterialAjedrez)}));
     return modelo;
 }
 
@@ -1152,6 +1173,7 @@ inline pba::TModeloPBA Construir(const TModeloMuestra& m) {
         case EForma::Bandera: return Bandera(m);
         case EForma::Marcador: return Marcador(m);
         case EForma::Puerta: return PuertaFortaleza(m);
+        case EForma::Tejado: return TejadoPuerta(m);
         case EForma::Escala: return Escala(m);
         case EForma::EscalaMuro: return EscalaMuro(m);
         case EForma::TorreAsalto: return TorreAsalto(m);

@@ -20,10 +20,17 @@ constexpr float kAltoFigura = 1.74f;
 constexpr float kAltoPelvis = 0.9f;
 constexpr float kBaseCabeza = 0.62f;
 
+// The fort's gate in its own frame (x across the wall, z along it): the lintel's underside and
+// top, and the half sizes of its frame. The gate's roof stands on the lintel's top.
+constexpr float kLintelPuerta = 3.3f;
+constexpr float kCimaPuerta = 4.3f;
+constexpr float kMitadAnchoPuerta = 0.55f;
+constexpr float kMitadLargoPuerta = 1.25f;
+
 // How a model is built.
 enum class EForma {
     Soldado, Jinete, Maquina, Cuadrupedo, Pajaro, Estructura, Pendon, Bandera, Marcador, Puerta,
-    Escala, EscalaMuro, TorreAsalto, Carro
+    Tejado, Escala, EscalaMuro, TorreAsalto, Carro
 };
 
 struct TModeloMuestra {
@@ -74,7 +81,7 @@ inline const std::vector<TModeloMuestra>& Modelos() {
          {"tablero", "pilares", "vigas", "tablero_roto", "restos"}, 2.0f},
         {"puerta", EForma::Puerta, 0xFF705030, {"hojas", "hojas_rotas", "hueco"}, 2.0f,
          {{"ABRIR", 990}}},
-        {"tejado", EForma::Estructura, 0xFF804030, {"tejado", "tejado_roto"}, 2.0f},
+        {"tejado", EForma::Tejado, 0xFF804030, {"tejado", "tejado_roto"}},
         {"torre", EForma::Estructura, 0xFF908878, {"torre", "andamiaje", "torre_rota", "ruinas"},
          2.5f},
         {"andamio", EForma::Estructura, 0xFF9A8058, {"postes", "postes_1", "postes_2", "restos"},

@@ -577,8 +577,9 @@ public:
     void OrdenConstruir(const char* nombre, const TVector2D& punto, float orientacion,
                         uint32_t opcionesOrden);
     bool UsarHabilidadMuralla(const char* nombre, const TVector2D& punto, uint32_t opcionesOrden);
-    // Docks its carrier at, or climbs, the wall section at the point.
-    bool OrdenSubirMuralla(const TVector2D& punto, int32_t idMuralla);
+    // Docks its carrier at, or climbs, the wall section at the point; with buscar the point
+    // first moves to the section's standing spot clear of machines and structures.
+    bool OrdenSubirMuralla(const TVector2D& punto, int32_t idMuralla, bool buscar);
     // Joins the listed troops (code 15) or shares the soldiers out (16).
     bool UnirTropas(const CLista<int32_t>* ids, int32_t codigo);
     // The AI's sally: action 25 with the two entities.

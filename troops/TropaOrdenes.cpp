@@ -455,7 +455,7 @@ bool CTropa::UsarHabilidadMuralla(const char* nombre, const TVector2D& punto,
     return control.EjecutarOrdenTropa(orden);
 }
 
-bool CTropa::OrdenSubirMuralla(const TVector2D& punto, int32_t idMuralla) {
+bool CTropa::OrdenSubirMuralla(const TVector2D& punto, int32_t idMuralla, bool buscar) {
     if (!AceptaOrdenes()) {
         return false;
     }
@@ -467,8 +467,14 @@ bool CTropa::OrdenSubirMuralla(const TVector2D& punto, int32_t idMuralla) {
     if (ocupacion && (ocupacion->DarFlags() & kContenedorInmovil) != 0) {
         return false;
     }
+    TVector2D destino = punto;
+    if (buscar) {
+        // Past the machines and structures already standing there, within the troop's reach.
+        const float radio = tipo ? tipo->radioRodeoY : 0.0f;
+        DarMapa()->DarPuestoEnMuralla(&destino, punto, radio * radio, idMuralla, this, nullptr);
+    }
     const int32_t codigo = ocupacion ? OT_ACOPLAR_MURALLA : OT_SUBIR_MURALLA;
-    TOrdenTropa orden = CControlTropa::Registro(codigo, punto, idMuralla);
+    TOrdenTropa orden = CControlTropa::Registro(codigo, destino, idMuralla);
     orden.tipoAccion = codigo + 2;
     return control.EjecutarOrdenTropa(orden);
 }

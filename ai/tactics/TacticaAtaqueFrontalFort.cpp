@@ -571,7 +571,7 @@ void CTacticaAtaqueFrontalFort::ColocarEnMurallas(TRolAsalto rol,
         const CMuralla* muralla = mapa->DarMurallaEnPunto(puntoElegido, false);
         CTropa* tropa = TropaViva(elegida->elemento);
         if (muralla && tropa) {
-            (void)tropa->OrdenSubirMuralla(puntoElegido, muralla->id);
+            (void)tropa->OrdenSubirMuralla(puntoElegido, muralla->id, false);
             (void)puntosUsados.Anyadir(puntoElegido);
         }
         copia.QuitarNodo(elegida);

@@ -30,6 +30,31 @@ protected:
         EntornoModelos::TearDown();
     }
 
+    struct TCaja {
+        TVector3 minimo;
+        TVector3 maximo;
+    };
+    // The box around every vertex of the named mesh of the loaded model, as the file holds them.
+    TCaja CajaObjeto(const char* objeto) {
+        const int32_t indice = modelo.DarIndiceObjeto(objeto);
+        TCaja caja{CrearVector3(1e9f, 1e9f, 1e9f), CrearVector3(-1e9f, -1e9f, -1e9f)};
+        EXPECT_GT(modelo.DarNumSubmallas(indice), 0) << objeto;
+        for (int32_t s = 0; s < modelo.DarNumSubmallas(indice); s++) {
+            std::vector<TVerticeModelo> vertices;
+            (void)modelo.LeerVertices(indice, s, &vertices);
+            EXPECT_FALSE(vertices.empty()) << objeto;
+            for (const TVerticeModelo& v : vertices) {
+                caja.minimo = CrearVector3(std::fmin(caja.minimo.x, v.x),
+                                           std::fmin(caja.minimo.y, v.y),
+                                           std::fmin(caja.minimo.z, v.z));
+                caja.maximo = CrearVector3(std::fmax(caja.maximo.x, v.x),
+                                           std::fmax(caja.maximo.y, v.y),
+                                           std::fmax(caja.maximo.z, v.z));
+            }
+        }
+        return caja;
+    }
+
     // Loads a model of the sample tree as the scenery does.
     int CargarMuestra(const char* nombre) {
         return CargarModeloPBA(&modelo, ".\\OBJ\\", nombre, &cache, pantalla.DarRenderDevice(),
@@ -136,6 +161,32 @@ TEST(CajasMuestraTest, EveryFaceOfABoxOrAPrismLooksOutwards) {
             EXPECT_GT(normales[indices[t]].ProductoEscalar(giro), 0.0f) << "triangle " << t / 3;
         }
     }
+}
+
+// The gate's roof stands where the gate does, in the same frame: it must sit on the gate's top,
+// over the gate, whole or fallen in, not on the ground beside it.
+TEST_F(ModelosMuestraTest, TheGatesRoofSitsOnTheGatesTopOverTheGate) {
+    ASSERT_EQ(CargarMuestra("puerta"), 0);
+    const TCaja puerta = CajaObjeto("hueco");
+    ASSERT_EQ(CargarMuestra("tejado"), 0);
+    for (const char* objeto : {"tejado", "tejado_roto"}) {
+        SCOPED_TRACE(objeto);
+        const TCaja tejado = CajaObjeto(objeto);
+        EXPECT_NEAR(tejado.minimo.y, puerta.maximo.y, 1e-4f);
+        // Its eaves overhang the gate a little, no more.
+        constexpr float kAlero = 0.25f;
+        EXPECT_GE(tejado.minimo.x, puerta.minimo.x - kAlero);
+        EXPECT_LE(tejado.maximo.x, puerta.maximo.x + kAlero);
+        EXPECT_GE(tejado.minimo.z, puerta.minimo.z - kAlero);
+        EXPECT_LE(tejado.maximo.z, puerta.maximo.z + kAlero);
+        // Over both posts and across the whole lintel.
+        EXPECT_LE(tejado.minimo.x, puerta.minimo.x);
+        EXPECT_GE(tejado.maximo.x, puerta.maximo.x);
+    }
+    // The whole roof covers the gate from post to post.
+    const TCaja tejado = CajaObjeto("tejado");
+    EXPECT_LE(tejado.minimo.z, puerta.minimo.z);
+    EXPECT_GE(tejado.maximo.z, puerta.maximo.z);
 }
 
 }  // namespace

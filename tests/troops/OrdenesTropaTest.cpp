@@ -544,7 +544,7 @@ TEST_F(OrdenesTropaTest, OrdersSendTheirRecordOnlyWhenTheirCheckPasses) {
         {"going into the carrier of a troop that has none",
          [](CTropa* t, CTropa* otra) { t->EntrarContenedorDe(otra); }, -1},
         {"climbing a wall on foot",
-         [](CTropa* t, CTropa*) { (void)t->OrdenSubirMuralla(CrearVector2D(5, 5), 3); },
+         [](CTropa* t, CTropa*) { (void)t->OrdenSubirMuralla(CrearVector2D(5, 5), 3, false); },
          OT_SUBIR_MURALLA},
     };
     for (const Caso& caso : casos) {
@@ -563,11 +563,55 @@ TEST_F(OrdenesTropaTest, OrdersSendTheirRecordOnlyWhenTheirCheckPasses) {
 
 TEST_F(OrdenesTropaTest, AWallClimbRecordCarriesTheWallAndItsAction) {
     CTropa* tropa = TropaPropia("PESADO", 4);
-    (void)tropa->OrdenSubirMuralla(CrearVector2D(5, 5), 3);
+    (void)tropa->OrdenSubirMuralla(CrearVector2D(5, 5), 3, false);
     const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
     EXPECT_EQ(orden.codigo, OT_SUBIR_MURALLA);
     EXPECT_EQ(orden.valor, 3);
     EXPECT_EQ(orden.tipoAccion, OT_SUBIR_MURALLA + 2);
+}
+
+// With the search a climber sent to a spot a machine already holds moves along the wall past it,
+// by its own reach; without it the record keeps the point given.
+TEST_F(OrdenesTropaTest, AWallClimbWithTheSearchMovesPastAMachineOnTheSpot) {
+    auto* fortaleza = new CFortaleza;
+    fortaleza->Init(&mundo.DarMapa(), 0, CrearVector2D(0, 0), CrearVector2D(20, 20));
+    ASSERT_EQ(mundo.DarMapa().DarFortalezas().Insertar(fortaleza, -1), 0);
+    // An east-facing wall along z: a climber's spot lies 2 in front of the point given.
+    CMuralla* muralla = prueba::SeccionMuralla(fortaleza, &mundo.DarMapa(), 3, 10, 2, 12, 18);
+    muralla->orientacion = 0.0f;
+    TDefUnidad* escalador =
+        CDefinicionesTropaPrueba::Unidad("ESCALADOR", "INFANTERIA_PESADA", -1, "CUADRO");
+    escalador->formacionEstandar = &filas;
+    escalador->radioRodeoY = 1.0f;
+    struct Caso {
+        const char* que;
+        bool maquina;
+        bool buscar;
+        float z;  // where the record's point ends
+    };
+    const Caso casos[] = {
+        // 0.5 from the machine, inside 1 + 0.04: moved to the machine's z + 1 + 0.2.
+        {"a machine on the spot, with the search", true, true, 11.7f},
+        {"a machine on the spot, without the search", true, false, 10.0f},
+        {"a free spot, with the search", false, true, 10.0f},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        CTropa* ariete = TropaPropia("PESADO", 1, 9.0f, 10.5f);
+        if (caso.maquina) {
+            ariete->PonerIdMaquina(ariete->DarUnidad(0)->DarHandle());
+        }
+        CTropa* tropa = TropaPropia("ESCALADOR", 4, 5.0f, 10.0f);
+        const int32_t ordenes = tropa->DarControl().DarNumOrdenes();
+        (void)tropa->OrdenSubirMuralla(CrearVector2D(11.0f, 10.0f), 3, caso.buscar);
+        ASSERT_GT(tropa->DarControl().DarNumOrdenes(), ordenes);
+        const TOrdenTropa& orden = tropa->DarControl().DarUltimaOrden();
+        EXPECT_EQ(orden.codigo, OT_SUBIR_MURALLA);
+        EXPECT_EQ(orden.valor, 3);
+        EXPECT_NEAR(orden.x, 11.0f, 1e-5f);
+        EXPECT_NEAR(orden.z, caso.z, 1e-5f);
+        ariete->PonerIdMaquina(-1);  // a plain troop never moves the point
+    }
 }
 
 TEST_F(OrdenesTropaTest, JoiningAndTheAISallyStartTheirActions) {

@@ -378,13 +378,13 @@ TEST_F(TropaTest, RouteTurnAndAssaultOrdersReachTheController) {
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, OT_ORIENTAR);
     EXPECT_FALSE(tropa->EstaCorriendo()) << "turning stops running";
     // The climb's and the docking's actions are not made yet: only their records are read.
-    (void)tropa->OrdenSubirMuralla(CrearVector2D(6.0f, 6.0f), 3);
+    (void)tropa->OrdenSubirMuralla(CrearVector2D(6.0f, 6.0f), 3, false);
     const TOrdenTropa& asalto = tropa->DarControl().DarUltimaOrden();
     EXPECT_EQ(asalto.codigo, OT_SUBIR_MURALLA);
     EXPECT_EQ(asalto.valor, 3);
     EXPECT_EQ(asalto.tipoAccion, kAccionAsaltar);
     tropa->PonerOcupacion(new COcupacionTorreAsalto);
-    (void)tropa->OrdenSubirMuralla(CrearVector2D(6.0f, 6.0f), 3);
+    (void)tropa->OrdenSubirMuralla(CrearVector2D(6.0f, 6.0f), 3, false);
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, OT_ACOPLAR_MURALLA);
     EXPECT_EQ(tropa->DarControl().DarUltimaOrden().tipoAccion, kAccionAcoplarMuralla);
     tropa->PonerOcupacion(nullptr);
@@ -409,7 +409,7 @@ TEST_F(TropaTest, AnAssaultTowerIsMadeWithItsCarrierAndDocksToAssault) {
     for (const Caso& caso : casos) {
         CTropa* tropa = Tropa(caso.tipo->tipo);
         EXPECT_EQ(tropa->DarOcupacion() != nullptr, caso.contenedor) << caso.tipo->tipo;
-        (void)tropa->OrdenSubirMuralla(CrearVector2D(6.0f, 6.0f), 3);
+        (void)tropa->OrdenSubirMuralla(CrearVector2D(6.0f, 6.0f), 3, false);
         EXPECT_EQ(tropa->DarControl().DarUltimaOrden().codigo, caso.codigo) << caso.tipo->tipo;
     }
 }

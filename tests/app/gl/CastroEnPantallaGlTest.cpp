@@ -5,10 +5,11 @@
 // shows on the display (golden text above the troop, or above the pointer on a building, where
 // none was with the pointer elsewhere) and the selection button selects the building. Then the
 // camera goes over the fort's gate as a player scrolls there and the Roman cohort is selected.
-// The fort's wall and its wooden gate are in the picture; with the pointer over the yard of the
-// closed fort the pointer is the forbidden one, over open ground it is not. Over the gate the
-// Romans have seen the pointer is the attack one, the order button sends the cohort against the
-// gate and the selection button selects the gate.
+// The fort's wall and the wood of its gate's top, the roof on the lintel, are in the picture (kept
+// in the build's "render-vistas" folder); with the pointer over the yard of the closed fort the
+// pointer is the forbidden one, over open ground it is not. Over the gate the Romans have seen the
+// pointer is the attack one, the order button sends the cohort against the gate and the selection
+// button selects the gate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../tools/TablaModelosMuestra.h"
 #include "app/Aplicacion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "app/GestorCursores.h"
@@ -37,6 +39,7 @@
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
 #include "tests/platform/PantallaX.h"
+#include "tests/app/gl/VistaGuardada.h"
 #include <dlfcn.h>
 
 namespace {
@@ -199,7 +202,7 @@ struct TVistoRotulo {
 struct TVistoCastro {
     int celdasMuro = 0;    // wall cells whose walkway projects into the view
     int celdasPiedra = 0;  // of them, those the screen shows as the wall's stone
-    int maderaPuerta = -1;  // wood pixels about the gate's middle, of the square's 256
+    int maderaPuerta = -1;  // wood pixels about the gate's top and its roof, of the square's 1024
     int prohibidoEnPatio = -1;  // forbidden cursor pixels with the pointer over the yard
     int prohibidoEnCampo = -1;  // the same over open ground
     int atacarEnPuerta = -1;    // attack cursor pixels with the pointer over the gate
@@ -449,9 +452,12 @@ private:
         }
         TPuntoX p;
         const TVector3 centro = puerta->DarPosicion3D();
-        if (EnVista(Punto(centro.x, 1.0f, centro.z), c, &p)) {
-            visto.maderaPuerta = CercaDe(c, p.x, p.y, 8, EsMadera);
+        // The leaves stand in the shade; the roof over the lintel catches the light.
+        const float tejado = modelos_muestra::kCimaPuerta + 0.3f;
+        if (EnVista(Punto(centro.x, tejado, centro.z), c, &p)) {
+            visto.maderaPuerta = CercaDe(c, p.x, p.y, 16, EsMadera);
         }
+        prueba::GuardarCaptura("castro-puerta", c);
         castroVisto = true;
         frames = 0;
         return true;
@@ -512,7 +518,7 @@ TEST_F(CastroEnPantalla, HoverLabelsAndSelectsBuildingsThenWallAndGateShowAndThe
     EXPECT_GE(visto.celdasMuro, 12) << "wall cells in the view";
     EXPECT_GE(visto.celdasPiedra * 4, visto.celdasMuro * 3)
         << visto.celdasPiedra << " of " << visto.celdasMuro << " wall cells show stone";
-    EXPECT_GE(visto.maderaPuerta, 100) << "wood pixels about the gate's middle";
+    EXPECT_GE(visto.maderaPuerta, 100) << "wood pixels about the gate's top and its roof";
     EXPECT_GE(visto.prohibidoEnPatio, 30) << "no forbidden pointer over the closed fort's yard";
     EXPECT_EQ(visto.prohibidoEnCampo, 0) << "a forbidden pointer over open ground";
     EXPECT_TRUE(visto.puertaBajoPuntero) << "the gate is not the entity under the pointer";

@@ -11,6 +11,7 @@
 #include "../tools/TablaModelosMuestra.h"
 // After GoogleTest: Xlib's short macros would rename its names.
 #include "tests/platform/PantallaX.h"
+#include "tests/app/gl/VistaGuardada.h"
 #include <X11/keysym.h>
 #include "tests/video/MediosPrueba.h"
 #include "render/draw/ImagenPrueba.h"
@@ -548,14 +549,6 @@ TTelaRomana TelaRomanaEnVista(const prueba::TCapturaX& c) {
     std::sort(colores.begin(), colores.end());
     tela.colores = size_t(std::unique(colores.begin(), colores.end()) - colores.begin());
     return tela;
-}
-
-void GuardarCaptura(const std::string& nombre, const prueba::TCapturaX& c) {
-    const fs::path carpeta = fs::path(VARNHOLT_BIN).parent_path() / "render-vistas";
-    fs::create_directories(carpeta);
-    prueba::TImagen imagen{uint32_t(c.ancho), uint32_t(c.alto), {}};
-    for (uint32_t pixel : c.pixeles) imagen.pixels.push_back(0xFF000000u | pixel);
-    EXPECT_TRUE(prueba::EscribirTga(carpeta / (nombre + ".tga"), imagen));
 }
 
 // The player's army on the screen at each window size: once the sample mission plays, X selects
