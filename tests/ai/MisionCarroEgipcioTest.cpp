@@ -1,7 +1,8 @@
 // The Egyptian campaign's first mission as the game loads it: its script hands the Egyptians'
 // computer player the escort of the supply cart and sends the cart down its road, the free
-// pikemen and archers take their slots beside it and keep them all along the march, and the
-// cart's arrival at the gate ends the game in the computer's favour; alike in two runs.
+// pikemen and archers take their slots beside it and keep them all along the march, the cart
+// waits two minutes with its guard at the road's first stop (the player's time to get there),
+// and the cart's arrival at the gate ends the game in the computer's favour; alike in two runs.
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ using namespace marcha_escolta;
 constexpr const char* kMision = "Misiones\\Egipcios\\Egipcios01.MSS";
 // Ticks for the script's first pass to give the Egyptians their strategy and its escort.
 constexpr int kTicksEstrategia = 50;
+// The cart's wait at its first stop, in ticks of 66 ms: it cannot be at the gate any sooner.
+constexpr int kTicksParada = 120000 / 66;
 
 // The game's end as the script declares it.
 class CModoFinal : public CModoJuegoPrueba {
@@ -104,6 +107,7 @@ TEST_F(MisionCarroEgipcio, TheScriptedEscortMarchesTheCartToTheGateAndTheCompute
     const TResultado resultadoPrimera = HastaFinRuta(&mundo, primera);
     ASSERT_NE(resultadoPrimera.tick, -1) << "the cart never reached the end of its road";
     ComprobarMarcha(resultadoPrimera);
+    EXPECT_GT(resultadoPrimera.tick, kTicksParada) << "the cart did not wait at its stop";
     EXPECT_EQ(modoPrimero.finales, std::vector<bool>{false}) << "the human lost, once";
     // The mission and its script load and run without a warning or a diagnostic.
     EXPECT_TRUE(escritorio.cajas.empty());
