@@ -12,7 +12,7 @@
 #include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/tactics/TacticaEscoltar.h"
 #include "orders/Aleatorio.h"
-#include "script/SalidaScript.h"
+#include "tests/script/EntornoScriptPrueba.h"
 #include "tests/ai/MarchaEscoltaPrueba.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/PruebaMisionMuestra.h"
@@ -34,15 +34,6 @@ class CModoFinal : public CModoJuegoPrueba {
 public:
     void FinalizarMision(bool victoria) override { finales.push_back(victoria); }
     std::vector<bool> finales;
-};
-
-// Every line the script writes: its prints and any diagnostic of a built-in function.
-class CSalidaLineas : public CSalidaScript {
-public:
-    CSalidaLineas() { PonerSalidaScript(this); }
-    ~CSalidaLineas() override { PonerSalidaScript(nullptr); }
-    void EscribirLinea(const char* linea) override { lineas.emplace_back(linea); }
-    std::vector<std::string> lineas;
 };
 
 class MisionCarroEgipcio : public PruebaMisionMuestra {
@@ -101,7 +92,7 @@ protected:
 };
 
 TEST_F(MisionCarroEgipcio, TheScriptedEscortMarchesTheCartToTheGateAndTheComputerWinsAlikeInTwoRuns) {
-    CSalidaLineas salida;
+    prueba::CSalidaGrabada salida;
     CTacticaEscoltar* primera = Preparar(&mundo, &modoPrimero);
     ASSERT_NE(primera, nullptr) << "the script gave the Egyptians no escort";
     const TResultado resultadoPrimera = HastaFinRuta(&mundo, primera);
