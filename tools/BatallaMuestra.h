@@ -174,6 +174,39 @@ private:
     bool victoria = false;
 };
 
+// Gives the order through the game's manager, as the player's interface does, with that side's
+// troop of that name alone selected. False when the troop is missing.
+template <typename FOrden>
+bool OrdenarTropa(CPartidaBatalla* partida, const char* civilizacion, const char* tropa,
+                  FOrden orden) {
+    CTropa* propia = partida->BuscarTropa(civilizacion, tropa);
+    if (!propia) {
+        return false;
+    }
+    TListaSeleccion seleccion;
+    TEntradaSeleccion entrada{propia->DarHandle(), ENTRADA_TROPA};
+    (void)seleccion.Anyadir(&entrada);
+    orden(&seleccion);
+    seleccion.Vaciar();
+    return true;
+}
+
+// A move of the troop to the point.
+inline bool MoverTropa(CPartidaBatalla* partida, const char* civilizacion, const char* tropa,
+                       TVector2D punto) {
+    return OrdenarTropa(partida, civilizacion, tropa, [&](TListaSeleccion* seleccion) {
+        partida->Gestor().DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, seleccion);
+    });
+}
+
+// An attack of the troop on the entity.
+inline bool AtacarEnte(CPartidaBatalla* partida, const char* civilizacion, const char* tropa,
+                       int32_t objetivo) {
+    return OrdenarTropa(partida, civilizacion, tropa, [&](TListaSeleccion* seleccion) {
+        partida->Gestor().DarOrdenAtacar(objetivo, 0, seleccion);
+    });
+}
+
 // Gives the order through that manager, as the player's interface does, with the troop alone
 // selected. False when a troop it names is missing.
 inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden,

@@ -1,7 +1,8 @@
 // The Egyptian campaign's first mission as the game loads it: its script hands the Egyptians'
 // computer player the escort of the supply cart and sends the cart down its road, the free
-// pikemen and archers take their slots beside it and keep them all along the march, and the
-// cart's arrival at the gate ends the game in the computer's favour; alike in two runs.
+// pikemen and archers take their slots beside it and keep them all along the march, the cart
+// waits two minutes with its guard at the road's first stop (the player's time to get there),
+// and the cart's arrival at the gate ends the game in the computer's favour; alike in two runs.
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/tactics/TacticaEscoltar.h"
 #include "orders/Aleatorio.h"
-#include "script/SalidaScript.h"
+#include "tests/script/EntornoScriptPrueba.h"
 #include "tests/ai/MarchaEscoltaPrueba.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/PruebaMisionMuestra.h"
@@ -25,21 +26,14 @@ using namespace marcha_escolta;
 constexpr const char* kMision = "Misiones\\Egipcios\\Egipcios01.MSS";
 // Ticks for the script's first pass to give the Egyptians their strategy and its escort.
 constexpr int kTicksEstrategia = 50;
+// The cart's wait at its first stop, in ticks of 66 ms: it cannot be at the gate any sooner.
+constexpr int kTicksParada = 120000 / 66;
 
 // The game's end as the script declares it.
 class CModoFinal : public CModoJuegoPrueba {
 public:
     void FinalizarMision(bool victoria) override { finales.push_back(victoria); }
     std::vector<bool> finales;
-};
-
-// Every line the script writes: its prints and any diagnostic of a built-in function.
-class CSalidaLineas : public CSalidaScript {
-public:
-    CSalidaLineas() { PonerSalidaScript(this); }
-    ~CSalidaLineas() override { PonerSalidaScript(nullptr); }
-    void EscribirLinea(const char* linea) override { lineas.emplace_back(linea); }
-    std::vector<std::string> lineas;
 };
 
 class MisionCarroEgipcio : public PruebaMisionMuestra {
@@ -98,12 +92,13 @@ protected:
 };
 
 TEST_F(MisionCarroEgipcio, TheScriptedEscortMarchesTheCartToTheGateAndTheComputerWinsAlikeInTwoRuns) {
-    CSalidaLineas salida;
+    prueba::CSalidaGrabada salida;
     CTacticaEscoltar* primera = Preparar(&mundo, &modoPrimero);
     ASSERT_NE(primera, nullptr) << "the script gave the Egyptians no escort";
     const TResultado resultadoPrimera = HastaFinRuta(&mundo, primera);
     ASSERT_NE(resultadoPrimera.tick, -1) << "the cart never reached the end of its road";
     ComprobarMarcha(resultadoPrimera);
+    EXPECT_GT(resultadoPrimera.tick, kTicksParada) << "the cart did not wait at its stop";
     EXPECT_EQ(modoPrimero.finales, std::vector<bool>{false}) << "the human lost, once";
     // The mission and its script load and run without a warning or a diagnostic.
     EXPECT_TRUE(escritorio.cajas.empty());

@@ -24,34 +24,12 @@ constexpr int kPasosMaximos = 15 * 60 * 10;
 constexpr const char* kSecuencia = "Victoria";
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
 
-// Gives the order through the manager, as the player's interface does, with the Roman troop of
-// that name alone selected. False when the troop is missing.
-template <typename Orden>
-bool Ordenar(CPartidaBatalla& partida, const char* tropa, Orden orden) {
-    CTropa* propia = partida.BuscarTropa("Romanos", tropa);
-    if (!propia) {
-        return false;
-    }
-    TListaSeleccion seleccion;
-    TEntradaSeleccion entrada{propia->DarHandle(), ENTRADA_TROPA};
-    (void)seleccion.Anyadir(&entrada);
-    orden(&seleccion);
-    seleccion.Vaciar();
-    return true;
-}
-
-// A move to the point.
+// The player's orders to a Roman troop.
 bool Mover(CPartidaBatalla& partida, const char* tropa, float x, float z) {
-    return Ordenar(partida, tropa, [&](TListaSeleccion* seleccion) {
-        partida.Gestor().DarOrdenMoverTropas({x, z}, 0, -1, 0.0f, -1.0f, seleccion);
-    });
+    return batalla_muestra::MoverTropa(&partida, "Romanos", tropa, {x, z});
 }
-
-// An attack on the entity.
 bool Atacar(CPartidaBatalla& partida, const char* tropa, int32_t objetivo) {
-    return Ordenar(partida, tropa, [&](TListaSeleccion* seleccion) {
-        partida.Gestor().DarOrdenAtacar(objetivo, 0, seleccion);
-    });
+    return batalla_muestra::AtacarEnte(&partida, "Romanos", tropa, objetivo);
 }
 
 // Whether the structure of that name is down (or gone).

@@ -39,7 +39,21 @@
 		}
 	}
 
-	// El camino del carro, del borde oriental a la puerta. Las esperas van en milisegundos.
+	// Pasada la parada del camino: el carro ha dejado de esperar y va hacia Menfis.
+	*ZONA_LOGICA
+	{
+		*TIPO CIRCULAR
+		*DATA
+		{
+			*CENTRO 47 32
+			*RADIO 2
+			*NOMBRE "Salida"
+		}
+	}
+
+	// El camino del carro, del borde oriental a la puerta. Las esperas van en milisegundos: en la
+	// parada el carro espera dos minutos con su guardia formada, lo que tarda la cohorte romana en
+	// cruzar el vado y llegar al camino.
 	*BANCO_RUTAS
 	{
 		*RUTA
@@ -50,7 +64,7 @@
 			*ESCALAS
 			{
 				*NODO_GOTO { *ID 0 *POSICION 60 30 }
-				*NODO_GOTO { *ID 1 *POSICION 50 30 }
+				*NODO_GOTO { *ID 1 *POSICION 50 30 *TIEMPO_ESPERA 120000 }
 				*NODO_GOTO { *ID 2 *POSICION 40 36 }
 				*NODO_GOTO { *ID 3 *POSICION 39 43 *TIEMPO_ESPERA 3000 }
 			}
