@@ -75,11 +75,13 @@ struct TJugadorRed {
     float inicio[2];
     const char* tropas[kTropasIniciales];
 };
+// The first three start on the west bank: the Gauls' guard on the east bank at (33, 17) kills
+// troops that stand beside it, and the handover test counts the survivors.
 constexpr TJugadorRed kJugadoresMision[kMaxPeers] = {
     {"Romanos", {12.0f, 26.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
     {"Romanos", {24.0f, 26.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
-    {"Romanos", {30.0f, 18.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
     {"Romanos", {18.0f, 20.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
+    {"Romanos", {30.0f, 18.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
 };
 // At the ford: Romans with their catapult on the west bank, Gauls on the east bank, Gauls by the
 // village (the Romans' allies when the teams say so), and Romans down the west bank.
