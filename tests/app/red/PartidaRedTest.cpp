@@ -75,8 +75,8 @@ struct TJugadorRed {
     float inicio[2];
     const char* tropas[kTropasIniciales];
 };
-// The first three start on the west bank: the Gauls' guard on the east bank at (33, 17) kills
-// troops that stand beside it, and the handover test counts the survivors.
+// The first three start on the west bank, away from the Gauls' guard on the east bank at
+// (33, 17), so that the dying peer's troops mostly live to be handed over.
 constexpr TJugadorRed kJugadoresMision[kMaxPeers] = {
     {"Romanos", {12.0f, 26.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
     {"Romanos", {24.0f, 26.0f}, {"VELITE", "LEGIONARIO", "VELITE"}},
@@ -380,6 +380,7 @@ private:
                 return alguno;
             }
             alguno = true;
+            AnotarTropasDeLaCaida();
             DarOrdenes(tick);
             mundo.Actualizar();
             if (gestor.EjecutarTurno(tick)) {
@@ -613,6 +614,33 @@ private:
             EscribirFichero(ruta, "");
         }
     }
+    // The troops of the peer that is to die, as the world first holds them.
+    void AnotarTropasDeLaCaida() {
+        if (opciones.cae < 0 || !tropasDeLaCaida.empty()) {
+            return;
+        }
+        CCivilizacion* caida = mundo.BuscarCivilizacionPorNombre(kNombres[opciones.cae]);
+        for (auto* nodo = caida ? caida->DarTropas().DarCabeza() : nullptr; nodo;
+             nodo = nodo->siguiente) {
+            tropasDeLaCaida.push_back(nodo->elemento->DarHandle());
+        }
+    }
+    // Of the dead peer's troops: how many are still on the map, and how many of those another
+    // player holds. Counted by troop, since fights decide how many survive.
+    void InformeTraspaso(std::ostringstream& texto) const {
+        if (tropasDeLaCaida.empty()) {
+            return;
+        }
+        CCivilizacion* caida = mundo.BuscarCivilizacionPorNombre(kNombres[opciones.cae]);
+        int32_t vivas = 0;
+        int32_t ajenas = 0;
+        for (int32_t handle : tropasDeLaCaida) {
+            const CEnte* tropa = mundo.DarTablaEntes().BuscarHandle(handle);
+            vivas += tropa ? 1 : 0;
+            ajenas += tropa && tropa->DarCivilizacion() != caida ? 1 : 0;
+        }
+        texto << "traspaso " << vivas << ' ' << ajenas << '\n';
+    }
     // The checksums, then each setup civilization's troop count.
     void Informe() {
         std::ostringstream texto;
@@ -621,6 +649,7 @@ private:
             CCivilizacion* civ = mundo.BuscarCivilizacionPorNombre(jugador.nombre);
             texto << "tropas " << (civ ? civ->DarTropas().DarNumElementos() : -1) << '\n';
         }
+        InformeTraspaso(texto);
         texto << "red " << DarMensajesEnviados() << ' ' << DarBytesEnviados() << ' '
               << DarMensajesRecibidos() << ' ' << DarBytesRecibidos() << '\n';
         EscribirFichero(carpeta / ("peer" + std::to_string(indice)), texto.str());
@@ -628,6 +657,7 @@ private:
 
     int32_t indice;
     TOpcionesRed opciones;
+    std::vector<int32_t> tropasDeLaCaida;
     fs::path carpeta;
     const TJugadorRed* jugadores;
     // Messages taken, by sender.
@@ -652,6 +682,8 @@ private:
 struct TInforme {
     std::map<int32_t, uint64_t> sumas;
     std::vector<int32_t> tropas;
+    // The dead peer's troops still on the map, and those of them another player holds.
+    int32_t traspaso[2] = {-1, -1};
     // The layer's counters: messages and bytes sent, then received.
     int64_t red[4] = {};
 };
@@ -663,6 +695,8 @@ TInforme LeerInforme(const fs::path& ruta) {
     while (entrada >> palabra) {
         if (palabra == "red") {
             entrada >> informe.red[0] >> informe.red[1] >> informe.red[2] >> informe.red[3];
+        } else if (palabra == "traspaso") {
+            entrada >> informe.traspaso[0] >> informe.traspaso[1];
         } else if (palabra == "tropas") {
             int32_t n = 0;
             entrada >> n;
@@ -822,7 +856,9 @@ TEST_F(PartidaRedTest, AClientThatDiesLeavesItsTroopsToItsTeamMate) {
     EXPECT_EQ(informes[2].sumas.size(), size_t(kTurnoCaida));
     ASSERT_EQ(informes[1].tropas.size(), 3u);
     EXPECT_EQ(informes[1].tropas[2], 0);
-    EXPECT_GE(informes[1].tropas[1], kTropasIniciales);
+    // Fights decide how many survive, so the handover is checked troop by troop.
+    EXPECT_GT(informes[1].traspaso[0], 0);
+    EXPECT_EQ(informes[1].traspaso[1], informes[1].traspaso[0]);
 }
 
 TEST_F(PartidaRedTest, TheLowestClientTakesOverFromADeadHost) {
