@@ -31,10 +31,12 @@ uint8_t BitCivilizacion(int civilizacion) {
                : 0;
 }
 
-// The rectangle's cells all have map coordinates an int can hold.
+// The rectangle's cells all have map coordinates an int can hold. Rows without columns (or
+// columns without rows) hold no cell and are refused: their row table costs what a saved game
+// does not pay for, so their save would not load again.
 bool RectanguloValido(int filas, int columnas, int origenX, int origenZ) {
-    return filas >= 0 && columnas >= 0 && int64_t{origenX} + columnas <= INT32_MAX &&
-           int64_t{origenZ} + filas <= INT32_MAX;
+    return filas >= 0 && columnas >= 0 && (filas == 0) == (columnas == 0) &&
+           int64_t{origenX} + columnas <= INT32_MAX && int64_t{origenZ} + filas <= INT32_MAX;
 }
 
 // One cell's drawing state, in its saved order.
@@ -325,8 +327,8 @@ int CZonaPradera::SerializarEntes(CArchivo* archivo, CContextoSerializacion* con
     return 0;
 }
 
-// Rows and columns, then every cell byte. A loaded size must fit the bytes left, a row taking at
-// least one, so a damaged size cannot ask for a huge table.
+// Rows and columns, then every cell byte. A loaded size must fit the bytes left, so a damaged
+// size cannot ask for a huge table.
 int CZonaPradera::SerializarTabla(CArchivo* archivo) {
     int filas = celdas.DarFilas();
     int columnas = celdas.DarColumnas();
@@ -335,7 +337,7 @@ int CZonaPradera::SerializarTabla(CArchivo* archivo) {
     }
     if (!archivo->Escribiendo()) {
         if (!RectanguloValido(filas, columnas, origen[0], origen[1]) ||
-            !CuentaLegible(archivo, filas, columnas > 0 ? columnas : 1) ||
+            !CuentaLegible(archivo, filas, columnas) ||
             celdas.Init(filas, columnas) != 0) {
             return 1;
         }

@@ -551,6 +551,45 @@ TEST_F(GuardadoPraderaTest, AnotherCountOfViewsOrDelaysFailsTheLoad) {
     EXPECT_EQ(cargado.DarFuego(), ente->DarFuego());
 }
 
+// An area holds cells in both directions or none: rows without columns (or the other way round)
+// are refused when made and when loaded, since their save would not load again (the bytes after
+// the table pay for rows of no cells only when more blocks follow, as in a saved game).
+TEST_F(GuardadoPraderaTest, AnAreaWithRowsButNoColumnsOrTheOtherWayRoundIsRefused) {
+    struct TCaso {
+        int filas;
+        int columnas;
+        bool valido;
+    };
+    const TCaso casos[] = {{0, 0, true}, {2, 3, true}, {500, 0, false}, {0, 4, false}};
+    CZonaPradera zona;
+    ASSERT_EQ(zona.Init(&mundo, 1, 1, 7, 8, definicion), 0);
+    ASSERT_EQ(Pasar(&zona, true, &contexto), 0);
+    const prueba::TBytesArchivo guardado = prueba::Leer(ruta);
+    // The one-cell table: its sizes, then its cell byte.
+    prueba::TBytesArchivo tabla;
+    prueba::Anyadir32(&tabla, 1);
+    prueba::Anyadir32(&tabla, 1);
+    const auto sitio = std::search(guardado.begin(), guardado.end(), tabla.begin(), tabla.end());
+    ASSERT_NE(sitio, guardado.end());
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(std::to_string(caso.filas) + " x " + std::to_string(caso.columnas));
+        CZonaPradera hecha;
+        EXPECT_EQ(hecha.Init(&mundo, caso.filas, caso.columnas, 7, 8, definicion) == 0,
+                  caso.valido);
+        if (caso.valido) {
+            continue;
+        }
+        prueba::TBytesArchivo danyado(guardado.begin(), sitio);
+        prueba::Anyadir32(&danyado, static_cast<uint32_t>(caso.filas));
+        prueba::Anyadir32(&danyado, static_cast<uint32_t>(caso.columnas));
+        danyado.insert(danyado.end(), sitio + 9, guardado.end());
+        danyado.insert(danyado.end(), 1000, 0);
+        prueba::Escribir(ruta, danyado);
+        CZonaPradera cargada;
+        EXPECT_EQ(Pasar(&cargada, false, &contextoOtro), 1);
+    }
+}
+
 // Grass that burnt out where nobody saw it is still believed in: the save keeps that it no
 // longer stands, so the loaded map has no grass there. A save of the older form keeps only the
 // beliefs and loads as it always did; a standing mark other than 0 or 1 is a damaged block.
