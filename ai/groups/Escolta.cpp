@@ -18,6 +18,7 @@
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
+#include "troops/Ruta.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
@@ -26,6 +27,10 @@ namespace {
 // How far ahead of the escorted troop, in escort radii, its way back to the route is looked for.
 constexpr float kAlcanceRetorno = 1.5f;
 constexpr uint32_t kColorAmenaza = 0xff00ff7f;
+// The brain's route state while a route taken has not been walked yet.
+constexpr int32_t kRutaEmpezando = 1;
+// A route node this near (squared) to the troop is not walked to: its march starts from it.
+constexpr float kRadio2EnNodo = 0.01f;
 
 const char* const kNombresEstado[] = {
     "ST_UNDEFINED",
@@ -227,11 +232,13 @@ void CEscolta::Decidir() {
 }
 
 void CEscolta::DecidirCustodia() {
-    const CTropa* escoltado = grupo.DarEscoltado();
+    CTropa* escoltado = grupo.DarEscoltado();
     const CCerebroTropa* cerebro = escoltado ? escoltado->DarCerebro() : nullptr;
     if (cerebro && cerebro->DarEstadoRuta() != 0 && cerebro->EstaDetenido() &&
         EstaOcioso(*escoltado) && grupo.HayGuardiaSinColocar()) {
-        Desplegar(escoltado->DarPosicion2D(), escoltado->DarAngulo());
+        if (!LlevarAlArranque(escoltado, *cerebro)) {
+            Desplegar(escoltado->DarPosicion2D(), escoltado->DarAngulo());
+        }
     } else if (DarNumAmenazas() > 0) {
         seguidor.Parar();
         grupo.GuardarPosiciones();
@@ -244,6 +251,30 @@ void CEscolta::DecidirCustodia() {
         seguidor.Abandonar();
         grupo.LimpiarColocados();
     }
+}
+
+// A troop that joined its route between two nodes faces the node it entered by, which may lie
+// back along the road: its march would start by walking there and turning about, and a guard laid
+// out round it would come out of the turn on the wrong sides. It goes on to that node first, to
+// face the road beyond, and the guard is laid out there. False when it stands ready to march.
+bool CEscolta::LlevarAlArranque(CTropa* escoltado, const CCerebroTropa& cerebro) {
+    const TNodoRuta* entrada =
+        cerebro.DarEstadoRuta() == kRutaEmpezando ? cerebro.DarNodo() : nullptr;
+    const TNodoRuta* siguiente =
+        entrada ? cerebro.SiguienteNodo(entrada, cerebro.VaAdelante() ? 1 : 0) : nullptr;
+    if (!siguiente) {
+        return false;
+    }
+    const TVector2D aqui = escoltado->DarPosicion2D();
+    const TVector2D camino = siguiente->punto.Diferencia(entrada->punto);
+    const float rumbo = escoltado->DarAngulo();
+    // Once sent, it faces the road beyond: a node it cannot reach is not asked for again.
+    const bool mirandoCamino = std::cos(rumbo) * camino.x + std::sin(rumbo) * camino.z > 0.0f;
+    if (mirandoCamino || DistanciaPlano2(aqui, entrada->punto) <= kRadio2EnNodo ||
+        entrada->punto.Diferencia(aqui).ProductoEscalar(camino) >= 0.0f) {
+        return false;
+    }
+    return OrdenarMoverTropa(escoltado, entrada->punto, std::atan2(camino.z, camino.x), false);
 }
 
 void CEscolta::DecidirDefensa() {

@@ -16,6 +16,7 @@
 class CArchivo;
 class CBusquedaCamino;
 class CCerebroIA;
+class CCerebroTropa;
 class CContextoSerializacion;
 class CMundo;
 class CTropa;
@@ -117,6 +118,9 @@ private:
     void ReaccionarCambio();
     void Decidir();
     void DecidirCustodia();
+    // Sends the halted escorted troop on to the route node it entered by when its march would
+    // start by turning about there; true when it was sent.
+    bool LlevarAlArranque(CTropa* escoltado, const CCerebroTropa& cerebro);
     void DecidirDefensa();
     void FormarArqueros();
     void SoltarGuardias();

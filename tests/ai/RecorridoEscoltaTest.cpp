@@ -14,6 +14,7 @@
 #include "ai/groups/ColocacionEscolta.h"
 #include "ai/groups/Escolta.h"
 #include "ai/groups/GrupoEscolta.h"
+#include "ai/groups/PasoSeguidor.h"
 #include "ai/groups/SeguidorEscolta.h"
 #include "ai/analysis/ConsultasTropa.h"
 #include "ai/strategies/CerebroIA.h"
@@ -59,13 +60,14 @@ protected:
     }
 
     // Loads and starts the mission with the escorted machine (by default the cart, drawn by its
-    // horses) and its crew at the east end of the reinforcements' road and two troops of pikemen
-    // and two of archers free beside it, then escorts it as a script does and sends it down the
-    // road, unless told to leave it standing. Answers the escort tactic, kept in duenya; null on
-    // failure.
+    // horses) and its crew at the east end of the reinforcements' road (or at the place given)
+    // and two troops of pikemen and two of archers free beside the road's end, then escorts it as
+    // a script does and sends it down the road, unless told to leave it standing. Answers the
+    // escort tactic, kept in duenya; null on failure.
     CTacticaEscoltar* Preparar(CMundo* m, CModoJuegoPrueba* modoJuego,
                                std::unique_ptr<CTactica>* duenya, const char* tipo = "CARRO",
-                               const char* formacion = "DOTACION_CARRO", bool enRuta = true) {
+                               const char* formacion = "DOTACION_CARRO", bool enRuta = true,
+                               TVector2D lugar = {58.0f, 30.0f}) {
         // A game seeds the generator before it loads its mission.
         (void)PonerSemillaAleatorio(1);
         m->PonerConfiguracion(&configuracion);
@@ -77,8 +79,8 @@ protected:
         // The player's ladder waits on this road south of the fort; the march is the escort's.
         m->DestruirTropa(BuscarTropa(*m, "Romanos", "Escala"));
         CCivilizacion* galos = m->BuscarObjetoPorNombre("Barbaros");
-        CTropa* carro = m->CrearTropa(galos, 4.71f, CrearVector3(58.0f, 0.0f, 30.0f), 3, tipo,
-                                      formacion, true);
+        CTropa* carro = m->CrearTropa(galos, 4.71f, CrearVector3(lugar.x, 0.0f, lugar.z), 3,
+                                      tipo, formacion, true);
         if (!carro) {
             return nullptr;
         }
@@ -208,6 +210,50 @@ TEST_F(RecorridoEscolta, GuardsKeepTheirSlotsWhenTheCartSetsOffLate) {
         for (int i = 0; i < retraso; i++) {
             m->Actualizar();
         }
+        ASSERT_TRUE(EnviarPorRuta(ente->ComoTropa()));
+        const TResultado resultado = HastaFinRuta(m, tactica);
+        ASSERT_NE(resultado.tick, -1) << "the cart never reached the end of the road";
+        ComprobarMarcha(resultado);
+    }
+}
+
+// Every guard stands idle on the slot it was sent to.
+bool GuardiaEnPuesto(const CEscoltaBase& escolta) {
+    const CGrupoEscolta& grupo = escolta.DarGrupo();
+    if (grupo.DarNumGuardias() == 0 || grupo.HayGuardiaSinColocar()) {
+        return false;
+    }
+    for (int32_t i = 0; i < grupo.DarNumGuardias(); i++) {
+        const TGuardiaEscolta* guardia = grupo.DarGuardia(i);
+        const CTropa* tropa = grupo.DarTropa(*guardia);
+        if (!tropa || !EstaTropaOciosa(*tropa) ||
+            DistanciaPlano2(tropa->DarPosicion2D(),
+                            CrearVector2D(guardia->destino[0], guardia->destino[1])) >
+                kLlegadaGuardia2) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A cart standing south of the road, its guard formed round it, is given its route: it walks to
+// the road and marches it with every guard on its slot. From the first two places it joins the
+// road past the node it enters by, which lies back towards the road's start.
+TEST_F(RecorridoEscolta, ACartAwayFromItsRoadWalksToItAndMarchesItWithItsGuard) {
+    const TVector2D lugares[] = {{45.0f, 26.0f}, {46.0f, 24.0f}, {48.0f, 25.0f}, {50.0f, 22.0f}};
+    for (const auto& lugar : lugares) {
+        SCOPED_TRACE(testing::Message() << "cart at " << lugar.x << ", " << lugar.z);
+        CasoRetraso caso;
+        CMundo* m = &caso.mundo;
+        CTacticaEscoltar* tactica = Preparar(m, &caso.modo, &caso.tactica, "CARRO",
+                                             "DOTACION_CARRO", false, lugar);
+        ASSERT_NE(tactica, nullptr);
+        CEnte* ente = m->DarTablaEntes().BuscarHandle(tactica->DarEscolta()->DarIdEscoltado());
+        ASSERT_TRUE(ente && ente->ComoTropa());
+        for (int i = 0; i < kTicksMaximos && !GuardiaEnPuesto(*tactica->DarEscolta()); i++) {
+            m->Actualizar();
+        }
+        ASSERT_TRUE(GuardiaEnPuesto(*tactica->DarEscolta()));
         ASSERT_TRUE(EnviarPorRuta(ente->ComoTropa()));
         const TResultado resultado = HastaFinRuta(m, tactica);
         ASSERT_NE(resultado.tick, -1) << "the cart never reached the end of the road";
