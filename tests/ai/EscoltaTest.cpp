@@ -413,6 +413,44 @@ TEST_F(EscoltaTest, ATroopWithoutARouteWaitsInsideItsGuardAndMarchesOnlyFromItsR
     }
 }
 
+// A troop that joins its route between two nodes faces the node it enters by, here back along the
+// road: it goes on to that node and turns to the road beyond, and only there is its guard laid
+// out, so that the march does not start by turning about with the guard on the wrong sides.
+TEST_F(EscoltaTest, ATroopJoiningItsRoutePastItsEntryNodeMarchesFromThatNodeWithItsGuard) {
+    Piqueros(4);
+    CTropa* escoltado = Tropa(roma, "VELITE", kCentroX, kCentroZ, 12);
+    ASSERT_NE(escoltado, nullptr);
+    Escoltar(escoltado);
+    ASSERT_TRUE(TicksHasta([&] { return TodosColocados(); }, 300));
+
+    // The road runs north 6 cells east of the troop; its nearest node lies 2 cells south of the
+    // point the troop joins it at.
+    const TVector2D entrada = CrearVector2D(kCentroX + 6.0f, kCentroZ - 2.0f);
+    CRuta* camino = RutaMision(7, {CrearVector2D(kCentroX + 6.0f, kCentroZ - 20.0f), entrada,
+                                   CrearVector2D(kCentroX + 6.0f, kCentroZ + 30.0f)});
+    ASSERT_NE(camino, nullptr);
+    ASSERT_EQ(escoltado->DarCerebro()->SeguirRuta(camino, 1, -1.0f, nullptr, nullptr, nullptr, 0,
+                                                  nullptr),
+              0);
+    ASSERT_TRUE(TicksHasta(
+        [&] { return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA; }, 900));
+    EXPECT_LT(DistanciaPlano2(escoltado->DarPosicion2D(), entrada), 0.01f);
+    EXPECT_GT(std::sin(escoltado->DarAngulo()), 0.99f) << "faces north along the road";
+    std::vector<float> peor(size_t(Grupo().DarNumGuardias()), 0.0f);
+    const bool llegado = TicksHasta(
+        [&] {
+            for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+                peor[size_t(i)] = std::max(peor[size_t(i)], DistanciaAPuesto(i, *escoltado));
+            }
+            return escoltado->DarPosicion2D().z >= entrada.z + 15.0f;
+        },
+        900);
+    ASSERT_TRUE(llegado) << "at " << escoltado->DarPosicion2D().z;
+    for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+        EXPECT_LE(peor[size_t(i)], 0.5f) << "guard " << i;
+    }
+}
+
 TEST_F(EscoltaTest, OnTheMarchEveryNewPathIsTakenUpAndNoGuardRunsPastItsSpeedCap) {
     Piqueros(4);
     CTropa* escoltado = Escoltado();
