@@ -1,6 +1,7 @@
 #pragma once
-// What the battle frame benchmarks share: a game of the sample battle on a 1024 x 768 OpenGL
-// display (run under Xvfb with Mesa's software renderer) with its scenery and the in-game
+// What the battle frame benchmarks share: a game of the sample battle on an OpenGL display of one
+// of the game's screen sizes, 1024 x 768 unless told (run under Xvfb with Mesa's software
+// renderer, on a screen no smaller than the display) with its scenery and the in-game
 // interface, frames drawn as the game mode draws them (the interface's update, the scenery's
 // preparation, the bodies placed for the frame, the world's scenery, the interface over it, the
 // present) with a world step every fourth frame as at 60 frames a second, and the counters of a
@@ -29,6 +30,7 @@
 #include "frontend/Configuracion.h"
 #include "interface/InterfazJuego.h"
 #include "platform/GfxGl.h"
+#include "platform/Screen.h"
 #include "render/device/GestorSuperficies.h"
 #include "troops/Unidad.h"
 
@@ -36,8 +38,13 @@ namespace banco {
 
 using Reloj = std::chrono::steady_clock;
 
-inline constexpr int kAnchoFrame = 1024;
-inline constexpr int kAltoFrame = 768;
+// The display's size in pixels.
+struct TTamanoFrame {
+    int ancho;
+    int alto;
+};
+inline constexpr TTamanoFrame kFrame1024x768 = {1024, 768};
+inline constexpr TTamanoFrame kFrame1280x1024 = {1280, 1024};
 // The in-game panel's band under the 3D view.
 inline constexpr int kAltoPanel = 88;
 // The frames per world step at 60 frames a second and 15 steps a second.
@@ -116,16 +123,17 @@ inline int32_t SoldadosEnVista(CMundo& mundo, const CRenderContext& contexto) {
     return enVista;
 }
 
-// A game of the sample battle on the display with the in-game interface, the data root at the
-// sample tree. The game is started by the function given (0, or its failing step's code), and
-// the world's scenery is made after it.
+// A game of the sample battle on a display of that size with the in-game interface, the data
+// root at the sample tree. The game is started by the function given (0, or its failing step's
+// code), and the world's scenery is made after it.
 class CBancoFrame : public CPantallaBanco {
 public:
     using FEmpezar = std::function<int32_t(batalla_muestra::CPartidaBatalla&)>;
 
-    explicit CBancoFrame(const FEmpezar& empezar) : CPantallaBanco(true) {
-        listo = DarGestorMemoria().Init(true) == 0 && CargarDefinicionesMuestra() &&
-                AbrirPantalla("frame_batalla", kAnchoFrame, kAltoFrame, 0xFF000000);
+    explicit CBancoFrame(const FEmpezar& empezar, TTamanoFrame tamanoFrame = kFrame1024x768)
+        : CPantallaBanco(true), tamano(tamanoFrame), cabe(CabeEnPantalla(tamanoFrame)) {
+        listo = cabe && DarGestorMemoria().Init(true) == 0 && CargarDefinicionesMuestra() &&
+                AbrirPantalla("frame_batalla", tamano.ancho, tamano.alto, 0xFF000000);
         if (!listo) {
             return;
         }
@@ -151,7 +159,10 @@ public:
     CBancoFrame& operator=(const CBancoFrame&) = delete;
 
     bool Listo(benchmark::State& state) const {
-        return ListoBanco(state, listo,
+        return ListoBanco(state, cabe,
+                          "the screen is smaller than the display, whose part off it would not "
+                          "be drawn (start Xvfb with a screen at least as large)") &&
+               ListoBanco(state, listo,
                           "no OpenGL display, or the sample battle does not play (build "
                           "sample_data)");
     }
@@ -193,11 +204,11 @@ public:
         partida->Mundo().ActualizarInterpolado(fraccion, fraccion);
         (void)display.BeginScene();
         (void)contexto.Activar(true, 0xFF000000, true, 1.0f);
-        (void)contexto.PonerViewport(0, 0, kAnchoFrame, kAltoFrame - kAltoPanel);
+        (void)contexto.PonerViewport(0, 0, tamano.ancho, tamano.alto - kAltoPanel);
         partida->Mundo().Render(&contexto, false);
         medidor.Pasar(kParteInterfaz);
         interfaz.Dibujar3D(&contexto);
-        (void)contexto.PonerViewport(0, 0, kAnchoFrame, kAltoFrame);
+        (void)contexto.PonerViewport(0, 0, tamano.ancho, tamano.alto);
         interfaz.Dibujar2D(&contexto);
         contexto.Desactivar();
         (void)display.EndScene();
@@ -251,6 +262,14 @@ public:
     CInterfazJuego interfaz;
 
 private:
+    // Whether the screen holds a display of that size: the part of a window off the screen is
+    // not drawn, so its frames would measure short.
+    static bool CabeEnPantalla(TTamanoFrame tamano) {
+        int ancho = 0;
+        int alto = 0;
+        plat::PrimaryScreenSize(ancho, alto);
+        return ancho >= tamano.ancho && alto >= tamano.alto;
+    }
     bool IniciarInterfaz() {
         if (superficies.Init(display.DarRenderDevice(), display.DarDirectDraw()) != 0) {
             return false;
@@ -259,14 +278,15 @@ private:
         modo.interfaz = &interfaz;
         modo.contexto = &contexto;
         modo.superficies = &superficies;
+        // One layout serves every size from 800 x 600 up; the panel spans the display's width.
         DarConfiguracion()->GAME_RES = 2;
         interfaz.PonerDispositivoGrafico(display.DarRenderDevice(), display.DarDirectDraw());
         if (interfaz.Init(&modo, 0) != 0) {
             return false;
         }
         interfaz.Iniciar();
-        interfaz.Redimensionar(kAnchoFrame, kAltoFrame);
-        interfaz.PonerRectVista(0, 0, kAnchoFrame, kAltoFrame - kAltoPanel);
+        interfaz.Redimensionar(tamano.ancho, tamano.alto);
+        interfaz.PonerRectVista(0, 0, tamano.ancho, tamano.alto - kAltoPanel);
         return true;
     }
     // The next frame's fraction of its step, after the world's step when the frame starts one.
@@ -290,6 +310,8 @@ private:
     CServiciosShellPrueba shell;
     CGestorSuperficies superficies;
     CModoJuegoInterfazPrueba modo;
+    TTamanoFrame tamano;
+    bool cabe;
     int frame = 0;
     bool listo = false;
 };
