@@ -1,7 +1,7 @@
 #pragma once
 // What the battle frame benchmarks share: a game of the sample battle on an OpenGL display of one
 // of the game's screen sizes, 1024 x 768 unless told (run under Xvfb with Mesa's software
-// renderer, on a screen no smaller than the display) with its scenery and the in-game
+// renderer, on an X screen no smaller than the display) with its scenery and the in-game
 // interface, frames drawn as the game mode draws them (the interface's update, the scenery's
 // preparation, the bodies placed for the frame, the world's scenery, the interface over it, the
 // present) with a world step every fourth frame as at 60 frames a second, and the counters of a
@@ -11,12 +11,14 @@
 // the drawing thread (it starts as many threads as the cores the process may run on). The sample
 // data must be built (the target sample_data writes the scenario and the recording).
 #include <GL/gl.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +32,6 @@
 #include "frontend/Configuracion.h"
 #include "interface/InterfazJuego.h"
 #include "platform/GfxGl.h"
-#include "platform/Screen.h"
 #include "render/device/GestorSuperficies.h"
 #include "troops/Unidad.h"
 
@@ -107,6 +108,26 @@ private:
     Reloj::time_point desde;
 };
 
+// Whether the video subsystem runs on an X server.
+inline bool SobreX() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+// Keeps the video subsystem, and so one connection to the X server, for the rest of the run once
+// it runs on the server: a server whose last client left resets itself, and a window made while
+// it does finds no server and lands on SDL's offscreen driver.
+inline void RetenerX() {
+    static bool retenido = false;
+    if (retenido || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return;
+    }
+    retenido = SobreX();
+    if (!retenido) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
 // The living soldiers whose feet are in the view.
 inline int32_t SoldadosEnVista(CMundo& mundo, const CRenderContext& contexto) {
     int32_t enVista = 0;
@@ -131,9 +152,12 @@ public:
     using FEmpezar = std::function<int32_t(batalla_muestra::CPartidaBatalla&)>;
 
     explicit CBancoFrame(const FEmpezar& empezar, TTamanoFrame tamanoFrame = kFrame1024x768)
-        : CPantallaBanco(true), tamano(tamanoFrame), cabe(CabeEnPantalla(tamanoFrame)) {
-        listo = cabe && DarGestorMemoria().Init(true) == 0 && CargarDefinicionesMuestra() &&
+        : CPantallaBanco(true), tamano(tamanoFrame) {
+        RetenerX();
+        listo = DarGestorMemoria().Init(true) == 0 && CargarDefinicionesMuestra() &&
                 AbrirPantalla("frame_batalla", tamano.ancho, tamano.alto, 0xFF000000);
+        enPantalla = !listo || VentanaEnPantalla();
+        listo = listo && enPantalla;
         if (!listo) {
             return;
         }
@@ -159,9 +183,9 @@ public:
     CBancoFrame& operator=(const CBancoFrame&) = delete;
 
     bool Listo(benchmark::State& state) const {
-        return ListoBanco(state, cabe,
-                          "the screen is smaller than the display, whose part off it would not "
-                          "be drawn (start Xvfb with a screen at least as large)") &&
+        return ListoBanco(state, enPantalla,
+                          "the window is not whole on an X screen (start Xvfb with a screen at "
+                          "least as large as the display, and -noreset)") &&
                ListoBanco(state, listo,
                           "no OpenGL display, or the sample battle does not play (build "
                           "sample_data)");
@@ -262,13 +286,14 @@ public:
     CInterfazJuego interfaz;
 
 private:
-    // Whether the screen holds a display of that size: the part of a window off the screen is
-    // not drawn, so its frames would measure short.
-    static bool CabeEnPantalla(TTamanoFrame tamano) {
+    // Whether the window has its size on an X screen: one larger than its screen was made
+    // smaller, and one on SDL's offscreen driver draws nowhere a player looks, so that either's
+    // frames would measure something else.
+    bool VentanaEnPantalla() const {
         int ancho = 0;
         int alto = 0;
-        plat::PrimaryScreenSize(ancho, alto);
-        return ancho >= tamano.ancho && alto >= tamano.alto;
+        ventana.ClientSize(ancho, alto);
+        return SobreX() && ancho == tamano.ancho && alto == tamano.alto;
     }
     bool IniciarInterfaz() {
         if (superficies.Init(display.DarRenderDevice(), display.DarDirectDraw()) != 0) {
@@ -311,7 +336,7 @@ private:
     CGestorSuperficies superficies;
     CModoJuegoInterfazPrueba modo;
     TTamanoFrame tamano;
-    bool cabe;
+    bool enPantalla = true;
     int frame = 0;
     bool listo = false;
 };
