@@ -1,6 +1,7 @@
 #pragma once
-// What the battle frame benchmarks share: a game of the sample battle on a 1024 x 768 OpenGL
-// display (run under Xvfb with Mesa's software renderer) with its scenery and the in-game
+// What the battle frame benchmarks share: a game of the sample battle on an OpenGL display of one
+// of the game's screen sizes, 1024 x 768 unless told (run under Xvfb with Mesa's software
+// renderer, on an X screen no smaller than the display) with its scenery and the in-game
 // interface, frames drawn as the game mode draws them (the interface's update, the scenery's
 // preparation, the bodies placed for the frame, the world's scenery, the interface over it, the
 // present) with a world step every fourth frame as at 60 frames a second, and the counters of a
@@ -10,12 +11,14 @@
 // the drawing thread (it starts as many threads as the cores the process may run on). The sample
 // data must be built (the target sample_data writes the scenario and the recording).
 #include <GL/gl.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,8 +39,13 @@ namespace banco {
 
 using Reloj = std::chrono::steady_clock;
 
-inline constexpr int kAnchoFrame = 1024;
-inline constexpr int kAltoFrame = 768;
+// The display's size in pixels.
+struct TTamanoFrame {
+    int ancho;
+    int alto;
+};
+inline constexpr TTamanoFrame kFrame1024x768 = {1024, 768};
+inline constexpr TTamanoFrame kFrame1280x1024 = {1280, 1024};
 // The in-game panel's band under the 3D view.
 inline constexpr int kAltoPanel = 88;
 // The frames per world step at 60 frames a second and 15 steps a second.
@@ -100,6 +108,26 @@ private:
     Reloj::time_point desde;
 };
 
+// Whether the video subsystem runs on an X server.
+inline bool SobreX() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+// Keeps the video subsystem, and so one connection to the X server, for the rest of the run once
+// it runs on the server: a server whose last client left resets itself, and a window made while
+// it does finds no server and lands on SDL's offscreen driver.
+inline void RetenerX() {
+    static bool retenido = false;
+    if (retenido || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return;
+    }
+    retenido = SobreX();
+    if (!retenido) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
 // The living soldiers whose feet are in the view.
 inline int32_t SoldadosEnVista(CMundo& mundo, const CRenderContext& contexto) {
     int32_t enVista = 0;
@@ -116,16 +144,20 @@ inline int32_t SoldadosEnVista(CMundo& mundo, const CRenderContext& contexto) {
     return enVista;
 }
 
-// A game of the sample battle on the display with the in-game interface, the data root at the
-// sample tree. The game is started by the function given (0, or its failing step's code), and
-// the world's scenery is made after it.
+// A game of the sample battle on a display of that size with the in-game interface, the data
+// root at the sample tree. The game is started by the function given (0, or its failing step's
+// code), and the world's scenery is made after it.
 class CBancoFrame : public CPantallaBanco {
 public:
     using FEmpezar = std::function<int32_t(batalla_muestra::CPartidaBatalla&)>;
 
-    explicit CBancoFrame(const FEmpezar& empezar) : CPantallaBanco(true) {
+    explicit CBancoFrame(const FEmpezar& empezar, TTamanoFrame tamanoFrame = kFrame1024x768)
+        : CPantallaBanco(true), tamano(tamanoFrame) {
+        RetenerX();
         listo = DarGestorMemoria().Init(true) == 0 && CargarDefinicionesMuestra() &&
-                AbrirPantalla("frame_batalla", kAnchoFrame, kAltoFrame, 0xFF000000);
+                AbrirPantalla("frame_batalla", tamano.ancho, tamano.alto, 0xFF000000);
+        enPantalla = !listo || VentanaEnPantalla();
+        listo = listo && enPantalla;
         if (!listo) {
             return;
         }
@@ -151,7 +183,10 @@ public:
     CBancoFrame& operator=(const CBancoFrame&) = delete;
 
     bool Listo(benchmark::State& state) const {
-        return ListoBanco(state, listo,
+        return ListoBanco(state, enPantalla,
+                          "the window is not whole on an X screen (start Xvfb with a screen at "
+                          "least as large as the display, and -noreset)") &&
+               ListoBanco(state, listo,
                           "no OpenGL display, or the sample battle does not play (build "
                           "sample_data)");
     }
@@ -193,11 +228,11 @@ public:
         partida->Mundo().ActualizarInterpolado(fraccion, fraccion);
         (void)display.BeginScene();
         (void)contexto.Activar(true, 0xFF000000, true, 1.0f);
-        (void)contexto.PonerViewport(0, 0, kAnchoFrame, kAltoFrame - kAltoPanel);
+        (void)contexto.PonerViewport(0, 0, tamano.ancho, tamano.alto - kAltoPanel);
         partida->Mundo().Render(&contexto, false);
         medidor.Pasar(kParteInterfaz);
         interfaz.Dibujar3D(&contexto);
-        (void)contexto.PonerViewport(0, 0, kAnchoFrame, kAltoFrame);
+        (void)contexto.PonerViewport(0, 0, tamano.ancho, tamano.alto);
         interfaz.Dibujar2D(&contexto);
         contexto.Desactivar();
         (void)display.EndScene();
@@ -251,6 +286,15 @@ public:
     CInterfazJuego interfaz;
 
 private:
+    // Whether the window has its size on an X screen: one larger than its screen was made
+    // smaller, and one on SDL's offscreen driver draws nowhere a player looks, so that either's
+    // frames would measure something else.
+    bool VentanaEnPantalla() const {
+        int ancho = 0;
+        int alto = 0;
+        ventana.ClientSize(ancho, alto);
+        return SobreX() && ancho == tamano.ancho && alto == tamano.alto;
+    }
     bool IniciarInterfaz() {
         if (superficies.Init(display.DarRenderDevice(), display.DarDirectDraw()) != 0) {
             return false;
@@ -259,14 +303,15 @@ private:
         modo.interfaz = &interfaz;
         modo.contexto = &contexto;
         modo.superficies = &superficies;
+        // One layout serves every size from 800 x 600 up; the panel spans the display's width.
         DarConfiguracion()->GAME_RES = 2;
         interfaz.PonerDispositivoGrafico(display.DarRenderDevice(), display.DarDirectDraw());
         if (interfaz.Init(&modo, 0) != 0) {
             return false;
         }
         interfaz.Iniciar();
-        interfaz.Redimensionar(kAnchoFrame, kAltoFrame);
-        interfaz.PonerRectVista(0, 0, kAnchoFrame, kAltoFrame - kAltoPanel);
+        interfaz.Redimensionar(tamano.ancho, tamano.alto);
+        interfaz.PonerRectVista(0, 0, tamano.ancho, tamano.alto - kAltoPanel);
         return true;
     }
     // The next frame's fraction of its step, after the world's step when the frame starts one.
@@ -290,6 +335,8 @@ private:
     CServiciosShellPrueba shell;
     CGestorSuperficies superficies;
     CModoJuegoInterfazPrueba modo;
+    TTamanoFrame tamano;
+    bool enPantalla = true;
     int frame = 0;
     bool listo = false;
 };

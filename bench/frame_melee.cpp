@@ -7,7 +7,8 @@
 // camera at its standard zoom over the middle of the field. The same view with no soldier on the
 // field is the second case, so that the cost of the soldiers reads as the ratio of the two.
 // Arguments: soldiers on the field (1) or none (0); 1 waits for the renderer at every part's
-// boundary to give each part's share.
+// boundary to give each part's share. BM_FrameMelee draws at 1024 x 768, BM_FrameMelee1280x1024
+// at the other screen size players play at, on a screen at least that large.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,10 +112,11 @@ bool Ordenar(const TEjercitos& ejercitos) {
     return true;
 }
 
-void BM_FrameMelee(benchmark::State& state) {
+// The cases' frames on a display of that size.
+void MedirMelee(benchmark::State& state, banco::TTamanoFrame tamano) {
     const bool soldados = state.range(0) != 0;
     TEjercitos ejercitos;
-    banco::CBancoFrame banco([&](CPartidaBatalla& partida) {
+    const auto empezar = [&](CPartidaBatalla& partida) {
         if (const int32_t resultado = partida.Preparar(); resultado != 0) {
             return resultado;
         }
@@ -124,7 +126,8 @@ void BM_FrameMelee(benchmark::State& state) {
         const bool puestos = !soldados || PonerEjercitos(partida.Mundo(), &ejercitos);
         Vaciar(partida.Mundo(), ejercitos);
         return puestos ? 0 : 1;
-    });
+    };
+    banco::CBancoFrame banco(empezar, tamano);
     if (!banco.Listo(state)) {
         return;
     }
@@ -139,13 +142,26 @@ void BM_FrameMelee(benchmark::State& state) {
     }
     banco.MedirFrames(state, state.range(1) != 0);
 }
-BENCHMARK(BM_FrameMelee)
-    ->ArgNames({"soldados", "partes"})
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Iterations(120)
-    ->Unit(benchmark::kMillisecond);
+
+// The cases of a size: with soldiers and without, whole frames and then the parts.
+void Casos(benchmark::internal::Benchmark* casos) {
+    casos->ArgNames({"soldados", "partes"})
+        ->Args({1, 0})
+        ->Args({0, 0})
+        ->Args({1, 1})
+        ->Args({0, 1})
+        ->Iterations(120)
+        ->Unit(benchmark::kMillisecond);
+}
+
+void BM_FrameMelee(benchmark::State& state) {
+    MedirMelee(state, banco::kFrame1024x768);
+}
+BENCHMARK(BM_FrameMelee)->Apply(Casos);
+
+void BM_FrameMelee1280x1024(benchmark::State& state) {
+    MedirMelee(state, banco::kFrame1280x1024);
+}
+BENCHMARK(BM_FrameMelee1280x1024)->Apply(Casos);
 
 }  // namespace
