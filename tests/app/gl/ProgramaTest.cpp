@@ -276,9 +276,11 @@ private:
             return;
         }
         std::string pantalla = ":" + std::to_string(numero);
-        std::vector<std::string> argumentos = {"Xvfb",     pantalla, "-displayfd", "3",
-                                               "-screen",  "0",      tamano,       "-nolisten",
-                                               "tcp",      "-fp",    rutaFuentes_};
+        // No reset when the last client leaves: the program and the screen captures connect
+        // one after another, and one connecting in that moment was refused.
+        std::vector<std::string> argumentos = {"Xvfb",    pantalla, "-displayfd", "3",
+                                               "-screen", "0",      tamano,       "-nolisten",
+                                               "tcp",     "-fp",    rutaFuentes_, "-noreset"};
         std::vector<char*> argv = Punteros(argumentos);
         posix_spawn_file_actions_t acciones;
         posix_spawn_file_actions_init(&acciones);
