@@ -484,7 +484,10 @@ void CPantallaJuego::ReiniciarArrastre() {
     if (interfaz != nullptr) interfaz->PonerFlagsInterfaz(interfaz->DarFlags() & ~IJ_MARCO_SELECCION);
     puntoPulsacion[0] = puntoPulsacion[1] = -1.0f;
     camaraArrastrada = rectangulo = false;
-    if (IGestorCursores* cursores = DarServicioCursores()) cursores->PonerOculto(false);
+    IGestorCursores* cursores = DarServicioCursores();
+    if (cursores != nullptr && (interfaz == nullptr || !interfaz->EstaBloqueada())) {
+        cursores->PonerOculto(false);
+    }
     LiberarCaptura();
 }
 

@@ -51,6 +51,8 @@ public:
     CInterfazJuego* DarInterfaz() const { return interfaz; }
     void MostrarBotonMostrar(bool mostrar);
     // Ends any drag: no press, no rectangle, no camera drag, the cursor shown, the capture freed.
+    // While the interface is locked (a cut scene) the cursor stays hidden: a resize in the middle
+    // of the scene would otherwise bring it and the hover labels back; the lock shows it at the end.
     void ReiniciarArrastre();
     // While a rectangle is dragged, its corners sorted; false otherwise.
     bool DarRectanguloSeleccion(float desde[2], float hasta[2]) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/Configuracion.h"
+#include "frontend/IGestorCursores.h"
 #include "gui/VentanaGUI.h"
 #include "interface/Cinemascope.h"
 #include "interface/InterfazJuego.h"
@@ -130,6 +131,36 @@ TEST_F(CineInterfazTest, TheBandsHideTheChatAndLockTheInterfaceAndGivingThemUpSh
     EXPECT_FALSE(interfaz.EstaBloqueada());
     EXPECT_FALSE(interfaz.IsOculta());
     EXPECT_EQ(interfaz.DarFlags() & IJ_CINEMASCOPE, 0u);
+}
+
+// The shell's cursor manager as far as hiding goes.
+class CCursoresOcultables final : public IGestorCursores {
+public:
+    CCursoresOcultables() { PonerServicioCursores(this); }
+    ~CCursoresOcultables() override { PonerServicioCursores(nullptr); }
+    void PonerFlags(int32_t) override {}
+    int32_t PonerImagenCursor(CLectorImagenes*) override { return 0; }
+    void CargarFichero(const char*) override {}
+    void PonerCursor(const char*) override {}
+    void Dibujar(CRenderContext*) override {}
+    void PonerOculto(bool valor) override { oculto = valor; }
+    bool EstaOculto() const override { return oculto; }
+    void PonerSeguirRaton(bool) override {}
+    bool oculto = false;
+};
+
+// The window resized in the middle of a scene (as it is when the game starts on one) lays the
+// screens out again, which ends any drag; the scene's cursor stays hidden all the same.
+TEST_F(CineInterfazTest, AResizeDuringTheBandsKeepsTheCursorHiddenUntilTheyAreGivenUp) {
+    CCursoresOcultables cursores;
+    interfaz.ActivarCinemascope(true, false);
+    ASSERT_TRUE(cursores.oculto);
+    interfaz.Redimensionar(800, 600);
+    EXPECT_TRUE(cursores.oculto) << "the resize brought the cursor back into the scene";
+    interfaz.ActivarCinemascope(false, false);
+    EXPECT_FALSE(cursores.oculto);
+    interfaz.Redimensionar(1024, 768);
+    EXPECT_FALSE(cursores.oculto);
 }
 
 TEST_F(CineInterfazTest, TheBandsHideASelectedStructuresMarkAndTheWorldsMarkersOnly) {
