@@ -50,6 +50,7 @@ uint32_t FlagsDepuracionLineaComandos() {
     }
     return flags;
 }
+
 // The three classes of display width: up to 640, up to 800, wider.
 int ClaseAncho(int32_t ancho) {
     return ancho <= 640 ? 0 : (ancho <= 800 ? 1 : 2);
