@@ -154,12 +154,7 @@ void CGestorEventos::Activar(bool activada) {
     if (activada) {
         shell->PonerPausaSonido(false);
         shell->PonerReactivada();
-        // Only the pause this manager set is lifted: the same bit holds a script's scene, which
-        // a window gaining focus must not release.
-        if (modo != nullptr && !enRed && pausaPuesta) {
-            modo->PonerFlagsModo(modo->DarFlagsModo() & ~kPausaModo);
-        }
-        pausaPuesta = false;
+        if (modo != nullptr && !enRed) modo->PonerFlagsModo(modo->DarFlagsModo() & ~kPausaModo);
         return;
     }
     int32_t x = 0;
@@ -172,10 +167,7 @@ void CGestorEventos::Activar(bool activada) {
     if (botonCentral) BotonCenSoltado(botones, posicion);
     std::memset(teclas, 0, sizeof teclas);
     shell->PonerPausaSonido(true);
-    if (modo != nullptr && !enRed && (modo->DarFlagsModo() & kPausaModo) == 0) {
-        modo->PonerFlagsModo(modo->DarFlagsModo() | kPausaModo);
-        pausaPuesta = true;
-    }
+    if (modo != nullptr && !enRed) modo->PonerFlagsModo(modo->DarFlagsModo() | kPausaModo);
 }
 
 void CGestorEventos::CapturaPerdida(int32_t valor) {
