@@ -155,7 +155,7 @@ int CCuerpoUnidad::Init(const char* motor, CUnidad* nuevaUnidad, const TVector3&
     anguloDibujado = 0.0f;
     temporizadorVariante = AleatorioEntero(kTicksVariante);
     fuego = ondaAgua = rastroHumo = {};
-    resaltado = fuegoDeseado = false;
+    resaltado = fuegoDeseado = graficoPorColocar = false;
     PonerFlag(FLAG_CUERPO_LLEVADO, llevado);
     CargarEnganches();
     PlazarGrafico(posicion, angulo, 0.0f);
@@ -273,13 +273,23 @@ bool CCuerpoUnidad::CambioDeEstado() {
 }
 
 // A resting soldier is no longer interpolated; one that carries a familiar record always is.
-void CCuerpoUnidad::AquietarSiParado() const {
+// The tick lowers the soldier's moved mark, which the save holds, so that a drawn game saves the
+// bytes of a headless one. The model follows a mark of the body's own, lowered only by the frame
+// that put it where the soldier rests: ticks with no frame between them (the start of a game
+// places the troops before the first frame) would leave it where the soldier was made.
+bool CCuerpoUnidad::EnReposo() const {
     if ((unidad->DarFlags() & FLAG_UNIDAD_CON_FAMILIAR) || anguloActual != anguloAnterior) {
-        return;
+        return false;
     }
     const TVector3 d = posicionActual.Restar(posicionAnterior);
-    if (std::fabs(d.x) < kQuietud && std::fabs(d.y) < kQuietud && std::fabs(d.z) < kQuietud) {
-        unidad->PonerMarcasVista(unidad->DarMarcasVista() & ~MARCA_VISTA_MOVIDA);
+    return std::fabs(d.x) < kQuietud && std::fabs(d.y) < kQuietud && std::fabs(d.z) < kQuietud;
+}
+
+void CCuerpoUnidad::AquietarSiParado() {
+    const uint32_t marcas = unidad->DarMarcasVista();
+    graficoPorColocar = graficoPorColocar || (marcas & MARCA_VISTA_MOVIDA) != 0;
+    if (EnReposo()) {
+        unidad->PonerMarcasVista(marcas & ~MARCA_VISTA_MOVIDA);
     }
 }
 
@@ -368,8 +378,9 @@ void CCuerpoUnidad::InterpolarGrafico(IObjetoGrafico* grafico, float a) {
                 std::min<int64_t>(static_cast<int64_t>(relojAlcanzado) + entero, reloj));
         }
     }
-    if (unidad->DarMarcasVista() & MARCA_VISTA_MOVIDA) {
+    if (graficoPorColocar || (unidad->DarMarcasVista() & MARCA_VISTA_MOVIDA)) {
         InterpolarPosicion(a);
+        graficoPorColocar = !EnReposo();
     }
     InterpolarEnganches(a);
     // Told every frame rather than on a change, so that it does not hang on what the engine's

@@ -436,7 +436,8 @@ private:
     bool CambioDeEstado();
     void ActualizarVariante();
     bool PuedeVariar() const;
-    void AquietarSiParado() const;
+    bool EnReposo() const;
+    void AquietarSiParado();
     void RecolocarRelojTrasBucle(uint32_t relojViejo);
     void RestaurarTrasCarga();
     void IniciarOndaAgua(IGestorEfectos* gestor) const;
@@ -464,6 +465,9 @@ private:
     int32_t temporizadorVariante = 0;
     bool resaltado = false;
     bool fuegoDeseado = false;
+    // The model is still to be put where the soldier moved to (set by the tick, lowered by the
+    // frame that puts it there at rest).
+    bool graficoPorColocar = false;
     TManejadorEfecto fuego;
     TManejadorEfecto ondaAgua;
     TManejadorEfecto rastroHumo;

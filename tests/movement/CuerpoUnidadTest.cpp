@@ -1061,6 +1061,34 @@ TEST_F(CuerpoUnidadTest, HitchesShowAndHideWithTheSoldier) {
     }
 }
 
+TEST_F(CuerpoUnidadTest, APlacedSoldierIsDrawnWhereItStandsHoweverManyTicksPassedUndrawn) {
+    CUnidad* unidad = Soldado();
+    CCuerpoGestos* cuerpo = Cuerpo(unidad, &registro);
+    const auto* grafico = static_cast<prueba::CObjetoGraficoRegistro*>(cuerpo->DarGrafico());
+    ASSERT_NE(grafico, nullptr);
+    // Put in place as a game's start does, then ticks with no frame between them: the model
+    // must still come to the new place at the first frame.
+    unidad->Colocar(8.5f, 3.5f);
+    for (int tick = 0; tick < 3; tick++) {
+        cuerpo->Actualizar();
+    }
+    EXPECT_EQ(unidad->DarMarcasVista() & MARCA_VISTA_MOVIDA, 0u)
+        << "the saved mark is the tick's, drawn or not";
+    cuerpo->ActualizarInterpolado(0.25f, 0.75f);
+    EXPECT_FLOAT_EQ(grafico->posicion.x, 8.5f);
+    EXPECT_FLOAT_EQ(grafico->posicion.z, 3.5f);
+    const int colocaciones = grafico->colocaciones;
+    cuerpo->ActualizarInterpolado(0.5f, 0.5f);
+    EXPECT_EQ(grafico->colocaciones, colocaciones) << "at rest once drawn there";
+
+    // A walker between two ticks is drawn part way and stays interpolated.
+    unidad->Colocar(9.5f, 3.5f);
+    cuerpo->Actualizar();
+    cuerpo->ActualizarInterpolado(0.25f, 0.75f);
+    EXPECT_FLOAT_EQ(grafico->posicion.x, 8.75f);
+    EXPECT_NE(unidad->DarMarcasVista() & MARCA_VISTA_MOVIDA, 0u);
+}
+
 // --- the fire and the smoke trail ---
 
 TEST_F(CuerpoUnidadTest, AWantedFireIsMadeInTheFrameFollowsTheSoldierAndComesBackWhenSpent) {

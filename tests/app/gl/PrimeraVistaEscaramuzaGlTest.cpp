@@ -1,7 +1,8 @@
 // The sample skirmish's first view from each of its start positions, as the player sees it: the
 // whole program run in this process on the OpenGL device in a window of the X display, the
 // skirmish started as its menu starts it with the human on that start. The first frames over the
-// start must show its whole army and the land around it, not the black beyond the map's edge.
+// start must show its whole army and the land around it, not the black beyond the map's edge,
+// and each soldier drawn where it stands, not left where its troop was made before being placed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,10 @@ constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
 constexpr int32_t kFramesMaximos = 30;
 // The share of the 3D view the black beyond the map may take, in percent.
 constexpr int kNegroMaximo = 5;
+// Around a soldier's projected chest, the box searched for its figure (half side in pixels) and
+// the figure pixels it must hold: a tunic fills it, the ground or the shadow beside it does not.
+constexpr int kMediaCaja = 4;
+constexpr int kPixelesFigura = 12;
 
 int32_t SorteoFijo() {
     return 0;
@@ -44,13 +49,21 @@ bool EsSuelo(uint32_t pixel) {
            prueba::Verde(pixel) > prueba::Azul(pixel) + 15;
 }
 
-// What the first view showed: the share of black in the 3D view, and how many of the human's
-// soldiers stood inside it.
+// The human's soldiers as drawn: the tunic's red, well above the ground's, the shadows' and the
+// scenery's brown.
+bool EsFiguraSoldado(uint32_t pixel) {
+    return prueba::Rojo(pixel) > 90 && prueba::Rojo(pixel) > prueba::Verde(pixel) + 50 &&
+           prueba::Rojo(pixel) > prueba::Azul(pixel) + 60;
+}
+
+// What the first view showed: the share of black in the 3D view, how many of the human's
+// soldiers stood inside it and how many of those had their figure drawn where they stand.
 struct TPrimeraVista {
     bool vista = false;
     int negro = 100;
     int soldados = 0;
     int soldadosEnVista = 0;
+    int soldadosDibujados = 0;
 };
 
 // The game mode the skirmish menu starts, with the human on one start and a computer player on
@@ -74,7 +87,8 @@ public:
         ++frames;
         Mirar(*DarCivilizacionLocal(0));
         if ((visto.vista && visto.negro < kNegroMaximo &&
-             visto.soldadosEnVista == visto.soldados) ||
+             visto.soldadosEnVista == visto.soldados &&
+             visto.soldadosDibujados == visto.soldados) ||
             frames >= kFramesMaximos) {
             SalirAplicacion();
         }
@@ -116,8 +130,8 @@ private:
         }
     }
 
-    // The screen over the window: black in the 3D view above the panel, and the human's soldiers
-    // whose chests project into that view.
+    // The screen over the window: black in the 3D view above the panel, the human's soldiers
+    // whose chests project into that view and those whose figure shows there.
     void Mirar(CCivilizacion& local) {
         prueba::TCapturaX captura;
         const Window ventana = pantalla.BuscarVentana("Varnholt");
@@ -139,6 +153,7 @@ private:
         visto.negro = negros * 100 / pixeles;
         visto.soldados = 0;
         visto.soldadosEnVista = 0;
+        visto.soldadosDibujados = 0;
         CRenderContext* contexto = DarContextoRender();
         for (CIteradorLista<CTropa*> t(&local.DarTropas()); !t.Terminado(); t.Siguiente()) {
             for (auto* nodo = t.DarElemento()->DarUnidades().DarCabeza(); nodo;
@@ -153,8 +168,22 @@ private:
                                     punto.y >= float(vista.y) &&
                                     punto.y < float(vista.y + vista.alto);
                 visto.soldadosEnVista += dentro ? 1 : 0;
+                visto.soldadosDibujados += dentro && FiguraEn(captura, punto) ? 1 : 0;
             }
         }
+    }
+
+    static bool FiguraEn(const prueba::TCapturaX& captura, const TPuntoPantalla& punto) {
+        const int cx = int(punto.x);
+        const int cy = int(punto.y);
+        int figura = 0;
+        for (int y = std::max(cy - kMediaCaja, 0); y <= cy + kMediaCaja && y < captura.alto; y++) {
+            for (int x = std::max(cx - kMediaCaja, 0); x <= cx + kMediaCaja && x < captura.ancho;
+                 x++) {
+                figura += EsFiguraSoldado(captura.Pixel(x, y)) ? 1 : 0;
+            }
+        }
+        return figura >= kPixelesFigura;
     }
 
     prueba::PantallaX pantalla;
@@ -182,6 +211,7 @@ TEST_P(PrimeraVistaEscaramuza, TheFirstViewHoldsTheArmyAndLittleBlack) {
     EXPECT_LT(visto.negro, kNegroMaximo) << "% of the view is black";
     EXPECT_GT(visto.soldados, 0);
     EXPECT_EQ(visto.soldadosEnVista, visto.soldados) << "soldiers out of the first view";
+    EXPECT_EQ(visto.soldadosDibujados, visto.soldados) << "soldiers not drawn where they stand";
 }
 
 INSTANTIATE_TEST_SUITE_P(Salidas, PrimeraVistaEscaramuza, testing::Range(0, 4));
