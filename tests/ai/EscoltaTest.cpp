@@ -146,6 +146,16 @@ protected:
     bool TodosColocados() const {
         return Grupo().DarNumGuardias() > 0 && !Grupo().HayGuardiaSinColocar();
     }
+    // The escorted troop given the route, and the ticks until its escort marches with it.
+    bool MarcharPor(CTropa* escoltado, CRuta* camino) {
+        return escoltado->DarCerebro()->SeguirRuta(camino, 1, -1.0f, nullptr, nullptr, nullptr, 0,
+                                                   nullptr) == 0 &&
+               TicksHasta(
+                   [&] {
+                       return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA;
+                   },
+                   900);
+    }
 
     // The escort's record through the file, and a load of the given bytes into a new escort.
     prueba::TBytesArchivo Guardar(CEscoltaBase* registro) {
@@ -401,11 +411,7 @@ TEST_F(EscoltaTest, ATroopWithoutARouteWaitsInsideItsGuardAndMarchesOnlyFromItsR
     const TVector2D inicio = CrearVector2D(kCentroX, kCentroZ - 6.0f);
     CRuta* camino = RutaMision(7, {inicio, CrearVector2D(kCentroX + 30.0f, kCentroZ - 6.0f)});
     ASSERT_NE(camino, nullptr);
-    ASSERT_EQ(escoltado->DarCerebro()->SeguirRuta(camino, 1, -1.0f, nullptr, nullptr, nullptr, 0,
-                                                  nullptr),
-              0);
-    ASSERT_TRUE(TicksHasta(
-        [&] { return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA; }, 900));
+    ASSERT_TRUE(MarcharPor(escoltado, camino));
     // The march starts at the route's start, every guard on its slot laid out there.
     EXPECT_LT(DistanciaPlano2(escoltado->DarPosicion2D(), inicio), 1.0f);
     for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
@@ -429,11 +435,7 @@ TEST_F(EscoltaTest, ATroopJoiningItsRoutePastItsEntryNodeMarchesFromThatNodeWith
     CRuta* camino = RutaMision(7, {CrearVector2D(kCentroX + 6.0f, kCentroZ - 20.0f), entrada,
                                    CrearVector2D(kCentroX + 6.0f, kCentroZ + 30.0f)});
     ASSERT_NE(camino, nullptr);
-    ASSERT_EQ(escoltado->DarCerebro()->SeguirRuta(camino, 1, -1.0f, nullptr, nullptr, nullptr, 0,
-                                                  nullptr),
-              0);
-    ASSERT_TRUE(TicksHasta(
-        [&] { return escolta->DarSeguidor().DarEstado() == ST_SEGUIDOR_SIGUIENDO_ESCOLTA; }, 900));
+    ASSERT_TRUE(MarcharPor(escoltado, camino));
     EXPECT_LT(DistanciaPlano2(escoltado->DarPosicion2D(), entrada), 0.01f);
     EXPECT_GT(std::sin(escoltado->DarAngulo()), 0.99f) << "faces north along the road";
     std::vector<float> peor(size_t(Grupo().DarNumGuardias()), 0.0f);

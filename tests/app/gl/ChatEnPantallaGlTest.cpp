@@ -19,6 +19,7 @@
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
 #include "tests/platform/PantallaX.h"
+#include "tests/app/gl/SueloMuestra.h"
 #include "tests/app/gl/VistaGuardada.h"
 
 namespace {
@@ -37,12 +38,6 @@ constexpr int32_t kLecturasConLineas = 5;
 bool EsTexto(uint32_t pixel) {
     return prueba::Rojo(pixel) > 180 && prueba::Verde(pixel) > 180 && prueba::Azul(pixel) > 150;
 }
-// The sample map's ground as the scenery lights it: green above red and blue.
-bool EsSuelo(uint32_t pixel) {
-    return prueba::Verde(pixel) > prueba::Rojo(pixel) + 15 &&
-           prueba::Verde(pixel) > prueba::Azul(pixel) + 15;
-}
-
 // What the chat list's place showed: text and ground pixels; and the ground in as tall a band
 // just below it, which tells that the view is on the screen.
 struct TLugar {
@@ -129,11 +124,11 @@ private:
             for (int x = std::max(lista.DarX(), 0); x < x1; x++) {
                 const uint32_t pixel = captura.Pixel(x, y);
                 if (y >= y1) {
-                    lugar->sueloDebajo += EsSuelo(pixel) ? 1 : 0;
+                    lugar->sueloDebajo += prueba::EsSuelo(pixel) ? 1 : 0;
                     continue;
                 }
                 lugar->texto += EsTexto(pixel) ? 1 : 0;
-                lugar->suelo += EsSuelo(pixel) ? 1 : 0;
+                lugar->suelo += prueba::EsSuelo(pixel) ? 1 : 0;
             }
         }
         return true;

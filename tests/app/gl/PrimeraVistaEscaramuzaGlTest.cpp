@@ -26,6 +26,7 @@
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
 #include "tests/platform/PantallaX.h"
+#include "tests/app/gl/SueloMuestra.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ constexpr int kPixelesFigura = 12;
 
 int32_t SorteoFijo() {
     return 0;
-}
-
-// The sample map's ground as the scenery lights it: green above red and blue.
-bool EsSuelo(uint32_t pixel) {
-    return prueba::Verde(pixel) > prueba::Rojo(pixel) + 15 &&
-           prueba::Verde(pixel) > prueba::Azul(pixel) + 15;
 }
 
 // The human's soldiers as drawn: the tunic's red, well above the ground's, the shadows' and the
@@ -143,7 +138,7 @@ private:
         for (int y = vista.y; y < vista.y + vista.alto && y < captura.alto; y++) {
             for (int x = vista.x; x < vista.x + vista.ancho && x < captura.ancho; x++) {
                 negros += captura.Pixel(x, y) == 0 ? 1 : 0;
-                suelo += EsSuelo(captura.Pixel(x, y)) ? 1 : 0;
+                suelo += prueba::EsSuelo(captura.Pixel(x, y)) ? 1 : 0;
             }
         }
         const int pixeles = std::max(vista.ancho * vista.alto, 1);

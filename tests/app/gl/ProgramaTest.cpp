@@ -11,6 +11,7 @@
 #include "../tools/TablaModelosMuestra.h"
 // After GoogleTest: Xlib's short macros would rename its names.
 #include "tests/platform/PantallaX.h"
+#include "tests/app/gl/SueloMuestra.h"
 #include "tests/app/gl/VistaGuardada.h"
 #include <X11/keysym.h>
 #include "tests/video/MediosPrueba.h"
@@ -415,12 +416,6 @@ TEST(Programa, LaIntroYElMenuLleganALaPantalla) {
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
 
-// The sample map's ground as the scenery lights it: green above red and blue.
-bool EsSuelo(uint32_t pixel) {
-    return prueba::Verde(pixel) > prueba::Rojo(pixel) + 15 &&
-           prueba::Verde(pixel) > prueba::Azul(pixel) + 15;
-}
-
 // The share of a rectangle's pixels (from the first corner up to the second) that meet a
 // condition on their position, in percent.
 template <typename Condicion>
@@ -443,7 +438,7 @@ int PorcentajeEnMedio(const prueba::TCapturaX& c, Condicion condicion) {
 }
 
 int SueloEnMedio(const prueba::TCapturaX& c) {
-    return PorcentajeEnMedio(c, [&c](int x, int y) { return EsSuelo(c.Pixel(x, y)); });
+    return PorcentajeEnMedio(c, [&c](int x, int y) { return prueba::EsSuelo(c.Pixel(x, y)); });
 }
 
 // Whether two pixels differ by more than a little (the clouds' shadows drift over the ground).
@@ -501,7 +496,7 @@ TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
     prueba::TCapturaX juego;
     const auto mision = [&juego](const prueba::TCapturaX& c) {
         juego = c;
-        return c.Contar(EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
+        return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
     };
     ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
     prueba::TCapturaX menu;
@@ -566,7 +561,7 @@ TEST_P(TropasEnPantalla, LosSoldadosDelJugadorSeVenConSusModelos) {
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
     const auto mision = [](const prueba::TCapturaX& c) {
-        return c.Contar(EsSuelo) > c.ancho * c.alto / 4;
+        return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4;
     };
     ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
 
@@ -689,7 +684,7 @@ TEST(Programa, LosMenusLlevanALaMisionDeMuestra) {
         ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Return));
     }
     const auto mision = [](const prueba::TCapturaX& c) {
-        return c.Contar(EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
+        return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
     };
     EXPECT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
@@ -915,7 +910,8 @@ TEST_P(PrimeraVista, TrasElVueloSeVeElEjercitoUnClicLoSeleccionaYOtroLoMueve) {
     prueba::TCapturaX antes;
     ASSERT_TRUE(pantalla.Capturar(ventana, antes));
     const TPuntoX destino{tropa.x - vista.ancho / 8, tropa.y + vista.alto / 10};
-    ASSERT_TRUE(EsSuelo(antes.Pixel(destino.x, destino.y))) << "no open ground to send it to";
+    ASSERT_TRUE(prueba::EsSuelo(antes.Pixel(destino.x, destino.y)))
+        << "no open ground to send it to";
     ASSERT_TRUE(pantalla.Clic(ventana, destino.x, destino.y, 3));
     ASSERT_TRUE(pantalla.MoverPuntero(ventana, lejos.x, lejos.y));
     const auto movida = [&](const prueba::TCapturaX& c) {
@@ -970,7 +966,7 @@ void ReproducirLaSecuenciaGuardada(const TMisionEnPantalla& programa) {
     const TPuntoX cargar = EnMenu(navegador, kMenuSecuencias, 110, 415);
     ASSERT_TRUE(pantalla.Clic(ventana, cargar.x, cargar.y, 1));
     const auto mision = [](const prueba::TCapturaX& c) {
-        return c.Contar(EsSuelo) > c.ancho * c.alto / 4;
+        return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4;
     };
     ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the replay never showed";
 }
@@ -1264,7 +1260,7 @@ TEST_P(BatallaEnPantalla, LasFlechasVuelanEntreLosEjercitosYLosCaidosQuedanEnElS
     const auto batalla = [&](const prueba::TCapturaX& c) {
         // The battle's end leaves the mission's view for the results: nothing more to see.
         if (c.ancho != anterior.ancho || c.alto != anterior.alto ||
-            c.Contar(EsSuelo) < c.ancho * c.alto / 4) {
+            c.Contar(prueba::EsSuelo) < c.ancho * c.alto / 4) {
             return true;
         }
         if (const int entre = ProyectilesEntreEjercitos(c, anterior); entre > flechas) {
