@@ -2,7 +2,6 @@
 // round the machine, paired across its axis, row behind row, each crew soldier holds one, and a
 // crewed machine sent along a route ends its march there.
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <set>
 #include <utility>
@@ -38,10 +37,8 @@ constexpr TMaquina kMaquinas[] = {
     {"ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 5, true, false},
     {"TORRE_ASALTO_ROMANA", "DOTACION_TORRE", 5, false, false},
     {"ARIETE", "DOTACION_ARIETE", 6, false, false},
+    {"ESCALA_ROMANA", "DOTACION_ESCALA", 4, false, true},
 };
-// The assault ladder, whose bearers are of a type of their own. Its places put them beside the
-// ladder, a pair on each side, so the geometry checks above leave it out.
-constexpr TMaquina kEscala = {"ESCALA_ROMANA", "DOTACION_ESCALA", 4, false, true};
 
 // Two places mirror each other within this, in cells.
 constexpr float kTolerancia = 0.01f;
@@ -103,9 +100,9 @@ protected:
 
     // Makes the machines side by side, 5 cells apart, and checks each one made.
     template <class FComprobar>
-    void ComprobarCadaMaquina(const std::vector<TMaquina>& maquinas, FComprobar comprobar) {
+    void ComprobarCadaMaquina(FComprobar comprobar) {
         float x = 10.0f;
-        for (const TMaquina& m : maquinas) {
+        for (const TMaquina& m : kMaquinas) {
             SCOPED_TRACE(m.tipo);
             const CTropa* tropa = Crear(m, x, 20.0f);
             x += 5.0f;
@@ -119,8 +116,7 @@ protected:
 // has its mirror on the other side at the same distance ahead, and the rows follow one another
 // from front to back.
 TEST_F(DotacionesMuestraTest, TheCrewPlacesMirrorAcrossTheMachineRowBehindRow) {
-    const std::vector<TMaquina> maquinas(std::begin(kMaquinas), std::end(kMaquinas));
-    ComprobarCadaMaquina(maquinas, [](const TMaquina& m, const CTropa& tropa) {
+    ComprobarCadaMaquina([](const TMaquina& m, const CTropa& tropa) {
         std::vector<TRelativo> puestos;
         float anterior = std::numeric_limits<float>::max();
         for (int32_t f = 0; f < tropa.DarNumFilas(); f++) {
@@ -155,9 +151,7 @@ TEST_F(DotacionesMuestraTest, TheCrewPlacesMirrorAcrossTheMachineRowBehindRow) {
 // spot. A place that names its soldier's unit type (the ladder's bearers) makes the soldier crew,
 // which defends its machine; a crew role does not.
 TEST_F(DotacionesMuestraTest, EveryCrewSoldierHoldsAPlaceOfItsOwn) {
-    std::vector<TMaquina> maquinas(std::begin(kMaquinas), std::end(kMaquinas));
-    maquinas.push_back(kEscala);
-    ComprobarCadaMaquina(maquinas, [](const TMaquina& m, const CTropa& tropa) {
+    ComprobarCadaMaquina([](const TMaquina& m, const CTropa& tropa) {
         std::set<std::pair<int, int>> ocupados;
         int tripulantes = 0;
         for (auto* nodo = tropa.DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
