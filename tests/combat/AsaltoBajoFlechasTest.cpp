@@ -13,13 +13,11 @@
 #include "combat/actions/AccionAcoplarTorre.h"
 #include "combat/actions/AccionAsaltarMuralla.h"
 #include "combat/actions/AccionEntrarEstructura.h"
-#include "combat/actions/EscalaMuralla.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/MovimientoTropa.h"
 #include "orders/Aleatorio.h"
-#include "structures/Estructura.h"
-#include "tests/world/PruebaMisionMuestra.h"
+#include "tests/combat/AsedioMuestra.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
@@ -66,24 +64,16 @@ struct TBajoFlechas {
     bool logrado = false;       // the ladder raised, the tower docked, the cohort inside
 };
 
-class AsaltoBajoFlechasTest : public PruebaMisionMuestra {
+class AsaltoBajoFlechasTest : public AsedioMuestra {
 protected:
-    AsaltoBajoFlechasTest() : PruebaMisionMuestra("asalto_bajo_flechas", true) {}
+    AsaltoBajoFlechasTest() : AsedioMuestra("asalto_bajo_flechas") {}
 
     // The game's first seed before the mission loads, as a game starts it.
     void SetUp() override {
         (void)PonerSemillaAleatorio(1);
-        PruebaMisionMuestra::SetUp();
+        AsedioMuestra::SetUp();
     }
 
-    CTropa* BuscarTropaPorId(int32_t id) {
-        CEnte* ente = mundo.DarTablaEntes().BuscarHandle(id);
-        return ente ? ente->ComoTropa() : nullptr;
-    }
-    CEstructura* Estructura(const char* nombre) {
-        const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
-        return nodo && nodo->elemento ? nodo->elemento->ComoEstructura() : nullptr;
-    }
     CTropa* Romana(const char* tipo, const char* formacion, int32_t unidades, float x, float z) {
         return mundo.CrearTropa(mundo.BuscarObjetoPorNombre("Romanos"), 1.57f,
                                 CrearVector3(x, 0.0f, z), unidades, tipo, formacion, true);
@@ -176,7 +166,7 @@ protected:
 
     bool Logrado(const CTropa* tropa, TOrden orden) {
         switch (orden) {
-        case ORDEN_ESCALA: return EscalaPuesta();
+        case ORDEN_ESCALA: return EscalaPuesta() != nullptr;
         case ORDEN_TORRE: {
             const auto* accion =
                 tropa ? dynamic_cast<const CAccionAcoplarTorre*>(tropa->DarControl().DarAccion())
@@ -190,16 +180,6 @@ protected:
         }
         return false;
     }
-    bool EscalaPuesta() {
-        CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
-        for (int i = 0; i < estructuras.DarNumElementos(); i++) {
-            if (estructuras[i]->DarClaseEstructura() == kCodigoClaseEscalaMuralla) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     // Gives the case's order with the archers shooting at the troop, and follows it until its
     // work is done.
     TBajoFlechas BajoFlechas(TOrden orden) {
