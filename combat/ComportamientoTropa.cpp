@@ -891,7 +891,7 @@ void CComportamientoTropa::AnotarAmenaza(const CTropa* amenaza) {
     if (!amenaza) {
         return;
     }
-    if (PuedeReaccionar() && !EsTransitableParaTropa(amenaza->DarPosicion2D())) {
+    if (PuedeApartarse() && !EsTransitableParaTropa(amenaza->DarPosicion2D())) {
         ApartarseDe(amenaza);
     }
     for (int i = 0; i < amenazas.DarNumElementos(); ++i) {
@@ -905,6 +905,14 @@ void CComportamientoTropa::AnotarAmenaza(const CTropa* amenaza) {
 bool CComportamientoTropa::PuedeReaccionar() const {
     return (flags & (FLAG_COMPORTAMIENTO_TRABADA | FLAG_COMPORTAMIENTO_ATACANDO)) == 0 &&
            MurallaDe(tropa) == -1 && tropa->DarControl().DarEstado() == ESTADO_QUIETO;
+}
+
+// A troop that an action or an order keeps from engaging (the brain's busy flag) is on its way to
+// a point it must reach: stepping aside in the one quiet tick it stands there loses the point.
+bool CComportamientoTropa::PuedeApartarse() const {
+    const CCerebroTropa* cerebro = tropa->DarCerebro();
+    return PuedeReaccionar() &&
+           !(cerebro && (cerebro->DarFlags() & CEREBRO_SIN_ENFRENTAMIENTO) != 0);
 }
 
 void CComportamientoTropa::ApartarseDe(const CTropa* amenaza) {

@@ -396,6 +396,8 @@ private:
     void QuitarAmenazaEn(int indice);
     // Not locked, not on a wall, a quiet controller and not attacking: free to step aside.
     bool PuedeReaccionar() const;
+    // Free to react and not kept from engaging by its brain: free to step away from a threat.
+    bool PuedeApartarse() const;
     // Moves 4, 3, 2 or 1 beyond its own place on the line from the threat, to the first point
     // it may enter; nothing when none is.
     void ApartarseDe(const CTropa* amenaza);

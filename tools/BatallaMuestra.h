@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "EscenaSinVista.h"
 #include "orders/Aleatorio.h"
 #include "orders/CodificadorOrdenes.h"
 #include "orders/Diplomacia.h"
@@ -80,8 +81,10 @@ private:
     const char* mision;
 };
 
-// A headless game of the battle, or of another mission: no camera, interface nor picture; the
-// objectives the script gives and its end are noted.
+// A headless game of the battle, or of another mission: no picture; the objectives the script
+// gives and its end are noted. A script's cut scene holds the logic as in the game: while held,
+// a step runs only the scenery, the script and the tick counter, and the scene's camera orders and
+// voice-overs last the world ticks they last in the game (CEscenaSinVista).
 class CPartidaBatalla : public IModoJuego {
 public:
     explicit CPartidaBatalla(const char* mision = kMision) : configuracion(mision) {
@@ -105,6 +108,8 @@ public:
     }
     // Loads the mission and starts it as the game mode does. 0, or the failing step's code.
     [[nodiscard]] int32_t Empezar() {
+        escena.Reiniciar();
+        detenida = reducida = false;
         if (const int32_t resultado =
                 mundo.CargarMision(configuracion.DarFicheroMisionPartida(), this);
             resultado != 0) {
@@ -120,12 +125,22 @@ public:
         const int32_t resultado = Preparar();
         return resultado != 0 ? resultado : grabador.ReproducirSecuencia(kSecuencia);
     }
-    // One step of the game: the world, then the orders of the tick it reached.
+    // One step of the game: the world (while a scene holds the logic, its reduced update), the
+    // scene, then the orders of the tick it reached; the manager's own even while held.
     void Paso() {
-        mundo.Actualizar();
-        grabador.ReproducirTick(mundo.DarTicks());
+        if (!detenida || reducida) {
+            if (detenida) {
+                mundo.ActualizarEscenarioYScript();
+            } else {
+                mundo.Actualizar();
+            }
+            escena.Paso();
+            grabador.ReproducirTick(mundo.DarTicks());
+        }
         gestor.Actualizar();
     }
+    // Whether the player has the game: no scene holds the logic.
+    bool EnJuego() const { return !detenida; }
 
     // The troop of that name in the side of that name; null when either is missing.
     CTropa* BuscarTropa(const char* civilizacion, const char* nombre) {
@@ -150,7 +165,7 @@ public:
     bool Victoria() const { return victoria; }
 
     uint32_t DarFlagsDepuracion() const override { return 0; }
-    ICamara* DarCamara() override { return nullptr; }
+    ICamara* DarCamara() override { return &escena; }
     IInterfazJuego* DarInterfaz() override { return nullptr; }
     void ReiniciarTemporizacion() override {}
     void FinalizarMision(bool conVictoria) override {
@@ -163,6 +178,10 @@ public:
     CListaObjetivos* DarListaObjetivos() override { return &objetivos; }
     int32_t IniciarMisionJuego() override { return Empezar(); }
     CGestorRedJuego* DarGestorRedJuego() override { return &gestor; }
+    IEscenaInterfaz* DarEscenaInterfaz() override { return &escena; }
+    // The logic held with only the world's reduced update (PararLogica), or with none at all.
+    void BloquearComportamientos(bool bloquear) override { detenida = bloquear; }
+    void PararLogica(bool parar) override { detenida = reducida = parar; }
 
 private:
     CConfiguracionBatalla configuracion;
@@ -170,6 +189,9 @@ private:
     CMundo mundo;
     CGestorRedJuegoLocal gestor;
     CGrabadorReproductor grabador;
+    CEscenaSinVista escena{&mundo};
+    bool detenida = false;
+    bool reducida = false;
     bool finalizada = false;
     bool victoria = false;
 };

@@ -62,6 +62,21 @@ CLista<CUnidad*>::TNodo* UnidadMasCercana(const CLista<CUnidad*>& lista, const T
     return mejor;
 }
 
+// The first soldier of the list whose unit type is the one named (any letter case); null for
+// none or for no name.
+CLista<CUnidad*>::TNodo* LibreDeTipo(const CLista<CUnidad*>& lista, const char* tipo) {
+    if (tipo[0] == '\0') {
+        return nullptr;
+    }
+    for (auto* nodo = lista.DarCabeza(); nodo; nodo = nodo->siguiente) {
+        const TDefUnidad* def = nodo->elemento->DarDefUnidad();
+        if (def && CompararSinMayusculas(def->tipo, tipo) == 0) {
+            return nodo;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool CTropa::EsFormacionTabla() const { return formacion && formacion->tortuga; }
@@ -245,16 +260,12 @@ void CTropa::AsignarPuestosDefinidos(CLista<CUnidad*>* libres) {
         for (int32_t c = 0; c < filas[f].DarNumPosiciones() && libres->DarNumElementos() > 0;
              c++) {
             const TPosicionMaquina* puesto = definidas[c];
-            CLista<CUnidad*>::TNodo* elegido = libres->DarCabeza();
-            if (puesto->texto[0] != '\0') {
-                while (elegido && (!elegido->elemento->DarDefUnidad() ||
-                                   CompararSinMayusculas(elegido->elemento->DarDefUnidad()->tipo,
-                                                         puesto->texto) != 0)) {
-                    elegido = elegido->siguiente;
-                }
-            }
-            if (!elegido) {
-                continue;
+            // A place takes the first free soldier of the unit type it names; a name no free
+            // soldier has (a crew role such as "empujar_izq") takes the next free soldier.
+            CLista<CUnidad*>::TNodo* elegido = LibreDeTipo(*libres, puesto->texto);
+            const bool tipado = elegido != nullptr;
+            if (!tipado) {
+                elegido = libres->DarCabeza();
             }
             CUnidad* unidad = elegido->elemento;
             // A position at the troop's own point names a crew role, not a place to stand.
@@ -262,6 +273,10 @@ void CTropa::AsignarPuestosDefinidos(CLista<CUnidad*>* libres) {
                 OcuparPuesto(unidad, f, c);
             }
             unidad->PonerPosicionDotacion(static_cast<int16_t>(puesto->tipo));
+            // A place kept for its unit type makes the soldier crew: it defends its machine.
+            if (tipado) {
+                unidad->PonerFlags(unidad->DarFlags() | FLAG_UNIDAD_PUESTO_TIPADO);
+            }
             libres->QuitarNodo(elegido);
         }
     }

@@ -29,6 +29,7 @@
 #include "base/SistemaFicheros.h"
 #include "defs/Definiciones.h"
 #include "interface/Camara.h"
+#include "interface/ControladorMenusJuego.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ListaReproduccion.h"
 #include "orders/BufferMensaje.h"

@@ -1,8 +1,10 @@
 // The crews of the sample siege machines, from the data as the game loads it: their places lie
-// beside and behind the machine, paired across its axis, row behind row, and a crewed machine
-// sent along a route ends its march there.
+// round the machine, paired across its axis, row behind row, each crew soldier holds one, and a
+// crewed machine sent along a route ends its march there.
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,14 +27,17 @@ struct TMaquina {
     int puestos;
     // Loads and fires a projectile: it moves only loaded, and shoots from an attack formation.
     bool dispara;
+    // Its places name its crew's unit type (the ladder's bearers); the others name crew roles.
+    bool puestosTipados;
 };
 
 // Each machine kind of the sample data with the places its crew formation gives.
 constexpr TMaquina kMaquinas[] = {
-    {"CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 4, true},
-    {"ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 5, true},
-    {"TORRE_ASALTO_ROMANA", "DOTACION_TORRE", 5, false},
-    {"ARIETE", "DOTACION_ARIETE", 6, false},
+    {"CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 4, true, false},
+    {"ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 5, true, false},
+    {"TORRE_ASALTO_ROMANA", "DOTACION_TORRE", 5, false, false},
+    {"ARIETE", "DOTACION_ARIETE", 6, false, false},
+    {"ESCALA_ROMANA", "DOTACION_ESCALA", 4, false, true},
 };
 
 // Two places mirror each other within this, in cells.
@@ -92,25 +97,33 @@ protected:
         CEnte* ente = mundo.DarTablaEntes().BuscarHandle(id);
         return ente ? ente->ComoTropa() : nullptr;
     }
+
+    // Makes the machines side by side, 5 cells apart, and checks each one made.
+    template <class FComprobar>
+    void ComprobarCadaMaquina(FComprobar comprobar) {
+        float x = 10.0f;
+        for (const TMaquina& m : kMaquinas) {
+            SCOPED_TRACE(m.tipo);
+            const CTropa* tropa = Crear(m, x, 20.0f);
+            x += 5.0f;
+            ASSERT_NE(tropa, nullptr);
+            comprobar(m, *tropa);
+        }
+    }
 };
 
 // The places of a machine's crew stand square to the machine's heading: every place off the axis
 // has its mirror on the other side at the same distance ahead, and the rows follow one another
 // from front to back.
 TEST_F(DotacionesMuestraTest, TheCrewPlacesMirrorAcrossTheMachineRowBehindRow) {
-    float x = 10.0f;
-    for (const TMaquina& m : kMaquinas) {
-        SCOPED_TRACE(m.tipo);
-        const CTropa* tropa = Crear(m, x, 20.0f);
-        x += 5.0f;
-        ASSERT_NE(tropa, nullptr);
+    ComprobarCadaMaquina([](const TMaquina& m, const CTropa& tropa) {
         std::vector<TRelativo> puestos;
         float anterior = std::numeric_limits<float>::max();
-        for (int32_t f = 0; f < tropa->DarNumFilas(); f++) {
-            const int32_t columnas = tropa->DarFila(f)->DarNumPosiciones();
+        for (int32_t f = 0; f < tropa.DarNumFilas(); f++) {
+            const int32_t columnas = tropa.DarFila(f)->DarNumPosiciones();
             float suma = 0.0f;
             for (int32_t c = 0; c < columnas; c++) {
-                puestos.push_back(Relativo(*tropa, f, c));
+                puestos.push_back(Relativo(tropa, f, c));
                 suma += puestos.back().delante;
             }
             const float medio = columnas > 0 ? suma / static_cast<float>(columnas) : anterior;
@@ -130,7 +143,30 @@ TEST_F(DotacionesMuestraTest, TheCrewPlacesMirrorAcrossTheMachineRowBehindRow) {
             EXPECT_TRUE(pareja) << "the place " << p.delante << " ahead, " << p.lado
                                 << " aside has no mirror across the machine";
         }
-    }
+    });
+}
+
+// Every crew soldier stands in a place of its own. A place named for a crew role ("cargar_izq"),
+// which no unit type has, goes to the next free soldier: such crews all stood on the machine's own
+// spot. A place that names its soldier's unit type (the ladder's bearers) makes the soldier crew,
+// which defends its machine; a crew role does not.
+TEST_F(DotacionesMuestraTest, EveryCrewSoldierHoldsAPlaceOfItsOwn) {
+    ComprobarCadaMaquina([](const TMaquina& m, const CTropa& tropa) {
+        std::set<std::pair<int, int>> ocupados;
+        int tripulantes = 0;
+        for (auto* nodo = tropa.DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            const CUnidad* unidad = nodo->elemento;
+            if (unidad->EsMaquina()) {
+                continue;
+            }
+            tripulantes++;
+            EXPECT_GE(unidad->DarFila(), 0) << "a crew soldier holds no place";
+            EXPECT_TRUE(ocupados.insert({unidad->DarFila(), unidad->DarColumna()}).second)
+                << "two crew soldiers hold one place";
+            EXPECT_EQ((unidad->DarFlags() & FLAG_UNIDAD_PUESTO_TIPADO) != 0, m.puestosTipados);
+        }
+        EXPECT_EQ(tripulantes, m.puestos);
+    });
 }
 
 // A crewed machine sent a few cells ahead gets there and its troop is idle again: a crew whose

@@ -16,7 +16,7 @@
 #include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/PasoArchivo.h"
-#include "tests/world/PruebaMisionMuestra.h"
+#include "tests/combat/AsedioMuestra.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
@@ -30,22 +30,14 @@ namespace {
 // Ticks far beyond what the siege takes: the bound only stops one that never happens.
 constexpr int kTicksMaximos = 6000;
 
-class RecorridoAsedioTest : public PruebaMisionMuestra {
+class RecorridoAsedioTest : public AsedioMuestra {
 protected:
-    RecorridoAsedioTest() : PruebaMisionMuestra("recorrido_asedio", true) {}
+    RecorridoAsedioTest() : AsedioMuestra("recorrido_asedio") {}
 
     // A Roman machine with its crew, on the open ground at that point.
     CTropa* Maquina(const char* tipo, const char* formacion, float x, float z) {
         return mundo.CrearTropa(mundo.BuscarObjetoPorNombre("Romanos"), 0.0f,
                                 CrearVector3(x, 0.0f, z), 1, tipo, formacion, true);
-    }
-    CTropa* BuscarTropaPorId(int32_t id) {
-        CEnte* ente = mundo.DarTablaEntes().BuscarHandle(id);
-        return ente ? ente->ComoTropa() : nullptr;
-    }
-    CEstructura* Estructura(const char* nombre) {
-        const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
-        return nodo && nodo->elemento ? nodo->elemento->ComoEstructura() : nullptr;
     }
 
     // The world's saved block and the game generator's seed: what two runs must repeat.
@@ -70,16 +62,6 @@ protected:
         ASSERT_EQ(mundo.Iniciar(), 0);
     }
 
-    // The first ladder standing against a wall; null while there is none.
-    CEstructura* EscalaPuesta() {
-        CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
-        for (int i = 0; i < estructuras.DarNumElementos(); i++) {
-            if (estructuras[i]->DarClaseEstructura() == kCodigoClaseEscalaMuralla) {
-                return estructuras[i];
-            }
-        }
-        return nullptr;
-    }
     // The first Roman troop of that type; null when there is none.
     CTropa* TropaDeTipo(const char* tipo) {
         CCivilizacion* roma = mundo.BuscarObjetoPorNombre("Romanos");

@@ -280,7 +280,10 @@ TEST_F(ObjetivosIATest, AScriptsPointAndRouteObjectivesRunTheirTacticsInTheGame)
     };
     EXPECT_TRUE(Diagnosticos().empty());
     const float inicial = distancia();
-    for (int tick = 0; tick < 200 && distancia() > inicial * 0.8f; tick++) {
+    // The lookouts' walk takes 168 to 201 ticks over the game generator's states 1 to 24; twice
+    // that only stops a walk that never comes.
+    constexpr int kTicksMarcha = 400;
+    for (int tick = 0; tick < kTicksMarcha && distancia() > inicial * 0.8f; tick++) {
         mundo.Actualizar();
     }
     EXPECT_LT(distancia(), inicial * 0.8f) << "the point attack walks its group there";

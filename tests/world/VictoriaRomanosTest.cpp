@@ -73,11 +73,13 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
         const CMundo::TNodoEnte* puerta = mundo.DarNombresEntes().BuscarElemento("PuertaCastro");
         ASSERT_NE(puerta, nullptr);
         const int32_t idPuerta = puerta->elemento->DarHandle();
-        while (mundo.DarTicks() < 5) {
+        // The orders come once the opening scene hands the game over, as a player gives them.
+        for (int paso = 0; !partida.EnJuego() && paso < kPasosMaximos; paso++) {
             partida.Paso();
         }
+        ASSERT_TRUE(partida.EnJuego()) << "the opening scene never ended";
         ASSERT_TRUE(Atacar(partida, "Catapulta", idPuerta));
-        ASSERT_TRUE(Mover(partida, "PrimeraCohorte", 36.0f, 40.0f));
+        ASSERT_TRUE(Mover(partida, "PrimeraCohorte", 30.0f, 36.0f));
         bool alPatio = false;
         for (int paso = 0; !partida.Finalizada() && paso < kPasosMaximos; paso++) {
             partida.Paso();
