@@ -81,7 +81,7 @@ inline constexpr TCelda kOrdenesEntrenarGalos[] = {
 inline constexpr TCelda kOrdenesEntrenarEgipcios[] = {
     ICONOS_INTERFAZ_ORDENES_PUEBLO, {0, 4, "LANCERO"}, {1, 4, "GUARDIA"},
     {2, 4, "NUBIO"},   {3, 4, "JINETE"},  {4, 4, "GENERAL"}, {5, 4, "ESCORP"},
-    {0, 7, "ESCORP"},
+    {6, 4, "PIQUERO"}, {0, 7, "ESCORP"},
 };
 #undef ICONOS_INTERFAZ_ORDENES_PUEBLO
 // Sheet 4: abilities from (0, 0), the familiar's return at (2, 2) and (2, 3), scouting at (4, 6),

@@ -459,9 +459,10 @@ inline TMovimiento GestoFigura(const std::string& animacion, const std::string& 
     if ((anda || corre) && Empieza(hueso, "brazo")) {
         return {ECurva::Oscila, {1, 0, 0}, -lado * amplitud * 0.6f, {}};
     }
-    const bool golpe = Empieza(animacion, "ATAQUE") || Empieza(animacion, "DISPARAR") ||
-                       Empieza(animacion, "CONSTRUIR") || Empieza(animacion, "CARGAR") ||
-                       Empieza(animacion, "LEVANTAR") || Empieza(animacion, "INCAR");
+    const bool golpe = Empieza(animacion, "ATAQUE") || Empieza(animacion, "ATACAR") ||
+                       Empieza(animacion, "DISPARAR") || Empieza(animacion, "CONSTRUIR") ||
+                       Empieza(animacion, "CARGAR") || Empieza(animacion, "LEVANTAR") ||
+                       Empieza(animacion, "INCAR");
     if (golpe && (hueso == "brazo_dcho" || hueso == "brazo_jinete")) {
         return {ECurva::Golpe, {1, 0, 0}, -kPi / 2.0f, {}};
     }
@@ -528,13 +529,16 @@ constexpr int32_t kSinMaterial = -1;
 inline pba::TObjetoPBA Arma(const char* nombre) {
     const std::string n = nombre;
     const bool larga = n == "lanza" || n == "vara";
+    const bool pica = n == "pica";
     const bool arco = n == "arco";
     // Its ends are thinner than a pixel at the game's distance.
     constexpr uint32_t kSinPuntas = kCaraArriba | kCaraAbajo;
+    // A pike is twice a spear's length, most of it ahead of the hand.
     const TCaja caja = larga ? Prisma(-0.025f, -0.025f, -0.6f, 0.025f, 0.025f, 1.2f, kSinPuntas)
+                       : pica ? Prisma(-0.025f, -0.025f, -1.0f, 0.025f, 0.025f, 2.6f, kSinPuntas)
                        : arco ? Prisma(-0.02f, -0.5f, -0.03f, 0.02f, 0.5f, 0.03f, kSinPuntas)
                               : Prisma(-0.03f, -0.03f, 0.0f, 0.03f, 0.03f, 0.7f, kSinPuntas);
-    const uint32_t color = larga || arco ? kColorMadera : kColorMetal;
+    const uint32_t color = larga || pica || arco ? kColorMadera : kColorMetal;
     return ObjetoRigido(nombre, {SubmallaRigida({caja}, color, kSinMaterial)});
 }
 

@@ -117,6 +117,13 @@ inline const std::vector<TModeloMuestra>& Modelos() {
           {"MORIR", 990}}},
         {"caballo_carro", EForma::Cuadrupedo, 0xFF604830, {}, 1.6f,
          {{"REPOSO_1", 990}, {"FRENAR_CORRER_2", 528}, {"MORIR_1", 924}}},
+        // The Egyptian pikeman: the pike upright on the march, raised beside a cart or on a wall,
+        // levelled and crouched behind in a planted line, and thrust straight ahead.
+        {"piquero", EForma::Soldado, 0xFFB08848, {"pica"}, 1.0f,
+         {{"REPOSO_VERTICAL", 990}, {"REPOSO_ELEVADO", 990}, {"REPOSO_OFENSIVO", 990},
+          {"REPOSO_AGACHADO_OFENSIVO", 990}, {"ANDAR_VERTICAL", 660}, {"ANDAR_ELEVADO", 660},
+          {"ATACAR_FRONTAL", 594}, {"ATACAR_AGACHADO", 594}, {"AGACHAR_OFENSIVO", 396},
+          {"AGACHAR_VERTICAL", 396}}},
     };
     return modelos;
 }

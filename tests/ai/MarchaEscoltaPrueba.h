@@ -15,6 +15,7 @@
 #include "ai/groups/SeguidorEscolta.h"
 #include "ai/tactics/TacticaEscoltar.h"
 #include "base/Geometria.h"
+#include "defs/DefUnidad.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -40,6 +41,7 @@ struct TGuardiaVista {
     float distancia = 0.0f;  // its slot's distance from the cart
     float desvio = 0.0f;     // the most its distance to the cart strayed from that
     float delante = 0.0f;    // the least (ahead) or most (behind) its offset along the cart
+    const char* base = "";   // its troop's base kind
 };
 
 struct TResultado {
@@ -62,6 +64,9 @@ inline std::vector<TGuardiaVista> Guardias(const CEscoltaBase& escolta) {
         vista.lado = guardia->lado;
         vista.distancia = puesto ? puesto->distancia : -1.0f;
         vista.delante = guardia->lado == 0 ? 1e9f : -1e9f;
+        const CTropa* tropa = grupo.DarTropa(*guardia);
+        const TDefUnidad* tipo = tropa ? tropa->DarDefUnidad() : nullptr;
+        vista.base = tipo && tipo->base ? tipo->base : "";
         vistas.push_back(vista);
     }
     return vistas;
@@ -121,8 +126,8 @@ inline TResultado HastaFinRuta(CMundo* m, const CTacticaEscoltar* tactica) {
     return resultado;
 }
 
-// A march with its whole guard: long enough, two pikemen troops ahead of and behind the cart and
-// two archer troops farther out, each kept at its slot's distance all along and never level with
+// A march with its whole guard: long enough, two troops of true pikemen ahead of and behind the
+// cart and two archer troops farther out, each kept at its slot's distance all along and never level with
 // the cart, let alone past it.
 inline void ComprobarMarcha(const TResultado& resultado) {
     EXPECT_GE(resultado.marcha, kTicksMarcha);
@@ -133,6 +138,9 @@ inline void ComprobarMarcha(const TResultado& resultado) {
         ASSERT_TRUE(vista.lado == 0 || vista.lado == 1);
         EXPECT_GT(vista.distancia, 0.0f);
         EXPECT_LE(vista.desvio, kHolguraPuesto) << "slot distance " << vista.distancia;
+        if (vista.rol == ROL_ESCOLTA_PIQUEROS) {
+            EXPECT_STREQ(vista.base, "PIQUERO");
+        }
         if (vista.lado == 0) {
             EXPECT_GT(vista.delante, 0.0f);
         } else {

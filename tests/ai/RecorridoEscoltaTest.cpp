@@ -90,8 +90,8 @@ protected:
             const char* formacion;
             float x, z;
         } escolta[] = {
-            {"LANCERO_EGIPCIO", "LANCERO_EGIPCIO_DEFAULT", 54.0f, 25.0f},
-            {"LANCERO_EGIPCIO", "LANCERO_EGIPCIO_DEFAULT", 54.0f, 35.0f},
+            {"PIQUERO_EGIPCIO", "PIQUERO_EGIPCIO_DEFAULT", 54.0f, 25.0f},
+            {"PIQUERO_EGIPCIO", "PIQUERO_EGIPCIO_DEFAULT", 54.0f, 35.0f},
             {"ARQUERO_NUBIO", "ARQUERO_NUBIO_DEFAULT", 50.0f, 25.0f},
             {"ARQUERO_NUBIO", "ARQUERO_NUBIO_DEFAULT", 50.0f, 35.0f},
         };

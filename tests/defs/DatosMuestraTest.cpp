@@ -223,7 +223,7 @@ TEST_F(DatosMuestraTest, LasClasesDeCombateDelOrdenadorTienenSusTropasYFormacion
         {"Egipcios", "CABALLERIA", "JINETE_EGIPCIO"},
         {"Egipcios", "INFANTERIA_PESADA", "INFANTERIA_PESADA"},
         {"Egipcios", "MELEE_NOBOSQUE", "JINETE_EGIPCIO"},
-        {"Egipcios", "PIQUERO", "LANCERO_EGIPCIO"},
+        {"Egipcios", "PIQUERO", "PIQUERO_EGIPCIO"},
     };
     for (const Caso& caso : casos) {
         CDefTipoTropa* tipo = tipos.BuscarTipo("TIPO_A", caso.pueblo);
@@ -279,7 +279,7 @@ TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) 
           "GUERRERO_GALO", nullptr, "ARQUERO_BARBARO", nullptr, "JINETE_GERMANO", "JEFE_GALO"}},
         {"Egipcios",
          {nullptr, nullptr, nullptr, nullptr, "ESCORPION_EGIPCIO", "INFANTERIA_PESADA",
-          "LANCERO_EGIPCIO", "LANCERO_EGIPCIO", "ARQUERO_NUBIO", nullptr, "JINETE_EGIPCIO",
+          "LANCERO_EGIPCIO", "PIQUERO_EGIPCIO", "ARQUERO_NUBIO", nullptr, "JINETE_EGIPCIO",
           "GENERAL_EGIPCIO"}},
     };
     for (const auto& caso : casos) {
@@ -302,10 +302,16 @@ TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) 
 }
 
 TEST_F(DatosMuestraTest, RazasCompletas) {
-    for (const char* pueblo : kPueblos) {
+    // The kinds each people trains: the Egyptians have their pikemen besides.
+    const struct {
+        const char* pueblo;
+        int generadas;
+    } casos[] = {{"Romanos", 7}, {"Barbaros", 7}, {"Egipcios", 8}};
+    for (const auto& caso : casos) {
+        const char* pueblo = caso.pueblo;
         const TDefRaza* raza = BuscarDefRaza(pueblo);
         ASSERT_NE(raza, nullptr) << pueblo;
-        EXPECT_EQ(raza->genera.DarNumElementos(), 7) << pueblo;
+        EXPECT_EQ(raza->genera.DarNumElementos(), caso.generadas) << pueblo;
         // Its healer among them, or no player of that people ever trains one.
         int medicos = 0;
         for (int i = 0; i < raza->genera.DarNumElementos(); i++) {
