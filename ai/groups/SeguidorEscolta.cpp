@@ -187,7 +187,8 @@ bool CSeguidorEscolta::PuedeMarchar() const {
     return !cerebro || (cerebro->DarRuta() && EstaTropaOciosa(*escoltado));
 }
 
-// Every guard on its slot: the escorted troop goes on and the guards march at its speed.
+// Every guard on its slot: the escorted troop goes on and the guards march at its speed, all but
+// a guard behind it whose slot was cut short, which waits.
 void CSeguidorEscolta::Arrancar() {
     estado = ST_SEGUIDOR_SIGUIENDO_ESCOLTA;
     CTropa* escoltado = grupo->DarEscoltado();
@@ -206,9 +207,10 @@ void CSeguidorEscolta::Arrancar() {
         if (!tropa || !tropa->DarMovimiento()) {
             continue;
         }
-        ArrancarGuardia(tropa, velocidad);
         guardia->velocidadBase = velocidad;
-        guardia->velocidadActual = velocidad;
+        guardia->velocidadActual =
+            EsperaAlEscoltado(*guardia, *tropa, *escoltado) ? 0.0f : velocidad;
+        ArrancarGuardia(tropa, guardia->velocidadActual);
         ancho = std::max(ancho, tropa->DarAnchoFormacion());
     }
     movimiento->PonerAnchoGiro(ancho);
@@ -254,6 +256,19 @@ bool CSeguidorEscolta::DarObjetivo(const TGuardiaEscolta& guardia, const CTropa&
     return true;
 }
 
+// Its slot was cut short, at the map's edge or a wall: its lane runs the escorted troop's route
+// a slot's distance behind it, so until the troop has drawn that far away, the guard's turns lie
+// ahead of the troop's.
+bool CSeguidorEscolta::EsperaAlEscoltado(const TGuardiaEscolta& guardia, const CTropa& tropa,
+                                         const CTropa& escoltado) const {
+    const TPuestoEscolta* puesto = DarPuesto(guardia);
+    if (!puesto || guardia.lado != kLadoDetras) {
+        return false;
+    }
+    const float corte = puesto->distancia - std::sqrt(kLlegadaGuardia2);
+    return DistanciaPlano2(tropa.DarPosicion2D(), escoltado.DarPosicion2D()) < corte * corte;
+}
+
 void CSeguidorEscolta::RegularVelocidades(const CTropa& escoltado) {
     const CMovimientoTropa* movimiento = escoltado.DarMovimiento();
     if (!DarPrimerTramo(*movimiento)) {
@@ -270,8 +285,11 @@ void CSeguidorEscolta::RegularVelocidades(const CTropa& escoltado) {
         float distancia = 0.0f;
         bool fuera = false;
         bool acelerar = false;
-        if (MantienePuesto(*tropa, liderGira) &&
-            DarObjetivo(*guardia, escoltado, &objetivo, &distancia)) {
+        if (guardia->velocidadActual <= 0.0f && EsperaAlEscoltado(*guardia, *tropa, escoltado)) {
+            // Stopped, it waits whatever its own route does: it would come to its turns early.
+            fuera = true;
+        } else if (MantienePuesto(*tropa, liderGira) &&
+                   DarObjetivo(*guardia, escoltado, &objetivo, &distancia)) {
             const TVector2D posicion = tropa->DarPosicion2D();
             fuera = DistanciaPlano2(posicion, objetivo) > kLlegadaGuardia2;
             acelerar = DebeAcelerar(LadoDeGuardia(guardia->lado), escoltado.DarPosicion2D(),

@@ -59,6 +59,10 @@ private:
     void Enviar(TGuardiaEscolta* guardia, CTropa* tropa);
     void Seguir();
     void RegularVelocidades(const CTropa& escoltado);
+    // A guard behind the escorted troop standing nearer to it than its slot's distance: it sets
+    // off stopped and stays so until the troop has drawn that far away.
+    bool EsperaAlEscoltado(const TGuardiaEscolta& guardia, const CTropa& tropa,
+                           const CTropa& escoltado) const;
     // Where the guard's slot lies now around the escorted troop; false when it has none.
     bool DarObjetivo(const TGuardiaEscolta& guardia, const CTropa& escoltado,
                      TVector2D* objetivo, float* distancia) const;

@@ -536,6 +536,68 @@ TEST_F(EscoltaTest, RoundARouteCornerEveryGuardKeepsNearItsSlot) {
     }
 }
 
+// A cart whose road starts the given cells from the map's west edge, runs east and bends north-east
+// 9 cells on: the rear slots lie off the map, so the rear guards are laid out cut short close
+// behind the cart. They keep their slots' distances and wait while the cart draws away, so that
+// they come to their turn with it instead of sweeping it ahead of time.
+class EscoltaBordeTest : public EscoltaTest, public testing::WithParamInterface<float> {};
+
+TEST_P(EscoltaBordeTest, TheRearGuardFallsBackToItsSlotDistanceBehindTheCart) {
+    // Cells the cart marches with its guard before the rear guard is measured.
+    constexpr float kMarcha = 20.0f;
+    const float x = GetParam();
+    Arqueros(4);
+    Piqueros(4);
+    // The cart stands a cell short of the road's start, which it walks to before it sets off.
+    CTropa* carro = Tropa(roma, "CARRO", x - 1.0f, kCentroZ, 3, "DOTACION_CARRO");
+    ASSERT_NE(carro, nullptr);
+    Escoltar(carro);
+    ASSERT_EQ(Grupo().DarNumGuardias(), 8);
+    CRuta* camino = RutaMision(7, {CrearVector2D(x, kCentroZ), CrearVector2D(x + 9.0f, kCentroZ),
+                                   CrearVector2D(x + 26.0f, kCentroZ + 10.0f),
+                                   CrearVector2D(x + 43.0f, kCentroZ + 20.0f)});
+    ASSERT_NE(camino, nullptr);
+    ASSERT_TRUE(MarcharPor(carro, camino));
+    ASSERT_LT(DistanciaPlano2(carro->DarPosicion2D(), CrearVector2D(x, kCentroZ)), 0.01f);
+    const auto puestoDe = [&](const TGuardiaEscolta& guardia) {
+        return escolta->DarColocacion().DarPuesto(guardia.lado, guardia.anillo);
+    };
+    for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+        const TGuardiaEscolta* guardia = Grupo().DarGuardia(i);
+        const TPuestoEscolta* puesto = puestoDe(*guardia);
+        ASSERT_NE(puesto, nullptr);
+        if (guardia->lado == 1 && guardia->rol == ROL_ESCOLTA_ARQUEROS) {
+            EXPECT_LT(puesto->posicion.Diferencia(carro->DarPosicion2D()).Modulo(),
+                      puesto->distancia - 1.0f)
+                << "the archer's slot was cut short at the edge";
+        }
+    }
+    float recorrido = 0.0f;
+    TVector2D antes = carro->DarPosicion2D();
+    ASSERT_TRUE(TicksHasta(
+        [&] {
+            recorrido += std::sqrt(DistanciaPlano2(antes, carro->DarPosicion2D()));
+            antes = carro->DarPosicion2D();
+            return recorrido >= kMarcha;
+        },
+        1500))
+        << "walked " << recorrido;
+    int32_t detras = 0;
+    for (int32_t i = 0; i < Grupo().DarNumGuardias(); i++) {
+        const TGuardiaEscolta* guardia = Grupo().DarGuardia(i);
+        if (guardia->lado != 1) {
+            continue;
+        }
+        detras++;
+        const TVector2D d = TropaGuardia(i)->DarPosicion2D().Diferencia(carro->DarPosicion2D());
+        EXPECT_NEAR(d.Modulo(), puestoDe(*guardia)->distancia, 1.0f) << "guard " << i;
+        EXPECT_LT(d.Rotar(-carro->DarAngulo()).x, 0.0f) << "behind the cart, guard " << i;
+    }
+    EXPECT_EQ(detras, 2) << "a pikeman and an archer";
+}
+
+INSTANTIATE_TEST_SUITE_P(CellsFromTheEdge, EscoltaBordeTest, testing::Values(2.0f, 4.0f, 6.0f));
+
 // --- the escort's states ---
 
 TEST_F(EscoltaTest, TheStatesAreNamedAsTheDebugViewShowsThem) {

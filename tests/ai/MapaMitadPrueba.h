@@ -11,6 +11,7 @@
 #include "map/MapaLogico.h"
 #include "map/MapaLogicoReducido.h"
 #include "tests/map/CaminosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "world/ContextoSerializacion.h"
 #include "world/Mundo.h"
 
@@ -51,6 +52,7 @@ inline void PrepararCerebroArea(CCerebroIA* cerebro, CCivilizacion* civilizacion
 class MapaMitadPrueba : public ::testing::Test {
 protected:
     void CrearMapa(int lado) {
+        prueba::SembrarPartida();
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, lado, lado), 0);
         ASSERT_EQ(reducido.Init(&mundo.DarMapa()), 0);

@@ -15,6 +15,7 @@
 #include "map/MapaLogico.h"
 #include "tests/ai/MundoPueblosPrueba.h"
 #include "tests/map/MapaAscii.h"
+#include "tests/orders/SemillaPartida.h"
 #include "world/AlturasTerreno.h"
 #include "world/Mundo.h"
 
@@ -27,6 +28,7 @@ public:
     // Open flat ground of ancho x alto cells, heights 0, on a reset world. 0, or 1 when a step
     // fails.
     int Crear(int ancho, int alto) {
+        prueba::SembrarPartida();
         if (mundo->Reiniciar() != 0 || mundo->DarMapa().Init(mundo, ancho, alto) != 0 ||
             mundo->DarAlturasTerreno().Init(ancho, alto) != 0) {
             return 1;

@@ -30,6 +30,7 @@
 #include "troops/Tropa.h"
 #include "world/IConfiguracionJuego.h"
 #include "world/Mundo.h"
+#include "tests/orders/SemillaPartida.h"
 
 namespace prueba {
 
@@ -100,6 +101,7 @@ public:
         : reparto(reparto), configuracion(reparto), crear(std::move(crear)) {
         // Objectives number themselves from 0 in every mission.
         ReiniciarContadorObjetivos();
+        prueba::SembrarPartida();
         mundo->PonerConfiguracion(&configuracion);
         listo = mundo->Reiniciar() == 0 && CargarMapa() && Poblar();
     }

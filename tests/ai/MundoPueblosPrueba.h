@@ -11,6 +11,7 @@
 #include "structures/Pueblo.h"
 #include "structures/TorreDefensa.h"
 #include "world/Mundo.h"
+#include "tests/orders/SemillaPartida.h"
 
 namespace prueba {
 
@@ -56,6 +57,7 @@ inline CTorreDefensa* AnyadirTorre(CMundo* mundo, const TVector2D& punto) {
 
 // Resets the world onto the map with its villages and planners. 0, or 1 when a step fails.
 inline int PrepararMundoPueblos(CMundo* mundo) {
+    prueba::SembrarPartida();
     if (mundo->Reiniciar() != 0 ||
         mundo->DarMapa().Init(mundo, kLadoMapaPueblos, kLadoMapaPueblos) != 0) {
         return 1;

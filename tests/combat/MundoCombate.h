@@ -26,6 +26,7 @@
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/defs/DefinicionesPrueba.h"
 #include "tests/world/GuardadoMundoPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -116,6 +117,7 @@ constexpr int kLadoMundo = 20;
 class MundoCombate : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_EQ(ReiniciarDefiniciones(), 0);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLadoMundo, kLadoMundo), 0);

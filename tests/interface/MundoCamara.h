@@ -10,12 +10,14 @@
 #include "map/MapaLogico.h"
 #include "script/EntornoScript.h"
 #include "world/Mundo.h"
+#include "tests/orders/SemillaPartida.h"
 
 class MundoCamaraTest : public ::testing::Test {
 protected:
     static constexpr int kLado = 20;
 
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLado, kLado), 0);
         ASSERT_EQ(mundo.DarAlturasTerreno().Init(kLado, kLado), 0);

@@ -16,6 +16,7 @@
 #include "map/PlanificadorGrupos.h"
 #include "tests/map/MapaAscii.h"
 #include "tests/map/PuntoPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -25,6 +26,7 @@
 class PlanificadorPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_EQ(ReiniciarDefiniciones(), 0);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         marcha.flags = FLAG_MOVIBLE;

@@ -15,6 +15,7 @@
 #include "movement/MovimientoTropa.h"
 #include "tests/map/MapaAscii.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Mundo.h"
@@ -22,6 +23,7 @@
 class CTropaMovimientoPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_EQ(mundo.Reiniciar(), 0);
         // 32 by 32 open cells but one wall cell at (28, 28).
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, 32, 32), 0);

@@ -21,6 +21,7 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "tests/world/PruebaMisionMuestra.h"
+#include "tests/orders/SemillaPartida.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ protected:
     InicioPartidaTest() : raiz("inicio_partida") {}
 
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_TRUE(raiz.Lista());
         modo.mundo = &mundo;
         mundo.PonerConfiguracion(&configuracion);

@@ -19,6 +19,7 @@
 #include "structures/Estructura.h"
 #include "tests/movement/ModeloPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "world/IObjetoGraficoConMemoria.h"
 #include "world/MapaVisibilidad.h"
@@ -168,6 +169,7 @@ public:
 class EstructurasPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_EQ(ReiniciarDefiniciones(), 0);
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, kLadoMapaEstructuras, kLadoMapaEstructuras), 0);

@@ -13,6 +13,7 @@
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -28,6 +29,7 @@ const TVector2D kFuera = CrearVector2D(36.0f, 43.0f);
 class PuertaMuestraTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_TRUE(raiz.Lista());
         mundo.PonerConfiguracion(&configuracion);
         ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);

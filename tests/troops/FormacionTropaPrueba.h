@@ -11,6 +11,7 @@
 #include "map/Obstaculo.h"
 #include "movement/FilaFormacion.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -19,6 +20,7 @@
 class FormacionTropaPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_EQ(mundo.Reiniciar(), 0);
         ASSERT_EQ(mundo.DarMapa().Init(&mundo, 20, 20), 0);
         soldado = CDefinicionesTropaPrueba::Unidad("SOLDADO", "INFANTERIA_LIGERA", -1, "CUADRO");

@@ -13,6 +13,7 @@
 #include "map/MapaLogico.h"
 #include "tests/world/DefinicionesTropaPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -25,6 +26,7 @@ protected:
     static constexpr int kLado = 40;
 
     void SetUp() override {
+        prueba::SembrarPartida();
         escenario.terreno = &terreno;
         escenario.cargado = "Mapa.vis";
         mundo.PonerEscenarioVisual(&escenario);

@@ -12,6 +12,7 @@
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -24,6 +25,7 @@ constexpr const char* kMisionRuta = "Misiones/Romanos/Romanos01.MSS";
 class CargaMisionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_TRUE(raiz.Lista());
         mundo.PonerConfiguracion(&configuracion);
         configuracion.dificultad = 1;

@@ -21,6 +21,7 @@
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -58,6 +59,7 @@ std::vector<std::vector<int32_t>> Valores(const std::vector<TTernaCasillas>& ter
 class DatosIAGeneradosTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_TRUE(raiz.Lista());
         ASSERT_TRUE(fs::exists(fs::path(VARNHOLT_DATA) / kFicheroIA))
             << "the sample data is built with the target sample_data";

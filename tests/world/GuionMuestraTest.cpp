@@ -20,6 +20,7 @@
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/MundoPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/RestriccionesCivilizacion.h"
 #include "troops/Tropa.h"
@@ -137,6 +138,7 @@ void Llevar(CTropa* tropa, float x, float z) {
 class GuionMisionMuestraTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         raizAnterior = RaizActual();
         const auto* caso = ::testing::UnitTest::GetInstance()->current_test_info();
         raiz = prueba::RutaTemporal("guion_mision", caso->name());

@@ -10,6 +10,7 @@
 #include "structures/Estructura.h"
 #include "tests/map/MapaAscii.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/CondicionEnte.h"
 #include "troops/Critter.h"
@@ -127,6 +128,7 @@ private:
 class MundoPrueba : public ::testing::Test {
 protected:
     void SetUp() override {
+        prueba::SembrarPartida();
         for (auto* servicio : {&escenario.diario, &modo.diario, &dispositivo.diario,
                                &sonidos.diario}) {
             *servicio = &diario;

@@ -11,6 +11,7 @@
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
+#include "tests/orders/SemillaPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
@@ -26,6 +27,7 @@ protected:
         : raiz(prefijo, otros), mapasVisibilidad(mapas) {}
 
     void SetUp() override {
+        prueba::SembrarPartida();
         ASSERT_TRUE(raiz.Lista());
         mundo.PonerConfiguracion(&configuracion);
         configuracion.dificultad = 1;
