@@ -8,12 +8,23 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/BucleAplicacion.h"
+#include "app/GestorCursores.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosGUIAplicacion.h"
+#include "app/Temporizador.h"
+#include "frontend/IGestorCursores.h"
+#include "gui/ServiciosGUI.h"
 #include "interface/Camara.h"
 #include "interface/EscenaInterfaz.h"
+#include "interface/GestorEventos.h"
+#include "tests/app/ModoEnBuclePrueba.h"
 #include "tests/app/PartidaPrueba.h"
+#include "tests/app/RelojPrueba.h"
+#include "tests/interface/EventosPrueba.h"
 #include "script/ProgramaScript.h"
 #include "script/ScriptMision.h"
 #include "tests/script/EntornoScriptPrueba.h"
@@ -25,6 +36,9 @@ using Lineas = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 constexpr const char* kMisionPrueba = "Misiones\\Prueba\\Prueba.MSS";
+// World steps of the sample's opening scene: its camera flight, the look at the chief and the
+// voice-over line it waits for.
+constexpr int32_t kPasosEscenaMuestra = 51;
 
 // The tick of the world when the script wrote each line.
 struct TLineaEn {
@@ -207,6 +221,202 @@ TEST_F(EscenaScriptTest, TheSampleCutSceneHandsControlBackAtTheSameTickEveryRun)
     }
     EXPECT_EQ(vueltas[0], vueltas[1]);
     EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// --- the player during the sample's scene ---
+
+// The program's cursor manager behind the interface's cursor and tooltips, as the shell plugs it.
+class CCursoresDelPrograma {
+public:
+    CCursoresDelPrograma() {
+        EXPECT_EQ(DarGestorCursores()->Init(0), 0);
+        PonerServicioCursores(DarGestorCursores());
+        PonerServiciosGUI(DarServiciosGUIAplicacion());
+    }
+    ~CCursoresDelPrograma() {
+        PonerServiciosGUI(nullptr);
+        PonerServicioCursores(nullptr);
+        DarGestorCursores()->End();
+    }
+    CCursoresDelPrograma(const CCursoresDelPrograma&) = delete;
+    CCursoresDelPrograma& operator=(const CCursoresDelPrograma&) = delete;
+};
+
+// The player at the window, whose events go through the platform's translation to the game
+// mode's event manager as the window sends them.
+class CJugadorEnVentana {
+public:
+    // A point of the map in the view, above the panels.
+    static constexpr int32_t kX = 320;
+    static constexpr int32_t kY = 200;
+
+    explicit CJugadorEnVentana(CModoAplicacionJuego& modo) : modo_(modo) {}
+
+    void Foco(bool ganado) {
+        SDL_Event evento = prueba::EventoVacio();
+        evento.type = SDL_WINDOWEVENT;
+        evento.window.event = ganado ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+        Enviar(evento);
+    }
+    void Tecla(SDL_Keycode tecla, SDL_Scancode lugar) {
+        for (const bool abajo : {true, false}) {
+            SDL_Event evento = prueba::EventoVacio();
+            evento.type = abajo ? SDL_KEYDOWN : SDL_KEYUP;
+            evento.key.state = abajo ? SDL_PRESSED : SDL_RELEASED;
+            evento.key.keysym.sym = tecla;
+            evento.key.keysym.scancode = lugar;
+            Enviar(evento);
+        }
+    }
+    // Everything a player tries during a scene: select all (X), jump to the selection (Space),
+    // the menu (Escape), a selection group (1), and a left click on the map with the pointer
+    // moved there.
+    void ProbarTodo() {
+        Tecla(SDLK_x, SDL_SCANCODE_X);
+        Tecla(SDLK_SPACE, SDL_SCANCODE_SPACE);
+        Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+        Tecla(SDLK_1, SDL_SCANCODE_1);
+        Enviar(prueba::EventoMovimiento(kX, kY));
+        Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, true, kX, kY));
+        Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, false, kX, kY));
+    }
+
+private:
+    void Enviar(const SDL_Event& evento) {
+        prueba::EnviarEvento(evento, entrada_, modo_.DarGestorEventos());
+    }
+
+    CModoAplicacionJuego& modo_;
+    plat::InputState entrada_;
+};
+
+// Where the player's troops stand.
+std::vector<std::pair<float, float>> PosicionesLocales() {
+    std::vector<std::pair<float, float>> posiciones;
+    CCivilizacion* local = DarCivilizacionLocal(0);
+    if (local == nullptr) return posiciones;
+    for (auto* nodo = local->DarTropas().DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
+        posiciones.emplace_back(nodo->elemento->DarPosicion2D().x,
+                                nodo->elemento->DarPosicion2D().z);
+    }
+    return posiciones;
+}
+
+// The sample's opening scene, with the window's focus gained at its start (as the program gets
+// it), lost and gained again, and the player's keys and clicks all through it: the troops stand,
+// nothing is selected, the camera keeps flying, Escape opens no menu and no label or tooltip
+// shows; the scene hands control back at the tick it does untouched, and then X selects.
+TEST_F(EscenaScriptTest, TheSampleSceneTakesNoKeyNorClickAndEndsAtItsTickWhateverTheFocus) {
+    const CCursoresDelPrograma cursores;
+    std::vector<int32_t> vueltas;
+    // The camera's game mode at each step: it comes back where the flight's orders say.
+    std::vector<std::vector<bool>> modosCamara;
+    for (const bool jugador : {false, true}) {
+        SCOPED_TRACE(jugador ? "the player at the window" : "untouched");
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        CJugadorEnVentana ventana(modo);
+        const CInterfazJuego* interfaz = modo.DarInterfazJuego();
+        const CCamara* camara = modo.DarCamaraJuego();
+        Jugar(modo, 1);
+        ASSERT_TRUE(modo.DarEscena()->CinemascopeActivo());
+        const int32_t inicio = modo.DarTickMundo();
+        if (jugador) {
+            ventana.Foco(true);
+            ventana.Foco(false);
+            ventana.Foco(true);
+        }
+        const std::vector<std::pair<float, float>> posiciones = PosicionesLocales();
+        ASSERT_FALSE(posiciones.empty());
+        modosCamara.emplace_back();
+        int32_t vuelta = -1;
+        for (int paso = 0; paso < 600; paso++) {
+            if (jugador) ventana.ProbarTodo();
+            Jugar(modo, 1);
+            if ((modo.DarFlagsModo() & JUEGO_DETENIDO) == 0) {
+                vuelta = modo.DarTickMundo();
+                break;
+            }
+            SCOPED_TRACE(modo.DarTickMundo());
+            ASSERT_EQ(PosicionesLocales(), posiciones) << "a full world step ran";
+            ASSERT_TRUE(interfaz->DarSeleccion().empty());
+            modosCamara.back().push_back(camara->EstaEnModoJuego());
+            ASSERT_TRUE(interfaz->MuestraPantallaJuego()) << "a menu opened";
+            ASSERT_EQ(interfaz->DarIdRotuloTropa(), -1);
+            ASSERT_FALSE(DarGestorCursores()->HayTooltip());
+            ASSERT_TRUE(DarGestorCursores()->EstaOculto());
+        }
+        ASSERT_NE(vuelta, -1) << "the scene never ended";
+        vueltas.push_back(vuelta - inicio);
+        Jugar(modo, 1);
+        EXPECT_FALSE(modo.DarEscena()->CinemascopeActivo());
+        EXPECT_FALSE(interfaz->IsOculta());
+        ventana.Tecla(SDLK_x, SDL_SCANCODE_X);
+        EXPECT_FALSE(interfaz->DarSeleccion().empty()) << "X selects once the scene is over";
+    }
+    EXPECT_EQ(vueltas[0], vueltas[1]);
+    EXPECT_EQ(modosCamara[0], modosCamara[1]);
+    EXPECT_NEAR(vueltas[1], kPasosEscenaMuestra, 2);
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// Outside a scene, switching away pauses a game on this machine and coming back resumes it.
+TEST_F(EscenaScriptTest, OutsideASceneLosingTheWindowPausesTheGameAndRegainingItResumes) {
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    JugarEscena(modo);
+    ASSERT_EQ(modo.DarFlagsModo() & JUEGO_DETENIDO, 0u);
+    CJugadorEnVentana ventana(modo);
+    ventana.Foco(false);
+    const int32_t tick = modo.DarTickMundo();
+    Jugar(modo, 10);
+    EXPECT_EQ(modo.DarTickMundo(), tick);
+    ventana.Foco(true);
+    Jugar(modo, 10);
+    EXPECT_EQ(modo.DarTickMundo(), tick + 10);
+}
+
+// The sample's scene on the main loop, whose frames come 20 ms apart on a clock the test moves:
+// its world steps take their time, one logic step of clock each, and are not hurried through.
+TEST_F(EscenaScriptTest, TheSampleSceneTakesItsStepsOfClockOnTheMainLoop) {
+    constexpr uint32_t kFrame = 20;
+    // Its steps at the logic step's length, less a little for the step under way at each end.
+    constexpr uint32_t kDuracionMinima = 3000;
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    CRelojPrueba reloj;
+    reloj.ticks = 5000;
+    // What the loop is given is put back however the test leaves.
+    struct TBuclePuesto {
+        TBuclePuesto(CRelojPrueba& reloj, CModoAplicacionJuego& juego) {
+            DarTemporizador()->PonerReloj(&reloj);
+            static_cast<void>(DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto));
+            PonerModoAplicacion(new CModoEnBucle(juego));
+        }
+        ~TBuclePuesto() {
+            PonerModoAplicacion(nullptr);
+            DarTemporizador()->PonerReloj(nullptr);
+            DarTemporizador()->End();
+        }
+    } puesto(reloj, modo);
+    CBucleAplicacion bucle;
+    bucle.Preparar();
+    const CEscenaInterfaz* escena = modo.DarEscena();
+    int32_t tickInicio = -1;
+    uint32_t relojInicio = 0;
+    for (int frame = 0; frame < 1000; frame++) {
+        reloj.ticks += kFrame;
+        bucle.Iterar();
+        if (tickInicio == -1 && escena->CinemascopeActivo()) {
+            tickInicio = modo.DarTickMundo();
+            relojInicio = reloj.ticks;
+        }
+        if (tickInicio != -1 && (modo.DarFlagsModo() & JUEGO_DETENIDO) == 0) break;
+    }
+    ASSERT_NE(tickInicio, -1) << "the scene never started";
+    ASSERT_EQ(modo.DarFlagsModo() & JUEGO_DETENIDO, 0u) << "the scene never ended";
+    EXPECT_NEAR(modo.DarTickMundo() - tickInicio, kPasosEscenaMuestra, 2);
+    EXPECT_GE(reloj.ticks - relojInicio, kDuracionMinima);
 }
 
 // The tick at which the local side's lit zones grew, or -1.

@@ -73,7 +73,7 @@ protected:
 
 TEST_F(MenuJuegoFinAFinTest, SavingUnderATypedNameWritesItAndLoadingItAsksTheGame) {
     Empezar(modo);
-    Jugar(modo, 2);
+    JugarEscena(modo);
     Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     ASSERT_EQ(NombrePantalla(), "MenuInGame");
 
@@ -101,7 +101,7 @@ TEST_F(MenuJuegoFinAFinTest, SavingUnderATypedNameWritesItAndLoadingItAsksTheGam
 // the game to replay it with its orders.
 TEST_F(MenuJuegoFinAFinTest, SavingTheSequenceMidGameWritesItAndPlayingItAsksForTheReplay) {
     Empezar(modo);
-    Jugar(modo, 2);
+    JugarEscena(modo);
     Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(Clic("GuardarSecuencia"));
     modo.Actualizar(0);
@@ -127,7 +127,7 @@ TEST_F(MenuJuegoFinAFinTest, SavingTheSequenceMidGameWritesItAndPlayingItAsksFor
 
 TEST_F(MenuJuegoFinAFinTest, LeavingTheGameThroughItsConfirmationGoesBackToTheMenus) {
     Empezar(modo);
-    Jugar(modo, 2);
+    JugarEscena(modo);
     Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     ASSERT_EQ(NombrePantalla(), "MenuInGame");
     ASSERT_TRUE(Clic("AbortarPartida"));
