@@ -18,13 +18,14 @@
 #include "app/Temporizador.h"
 #include "frontend/IGestorCursores.h"
 #include "gui/ServiciosGUI.h"
+#include "gui/ControlGUI.h"
+#include "gui/VentanaGUI.h"
 #include "interface/Camara.h"
 #include "interface/EscenaInterfaz.h"
-#include "interface/GestorEventos.h"
+#include "tests/app/JugadorEnVentana.h"
 #include "tests/app/ModoEnBuclePrueba.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/RelojPrueba.h"
-#include "tests/interface/EventosPrueba.h"
 #include "script/ProgramaScript.h"
 #include "script/ScriptMision.h"
 #include "tests/script/EntornoScriptPrueba.h"
@@ -242,54 +243,6 @@ public:
     CCursoresDelPrograma& operator=(const CCursoresDelPrograma&) = delete;
 };
 
-// The player at the window, whose events go through the platform's translation to the game
-// mode's event manager as the window sends them.
-class CJugadorEnVentana {
-public:
-    // A point of the map in the view, above the panels.
-    static constexpr int32_t kX = 320;
-    static constexpr int32_t kY = 200;
-
-    explicit CJugadorEnVentana(CModoAplicacionJuego& modo) : modo_(modo) {}
-
-    void Foco(bool ganado) {
-        SDL_Event evento = prueba::EventoVacio();
-        evento.type = SDL_WINDOWEVENT;
-        evento.window.event = ganado ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        Enviar(evento);
-    }
-    void Tecla(SDL_Keycode tecla, SDL_Scancode lugar) {
-        for (const bool abajo : {true, false}) {
-            SDL_Event evento = prueba::EventoVacio();
-            evento.type = abajo ? SDL_KEYDOWN : SDL_KEYUP;
-            evento.key.state = abajo ? SDL_PRESSED : SDL_RELEASED;
-            evento.key.keysym.sym = tecla;
-            evento.key.keysym.scancode = lugar;
-            Enviar(evento);
-        }
-    }
-    // Everything a player tries during a scene: select all (X), jump to the selection (Space),
-    // the menu (Escape), a selection group (1), and a left click on the map with the pointer
-    // moved there.
-    void ProbarTodo() {
-        Tecla(SDLK_x, SDL_SCANCODE_X);
-        Tecla(SDLK_SPACE, SDL_SCANCODE_SPACE);
-        Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-        Tecla(SDLK_1, SDL_SCANCODE_1);
-        Enviar(prueba::EventoMovimiento(kX, kY));
-        Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, true, kX, kY));
-        Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, false, kX, kY));
-    }
-
-private:
-    void Enviar(const SDL_Event& evento) {
-        prueba::EnviarEvento(evento, entrada_, modo_.DarGestorEventos());
-    }
-
-    CModoAplicacionJuego& modo_;
-    plat::InputState entrada_;
-};
-
 // Where the player's troops stand.
 std::vector<std::pair<float, float>> PosicionesLocales() {
     std::vector<std::pair<float, float>> posiciones;
@@ -417,6 +370,46 @@ TEST_F(EscenaScriptTest, TheSampleSceneTakesItsStepsOfClockOnTheMainLoop) {
     ASSERT_EQ(modo.DarFlagsModo() & JUEGO_DETENIDO, 0u) << "the scene never ended";
     EXPECT_NEAR(modo.DarTickMundo() - tickInicio, kPasosEscenaMuestra, 2);
     EXPECT_GE(reloj.ticks - relojInicio, kDuracionMinima);
+}
+
+// A replay is watched, on a mission without a scene: it starts with the panels hidden, not
+// locked, and the player's orders refused. Shown by the player, the panels bring back the
+// replay's controls among them, and their pause button switches the step-by-step pause.
+TEST_F(EscenaScriptTest, AReplayStartsHiddenAndShowingThePanelsBringsBackItsWorkingControls) {
+    MisionConGuion("");
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        Jugar(modo, 100);
+        modo.TerminarGrabacion();
+        const std::vector<uint8_t>& ultima = DarConfiguracion()->SecuenciaGrabada;
+        partida_prueba::Escribir(Ruta("Savegame", "Vista.sec"), std::string(ultima.begin(), ultima.end()));
+    }
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    modo.PonerPeticion(PETICION_SECUENCIA, "Savegame\\Vista.sec", 0);
+    modo.Actualizar(0);
+    ASSERT_TRUE(Grabador(modo)->EstaReproduciendo());
+    const CInterfazJuego* interfaz = modo.DarInterfazJuego();
+    EXPECT_TRUE(interfaz->IsOculta());
+    EXPECT_FALSE(interfaz->EstaBloqueada());
+    EXPECT_FALSE(modo.DarGestorRed()->PuedeDarOrdenes());
+    Jugar(modo, 10);
+
+    CJugadorEnVentana ventana(modo);
+    ventana.Tecla(SDLK_TAB, SDL_SCANCODE_TAB);
+    ASSERT_FALSE(interfaz->IsOculta());
+    const auto* panel = dynamic_cast<const CVentanaGUI*>(
+        interfaz->DarPantallaInterfaz()->BuscarHijo("PantallaReproduccionSecuencias"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->TieneFlags(F_HIDDEN));
+    const CControlGUI* pausa = panel->BuscarHijo("PausarSecuencia");
+    ASSERT_NE(pausa, nullptr);
+    // The pause of the replay controls is the step-by-step switch.
+    ASSERT_EQ(modo.DarFlagsDepuracion() & DEPURACION_PASO_A_PASO, 0u);
+    ventana.Clic(*pausa);
+    EXPECT_NE(modo.DarFlagsDepuracion() & DEPURACION_PASO_A_PASO, 0u);
+    EXPECT_FALSE(modo.DarGestorRed()->PuedeDarOrdenes());
 }
 
 // The tick at which the local side's lit zones grew, or -1.
