@@ -3,6 +3,7 @@
 // go through the platform's translation to the game mode's event manager, as the window sends
 // them.
 #include <cstdint>
+#include <cstdio>
 
 #include "app/ModoAplicacionJuego.h"
 #include "gui/ControlGUI.h"
@@ -33,6 +34,13 @@ public:
             evento.key.keysym.scancode = lugar;
             Enviar(evento);
         }
+    }
+    // Text typed into the control that has the keyboard.
+    void Escribir(const char* texto) {
+        SDL_Event evento = prueba::EventoVacio();
+        evento.type = SDL_TEXTINPUT;
+        std::snprintf(evento.text.text, sizeof evento.text.text, "%s", texto);
+        Enviar(evento);
     }
     // Everything a player tries during a scene: select all (X), jump to the selection (Space),
     // the menu (Escape), a selection group (1), and a left click on the map with the pointer
