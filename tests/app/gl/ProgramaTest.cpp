@@ -517,6 +517,18 @@ struct TMisionEnPantalla {
         ventana = EsperarVentana(pantalla, pid, "Varnholt");
         ASSERT_NE(ventana, 0u) << "no window";
     }
+    // Waits for the mission's view, then for its opening scene to hand the game to the player,
+    // each in the time a state may take; false when either never came.
+    bool EsperarFinEscena() const {
+        return EsperarVista() && EsperarCaptura(pantalla, ventana, pid, SinBandas);
+    }
+    // Waits for the mission's view: ground over a good part of the window.
+    bool EsperarVista() const {
+        const auto mision = [](const prueba::TCapturaX& c) {
+            return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4;
+        };
+        return EsperarCaptura(pantalla, ventana, pid, mision);
+    }
 };
 
 // The sample mission started from the command line plays on the screen; once its opening scene
@@ -528,14 +540,14 @@ TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
+    ASSERT_TRUE(programa.EsperarFinEscena()) << "the mission never played";
 
     // The view of the mission: ground over the middle. The capture is kept to compare the menu
     // with, and the menu's to see it go.
     prueba::TCapturaX juego;
     const auto mision = [&juego](const prueba::TCapturaX& c) {
         juego = c;
-        return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50 &&
-               SinBandas(c);
+        return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4 && SueloEnMedio(c) > 50;
     };
     ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
     prueba::TCapturaX menu;
@@ -610,21 +622,8 @@ TEST_P(TropasEnPantalla, LosSoldadosDelJugadorSeVenConSusModelos) {
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
-    const auto mision = [](const prueba::TCapturaX& c) {
-        return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4;
-    };
-    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
+    ASSERT_TRUE(programa.EsperarFinEscena()) << "the mission never played";
     prueba::TCapturaX vista;
-    const auto jugable = [&vista](const prueba::TCapturaX& c) {
-        vista = c;
-        return SinBandas(c);
-    };
-    if (!EsperarCaptura(pantalla, ventana, pid, jugable)) {
-        GuardarCaptura(std::string("programa-tropas-sin-jugar-") + GetParam(), vista);
-        FAIL() << "the mission never played: panel colour in the bottom rows "
-               << PorcentajeEnFilas(vista, vista.alto - kFilasBanda, vista.alto, EsPanel) << "%";
-    }
-
     const TEjercitoEnVista ejercito{&vista};
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_x));
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_space));
@@ -650,6 +649,7 @@ TEST(Programa, LasTeclasDuranteLaEscenaNoLaDetienen) {
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
+    ASSERT_TRUE(programa.EsperarVista()) << "the mission never showed";
     ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, ConBandas)) << "no scene seen";
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_x));
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_space));
@@ -663,7 +663,6 @@ TEST(Programa, LasTeclasDuranteLaEscenaNoLaDetienen) {
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
 
-
 // On a screen larger than the layouts were drawn for, the sample mission's interface panel lies
 // along the bottom edge of the window over its whole width, with no band of the bare frame
 // under it, and none of it floats where a 1024 x 768 window's bottom would be.
@@ -673,6 +672,7 @@ TEST(Programa, ElPanelDeLaMisionOcupaElBordeInferiorA1280x1024) {
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
+    ASSERT_TRUE(programa.EsperarFinEscena()) << "the mission never played";
 
     prueba::TCapturaX ultima;
     const auto panelAbajo = [&ultima](const prueba::TCapturaX& c) {
@@ -1265,8 +1265,8 @@ constexpr auto kPlazoBatalla = 200s;
 // Corpse pictures' pixels that tell a corpse in view: a few rows of one.
 constexpr int kPixelesCaidos = 40;
 
-// The sample battle at the ford, kept as a sequence, replayed from the menus' sequence browser.
-// When the minimap's map shows the first troops in combat, a click there brings the view over the
+// The sample battle at the ford, kept as a sequence, replayed from the menus' sequence browser,
+// its panels shown by the player. When the minimap's map shows the first troops in combat, a click there brings the view over the
 // ford, as a player looks at a fight; the arrows and stones then fly between the two armies, the
 // fallen leave their pictures on the ground, and the catapult stands by with its crew. The
 // captures of the arrows and the fallen are kept in the build's "render-vistas" folder for a
@@ -1285,6 +1285,8 @@ TEST_P(BatallaEnPantalla, LasFlechasVuelanEntreLosEjercitosYLosCaidosQuedanEnElS
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
+    // A replay starts with its panels hidden: the player shows them to watch the minimap.
+    ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Tab));
 
     // The crew walk round their machine as they load it: it is seen with them in any capture of
     // the mission's view, at the start or over the ford.
