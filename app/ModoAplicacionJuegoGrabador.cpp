@@ -39,10 +39,11 @@ CGestorRedJuego* CModoAplicacionJuego::DarGestorRedJuego() {
     return gestorRed.get();
 }
 
-// A replay is watched, not played: the interface takes no orders.
+// A replay is watched, not played: the game manager refuses the player's orders, and the panels
+// start hidden. Showing them brings back the replay controls, which live among them.
 void CModoAplicacionJuego::OcultarInterfaz() {
     if (interfaz != nullptr) {
-        interfaz->BloquearInterfaz(true);
+        interfaz->OcultarInterfaz(true, false, false);
     }
 }
 

@@ -154,7 +154,12 @@ void CGestorEventos::Activar(bool activada) {
     if (activada) {
         shell->PonerPausaSonido(false);
         shell->PonerReactivada();
-        if (modo != nullptr && !enRed) modo->PonerFlagsModo(modo->DarFlagsModo() & ~kPausaModo);
+        // Only the pause this manager set is lifted: the same bit holds a script's scene, which
+        // a window gaining focus must not release.
+        if (modo != nullptr && !enRed && pausaPuesta) {
+            modo->PonerFlagsModo(modo->DarFlagsModo() & ~kPausaModo);
+        }
+        pausaPuesta = false;
         return;
     }
     int32_t x = 0;
@@ -167,7 +172,10 @@ void CGestorEventos::Activar(bool activada) {
     if (botonCentral) BotonCenSoltado(botones, posicion);
     std::memset(teclas, 0, sizeof teclas);
     shell->PonerPausaSonido(true);
-    if (modo != nullptr && !enRed) modo->PonerFlagsModo(modo->DarFlagsModo() | kPausaModo);
+    if (modo != nullptr && !enRed && (modo->DarFlagsModo() & kPausaModo) == 0) {
+        modo->PonerFlagsModo(modo->DarFlagsModo() | kPausaModo);
+        pausaPuesta = true;
+    }
 }
 
 void CGestorEventos::CapturaPerdida(int32_t valor) {

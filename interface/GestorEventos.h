@@ -71,4 +71,6 @@ private:
     int32_t ultimaTecla = -1;
     uint32_t tiempoUltimaTecla = 0;
     int32_t pulsaciones = 0;
+    // The game mode's pause bit was set by a deactivation, so the activation lifts it.
+    bool pausaPuesta = false;
 };

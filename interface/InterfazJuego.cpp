@@ -11,6 +11,7 @@
 #include "gui/GestorPantallas.h"
 #include "gui/GestorRecursosGUI.h"
 #include "gui/LectorGUI.h"
+#include "gui/ServiciosGUI.h"
 #include "gui/VentanaGUI.h"
 #include "interface/Camara.h"
 #include "interface/FabricaControlesJuego.h"
@@ -249,9 +250,15 @@ bool CInterfazJuego::IsOculta() const {
     return pantallaInterfaz == nullptr || (pantallaInterfaz->DarFlags() & F_HIDDEN) != 0;
 }
 
+// The lock closes the interface's own screens to the window's input, so no key or click of the
+// player's reaches the game screen (a selection, a camera jump that drops a scene's camera orders);
+// the cursor and its tooltip go with it, and the cursor manager draws that from the next frame.
 void CInterfazJuego::BloquearInterfaz(bool bloquear) {
+    if (gestorPantallas != nullptr) gestorPantallas->PonerEntradaBloqueada(bloquear);
     if (IGestorCursores* cursores = DarServicioCursores()) cursores->PonerOculto(bloquear);
     if (bloquear) {
+        QuitarRotuloTropa();
+        DarServiciosGUI()->QuitarTooltip(-1);
         flags |= IJ_BLOQUEADA;
     } else {
         flags &= ~IJ_BLOQUEADA;

@@ -20,6 +20,7 @@
 #include "interface/OrdenesInterfaz.h"
 #include "interface/PanelInicioRed.h"
 #include "interface/PanelTutorial.h"
+#include "interface/PantallaInterfaz.h"
 #include "interface/PantallaJuego.h"
 #include "interface/PantallaReproduccionSecuencias.h"
 #include "interface/TextoClave.h"
@@ -40,7 +41,7 @@ constexpr const char* kSubtitulo = "Subtitulo";
 constexpr const char* kRotuloVictoria = "RotuloVictoria";
 constexpr const char* kTimer = "Timer";
 constexpr const char* kInicioRed = "InicioRed";
-constexpr const char* kReproduccion = "PantallaReproduccionSecuencias";
+constexpr const char* kReproduccion = CPantallaInterfaz::kPanelReproduccion;
 constexpr const char* kPantallaOrdenes = "PantallaOrdenes";
 constexpr const char* kChatMensajes = "ChatMensajes";
 constexpr const char* kPanelXtraInfo = "PanelXtraInfo";

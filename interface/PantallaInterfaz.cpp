@@ -79,7 +79,8 @@ bool CPantallaInterfaz::ContienePunto(int32_t px, int32_t py) const {
     if (TieneFlags(F_KILL | F_HIDDEN)) return false;
     const int32_t rx = px - x, ry = py - y;
     return PanelContiene(panelMapa, rx, ry) || PanelContiene(panelInfo, rx, ry) ||
-           PanelContiene(panelOrdenes, rx, ry);
+           PanelContiene(panelOrdenes, rx, ry) ||
+           PanelContiene(BuscarHijo(kPanelReproduccion), rx, ry);
 }
 
 void CPantallaInterfaz::Redimensionar(int32_t ancho, int32_t alto) {

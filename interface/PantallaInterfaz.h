@@ -17,6 +17,8 @@ public:
     static constexpr const char* kPanelMapa = "PantallaMapa";
     static constexpr const char* kPanelInfo = "PantallaInfo";
     static constexpr const char* kPanelOrdenes = "PantallaOrdenes";
+    // The replay controls, which take the orders panel's place while a recording plays back.
+    static constexpr const char* kPanelReproduccion = "PantallaReproduccionSecuencias";
     // The order-button styles by category (0 to 5), then the icon styles (6 to 11).
     static constexpr int32_t kNumEstilos = 12;
     static constexpr int32_t kPrimerEstiloIcono = 6;
@@ -34,7 +36,8 @@ public:
     using CVentanaGUI::Init;
     void End() override;
     void HijosCreados() override;
-    // Only the three panels take the mouse: the gaps between them belong to the game view.
+    // Only the three panels and the replay controls take the mouse: the gaps between them belong
+    // to the game view.
     bool ContienePunto(int32_t px, int32_t py) const override;
     // The window's size: the screen spans its width along the bottom, the orders panel goes to
     // the right edge and the info panel fills the gap.

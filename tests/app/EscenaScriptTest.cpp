@@ -8,12 +8,24 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/BucleAplicacion.h"
+#include "app/GestorCursores.h"
 #include "app/ModoAplicacionJuego.h"
+#include "app/ServiciosGUIAplicacion.h"
+#include "app/Temporizador.h"
+#include "frontend/IGestorCursores.h"
+#include "gui/ServiciosGUI.h"
+#include "gui/ControlGUI.h"
+#include "gui/VentanaGUI.h"
 #include "interface/Camara.h"
 #include "interface/EscenaInterfaz.h"
+#include "tests/app/JugadorEnVentana.h"
+#include "tests/app/ModoEnBuclePrueba.h"
 #include "tests/app/PartidaPrueba.h"
+#include "tests/app/RelojPrueba.h"
 #include "script/ProgramaScript.h"
 #include "script/ScriptMision.h"
 #include "tests/script/EntornoScriptPrueba.h"
@@ -25,6 +37,9 @@ using Lineas = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 constexpr const char* kMisionPrueba = "Misiones\\Prueba\\Prueba.MSS";
+// World steps of the sample's opening scene: its camera flight, the look at the chief and the
+// voice-over line it waits for.
+constexpr int32_t kPasosEscenaMuestra = 51;
 
 // The tick of the world when the script wrote each line.
 struct TLineaEn {
@@ -207,6 +222,194 @@ TEST_F(EscenaScriptTest, TheSampleCutSceneHandsControlBackAtTheSameTickEveryRun)
     }
     EXPECT_EQ(vueltas[0], vueltas[1]);
     EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// --- the player during the sample's scene ---
+
+// The program's cursor manager behind the interface's cursor and tooltips, as the shell plugs it.
+class CCursoresDelPrograma {
+public:
+    CCursoresDelPrograma() {
+        EXPECT_EQ(DarGestorCursores()->Init(0), 0);
+        PonerServicioCursores(DarGestorCursores());
+        PonerServiciosGUI(DarServiciosGUIAplicacion());
+    }
+    ~CCursoresDelPrograma() {
+        PonerServiciosGUI(nullptr);
+        PonerServicioCursores(nullptr);
+        DarGestorCursores()->End();
+    }
+    CCursoresDelPrograma(const CCursoresDelPrograma&) = delete;
+    CCursoresDelPrograma& operator=(const CCursoresDelPrograma&) = delete;
+};
+
+// Where the player's troops stand.
+std::vector<std::pair<float, float>> PosicionesLocales() {
+    std::vector<std::pair<float, float>> posiciones;
+    CCivilizacion* local = DarCivilizacionLocal(0);
+    if (local == nullptr) return posiciones;
+    for (auto* nodo = local->DarTropas().DarCabeza(); nodo != nullptr; nodo = nodo->siguiente) {
+        posiciones.emplace_back(nodo->elemento->DarPosicion2D().x,
+                                nodo->elemento->DarPosicion2D().z);
+    }
+    return posiciones;
+}
+
+// The sample's opening scene, with the window's focus gained at its start (as the program gets
+// it), lost and gained again, and the player's keys and clicks all through it: the troops stand,
+// nothing is selected, the camera keeps flying, Escape opens no menu and no label or tooltip
+// shows; the scene hands control back at the tick it does untouched, and then X selects.
+TEST_F(EscenaScriptTest, TheSampleSceneTakesNoKeyNorClickAndEndsAtItsTickWhateverTheFocus) {
+    const CCursoresDelPrograma cursores;
+    std::vector<int32_t> vueltas;
+    // The camera's game mode at each step: it comes back where the flight's orders say.
+    std::vector<std::vector<bool>> modosCamara;
+    for (const bool jugador : {false, true}) {
+        SCOPED_TRACE(jugador ? "the player at the window" : "untouched");
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        CJugadorEnVentana ventana(modo);
+        const CInterfazJuego* interfaz = modo.DarInterfazJuego();
+        const CCamara* camara = modo.DarCamaraJuego();
+        Jugar(modo, 1);
+        ASSERT_TRUE(modo.DarEscena()->CinemascopeActivo());
+        const int32_t inicio = modo.DarTickMundo();
+        if (jugador) {
+            ventana.Foco(true);
+            ventana.Foco(false);
+            ventana.Foco(true);
+        }
+        const std::vector<std::pair<float, float>> posiciones = PosicionesLocales();
+        ASSERT_FALSE(posiciones.empty());
+        modosCamara.emplace_back();
+        int32_t vuelta = -1;
+        for (int paso = 0; paso < 600; paso++) {
+            if (jugador) ventana.ProbarTodo();
+            Jugar(modo, 1);
+            if ((modo.DarFlagsModo() & JUEGO_DETENIDO) == 0) {
+                vuelta = modo.DarTickMundo();
+                break;
+            }
+            SCOPED_TRACE(modo.DarTickMundo());
+            ASSERT_EQ(PosicionesLocales(), posiciones) << "a full world step ran";
+            ASSERT_TRUE(interfaz->DarSeleccion().empty());
+            modosCamara.back().push_back(camara->EstaEnModoJuego());
+            ASSERT_TRUE(interfaz->MuestraPantallaJuego()) << "a menu opened";
+            ASSERT_EQ(interfaz->DarIdRotuloTropa(), -1);
+            ASSERT_FALSE(DarGestorCursores()->HayTooltip());
+            ASSERT_TRUE(DarGestorCursores()->EstaOculto());
+        }
+        ASSERT_NE(vuelta, -1) << "the scene never ended";
+        vueltas.push_back(vuelta - inicio);
+        Jugar(modo, 1);
+        EXPECT_FALSE(modo.DarEscena()->CinemascopeActivo());
+        EXPECT_FALSE(interfaz->IsOculta());
+        ventana.Tecla(SDLK_x, SDL_SCANCODE_X);
+        EXPECT_FALSE(interfaz->DarSeleccion().empty()) << "X selects once the scene is over";
+    }
+    EXPECT_EQ(vueltas[0], vueltas[1]);
+    EXPECT_EQ(modosCamara[0], modosCamara[1]);
+    EXPECT_NEAR(vueltas[1], kPasosEscenaMuestra, 2);
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// Outside a scene, switching away pauses a game on this machine and coming back resumes it.
+TEST_F(EscenaScriptTest, OutsideASceneLosingTheWindowPausesTheGameAndRegainingItResumes) {
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    JugarEscena(modo);
+    ASSERT_EQ(modo.DarFlagsModo() & JUEGO_DETENIDO, 0u);
+    CJugadorEnVentana ventana(modo);
+    ventana.Foco(false);
+    const int32_t tick = modo.DarTickMundo();
+    Jugar(modo, 10);
+    EXPECT_EQ(modo.DarTickMundo(), tick);
+    ventana.Foco(true);
+    Jugar(modo, 10);
+    EXPECT_EQ(modo.DarTickMundo(), tick + 10);
+}
+
+// The sample's scene on the main loop, whose frames come 20 ms apart on a clock the test moves:
+// its world steps take their time, one logic step of clock each, and are not hurried through.
+TEST_F(EscenaScriptTest, TheSampleSceneTakesItsStepsOfClockOnTheMainLoop) {
+    constexpr uint32_t kFrame = 20;
+    // Its steps at the logic step's length, less a little for the step under way at each end.
+    constexpr uint32_t kDuracionMinima = 3000;
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    CRelojPrueba reloj;
+    reloj.ticks = 5000;
+    // What the loop is given is put back however the test leaves.
+    struct TBuclePuesto {
+        TBuclePuesto(CRelojPrueba& reloj, CModoAplicacionJuego& juego) {
+            DarTemporizador()->PonerReloj(&reloj);
+            static_cast<void>(DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto));
+            PonerModoAplicacion(new CModoEnBucle(juego));
+        }
+        ~TBuclePuesto() {
+            PonerModoAplicacion(nullptr);
+            DarTemporizador()->PonerReloj(nullptr);
+            DarTemporizador()->End();
+        }
+    } puesto(reloj, modo);
+    CBucleAplicacion bucle;
+    bucle.Preparar();
+    const CEscenaInterfaz* escena = modo.DarEscena();
+    int32_t tickInicio = -1;
+    uint32_t relojInicio = 0;
+    for (int frame = 0; frame < 1000; frame++) {
+        reloj.ticks += kFrame;
+        bucle.Iterar();
+        if (tickInicio == -1 && escena->CinemascopeActivo()) {
+            tickInicio = modo.DarTickMundo();
+            relojInicio = reloj.ticks;
+        }
+        if (tickInicio != -1 && (modo.DarFlagsModo() & JUEGO_DETENIDO) == 0) break;
+    }
+    ASSERT_NE(tickInicio, -1) << "the scene never started";
+    ASSERT_EQ(modo.DarFlagsModo() & JUEGO_DETENIDO, 0u) << "the scene never ended";
+    EXPECT_NEAR(modo.DarTickMundo() - tickInicio, kPasosEscenaMuestra, 2);
+    EXPECT_GE(reloj.ticks - relojInicio, kDuracionMinima);
+}
+
+// A replay is watched, on a mission without a scene: it starts with the panels hidden, not
+// locked, and the player's orders refused. Shown by the player, the panels bring back the
+// replay's controls among them, and their pause button switches the step-by-step pause.
+TEST_F(EscenaScriptTest, AReplayStartsHiddenAndShowingThePanelsBringsBackItsWorkingControls) {
+    MisionConGuion("");
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        Jugar(modo, 100);
+        modo.TerminarGrabacion();
+        const std::vector<uint8_t>& ultima = DarConfiguracion()->SecuenciaGrabada;
+        partida_prueba::Escribir(Ruta("Savegame", "Vista.sec"), std::string(ultima.begin(), ultima.end()));
+    }
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    modo.PonerPeticion(PETICION_SECUENCIA, "Savegame\\Vista.sec", 0);
+    modo.Actualizar(0);
+    ASSERT_TRUE(Grabador(modo)->EstaReproduciendo());
+    const CInterfazJuego* interfaz = modo.DarInterfazJuego();
+    EXPECT_TRUE(interfaz->IsOculta());
+    EXPECT_FALSE(interfaz->EstaBloqueada());
+    EXPECT_FALSE(modo.DarGestorRed()->PuedeDarOrdenes());
+    Jugar(modo, 10);
+
+    CJugadorEnVentana ventana(modo);
+    ventana.Tecla(SDLK_TAB, SDL_SCANCODE_TAB);
+    ASSERT_FALSE(interfaz->IsOculta());
+    const auto* panel = dynamic_cast<const CVentanaGUI*>(
+        interfaz->DarPantallaInterfaz()->BuscarHijo("PantallaReproduccionSecuencias"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->TieneFlags(F_HIDDEN));
+    const CControlGUI* pausa = panel->BuscarHijo("PausarSecuencia");
+    ASSERT_NE(pausa, nullptr);
+    // The pause of the replay controls is the step-by-step switch.
+    ASSERT_EQ(modo.DarFlagsDepuracion() & DEPURACION_PASO_A_PASO, 0u);
+    ventana.Clic(*pausa);
+    EXPECT_NE(modo.DarFlagsDepuracion() & DEPURACION_PASO_A_PASO, 0u);
+    EXPECT_FALSE(modo.DarGestorRed()->PuedeDarOrdenes());
 }
 
 // The tick at which the local side's lit zones grew, or -1.

@@ -10,11 +10,10 @@
 #include "gui/GestorPantallas.h"
 #include "gui/VentanaGUI.h"
 #include "interface/ControladorMenusJuego.h"
-#include "interface/GestorEventos.h"
 #include "orders/GrabadorReproductor.h"
+#include "tests/app/JugadorEnVentana.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/ServiciosPrueba.h"
-#include "tests/interface/EventosPrueba.h"
 
 namespace partida_prueba {
 
@@ -25,25 +24,8 @@ protected:
         GrabadorTest::TearDown();
     }
 
-    void Enviar(const SDL_Event& evento) {
-        prueba::EnviarEvento(evento, entrada, modo.DarGestorEventos());
-    }
-    void Tecla(SDL_Keycode tecla, SDL_Scancode lugar) {
-        for (const bool abajo : {true, false}) {
-            SDL_Event evento = prueba::EventoVacio();
-            evento.type = abajo ? SDL_KEYDOWN : SDL_KEYUP;
-            evento.key.state = abajo ? SDL_PRESSED : SDL_RELEASED;
-            evento.key.keysym.sym = tecla;
-            evento.key.keysym.scancode = lugar;
-            Enviar(evento);
-        }
-    }
-    void Escribir(const char* texto) {
-        SDL_Event evento = prueba::EventoVacio();
-        evento.type = SDL_TEXTINPUT;
-        std::snprintf(evento.text.text, sizeof evento.text.text, "%s", texto);
-        Enviar(evento);
-    }
+    void Tecla(SDL_Keycode tecla, SDL_Scancode lugar) { jugador.Tecla(tecla, lugar); }
+    void Escribir(const char* texto) { jugador.Escribir(texto); }
     // The open menu's screen on top.
     CVentanaGUI* Pantalla() const {
         CControladorMenusJuego* menu = modo.DarMenuJuego();
@@ -54,12 +36,7 @@ protected:
         CVentanaGUI* pantalla = Pantalla();
         CControlGUI* control = pantalla != nullptr ? pantalla->BuscarHijo(nombre) : nullptr;
         if (control == nullptr) return testing::AssertionFailure() << "no " << nombre;
-        int32_t x = control->DarX() + control->DarAncho() / 2;
-        int32_t y = control->DarY() + control->DarAlto() / 2;
-        control->DarPadre()->ClienteAPantalla(&x, &y);
-        Enviar(prueba::EventoMovimiento(x, y));
-        Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, true, x, y));
-        Enviar(prueba::EventoBoton(SDL_BUTTON_LEFT, false, x, y));
+        jugador.Clic(*control);
         return testing::AssertionSuccess();
     }
     std::string NombrePantalla() const {
@@ -68,12 +45,12 @@ protected:
     }
 
     CModoAplicacionJuego modo;
-    plat::InputState entrada;
+    CJugadorEnVentana jugador{modo};
 };
 
 TEST_F(MenuJuegoFinAFinTest, SavingUnderATypedNameWritesItAndLoadingItAsksTheGame) {
     Empezar(modo);
-    Jugar(modo, 2);
+    JugarEscena(modo);
     Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     ASSERT_EQ(NombrePantalla(), "MenuInGame");
 
@@ -101,7 +78,7 @@ TEST_F(MenuJuegoFinAFinTest, SavingUnderATypedNameWritesItAndLoadingItAsksTheGam
 // the game to replay it with its orders.
 TEST_F(MenuJuegoFinAFinTest, SavingTheSequenceMidGameWritesItAndPlayingItAsksForTheReplay) {
     Empezar(modo);
-    Jugar(modo, 2);
+    JugarEscena(modo);
     Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(Clic("GuardarSecuencia"));
     modo.Actualizar(0);
@@ -127,7 +104,7 @@ TEST_F(MenuJuegoFinAFinTest, SavingTheSequenceMidGameWritesItAndPlayingItAsksFor
 
 TEST_F(MenuJuegoFinAFinTest, LeavingTheGameThroughItsConfirmationGoesBackToTheMenus) {
     Empezar(modo);
-    Jugar(modo, 2);
+    JugarEscena(modo);
     Tecla(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
     ASSERT_EQ(NombrePantalla(), "MenuInGame");
     ASSERT_TRUE(Clic("AbortarPartida"));

@@ -61,8 +61,8 @@ void Tecla(uint32_t tecla, intptr_t datos = 0) {
 class CPartidaGuiada final : public CModoAplicacionJuego {
 public:
     static inline TVistoPartida visto;
-    static constexpr int32_t kPasoMenu = 3;
-    static constexpr int32_t kPasoFallo = 6;
+    // Steps after the one that opened the menu at which the device fails.
+    static constexpr int32_t kPasosHastaFallo = 3;
     enum class EDispositivo { Bien, Fallando, Devuelto, Recuperado, Terminado };
 
     bool Actualizar(uint32_t tiempo) override {
@@ -98,7 +98,9 @@ private:
             const size_t antes = Presentados();
             DibujarEsperaServidor();
             visto.esperaPresentada = Presentados() == antes + 1;
-        } else if (paso == kPasoMenu) {
+        } else if (pasoMenu < 0 && !interfaz->EstaBloqueada()) {
+            // The keys reach the game once the mission's opening scene has handed it back.
+            pasoMenu = paso;
             Tecla(plat::VK_ESCAPE);
             visto.menuAbierto = DarMenuJuego() != nullptr;
             visto.pantallaMenu = visto.menuAbierto ? DarMenuJuego()->DarPantalla() : "";
@@ -106,10 +108,10 @@ private:
             // Held down, the key repeats into the menu; pressed again, it resumes play.
             Tecla(plat::VK_ESCAPE, plat::kKeyDataWasDown);
             Tecla(plat::VK_ESCAPE);
-        } else if (paso == kPasoMenu + 1) {
+        } else if (pasoMenu >= 0 && paso == pasoMenu + 1) {
             visto.menuCerrado = DarMenuJuego() == nullptr;
             visto.interfazVisibleTrasMenu = !interfaz->IsOculta();
-        } else if (paso == kPasoFallo) {
+        } else if (pasoMenu >= 0 && paso == pasoMenu + kPasosHastaFallo) {
             visto.presentadosAntesFallo = Presentados();
             plat::RecordingGfx::Fail("BeginScene", plat::gfxerr::Generic);
             dispositivo = EDispositivo::Fallando;
@@ -126,6 +128,7 @@ private:
     }
 
     EDispositivo dispositivo = EDispositivo::Bien;
+    int32_t pasoMenu = -1;
 };
 
 // The menus the game goes back to end the run.

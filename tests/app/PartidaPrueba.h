@@ -129,6 +129,15 @@ protected:
             modo.Actualizar(0);
         }
     }
+    // Plays the sample mission's opening scene out: the interface takes the player's keys and
+    // clicks only once the scene hands it back. Bounded, so a scene that never ends fails the
+    // test's own checks instead of hanging it.
+    static void JugarEscena(CModoAplicacionJuego& modo) {
+        constexpr int kPasosMaximos = 600;
+        for (int i = 0; i < kPasosMaximos && modo.DarInterfazJuego()->EstaBloqueada(); i++) {
+            modo.Actualizar(0);
+        }
+    }
     // A relative name's file in the data root.
     fs::path Ruta(const char* carpeta, const char* fichero) const {
         return raiz / carpeta / fichero;

@@ -58,6 +58,7 @@ protected:
 TEST_F(TeclasQuicksaveTest, ElevenQuickSavesRotateAndTheQuickLoadAsksForTheNewest) {
     CModoAplicacionJuego modo;
     Empezar(modo);
+    JugarEscena(modo);
     ASSERT_NE(modo.DarGestorEventos(), nullptr);
     ConCtrl(modo, SDLK_l, SDL_SCANCODE_L);
     EXPECT_EQ(modo.DarTipoPeticion(), PETICION_NINGUNA) << "no quick save to load";
@@ -96,6 +97,7 @@ TEST_F(TeclasQuicksaveTest, ElevenQuickSavesRotateAndTheQuickLoadAsksForTheNewes
 TEST_F(TeclasQuicksaveTest, CtrlInsertTwiceLaysTwoStepsInOneRotatingCameraFile) {
     CModoAplicacionJuego modo;
     Empezar(modo);
+    JugarEscena(modo);
     std::ofstream(raiz / "Savegame" / "Quicksave4.cam") << "// .CAM\r\n";
     fs::last_write_time(raiz / "Savegame" / "Quicksave4.cam",
                         fs::file_time_type::clock::now() - std::chrono::hours(1));

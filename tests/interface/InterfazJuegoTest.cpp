@@ -244,6 +244,43 @@ TEST_F(InterfazJuegoTest, TheMissionStartBuildsTheInterfaceScreenWithItsPanels) 
     EXPECT_TRUE(interfaz.IsOculta());
 }
 
+// --- the window's focus ---
+
+// Switching away pauses a game on this machine and coming back lifts that pause; the same bit
+// holds a script's scene (with its reduced steps, 0x80), and a window gaining focus, as it does
+// when the program starts, must leave that hold alone. A network game is never paused.
+TEST_F(InterfazJuegoTest, FocusPausesAndResumesTheGameButNeverReleasesAScenesHold) {
+    constexpr uint32_t kPausa = 0x1;
+    constexpr uint32_t kEscena = 0x81;
+    struct TCaso {
+        const char* nombre;
+        uint32_t flags;
+        bool red;
+        int salidas;  // times the window loses focus before it gains it again
+        uint32_t fuera;
+        uint32_t despues;
+    };
+    const TCaso casos[] = {
+        {"away and back", 0, false, 1, kPausa, 0},
+        {"away twice, back once", 0, false, 2, kPausa, 0},
+        {"focus at the start of a scene", kEscena, false, 0, kEscena, kEscena},
+        {"away and back during a scene", kEscena, false, 1, kEscena, kEscena},
+        {"a network game", 0, true, 1, 0, 0},
+    };
+    // Every case ends with the window in focus, which leaves the manager with no pause of its own.
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        modo.flagsModo = caso.flags;
+        modo.partidaRed = caso.red;
+        for (int i = 0; i < caso.salidas; i++) {
+            eventos.Activar(false);
+        }
+        EXPECT_EQ(modo.flagsModo, caso.fuera);
+        eventos.Activar(true);
+        EXPECT_EQ(modo.flagsModo, caso.despues);
+    }
+}
+
 // --- the scroll step ---
 
 struct TCasoBorde {

@@ -454,6 +454,43 @@ int CambioEnMedio(const prueba::TCapturaX& c, const prueba::TCapturaX& antes) {
         c, [&](int x, int y) { return Distintos(c.Pixel(x, y), antes.Pixel(x, y)); });
 }
 
+// The interface panel's own colour where nothing is drawn over it.
+bool EsPanel(uint32_t pixel) {
+    return std::abs(prueba::Rojo(pixel) - 0x20) < 12 && std::abs(prueba::Verde(pixel) - 0x28) < 12 &&
+           std::abs(prueba::Azul(pixel) - 0x30) < 12;
+}
+
+// The share of the rows from one height to another whose pixels meet the condition, in percent.
+template <typename Condicion>
+int PorcentajeEnFilas(const prueba::TCapturaX& c, int desde, int hasta, Condicion condicion) {
+    int cumplen = 0;
+    for (int y = desde; y < hasta; y++) {
+        for (int x = 0; x < c.ancho; x++) cumplen += condicion(c.Pixel(x, y)) ? 1 : 0;
+    }
+    return (hasta - desde) * c.ancho > 0 ? cumplen * 100 / ((hasta - desde) * c.ancho) : 0;
+}
+
+// Black, or nearly: the band is drawn black over the view as it comes in.
+bool EsOscuro(uint32_t pixel) {
+    return prueba::Rojo(pixel) < 16 && prueba::Verde(pixel) < 16 && prueba::Azul(pixel) < 16;
+}
+
+// Rows at the top and the bottom of the view that the scene's bands cover once they are in.
+constexpr int kFilasBanda = 8;
+
+// The sample mission's opening scene on the screen: its black bands over the top and the bottom
+// of the view, the ground between them.
+bool ConBandas(const prueba::TCapturaX& c) {
+    return PorcentajeEnFilas(c, 0, kFilasBanda, EsOscuro) > 90 &&
+           PorcentajeEnFilas(c, c.alto - kFilasBanda, c.alto, EsOscuro) > 90 && SueloEnMedio(c) > 50;
+}
+
+// The mission as the player plays it: the interface panel back along the bottom, where the
+// scene's band was.
+bool SinBandas(const prueba::TCapturaX& c) {
+    return PorcentajeEnFilas(c, c.alto - kFilasBanda, c.alto, EsPanel) > 50;
+}
+
 // The program started from the command line on an X server of its own, with its window: on the
 // sample mission unless other options are given.
 struct TMisionEnPantalla {
@@ -480,16 +517,30 @@ struct TMisionEnPantalla {
         ventana = EsperarVentana(pantalla, pid, "Varnholt");
         ASSERT_NE(ventana, 0u) << "no window";
     }
+    // Waits for the mission's view, then for its opening scene to hand the game to the player,
+    // each in the time a state may take; false when either never came.
+    bool EsperarFinEscena() const {
+        return EsperarVista() && EsperarCaptura(pantalla, ventana, pid, SinBandas);
+    }
+    // Waits for the mission's view: ground over a good part of the window.
+    bool EsperarVista() const {
+        const auto mision = [](const prueba::TCapturaX& c) {
+            return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4;
+        };
+        return EsperarCaptura(pantalla, ventana, pid, mision);
+    }
 };
 
-// The sample mission started from the command line plays on the screen; Escape pressed on the
-// window opens the in-game menu over the middle of the view, and Escape again resumes play.
+// The sample mission started from the command line plays on the screen; once its opening scene
+// is over, Escape pressed on the window opens the in-game menu over the middle of the view, and
+// Escape again resumes play.
 TEST(Programa, LaMisionSeJuegaYEscapeAbreYCierraElMenu) {
     TMisionEnPantalla programa;
     ASSERT_NO_FATAL_FAILURE(programa.Empezar());
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
+    ASSERT_TRUE(programa.EsperarFinEscena()) << "the mission never played";
 
     // The view of the mission: ground over the middle. The capture is kept to compare the menu
     // with, and the menu's to see it go.
@@ -548,10 +599,21 @@ TTelaRomana TelaRomanaEnVista(const prueba::TCapturaX& c) {
     return tela;
 }
 
-// The player's army on the screen at each window size: once the sample mission plays, X selects
-// every troop of the player's and Space brings the camera over them; the soldiers' models then
-// cover a good part of the view in the many shades of their lit cloth, not a few marks. The
-// capture is kept in the build's "render-vistas" folder for a person to look at.
+// The player's army in the view: the soldiers' models cover a good part of it in the many shades
+// of their lit cloth, not a few marks. The last capture looked at is kept.
+struct TEjercitoEnVista {
+    prueba::TCapturaX* vista;
+    bool operator()(const prueba::TCapturaX& c) const {
+        *vista = c;
+        const TTelaRomana tela = TelaRomanaEnVista(c);
+        return tela.pixeles > c.ancho * c.alto / 100 && tela.colores > 50;
+    }
+};
+
+// The player's army on the screen at each window size: once the sample mission's opening scene
+// has handed it the game, X selects every troop of the player's and Space brings the camera over
+// them; the soldiers' models then show. The capture is kept in the build's "render-vistas" folder
+// for a person to look at.
 class TropasEnPantalla : public testing::TestWithParam<const char*> {};
 
 TEST_P(TropasEnPantalla, LosSoldadosDelJugadorSeVenConSusModelos) {
@@ -560,17 +622,9 @@ TEST_P(TropasEnPantalla, LosSoldadosDelJugadorSeVenConSusModelos) {
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
-    const auto mision = [](const prueba::TCapturaX& c) {
-        return c.Contar(prueba::EsSuelo) > c.ancho * c.alto / 4;
-    };
-    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the mission never showed";
-
+    ASSERT_TRUE(programa.EsperarFinEscena()) << "the mission never played";
     prueba::TCapturaX vista;
-    const auto ejercito = [&vista](const prueba::TCapturaX& c) {
-        vista = c;
-        const TTelaRomana tela = TelaRomanaEnVista(c);
-        return tela.pixeles > c.ancho * c.alto / 100 && tela.colores > 50;
-    };
+    const TEjercitoEnVista ejercito{&vista};
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_x));
     ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_space));
     const bool visto = EsperarCaptura(pantalla, ventana, pid, ejercito);
@@ -585,20 +639,28 @@ INSTANTIATE_TEST_SUITE_P(Programa, TropasEnPantalla, testing::Values("1024x768",
                              return std::string("En") + info.param;
                          });
 
-// The interface panel's own colour where nothing is drawn over it.
-bool EsPanel(uint32_t pixel) {
-    return std::abs(prueba::Rojo(pixel) - 0x20) < 12 && std::abs(prueba::Verde(pixel) - 0x28) < 12 &&
-           std::abs(prueba::Azul(pixel) - 0x30) < 12;
-}
-
-// The share of the rows from one height to another whose pixels meet the condition, in percent.
-template <typename Condicion>
-int PorcentajeEnFilas(const prueba::TCapturaX& c, int desde, int hasta, Condicion condicion) {
-    int cumplen = 0;
-    for (int y = desde; y < hasta; y++) {
-        for (int x = 0; x < c.ancho; x++) cumplen += condicion(c.Pixel(x, y)) ? 1 : 0;
-    }
-    return (hasta - desde) * c.ancho > 0 ? cumplen * 100 / ((hasta - desde) * c.ancho) : 0;
+// Keys pressed during the sample mission's opening scene (select all, jump to the selection) do
+// not stop it: its band goes as the script says, and the army stands in the view the flight ends
+// on.
+TEST(Programa, LasTeclasDuranteLaEscenaNoLaDetienen) {
+    constexpr auto kTrasLaEscena = 10s;
+    TMisionEnPantalla programa;
+    ASSERT_NO_FATAL_FAILURE(programa.Empezar());
+    const prueba::PantallaX& pantalla = programa.pantalla;
+    const pid_t pid = programa.pid;
+    const Window ventana = programa.ventana;
+    ASSERT_TRUE(programa.EsperarVista()) << "the mission never showed";
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, ConBandas)) << "no scene seen";
+    ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_x));
+    ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_space));
+    ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, SinBandas)) << "the scene never ended";
+    prueba::TCapturaX vista;
+    const bool visto = EsperarCaptura(pantalla, ventana, pid, TEjercitoEnVista{&vista},
+                                      kTrasLaEscena);
+    GuardarCaptura("programa-tropas-tras-escena", vista);
+    EXPECT_TRUE(visto) << "the army never showed after the scene: "
+                       << TelaRomanaEnVista(vista).pixeles << " red pixels";
+    ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
 }
 
 // On a screen larger than the layouts were drawn for, the sample mission's interface panel lies
@@ -610,6 +672,7 @@ TEST(Programa, ElPanelDeLaMisionOcupaElBordeInferiorA1280x1024) {
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
+    ASSERT_TRUE(programa.EsperarFinEscena()) << "the mission never played";
 
     prueba::TCapturaX ultima;
     const auto panelAbajo = [&ultima](const prueba::TCapturaX& c) {
@@ -1202,8 +1265,8 @@ constexpr auto kPlazoBatalla = 200s;
 // Corpse pictures' pixels that tell a corpse in view: a few rows of one.
 constexpr int kPixelesCaidos = 40;
 
-// The sample battle at the ford, kept as a sequence, replayed from the menus' sequence browser.
-// When the minimap's map shows the first troops in combat, a click there brings the view over the
+// The sample battle at the ford, kept as a sequence, replayed from the menus' sequence browser,
+// its panels shown by the player. When the minimap's map shows the first troops in combat, a click there brings the view over the
 // ford, as a player looks at a fight; the arrows and stones then fly between the two armies, the
 // fallen leave their pictures on the ground, and the catapult stands by with its crew. The
 // captures of the arrows and the fallen are kept in the build's "render-vistas" folder for a
@@ -1222,6 +1285,8 @@ TEST_P(BatallaEnPantalla, LasFlechasVuelanEntreLosEjercitosYLosCaidosQuedanEnElS
     const prueba::PantallaX& pantalla = programa.pantalla;
     const pid_t pid = programa.pid;
     const Window ventana = programa.ventana;
+    // A replay starts with its panels hidden: the player shows them to watch the minimap.
+    ASSERT_TRUE(pantalla.PulsarTecla(ventana, XK_Tab));
 
     // The crew walk round their machine as they load it: it is seen with them in any capture of
     // the mission's view, at the start or over the ford.
