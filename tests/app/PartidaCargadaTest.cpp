@@ -46,11 +46,11 @@ constexpr int kPasosMaximosPatio = 4000;
 constexpr int kPasosEnVuelo = 15;
 constexpr int kPasosMaximosPresentacion = 3000;
 
-// Every troop of the player's side sent at the lookouts.
-void Atacar(CModoAplicacionJuego& modo) {
+// Every troop of the player's side sent to the point.
+void Enviar(CModoAplicacionJuego& modo, const TVector2D& punto) {
     for (int i = 0; CTropa* tropa = PrimeraTropa(0, i); i++) {
         TValoresOrden valores;
-        valores.punto = kVigias;
+        valores.punto = punto;
         valores.corto = -1;
         valores.real = -1.0f;
         Encolar(modo, ORDEN_MOVER_TROPAS, valores, tropa);
@@ -171,7 +171,7 @@ TEST_F(PartidaCargadaTest, ABattleLoadedHalfWayEndsAsTheStraightRun) {
         Empezar(origen);
         const int64_t vidaInicial = VidaTotal(*origen.DarMundo());
         Jugar(origen, kPasoAtaque);
-        Atacar(origen);
+        Enviar(origen, kVigias);
         int pasos = 0;
         for (; pasos < kPasosMaximosMarcha && VidaTotal(*origen.DarMundo()) == vidaInicial;
              pasos++) {
@@ -211,13 +211,7 @@ TEST_F(PartidaCargadaTest, EnemiesSeenInTheFortsYardAreShownAsBeforeAfterALoad) 
         CModoAplicacionJuego origen;
         Empezar(origen);
         Jugar(origen, kPasoAtaque);
-        for (int i = 0; CTropa* tropa = PrimeraTropa(0, i); i++) {
-            TValoresOrden valores;
-            valores.punto = kPuertaCastro;
-            valores.corto = -1;
-            valores.real = -1.0f;
-            Encolar(origen, ORDEN_MOVER_TROPAS, valores, tropa);
-        }
+        Enviar(origen, kPuertaCastro);
         int pasos = 0;
         for (; pasos < kPasosMaximosPatio && !SeVeElPatio(*origen.DarMundo()); pasos++) {
             origen.Actualizar(0);
