@@ -9,6 +9,7 @@
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
 #include "base/Texto.h"
+#include "gui/EditBoxGUI.h"
 #include "gui/EstiloGUI.h"
 #include "gui/GestorRecursosGUI.h"
 #include "gui/ListBoxGUI.h"
@@ -179,6 +180,11 @@ void CMenuFicheros::Activar() {
     RellenarLista();
     LimpiarPrevia();
     SeleccionarRecordado();
+    // A save is named by typing: the name box takes the keys at once, its text selected, so a
+    // new name replaces the remembered one without a click first.
+    if (EsGrabar()) {
+        PonerFocoHijo(BuscarHijo(kEdicion));
+    }
 }
 
 void CMenuFicheros::TextoRuta(const char* carpetaAbsoluta, char* salida, size_t tamano) {
@@ -533,6 +539,11 @@ void CMenuFicheros::Borrar() {
 bool CMenuFicheros::EventoPopup(const TEventoGUI& evento) {
     const int32_t tipo = DarTipoPopup();
     if (tipo == kPopupError) {
+        // The name box saying that the opening popup took its focus is no answer to it.
+        if (DeControl(evento, kEdicion) && evento.tipo == kEventoWidget &&
+            evento.valor == kEditBoxFocoPerdido) {
+            return false;
+        }
         PonerEdicion("");
         CerrarPopup(kPopupError);
         return true;

@@ -55,7 +55,8 @@ public:
                                uint32_t flags, const char* parametros) override;
     using CVentanaGUI::Init;
     void End() override;
-    // Shown: the settings' snapshot, the path, the list, the remembered file chosen.
+    // Shown: the settings' snapshot, the path, the list, the remembered file chosen; a save
+    // gives the name box the focus.
     void Activar() override;
     bool NotificarEvento(const TEventoGUI& evento) override;
 

@@ -834,7 +834,33 @@ inline pba::TModeloPBA Carro(const TModeloMuestra& m) {
     return modelo;
 }
 
-// Structures, impacts and projectiles: a box per mesh, lower for the broken and ruined ones.
+// A palisade of side s: a square ring of upright logs, every other one a shade darker and a
+// little shorter, so the stakes read as wood rather than as one block.
+inline std::vector<pba::TSubmallaPBA> Empalizada(float s) {
+    constexpr uint32_t kMadera = 0xFF8A5A30;
+    constexpr float kTronco = 0.22f;
+    constexpr float kPaso = 0.25f;
+    const float medio = 0.5f * s;
+    const int troncos = int(s / kPaso);
+    std::vector<TCaja> claros;
+    std::vector<TCaja> oscuros;
+    for (int i = 0; i < troncos; i++) {
+        const float a = -medio + float(i) * kPaso;
+        const bool oscuro = i % 2 == 1;
+        const float alto = (oscuro ? 0.62f : 0.7f) * s;
+        std::vector<TCaja>& lado = oscuro ? oscuros : claros;
+        // One log on each side of the square, turning round it.
+        lado.push_back(Caja(a, 0.0f, -medio, a + kTronco, alto, -medio + kTronco));
+        lado.push_back(Caja(medio - kTronco, 0.0f, a, medio, alto, a + kTronco));
+        lado.push_back(Caja(-a - kTronco, 0.0f, medio - kTronco, -a, alto, medio));
+        lado.push_back(Caja(-medio, 0.0f, -a - kTronco, -medio + kTronco, alto, -a));
+    }
+    return {SubmallaRigida(claros, kMadera, kMaterialAjedrez),
+            SubmallaRigida(oscuros, Sombrear(kMadera, 0.75f), kMaterialAjedrez)};
+}
+
+// Structures, impacts and projectiles: a box per mesh, lower for the broken and ruined ones; the
+// palisade's mesh is its ring of logs.
 inline pba::TModeloPBA Estructura(const TModeloMuestra& m) {
     pba::TModeloPBA modelo;
     modelo.nombre = m.nombre;
@@ -849,6 +875,10 @@ inline pba::TModeloPBA Estructura(const TModeloMuestra& m) {
         const bool ruina = Contiene(n, "ruina") || Contiene(n, "resto") || Contiene(n, "derrumbe") ||
                            n == "hueco";
         const float s = m.tamano;
+        if (n == "empalizada") {
+            modelo.objetos.push_back(ObjetoRigido(nombre, Empalizada(s)));
+            continue;
+        }
         const float alto = ruina ? 0.15f * s : roto ? 0.5f * s : 0.8f * s;
         const uint32_t color = ruina || roto ? Sombrear(m.color, 0.6f) : m.color;
         modelo.objetos.push_back(ObjetoRigido(

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/ControlGUI.h"
@@ -15,6 +16,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
 
 namespace partida_prueba {
@@ -32,15 +34,23 @@ constexpr int kPasosMaximosMarcha = 3000;
 constexpr TVector2D kVigias{33.0f, 29.0f};
 // The world block among a saved game's sections.
 constexpr size_t kSeccionMundo = 4;
+// The gate of the Gaulish fort, where the player's side goes to look into its yard, and the
+// yard's cells (the script's "Castro" zone).
+constexpr TVector2D kPuertaCastro{38.0f, 43.0f};
+constexpr int kPatioX0 = 43;
+constexpr int kPatioX1 = 55;
+constexpr int kPatioZ0 = 37;
+constexpr int kPatioZ1 = 49;
+constexpr int kPasosMaximosPatio = 4000;
 // A second into the opening flight, and far more than the whole of it.
 constexpr int kPasosEnVuelo = 15;
 constexpr int kPasosMaximosPresentacion = 3000;
 
-// Every troop of the player's side sent at the lookouts.
-void Atacar(CModoAplicacionJuego& modo) {
+// Every troop of the player's side sent to the point.
+void Enviar(CModoAplicacionJuego& modo, const TVector2D& punto) {
     for (int i = 0; CTropa* tropa = PrimeraTropa(0, i); i++) {
         TValoresOrden valores;
-        valores.punto = kVigias;
+        valores.punto = punto;
         valores.corto = -1;
         valores.real = -1.0f;
         Encolar(modo, ORDEN_MOVER_TROPAS, valores, tropa);
@@ -69,6 +79,63 @@ std::vector<bool> BarraGrupos(CModoAplicacionJuego& modo) {
         visibles.push_back(control != nullptr && (control->DarFlags() & F_HIDDEN) == 0);
     }
     return visibles;
+}
+
+// How the local player sees the other sides: each soldier's bit of the local player and its
+// shown mark (the body is drawn by it every frame), troop by troop; the local map's cells that
+// count as seen.
+struct TVistaLocal {
+    std::vector<std::vector<std::pair<bool, bool>>> soldados;
+    std::vector<bool> celdasVistas;
+    bool operator==(const TVistaLocal&) const = default;
+};
+
+TVistaLocal VistaLocal(CMundo& mundo) {
+    TVistaLocal vista;
+    CCivilizacion* local = mundo.DarCivilizacionLocal();
+    const uint16_t bit = uint16_t(1u << local->DarJugador());
+    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        if (civilizaciones[i] == local) continue;
+        for (auto* t = civilizaciones[i]->DarTropas().DarCabeza(); t; t = t->siguiente) {
+            std::vector<std::pair<bool, bool>> soldados;
+            for (auto* u = t->elemento->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+                soldados.emplace_back((u->elemento->DarMascaraVisibilidad() & bit) != 0,
+                                      (u->elemento->DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0);
+            }
+            vista.soldados.push_back(soldados);
+        }
+    }
+    const CMapaVisibilidad* mapa = local->DarMapaVisibilidad();
+    for (int z = 0; z < mapa->DarAlto(); z++) {
+        for (int x = 0; x < mapa->DarAncho(); x++) {
+            vista.celdasVistas.push_back((mapa->DarCelda(x, z) & kCuentaCelda) != 0);
+        }
+    }
+    return vista;
+}
+
+// A soldier of another side inside the fort's yard that the local player is shown.
+bool SeVeElPatio(CMundo& mundo) {
+    CCivilizacion* local = mundo.DarCivilizacionLocal();
+    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        if (civilizaciones[i] == local) continue;
+        for (auto* t = civilizaciones[i]->DarTropas().DarCabeza(); t; t = t->siguiente) {
+            for (auto* u = t->elemento->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+                const CUnidad& soldado = *u->elemento;
+                const int x = soldado.DarCasillaX();
+                const int z = soldado.DarCasillaY();
+                const bool enPatio = x > kPatioX0 && x < kPatioX1 && z > kPatioZ0 && z < kPatioZ1;
+                const uint8_t celda = local->DarMapaVisibilidad()->DarCelda(x, z);
+                if (enPatio && (celda & kCeldaVistaAhora) != 0 &&
+                    (soldado.DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -104,7 +171,7 @@ TEST_F(PartidaCargadaTest, ABattleLoadedHalfWayEndsAsTheStraightRun) {
         Empezar(origen);
         const int64_t vidaInicial = VidaTotal(*origen.DarMundo());
         Jugar(origen, kPasoAtaque);
-        Atacar(origen);
+        Enviar(origen, kVigias);
         int pasos = 0;
         for (; pasos < kPasosMaximosMarcha && VidaTotal(*origen.DarMundo()) == vidaInicial;
              pasos++) {
@@ -132,6 +199,37 @@ TEST_F(PartidaCargadaTest, ABattleLoadedHalfWayEndsAsTheStraightRun) {
                                   << std::mismatch(seguida.begin(), seguida.end(), recta.begin())
                                              .first -
                                          seguida.begin();
+}
+
+// The player's side stands at the fort's gate, seeing Gauls in the yard, when the game is saved:
+// the loaded game shows the player the same soldiers of the other sides, and counts the same
+// cells as seen, as the saved one did, and still does a step later.
+TEST_F(PartidaCargadaTest, EnemiesSeenInTheFortsYardAreShownAsBeforeAfterALoad) {
+    TVistaLocal guardada;
+    TVistaLocal pasoDespues;
+    {
+        CModoAplicacionJuego origen;
+        Empezar(origen);
+        Jugar(origen, kPasoAtaque);
+        Enviar(origen, kPuertaCastro);
+        int pasos = 0;
+        for (; pasos < kPasosMaximosPatio && !SeVeElPatio(*origen.DarMundo()); pasos++) {
+            origen.Actualizar(0);
+        }
+        ASSERT_LT(pasos, kPasosMaximosPatio) << "the player's side sees into the yard";
+        guardada = VistaLocal(*origen.DarMundo());
+        ASSERT_EQ(Grabador(origen)->GuardarPartida("Savegame\\Patio"), 0);
+        origen.Actualizar(0);
+        pasoDespues = VistaLocal(*origen.DarMundo());
+        ASSERT_TRUE(origen.End());
+    }
+    CModoAplicacionJuego copia;
+    ASSERT_EQ(copia.Init(1), 0);
+    ASSERT_EQ(Grabador(copia)->CargarPartida("Savegame\\Patio"), 0);
+    EXPECT_TRUE(SeVeElPatio(*copia.DarMundo()));
+    EXPECT_TRUE(VistaLocal(*copia.DarMundo()) == guardada);
+    copia.Actualizar(0);
+    EXPECT_TRUE(VistaLocal(*copia.DarMundo()) == pasoDespues);
 }
 
 // A game saved during the opening flight ends its intro after a load: the letterbox goes and the

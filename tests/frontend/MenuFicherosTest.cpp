@@ -15,6 +15,7 @@
 
 #include "frontend/MenuCargarPartida.h"
 #include "frontend/MenuCargarSecuencia.h"
+#include "frontend/MenuCargarSecuenciaSIN.h"
 #include "frontend/MenuGrabarSecuenciaFinal.h"
 #include "frontend/MenusPrueba.h"
 #include "frontend/PartidaGuardadaPrueba.h"
@@ -156,6 +157,26 @@ TEST_F(MenuFicheros, SavingOverAFileAsksAndCancellingLeavesItUnchanged) {
     Pulsar("Aceptar");
     Pulsar("AceptarDialogo");
     EXPECT_EQ(Leer(Savegame("vieja.sec")), std::string("\x07\x07", 2));
+}
+
+// Keys reach the name box as the menu shows: saving, the typed name replaces the one the list
+// put there; loading, the box waits for a click.
+TEST_F(MenuFicheros, ASaveMenuTakesTypingInItsNameBoxAtOnce) {
+    Escribir(Savegame("vieja.sec"), "antes");
+    const auto teclear = [this](const char16_t* texto) {
+        for (const char16_t* c = texto; *c != u'\0'; c++) {
+            static_cast<void>(menu->Caracter(*c, 0));
+        }
+    };
+    DarConfiguracion()->SecuenciaGrabada = {7};
+    ASSERT_NE(Abrir<CMenuGrabarSecuenciaFinal>("MenuGrabarSecuenciaFinal"), nullptr);
+    ASSERT_EQ(Edicion(), u"vieja");
+    teclear(u"nueva");
+    EXPECT_EQ(Edicion(), u"nueva");
+    ASSERT_NE(Abrir<CMenuCargarSecuenciaSIN>("MenuCargarSecuenciaSIN"), nullptr);
+    ASSERT_EQ(Edicion(), u"vieja");
+    teclear(u"x");
+    EXPECT_EQ(Edicion(), u"vieja");
 }
 
 TEST_F(MenuFicheros, TheTopFolderListsNoParentAndASubFoldersParentGoesBackUp) {

@@ -74,14 +74,17 @@ constexpr int32_t kFramesClic = 60;
 struct TObjetivoRotulo {
     const char* nombre;
     bool tropa;
+    bool deMadera = false;  // a building of logs: wood shows about its middle
 };
 constexpr TObjetivoRotulo kObjetivosRotulo[] = {
     {"PrimeraCohorte", true},  {"GuardiaPuerta", true},   {"PuertaCastro", false},
     {"TejadoPuerta", false},   {"BarraconCastro", false}, {"Aldea", false},
-    {"GuarnicionAldea", false}, {"Empalizada", false},    {"PuenteNorte", false},
+    {"GuarnicionAldea", false}, {"Empalizada", false, true}, {"PuenteNorte", false},
     {"TorreVado_AND", false},
 };
 constexpr int kNumObjetivosRotulo = int(std::size(kObjetivosRotulo));
+// The square about a building's middle whose wood is counted: a log building's walls stand in it.
+constexpr int kRadioMadera = 48;
 // Frames the pointer may rest away from everything before the label must be gone, and on the
 // entity before it must be the one under the pointer with its label.
 constexpr int32_t kFramesRotulo = 60;
@@ -195,6 +198,7 @@ struct TVistoRotulo {
     bool bajoPuntero = false;  // the entity came under the pointer and its label was posted
     int oroAntes = -1;         // golden pixels about the anchor with the pointer elsewhere
     int oroEncima = -1;        // the same with the pointer on the entity
+    int madera = -1;           // wood pixels about the entity's middle, before the pointer came
     std::u16string texto;      // the label's text
     bool seleccionado = false;  // a building: the selection button selected it alone
 };
@@ -280,6 +284,8 @@ private:
             const bool sinRotulo = interfaz->DarRefRotuloTropa().id < 0;
             if ((frames < kFramesPaso || !sinRotulo) && frames < kFramesRotulo) return true;
             visto.oroAntes = CercaDeAncla(c, AnclaRotulo(ente, o.tropa, encima));
+            visto.madera = CercaDe(c, encima.x, encima.y, kRadioMadera, EsMadera);
+            if (o.deMadera) prueba::GuardarCaptura(std::string("rotulo-") + o.nombre, c);
             etapaRotulo = 2;
             frames = 0;
             return pantalla.MoverPuntero(ventana, encima.x, encima.y);
@@ -537,6 +543,7 @@ TEST_F(CastroEnPantalla, HoverLabelsAndSelectsBuildingsThenWallAndGateShowAndThe
         EXPECT_FALSE(rotulo.texto.empty());
         EXPECT_EQ(rotulo.texto.find(u"LTEXT_"), std::u16string::npos) << "a text key shows";
         if (!o.tropa) EXPECT_TRUE(rotulo.seleccionado) << "the selection button did not select it";
+        if (o.deMadera) EXPECT_GE(rotulo.madera, 400) << "wood pixels about its middle";
     }
 }
 
