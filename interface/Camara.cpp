@@ -85,8 +85,6 @@ CCamara::~CCamara() {
 int32_t CCamara::Init() {
     destinoMovimiento = TVector3{};
     velocidadMovimiento = 0.0f;
-    adelante = CrearVector3(std::cos(45.0f * kGrado), 0.0f, std::sin(45.0f * kGrado));
-    derecha = CrearVector3(std::cos(135.0f * kGrado), 0.0f, std::sin(135.0f * kGrado));
     movimiento = CAMARA_QUIETA;
     vistaCambiada = false;
     alturaPendiente = true;
@@ -100,6 +98,7 @@ int32_t CCamara::Init() {
     ojo = puntoMiraFrame = puntoMira = puntoMiraAnterior = kPuntoInicial;
     distanciaExtra = 0.0f;
     ReiniciarZoom();
+    OrientarDesplazamiento();
     velocidadBajada = kBajadaInicial;
     direccionVagar = TVector2D{};
     cuentaVagar = 0;
@@ -372,12 +371,24 @@ void CCamara::Ajustar(bool fijar, bool soloZ) {
     Cambiar();
 }
 
+// Forward is where the view looks along the ground, right is the screen's right: R(0, yaw, 0)
+// applied to (0, 0, 1) and to (1, 0, 0). They follow the yaw, so a scroll key moves the view
+// towards its own side of the screen whatever turned the camera.
+void CCamara::OrientarDesplazamiento() {
+    const float c = std::cos(angulo.y);
+    const float s = std::sin(angulo.y);
+    adelante = CrearVector3(s, 0.0f, c);
+    derecha = CrearVector3(c, 0.0f, -s);
+}
+
 void CCamara::AvanzarAdelante(float d, bool fijar) {
+    OrientarDesplazamiento();
     puntoMira = puntoMira.Sumar(adelante.Escalar(d));
     Ajustar(fijar, false);
 }
 
 void CCamara::AvanzarLado(float d, bool fijar) {
+    OrientarDesplazamiento();
     puntoMira = puntoMira.Sumar(derecha.Escalar(d));
     Ajustar(fijar, false);
 }

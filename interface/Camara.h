@@ -185,6 +185,8 @@ private:
     void ReiniciarZoom();
     void Cambiar() { vistaCambiada = alturaPendiente = true; }
     void Ajustar(bool fijar, bool soloZ);
+    // adelante and derecha from the yaw.
+    void OrientarDesplazamiento();
     // A ray from pos along dir against the terrain; false when it meets none.
     bool IntersectarTerreno(const TVector3& pos, const TVector3& dir, TVector3* punto) const;
     TVector3 DireccionEstandar() const;

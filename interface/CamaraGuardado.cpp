@@ -217,6 +217,9 @@ int CCamara::Serializar(CArchivo* archivo, CContextoSerializacion* contexto) {
         anguloAnterior = angulo;
         progresoZoomAnterior = progresoZoom;
         progresoExtraAnterior = progresoExtra;
+        // The scroll axes stored raw are not trusted: games saved before they followed the yaw
+        // hold a pair turned a quarter off the view.
+        OrientarDesplazamiento();
     }
     return resultado;
 }

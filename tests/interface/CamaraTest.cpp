@@ -160,13 +160,15 @@ TEST_F(MundoCamaraTest, ATimedMoveLandsOnItsTargetAndEndsThatTick) {
     EXPECT_EQ(camara.movimiento, CAMARA_QUIETA);
 }
 
+// At the standard yaw the view looks towards -x +z, and the screen's right is +x +z.
 TEST_F(MundoCamaraTest, ScrollingStaysOnTheMap) {
     camara.AvanzarAdelante(-100.0f, true);
+    EXPECT_EQ(camara.puntoMira.x, 20.0f);
+    EXPECT_EQ(camara.puntoMira.z, 0.0f);
+    EXPECT_EQ(camara.puntoMiraAnterior.x, 20.0f);
+    camara.AvanzarLado(-100.0f, false);
     EXPECT_EQ(camara.puntoMira.x, 0.0f);
     EXPECT_EQ(camara.puntoMira.z, 0.0f);
-    EXPECT_EQ(camara.puntoMiraAnterior.x, 0.0f);
-    camara.AvanzarLado(-100.0f, false);
-    EXPECT_EQ(camara.puntoMira.x, 20.0f);
 }
 
 TEST_F(MundoCamaraTest, FreeModeKeepsTheEyeWhereTheGameCameraLooked) {

@@ -12,9 +12,13 @@
 #include "interface/GestorEventos.h"
 #include "interface/BotonOrden.h"
 #include "interface/InterfazJuego.h"
+#include "interface/MiniMapa.h"
 #include "interface/PanelOrdenes.h"
+#include "interface/PantallaInterfaz.h"
+#include "interface/PantallaMapa.h"
 #include "interface/PantallaOrdenes.h"
 #include "platform/Window.h"
+#include "render/device/GestorSuperficies.h"
 #include "render/draw/PantallaPrueba.h"
 #include "tests/interface/EventosPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
@@ -225,6 +229,65 @@ TEST_F(PanelJuegoMisionTest, AtacarThenAClickOnAnEnemyTroopAttacksIt) {
     EXPECT_EQ(dadas[0].tipo, ORDEN_ATACAR);
     EXPECT_EQ(dadas[0].valores.id, enemiga->DarHandle());
     EXPECT_EQ(interfaz.DarModoOrden(), 0);
+}
+
+// --- the minimap of the sample mission ---
+
+class MiniMapaMisionTest : public PantallaJuegoMisionTest {
+protected:
+    void SetUp() override {
+        PantallaJuegoMisionTest::SetUp();
+        ASSERT_EQ(superficies.Init(pantalla.DarRenderDevice(), pantalla.display.DarDirectDraw()),
+                  0);
+        modoInterfaz.superficies = &superficies;
+        interfaz.Iniciar();
+        interfaz.Redimensionar(1024, 768);
+        auto* panel = dynamic_cast<CPantallaInterfaz*>(interfaz.DarPantallaInterfaz());
+        ASSERT_NE(panel, nullptr);
+        auto* mapa = dynamic_cast<CPantallaMapa*>(panel->DarPanelMapa());
+        ASSERT_NE(mapa, nullptr);
+        mini = mapa->DarMiniMapa();
+        ASSERT_NE(mini, nullptr);
+    }
+    void TearDown() override {
+        PantallaJuegoMisionTest::TearDown();
+        modoInterfaz.superficies = nullptr;
+        superficies.End();
+    }
+
+    CGestorSuperficies superficies;
+    CMiniMapa* mini = nullptr;
+};
+
+// A left click on the minimap puts the view's look-at point on the place of the map under the
+// pointer, within half a cell: the whole path from the window's event to the camera.
+TEST_F(MiniMapaMisionTest, AClickOnTheMinimapLooksAtThePlaceUnderThePointer) {
+    struct TLugar {
+        const char* nombre;
+        float x, z;
+    };
+    const float lado = mini->DarAnchoMapa();
+    const TLugar lugares[] = {
+        {"the middle", lado / 2.0f, lado / 2.0f},
+        {"the first troop", primera->DarPosicion2D().x, primera->DarPosicion2D().z},
+        {"near the west corner", 3.0f, 3.0f},
+        {"near the north corner", 3.0f, lado - 3.0f},
+        {"near the east corner", lado - 3.0f, lado - 3.0f},
+        {"near the south corner", lado - 3.0f, 3.0f},
+    };
+    for (const TLugar& lugar : lugares) {
+        camara.MirarPunto(CrearVector2D(lado / 2.0f, 0.0f), false, true);
+        const TPuntoPantalla enWidget = mini->MapaAWidget(lugar.x, lugar.z);
+        int32_t x = int32_t(std::lround(enWidget.x)) + mini->DarX();
+        int32_t y = int32_t(std::lround(enWidget.y)) + mini->DarY();
+        mini->DarPadre()->ClienteAPantalla(&x, &y);
+        Boton(SDL_BUTTON_LEFT, true, x, y);
+        Boton(SDL_BUTTON_LEFT, false, x, y);
+        interfaz.Tick();
+        camara.Tick();
+        EXPECT_NEAR(camara.DarPuntoSuelo().x, lugar.x, 0.5f) << lugar.nombre;
+        EXPECT_NEAR(camara.DarPuntoSuelo().z, lugar.z, 0.5f) << lugar.nombre;
+    }
 }
 
 }  // namespace

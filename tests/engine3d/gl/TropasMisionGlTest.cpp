@@ -187,6 +187,78 @@ protected:
         return prueba::FotogramaEnPantallaX(presentar, vista, kPlazoPantalla);
     }
 
+    // The rows a model covers within columns [x0, x1): the pixels that change when it is hidden.
+    struct TFigura {
+        int arriba = kAlto;
+        int abajo = -1;
+        int x0 = 0;
+        int x1 = kAncho;
+    };
+    static TFigura Figura(const prueba::TImagen& con, const prueba::TImagen& sin, int x0, int x1) {
+        TFigura figura{kAlto, -1, std::max(x0, 0), std::min(x1, kAncho)};
+        for (int y = 0; y < kAlto; y++) {
+            for (int x = figura.x0; x < figura.x1; x++) {
+                const size_t i = size_t(y) * size_t(kAncho) + size_t(x);
+                if (!prueba::CanalesCerca(con.pixels[i], sin.pixels[i])) {
+                    figura.arriba = std::min(figura.arriba, y);
+                    figura.abajo = std::max(figura.abajo, y);
+                }
+            }
+        }
+        return figura;
+    }
+    // The mean colour of the model's pixels in rows [y0, y1) and columns [x0, x1), leaving out
+    // those darker than minimo (its shadow).
+    struct TColorMedio {
+        int r = 0, g = 0, b = 0;
+        int pixeles = 0;
+    };
+    static TColorMedio Media(const prueba::TImagen& con, const prueba::TImagen& sin, int y0,
+                             int y1, int x0, int x1, int minimo = 0) {
+        long suma[3] = {};
+        TColorMedio media;
+        for (int y = y0; y < y1; y++) {
+            for (int x = x0; x < x1; x++) {
+                const size_t i = size_t(y) * size_t(kAncho) + size_t(x);
+                if (prueba::CanalesCerca(con.pixels[i], sin.pixels[i]) ||
+                    Brillo(con.pixels[i]) < minimo) {
+                    continue;
+                }
+                suma[0] += (con.pixels[i] >> 16) & 0xFF;
+                suma[1] += (con.pixels[i] >> 8) & 0xFF;
+                suma[2] += con.pixels[i] & 0xFF;
+                media.pixeles++;
+            }
+        }
+        if (media.pixeles > 0) {
+            media.r = int(suma[0] / media.pixeles);
+            media.g = int(suma[1] / media.pixeles);
+            media.b = int(suma[2] / media.pixeles);
+        }
+        return media;
+    }
+    // A standing figure's chest: below the head, between the arms (the middle third of the
+    // figure's widest row there).
+    static TColorMedio Pecho(const prueba::TImagen& con, const prueba::TImagen& sin,
+                             const TFigura& figura) {
+        const int alto = figura.abajo - figura.arriba;
+        const int y0 = figura.arriba + alto / 4;
+        const int y1 = figura.arriba + alto * 2 / 5;
+        int izquierda = kAncho;
+        int derecha = -1;
+        for (int y = y0; y < y1; y++) {
+            for (int x = figura.x0; x < figura.x1; x++) {
+                const size_t i = size_t(y) * size_t(kAncho) + size_t(x);
+                if (!prueba::CanalesCerca(con.pixels[i], sin.pixels[i])) {
+                    izquierda = std::min(izquierda, x);
+                    derecha = std::max(derecha, x);
+                }
+            }
+        }
+        const int tercio = (derecha - izquierda) / 3;
+        return Media(con, sin, y0, y1, izquierda + tercio, derecha - tercio + 1);
+    }
+
     std::string raizAnterior;
     prueba::CPantallaPrueba pantalla;
     CDefinicionesMuestra definiciones;
@@ -268,34 +340,69 @@ TEST_F(TropasMisionGlTest, AClickOnASoldiersChestFallsInTheBoxHeIsPickedBy) {
     EXPECT_LT(pecho, caja[1] + caja[3]);
 }
 
-// Two sides of one people tell apart on the screen: the soldiers wear their player's colour on
-// their tunics, the first player colour (red) and, once their side takes the fourth, sky blue.
-TEST_F(TropasMisionGlTest, SoldiersWearTheirPlayersColourOnTheScreen) {
+// Two sides of one people tell apart on the screen by the tunic: the same legionary, drawn as the
+// first player's (red) and then as the fourth's (sky blue), differs on his chest by the two player
+// colours and not at all on his legs, which keep his people's colour.
+TEST_F(TropasMisionGlTest, ASoldiersTunicTakesHisPlayersColourAndHisLegsKeepHisPeoples) {
     constexpr int32_t kColorCeleste = 3;
     CTropa* cohorte = Tropa("Romanos", "PrimeraCohorte");
     CCivilizacion* romanos = mundo.BuscarObjetoPorNombre("Romanos");
     ASSERT_TRUE(cohorte && romanos);
     ASSERT_EQ(romanos->DarIndiceColor(), 0);
-    const TVector3 centro = cohorte->DarPosicion3D();
-    Mirar(centro.Sumar(CrearVector3(0, 6, -6)), centro);
+    CUnidad* soldado = cohorte->DarUnidades().DarCabeza()->elemento;
+    IObjetoGrafico* modelo = soldado->DarCuerpo()->DarGrafico();
+    ASSERT_NE(modelo, nullptr);
     Jugar(20);
+    const TVector3 pies = soldado->DarPosicion3D();
+    Mirar(pies.Sumar(CrearVector3(0, 4, -4)), pies.Sumar(CrearVector3(0, 0.9f, 0)));
+    Interpolar(0.5f);
+    // He alone stands drawn, in the same pose in every frame.
+    MostrarModelos(cohorte, false);
+    modelo->PonerVisible(true);
     ASSERT_EQ(pantalla.display.EndScene(), 0);
     pantalla.ventana.Show();
-    prueba::TImagen rojos;
-    ASSERT_TRUE(EnPantalla(&rojos));
+    prueba::TImagen rojo;
+    ASSERT_TRUE(EnPantalla(&rojo));
     romanos->PonerIndiceColor(kColorCeleste);
     PonerColoresUnidades();
-    prueba::TImagen celestes;
-    ASSERT_TRUE(EnPantalla(&celestes));
-    Guardar("mision-colores-jugador", celestes);
-    // Sky blue as the scenery lights it: blue and green well over red.
-    const auto celeste = [](const prueba::TImagen& imagen) {
-        return std::count_if(imagen.pixels.begin(), imagen.pixels.end(), [](uint32_t pixel) {
-            const int rojo = int((pixel >> 16) & 0xFF);
-            return int(pixel & 0xFF) > rojo + 60 && int((pixel >> 8) & 0xFF) > rojo + 40;
-        });
-    };
-    EXPECT_GT(celeste(celestes), celeste(rojos) + 100) << "the tunics did not take the colour";
+    prueba::TImagen celeste;
+    ASSERT_TRUE(EnPantalla(&celeste));
+    Guardar("mision-colores-jugador", celeste);
+    modelo->PonerVisible(false);
+    prueba::TImagen sin;
+    ASSERT_TRUE(EnPantalla(&sin));
+
+    // His own pixels: others near him may be drawn too.
+    int32_t caja[4] = {};
+    ASSERT_TRUE(soldado->DarCajaPantalla(&pantalla.contexto, caja));
+    const TFigura figura = Figura(rojo, sin, caja[0] - 4, caja[0] + caja[2] + 4);
+    ASSERT_GT(figura.abajo - figura.arriba, 60) << "the soldier is too small to measure";
+    const TColorMedio pechoRojo = Pecho(rojo, sin, figura);
+    const TColorMedio pechoCeleste = Pecho(celeste, sin, figura);
+    ASSERT_GT(pechoRojo.pixeles, 20);
+    EXPECT_GT(pechoRojo.r, pechoRojo.g + 60) << "the first player's tunic is not red";
+    EXPECT_GT(pechoRojo.r, pechoRojo.b + 60) << "the first player's tunic is not red";
+    EXPECT_GT(pechoCeleste.b, pechoCeleste.r + 60) << "the fourth player's tunic is not sky blue";
+    EXPECT_GT(pechoCeleste.g, pechoCeleste.r + 40) << "the fourth player's tunic is not sky blue";
+    // The legs: the same pixels for both players, in the legionaries' red.
+    int piernas = 0;
+    int cambiadas = 0;
+    const int rodillas = figura.arriba + (figura.abajo - figura.arriba) * 3 / 4;
+    for (int y = rodillas; y < figura.abajo; y++) {
+        for (int x = figura.x0; x < figura.x1; x++) {
+            const size_t i = size_t(y) * size_t(kAncho) + size_t(x);
+            if (prueba::CanalesCerca(rojo.pixels[i], sin.pixels[i])) continue;
+            piernas++;
+            cambiadas += prueba::CanalesCerca(rojo.pixels[i], celeste.pixels[i]) ? 0 : 1;
+        }
+    }
+    ASSERT_GT(piernas, 20);
+    EXPECT_EQ(cambiadas, 0) << "the legs changed with the player colour";
+    constexpr int kSombra = 120;
+    const TColorMedio piernasRojo =
+        Media(rojo, sin, rodillas, figura.abajo, figura.x0, figura.x1, kSombra);
+    ASSERT_GT(piernasRojo.pixeles, 10);
+    EXPECT_GT(piernasRojo.r, piernasRojo.g + 40) << "the legs lost the people's colour";
 }
 
 TEST_F(TropasMisionGlTest, TheSelectedSoldiersStandInLightRings) {
