@@ -9,20 +9,9 @@
 #include "app/Aplicacion.h"
 #include "app/ModoAplicacion.h"
 #include "app/Temporizador.h"
+#include "tests/app/RelojPrueba.h"
 
 namespace {
-
-// A clock the test moves; a sleep moves it by its length, and is remembered.
-class CRelojPrueba final : public CReloj {
-public:
-    uint32_t ticks = 0;
-    std::vector<uint32_t> esperas;
-    uint32_t DarTicks() override { return ticks; }
-    void Dormir(uint32_t milisegundos) override {
-        esperas.push_back(milisegundos);
-        ticks += milisegundos;
-    }
-};
 
 // Counts what the loop asks of the mode in the current frame.
 class CModoContador final : public CModoAplicacion {
