@@ -23,10 +23,8 @@
 #include "app/Temporizador.h"
 #include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
-#include "frontend/ServiciosShell.h"
 #include "app/PantallaCarga.h"
 #include "app/ServiciosPantalla.h"
-#include "app/ServiciosShellAplicacion.h"
 #include "base/Archivo.h"
 #include "base/EscritorioPrueba.h"
 #include "base/Fichero.h"
@@ -43,6 +41,7 @@
 #include "render/AleatorioPresentacion.h"
 #include "tests/app/MisionMuestraPrueba.h"
 #include "tests/app/RelojPrueba.h"
+#include "tests/app/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
@@ -749,11 +748,7 @@ TEST_F(ModoJuegoTest, AMinuteWithoutWorldStepsIsNotCaughtUpAfterwards) {
         {"a stalled frame", false, false, false, kMinuto},
         {"a load", false, false, true, kMinuto},
     };
-    // The program's shell, through which the interface sets the loop's step bounds.
-    struct TShellPuesto {
-        TShellPuesto() { PonerServiciosShell(DarServiciosShellAplicacion()); }
-        ~TShellPuesto() { PonerServiciosShell(nullptr); }
-    } shell;
+    CShellAplicacionPuesta shell;
     CModoAplicacionJuego modo;
     Empezar(modo);
     // A game that is no replay lets the loop go from one step a frame up to ten.
