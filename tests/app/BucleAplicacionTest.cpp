@@ -53,6 +53,12 @@ private:
     }
 };
 
+// The loop's tests count the steps of a frame, which a resynchronisation asked for before them (a
+// game started or loaded in an earlier test without a loop to take it) would cut to one.
+void DescartarResincronizacionPendiente() {
+    static_cast<void>(TomarResincronizacion());
+}
+
 struct TCasoBucle {
     const char* nombre;
     uint32_t inicio;             // the clock at the start
@@ -74,6 +80,7 @@ void PrintTo(const TCasoBucle& caso, std::ostream* os) {
 class BucleAplicacionTabla : public testing::TestWithParam<TCasoBucle> {
 protected:
     void SetUp() override {
+        DescartarResincronizacionPendiente();
         limiteInferior_ = DarLimiteInferiorPasos();
         limiteSuperior_ = DarLimiteSuperiorPasos();
         DarTemporizador()->PonerReloj(&reloj_);
@@ -170,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 class BucleAplicacionFrames : public testing::Test {
 protected:
     void SetUp() override {
+        DescartarResincronizacionPendiente();
         reloj_.ticks = 1000;
         DarTemporizador()->PonerReloj(&reloj_);
         DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
@@ -221,6 +229,7 @@ TEST(BucleAplicacion, ResincronizarDuranteUnPasoCortaLosPasosDelFrame) {
     const int32_t superior = DarLimiteSuperiorPasos();
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
+        DescartarResincronizacionPendiente();
         CRelojPrueba reloj;
         reloj.ticks = 1000;
         DarTemporizador()->PonerReloj(&reloj);
