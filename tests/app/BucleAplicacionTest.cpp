@@ -9,6 +9,7 @@
 #include "app/Aplicacion.h"
 #include "app/ModoAplicacion.h"
 #include "app/Temporizador.h"
+#include "tests/app/BucleLimpio.h"
 #include "tests/app/RelojPrueba.h"
 
 namespace {
@@ -53,12 +54,6 @@ private:
     }
 };
 
-// The loop's tests count the steps of a frame, which a resynchronisation asked for before them (a
-// game started or loaded in an earlier test without a loop to take it) would cut to one.
-void DescartarResincronizacionPendiente() {
-    static_cast<void>(TomarResincronizacion());
-}
-
 struct TCasoBucle {
     const char* nombre;
     uint32_t inicio;             // the clock at the start
@@ -80,7 +75,6 @@ void PrintTo(const TCasoBucle& caso, std::ostream* os) {
 class BucleAplicacionTabla : public testing::TestWithParam<TCasoBucle> {
 protected:
     void SetUp() override {
-        DescartarResincronizacionPendiente();
         limiteInferior_ = DarLimiteInferiorPasos();
         limiteSuperior_ = DarLimiteSuperiorPasos();
         DarTemporizador()->PonerReloj(&reloj_);
@@ -92,12 +86,12 @@ protected:
     void TearDown() override {
         PonerModoAplicacion(nullptr);
         PonerTipoModo(kModoNinguno);
-        PonerOpcionesAplicacion(0);
         PonerLimitesPasos(limiteInferior_, limiteSuperior_);
         DarTemporizador()->PonerReloj(nullptr);
         DarTemporizador()->End();
     }
 
+    CBucleLimpio limpio_;
     CRelojPrueba reloj_;
     CModoContador* modo_ = nullptr;
     int32_t limiteInferior_ = 0;
@@ -177,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
 class BucleAplicacionFrames : public testing::Test {
 protected:
     void SetUp() override {
-        DescartarResincronizacionPendiente();
         reloj_.ticks = 1000;
         DarTemporizador()->PonerReloj(&reloj_);
         DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
@@ -196,6 +189,7 @@ protected:
         bucle_.Iterar();
     }
 
+    CBucleLimpio limpio_;
     CRelojPrueba reloj_;
     CModoContador* modo_ = nullptr;
     CBucleAplicacion bucle_;
@@ -229,7 +223,7 @@ TEST(BucleAplicacion, ResincronizarDuranteUnPasoCortaLosPasosDelFrame) {
     const int32_t superior = DarLimiteSuperiorPasos();
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        DescartarResincronizacionPendiente();
+        CBucleLimpio limpio;
         CRelojPrueba reloj;
         reloj.ticks = 1000;
         DarTemporizador()->PonerReloj(&reloj);

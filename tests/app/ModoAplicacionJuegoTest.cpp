@@ -39,6 +39,7 @@
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
 #include "render/AleatorioPresentacion.h"
+#include "tests/app/BucleLimpio.h"
 #include "tests/app/MisionMuestraPrueba.h"
 #include "tests/app/RelojPrueba.h"
 #include "tests/app/ServiciosPrueba.h"
@@ -749,6 +750,7 @@ TEST_F(ModoJuegoTest, AMinuteWithoutWorldStepsIsNotCaughtUpAfterwards) {
         {"a load", false, false, true, kMinuto},
     };
     CShellAplicacionPuesta shell;
+    CBucleLimpio bucleLimpio;
     CModoAplicacionJuego modo;
     Empezar(modo);
     // A game that is no replay lets the loop go from one step a frame up to ten.
