@@ -50,9 +50,6 @@ uint32_t FlagsDepuracionLineaComandos() {
     }
     return flags;
 }
-// The bounds of the main loop's steps per frame while a game is played.
-constexpr int32_t kMinimoPasosFrame = 4;
-constexpr int32_t kMaximoPasosFrame = 10;
 
 // The three classes of display width: up to 640, up to 800, wider.
 int ClaseAncho(int32_t ancho) {
@@ -274,8 +271,8 @@ int32_t CModoAplicacionJuego::CargarMision() {
     gestorRed->EstablecerAlianzasPorEquipo();
     AplicarReglasDeMision(DarConfiguracion()->MisionCampanya != nullptr);
     mundo->IniciarEscenarioVisual(1);
+    // The interface's start sets the main loop's step bounds.
     interfaz->Iniciar();
-    PonerLimitesPasos(kMinimoPasosFrame, kMaximoPasosFrame);
     gestorRed->CrearJugadoresIA();
     TerminarProgresoCarga();
     EsperarInicioRed();

@@ -108,6 +108,8 @@ protected:
         PonerOpcionesAplicacion(opcionesAnteriores_);
         // A game's interface sets the main loop's step bounds, which outlive the run.
         PonerLimitesPasos(limitesAnteriores_.first, limitesAnteriores_.second);
+        // A resynchronisation asked for in the run's last step (a load, say) was taken by no frame.
+        static_cast<void>(TomarResincronizacion());
         plat::RecordingGfx::Reset();
         plat::SetMessageBoxHook(nullptr);
         unsetenv("SDL_VIDEODRIVER");
@@ -444,6 +446,7 @@ TEST_F(Arranque, AProfileOfAnotherCardMovesTheSoundThere) {
         [] { return std::vector<std::string>{"Tarjeta B"}; }, nullptr};
     AuralisPonFuncionesSalida(&kTarjetas);
     AuralisPonSalidaManual(true);
+    CModoJuegoCambiaTarjeta::visto = {};
     servicios_->crearModoJuego = CModoJuegoCambiaTarjeta::Crear;
     plat::PostQuitMessage(0);
     EXPECT_EQ(WinMain(nullptr, "-juego"), 0);
@@ -571,6 +574,7 @@ private:
 // rebuilt at the next frame's check with the shell's restoration progress, and the game goes on.
 TEST_F(Arranque, TheRenderDeviceTakesTheMipOptionsAndALossIsRebuiltWithItsProgress) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    CModoJuegoPierdeDisplay::visto = {};
     servicios_->crearModoJuego = CModoJuegoPierdeDisplay::Crear;
     CPantallaCargaVista pantalla;
     PonerDibujoPantallaCarga(&pantalla);
@@ -612,6 +616,7 @@ public:
 
 TEST_F(Arranque, ADeadDisplayHasItsFailureCountResetByTheWindow) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    CModoJuegoSinPantalla::fallosVistos.clear();
     servicios_->crearModoJuego = CModoJuegoSinPantalla::Crear;
     EXPECT_EQ(WinMain(nullptr, "-juego -nonStop"), 0);
     EXPECT_EQ(CModoJuegoSinPantalla::fallosVistos,
@@ -642,31 +647,37 @@ private:
 };
 
 TEST_F(Arranque, TheSampleMissionLoadsItsSceneryWithoutABox) {
+    CModoJuegoMiraEscenario::conTerreno = false;
     JugarMisionMuestra(CModoJuegoMiraEscenario::Crear);
     EXPECT_TRUE(CModoJuegoMiraEscenario::conTerreno);
     EXPECT_EQ(Textos(), std::vector<std::string>{});
     ComprobarApagado();
 }
 
+// What the game of a save and its load saw.
+struct TVistoCarga {
+    bool escenarioGuardado = false;
+    bool guardada = false;
+    bool escenarioCargado = false;
+    int32_t inicios = 0;
+};
+
 // The sample mission saved on its second frame and loaded back through the game's own request:
 // the loaded world shows its visual scenery as the saved one did.
 class CModoJuegoCargaPartida final : public CModoJuegoAcotado {
 public:
-    static inline bool escenarioGuardado = false;
-    static inline bool guardada = false;
-    static inline bool escenarioCargado = false;
-    static inline int32_t inicios = 0;
+    static inline TVistoCarga visto;
 
     int32_t Init(int32_t argumento) override {
-        inicios++;
+        visto.inicios++;
         return CModoAplicacionJuego::Init(argumento);
     }
     bool Actualizar(uint32_t tiempo) override {
         const bool cuenta = CModoJuegoAcotado::Actualizar(tiempo);
         // The request was carried out in this step: Init ran again and the game was loaded.
-        if (inicios == 2 && !visto) {
-            visto = true;
-            escenarioCargado = DarMundo()->HayEscenarioVisual();
+        if (visto.inicios == 2 && !cargada) {
+            cargada = true;
+            visto.escenarioCargado = DarMundo()->HayEscenarioVisual();
             SalirAplicacion();
         }
         return cuenta;
@@ -674,8 +685,8 @@ public:
     void Render() override {
         CModoAplicacionJuego::Render();
         if (++frames == 2) {
-            escenarioGuardado = DarMundo()->HayEscenarioVisual();
-            guardada = DarGrabadorReproductor()->GuardarPartida(kNombre) == 0;
+            visto.escenarioGuardado = DarMundo()->HayEscenarioVisual();
+            visto.guardada = DarGrabadorReproductor()->GuardarPartida(kNombre) == 0;
             static_cast<void>(PonerPeticion(PETICION_CARGAR_PARTIDA, kRuta, 0));
         }
     }
@@ -686,15 +697,17 @@ private:
     static constexpr const char* kNombre = "Savegame\\Prueba";
     static constexpr const char* kRuta = "Savegame\\Prueba.gam";
     int frames = 0;
-    bool visto = false;
+    bool cargada = false;
 };
 
 TEST_F(Arranque, ALoadedGameShowsItsSceneryAsTheSavedOneDid) {
+    CModoJuegoCargaPartida::visto = {};
     JugarMisionMuestra(CModoJuegoCargaPartida::Crear);
-    EXPECT_TRUE(CModoJuegoCargaPartida::escenarioGuardado);
-    EXPECT_TRUE(CModoJuegoCargaPartida::guardada);
-    EXPECT_EQ(CModoJuegoCargaPartida::inicios, 2) << "the load was not carried out";
-    EXPECT_TRUE(CModoJuegoCargaPartida::escenarioCargado);
+    const TVistoCarga& visto = CModoJuegoCargaPartida::visto;
+    EXPECT_TRUE(visto.escenarioGuardado);
+    EXPECT_TRUE(visto.guardada);
+    EXPECT_EQ(visto.inicios, 2) << "the load was not carried out";
+    EXPECT_TRUE(visto.escenarioCargado);
     EXPECT_EQ(Textos(), std::vector<std::string>{});
     ComprobarApagado();
 }

@@ -9,6 +9,7 @@
 #include "app/Aplicacion.h"
 #include "app/ModoAplicacion.h"
 #include "app/Temporizador.h"
+#include "tests/app/BucleLimpio.h"
 #include "tests/app/RelojPrueba.h"
 
 namespace {
@@ -85,12 +86,12 @@ protected:
     void TearDown() override {
         PonerModoAplicacion(nullptr);
         PonerTipoModo(kModoNinguno);
-        PonerOpcionesAplicacion(0);
         PonerLimitesPasos(limiteInferior_, limiteSuperior_);
         DarTemporizador()->PonerReloj(nullptr);
         DarTemporizador()->End();
     }
 
+    CBucleLimpio limpio_;
     CRelojPrueba reloj_;
     CModoContador* modo_ = nullptr;
     int32_t limiteInferior_ = 0;
@@ -188,6 +189,7 @@ protected:
         bucle_.Iterar();
     }
 
+    CBucleLimpio limpio_;
     CRelojPrueba reloj_;
     CModoContador* modo_ = nullptr;
     CBucleAplicacion bucle_;
@@ -221,6 +223,7 @@ TEST(BucleAplicacion, ResincronizarDuranteUnPasoCortaLosPasosDelFrame) {
     const int32_t superior = DarLimiteSuperiorPasos();
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
+        CBucleLimpio limpio;
         CRelojPrueba reloj;
         reloj.ticks = 1000;
         DarTemporizador()->PonerReloj(&reloj);

@@ -60,6 +60,10 @@ protected:
 
     void SetUp() override {
         ProgramaEnCarpeta::SetUp();
+        // What an earlier run saw is not this run's.
+        CPartidaCinematica::abierta = false;
+        CPartidaCinematica::lista = false;
+        CPartidaCinematica::relojFinal = -1;
         servicios->crearModoJuego = CPartidaCinematica::Crear;
     }
 };

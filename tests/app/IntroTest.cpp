@@ -162,6 +162,7 @@ void PrintTo(const TCasoIntro& caso, std::ostream* os) {
 class Intro : public testing::TestWithParam<TCasoIntro> {
 protected:
     void SetUp() override {
+        opcionesAnteriores_ = DarOpcionesAplicacion();
         anterior_ = fs::current_path();
         const fs::path raiz = carpeta_.Ruta() / "Data";
         fs::create_directories(raiz / "Textos");
@@ -200,6 +201,8 @@ protected:
         g_inicio = TInicioModo{};
     }
     void TearDown() override {
+        // A run's command line ("-nonStop") stays in the options word, which later tests read.
+        PonerOpcionesAplicacion(opcionesAnteriores_);
         g_reloj = nullptr;
         plat::SetMessageBoxHook(nullptr);
         unsetenv("SDL_VIDEODRIVER");
@@ -212,6 +215,7 @@ protected:
     }
 
     Carpeta carpeta_{"intro_arranque"};
+    uint32_t opcionesAnteriores_ = 0;
     fs::path anterior_;
     std::string runtimeAnterior_;
     std::vector<std::string> cajas_;

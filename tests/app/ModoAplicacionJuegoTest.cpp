@@ -19,6 +19,8 @@
 
 #include "app/BucleAplicacion.h"
 #include "app/LineaComandos.h"
+#include "app/ModoAplicacion.h"
+#include "app/Temporizador.h"
 #include "frontend/CatalogoMisiones.h"
 #include "frontend/Configuracion.h"
 #include "app/PantallaCarga.h"
@@ -38,7 +40,11 @@
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
 #include "render/AleatorioPresentacion.h"
+#include "tests/app/BucleLimpio.h"
 #include "tests/app/MisionMuestraPrueba.h"
+#include "tests/app/ModoEnBuclePrueba.h"
+#include "tests/app/RelojPrueba.h"
+#include "tests/app/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/ContextoSerializacion.h"
@@ -708,6 +714,81 @@ TEST_F(ModoJuegoTest, TheSampleMissionPlaysThreeHundredStepsAndAMoveRunsAtTheNex
     EXPECT_EQ(modo.DarPasos(), 300);
     EXPECT_GE(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 1);
     EXPECT_TRUE(escritorio.cajas.empty());
+}
+
+// --- pacing on the main loop ---
+
+// A minute in which the world did not step (the script's stop, the player's pause, a frame that
+// stalled, a load) is not caught up afterwards: no frame steps the world more than the step limit
+// allows, and the game clock, which shows world ticks, never runs ahead of the real time.
+TEST_F(ModoJuegoTest, AMinuteWithoutWorldStepsIsNotCaughtUpAfterwards) {
+    constexpr uint32_t kMinuto = 60000;
+    constexpr uint32_t kFrame = 20;
+    constexpr int kFramesDespues = 30;
+    const int32_t limiteSuperior = 10;
+    struct TCaso {
+        const char* nombre;
+        bool parar;        // the script stops the logic (its scenery and script go on)
+        bool pausa;        // the player pauses
+        bool cargar;       // a load asks the loop to drop the time it took
+        uint32_t frame;    // length of the frames of the minute
+    } const casos[] = {
+        {"the script's stop", true, false, false, 200},
+        {"the player's pause", false, true, false, 200},
+        {"a stalled frame", false, false, false, kMinuto},
+        {"a load", false, false, true, kMinuto},
+    };
+    CShellAplicacionPuesta shell;
+    CBucleLimpio bucleLimpio;
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    // A game that is no replay lets the loop go from one step a frame up to ten.
+    EXPECT_EQ(DarLimiteInferiorPasos(), 1);
+    EXPECT_EQ(DarLimiteSuperiorPasos(), limiteSuperior);
+    modo.PararLogica(false);
+    CRelojPrueba reloj;
+    reloj.ticks = 5000;
+    DarTemporizador()->PonerReloj(&reloj);
+    DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
+    PonerDescartarRetraso(true);
+    PonerModoAplicacion(new CModoEnBucle(modo));
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        CBucleAplicacion bucle;
+        bucle.Preparar();
+        // Calm frames raise the step limit to its top.
+        for (int frame = 0; frame < 150; frame++) {
+            reloj.ticks += kFrame;
+            bucle.Iterar();
+        }
+        ASSERT_EQ(bucle.DarLimitePasos(), limiteSuperior);
+        modo.PararLogica(caso.parar);
+        modo.PonerPausa(caso.pausa);
+        const int32_t antes = modo.DarTickMundo();
+        for (uint32_t pasado = 0; pasado < kMinuto; pasado += caso.frame) {
+            if (caso.cargar) PedirResincronizacion();
+            reloj.ticks += caso.frame;
+            bucle.Iterar();
+        }
+        const int32_t durante = modo.DarTickMundo() - antes;
+        EXPECT_LE(durante, int32_t(kMinuto / CTemporizador::kDuracionPaso));
+        modo.PararLogica(false);
+        modo.PonerPausa(false);
+        int32_t despues = 0;
+        for (int frame = 0; frame < kFramesDespues; frame++) {
+            const int32_t ticks = modo.DarTickMundo();
+            const int32_t limite = bucle.DarLimitePasos();
+            reloj.ticks += kFrame;
+            bucle.Iterar();
+            EXPECT_LE(modo.DarTickMundo() - ticks, limite) << "frame " << frame;
+            despues += modo.DarTickMundo() - ticks;
+        }
+        // Only what the frames after it took, give or take the step under way.
+        EXPECT_LE(despues, int32_t(kFramesDespues * kFrame / CTemporizador::kDuracionPaso) + 1);
+    }
+    PonerModoAplicacion(nullptr);
+    DarTemporizador()->PonerReloj(nullptr);
+    DarTemporizador()->End();
 }
 
 }  // namespace

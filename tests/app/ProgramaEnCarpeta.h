@@ -55,6 +55,8 @@ protected:
     void TearDown() override {
         PonerOpcionesAplicacion(opciones);
         PonerLimitesPasos(limites.first, limites.second);
+        // A resynchronisation asked for in the run's last step (a load, say) was taken by no frame.
+        static_cast<void>(TomarResincronizacion());
         plat::RecordingGfx::Reset();
         plat::SetMessageBoxHook(nullptr);
         unsetenv("SDL_VIDEODRIVER");

@@ -177,6 +177,40 @@ TEST_F(GrabadorTest, ASequenceIsLookedForWithTheSecExtension) {
     }
 }
 
+// The main loop may run from one to ten steps a frame in a started mission and in a loaded game,
+// so a slow machine plays slower instead of catching up in bursts; a replay keeps at least four,
+// to keep its pace. Each start sets them anew, whatever the one before left.
+TEST_F(GrabadorTest, TheStepBoundsAreOneToTenAndFourToTenOnlyWhileASequencePlays) {
+    Escribir(Ruta("Savegame", "Limites.sec"),
+             Secuencia(Cabecera(kVersionSecuencia, kMisionMuestra, 1),
+                       {Registro(30, Orden(ORDEN_FIN_SECUENCIA, {}))}));
+    CShellAplicacionPuesta shell;
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    EXPECT_EQ(DarLimiteInferiorPasos(), 1) << "a started mission";
+    EXPECT_EQ(DarLimiteSuperiorPasos(), 10) << "a started mission";
+    ASSERT_EQ(Grabador(modo)->GuardarPartida("Savegame\\Limites"), 0);
+
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_EQ(Grabador(modo)->ReproducirSecuencia("Savegame\\Limites"), 0);
+    ASSERT_TRUE(Grabador(modo)->EstaReproduciendo());
+    EXPECT_EQ(DarLimiteInferiorPasos(), 4) << "a replay";
+    EXPECT_EQ(DarLimiteSuperiorPasos(), 10) << "a replay";
+
+    static_cast<void>(modo.PonerPeticion(PETICION_CARGAR_PARTIDA, "Savegame\\Limites.gam", 0));
+    modo.Actualizar(0);
+    ASSERT_EQ(modo.DarTipoPeticion(), PETICION_NINGUNA);
+    ASSERT_FALSE(Grabador(modo)->EstaReproduciendo());
+    EXPECT_EQ(DarLimiteInferiorPasos(), 1) << "a loaded game";
+    EXPECT_EQ(DarLimiteSuperiorPasos(), 10) << "a loaded game";
+
+    PonerLimitesPasos(4, 10);
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    EXPECT_EQ(DarLimiteInferiorPasos(), 1) << "a mission started after a replay";
+    EXPECT_TRUE(modo.End());
+}
+
 // A training reduction is read and re-encoded and changes nothing; the alliance request runs
 // between the same two sides, before the manager's own order of that tick.
 TEST_F(GrabadorTest, RecordedOrdersReplayAtTheirTickBeforeTheManagersOwn) {

@@ -7,8 +7,10 @@
 
 #include "app/ModoAplicacionJuego.h"
 #include "app/ServiciosAplicacion.h"
+#include "app/ServiciosShellAplicacion.h"
 #include "base/Mensajes.h"
 #include "frontend/ModoAplicacionMenu.h"
+#include "frontend/ServiciosShell.h"
 
 class CServiciosPrueba {
 public:
@@ -24,6 +26,16 @@ public:
 
 private:
     TServiciosAplicacion anteriores_;
+};
+
+// The program's shell under the interface and the menus while it lives (through it the interface
+// sets the main loop's step bounds); none afterwards.
+class CShellAplicacionPuesta {
+public:
+    CShellAplicacionPuesta() { PonerServiciosShell(DarServiciosShellAplicacion()); }
+    ~CShellAplicacionPuesta() { PonerServiciosShell(nullptr); }
+    CShellAplicacionPuesta(const CShellAplicacionPuesta&) = delete;
+    CShellAplicacionPuesta& operator=(const CShellAplicacionPuesta&) = delete;
 };
 
 // Says why it cannot start, as the game mode does, and fails.

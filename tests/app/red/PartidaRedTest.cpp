@@ -24,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/SistemaFicheros.h"
@@ -140,6 +141,14 @@ void EscribirFichero(const fs::path& ruta, const std::string& texto) {
     }
     fs::rename(temporal, ruta);
 }
+
+// Of the troops the dying peer started with, at one turn: how many are on the map and how many of
+// those another player holds. Counted by troop, since fights decide how many survive.
+struct TTraspaso {
+    int32_t turno = -1;
+    int32_t vivas = 0;
+    int32_t ajenas = 0;
+};
 
 class CConfiguracionRed : public CConfiguracionPrueba {
 public:
@@ -334,6 +343,10 @@ private:
             hablado = gestor.DarTurnosEjecutados();
             gestor.Actualizar();
             Anotar();
+        } else if (!EsHost()) {
+            // Silent while it waits, but it learns who left, as the game's client does each
+            // frame.
+            gestor.ComprobarJugadoresPerdidos();
         }
     }
     // One message into the manager, counted by its sender; false when none was ready.
@@ -355,9 +368,13 @@ private:
             compas->turnos[indice] = gestor.DarTurnosEjecutados();
         }
     }
-    // Every client ran the turns built so far and every message it had sent by then is in.
+    // Every client still in the game ran the turns built so far and every message it had sent by
+    // then is in.
     bool ClientesAlDia() {
         for (int32_t i = 1; i < opciones.peers; i++) {
+            if (HaSalido(i)) {
+                continue;
+            }
             const int32_t turnos = opciones.compas->turnos[i];
             const int32_t enviados = opciones.compas->enviados[i];
             if (turnos < gestor.DarTurnosEjecutados() ||
@@ -385,6 +402,7 @@ private:
             mundo.Actualizar();
             if (gestor.EjecutarTurno(tick)) {
                 sumas << gestor.DarTurnosEjecutados() << ' ' << suma_mundo::Suma(mundo) << '\n';
+                AnotarTraspaso();
                 if (gestor.DarTurnosEjecutados() == opciones.turnoGuardado && !GuardarYCargar()) {
                     Informe();
                     _exit(5);
@@ -411,9 +429,16 @@ private:
             gestor.DarTurnosEjecutados() != opciones.turnoCaida) {
             return false;
         }
-        CCivilizacion* caida = mundo.BuscarCivilizacionPorNombre(kNombres[opciones.cae]);
-        const TJugador* jugador = DarJugadorDeCivilizacion(caida);
-        return jugador && !jugador->desconectado;
+        return JugadorDe(opciones.cae) && !HaSalido(opciones.cae);
+    }
+    // The game's record of that peer's player; null before the mission is loaded.
+    const TJugador* JugadorDe(int32_t peer) {
+        return DarJugadorDeCivilizacion(mundo.BuscarCivilizacionPorNombre(kNombres[peer]));
+    }
+    // This peer's game has seen that peer leave.
+    bool HaSalido(int32_t peer) {
+        const TJugador* jugador = JugadorDe(peer);
+        return jugador && jugador->desconectado;
     }
     void DarOrdenes(int32_t tick) {
         if (tick >= opciones.turnos - 20) {
@@ -625,21 +650,39 @@ private:
             tropasDeLaCaida.push_back(nodo->elemento->DarHandle());
         }
     }
-    // Of the dead peer's troops: how many are still on the map, and how many of those another
-    // player holds. Counted by troop, since fights decide how many survive.
-    void InformeTraspaso(std::ostringstream& texto) const {
-        if (tropasDeLaCaida.empty()) {
-            return;
-        }
+    // Of the dying peer's troops: how many are still on the map, and how many of those another
+    // player holds.
+    TTraspaso ContarTropasDeLaCaida() const {
         CCivilizacion* caida = mundo.BuscarCivilizacionPorNombre(kNombres[opciones.cae]);
-        int32_t vivas = 0;
-        int32_t ajenas = 0;
+        TTraspaso cuenta;
+        cuenta.turno = gestor.DarTurnosEjecutados();
         for (int32_t handle : tropasDeLaCaida) {
             const CEnte* tropa = mundo.DarTablaEntes().BuscarHandle(handle);
-            vivas += tropa ? 1 : 0;
-            ajenas += tropa && tropa->DarCivilizacion() != caida ? 1 : 0;
+            cuenta.vivas += tropa ? 1 : 0;
+            cuenta.ajenas += tropa && tropa->DarCivilizacion() != caida ? 1 : 0;
         }
-        texto << "traspaso " << vivas << ' ' << ajenas << '\n';
+        return cuenta;
+    }
+    // A survivor's count at the drop turn, and at the first turn after it in which another player
+    // holds one of the dying peer's troops: the turn of the handover.
+    void AnotarTraspaso() {
+        if (tropasDeLaCaida.empty() || opciones.cae == indice || traspaso.turno >= 0) {
+            return;
+        }
+        const TTraspaso cuenta = ContarTropasDeLaCaida();
+        if (cuenta.turno == opciones.turnoCaida) {
+            enLaCaida = cuenta;
+        }
+        if (cuenta.ajenas > 0) {
+            traspaso = cuenta;
+        }
+    }
+    void InformeTraspaso(std::ostringstream& texto) const {
+        for (const auto& [palabra, cuenta] : {std::pair{"caida", enLaCaida},
+                                              std::pair{"traspaso", traspaso}}) {
+            texto << palabra << ' ' << cuenta.turno << ' ' << cuenta.vivas << ' ' << cuenta.ajenas
+                  << '\n';
+        }
     }
     // The checksums, then each setup civilization's troop count.
     void Informe() {
@@ -658,6 +701,8 @@ private:
     int32_t indice;
     TOpcionesRed opciones;
     std::vector<int32_t> tropasDeLaCaida;
+    TTraspaso enLaCaida;
+    TTraspaso traspaso;
     fs::path carpeta;
     const TJugadorRed* jugadores;
     // Messages taken, by sender.
@@ -682,8 +727,9 @@ private:
 struct TInforme {
     std::map<int32_t, uint64_t> sumas;
     std::vector<int32_t> tropas;
-    // The dead peer's troops still on the map, and those of them another player holds.
-    int32_t traspaso[2] = {-1, -1};
+    // The dying peer's troops at the drop turn and at the handover's.
+    TTraspaso caida;
+    TTraspaso traspaso;
     // The layer's counters: messages and bytes sent, then received.
     int64_t red[4] = {};
 };
@@ -695,8 +741,9 @@ TInforme LeerInforme(const fs::path& ruta) {
     while (entrada >> palabra) {
         if (palabra == "red") {
             entrada >> informe.red[0] >> informe.red[1] >> informe.red[2] >> informe.red[3];
-        } else if (palabra == "traspaso") {
-            entrada >> informe.traspaso[0] >> informe.traspaso[1];
+        } else if (palabra == "caida" || palabra == "traspaso") {
+            TTraspaso& cuenta = palabra == "caida" ? informe.caida : informe.traspaso;
+            entrada >> cuenta.turno >> cuenta.vivas >> cuenta.ajenas;
         } else if (palabra == "tropas") {
             int32_t n = 0;
             entrada >> n;
@@ -846,19 +893,33 @@ TEST_F(PartidaRedTest, ThreePeersStayEqualForThreeHundredTurns) {
     ExpectIguales(Jugar(opciones), {0, 1, 2});
 }
 
+// Paced, so the handover comes at the same turn in every run: in that turn every troop of the
+// dead client still on the map goes to another player.
 TEST_F(PartidaRedTest, AClientThatDiesLeavesItsTroopsToItsTeamMate) {
     TOpcionesRed opciones;
     opciones.peers = 3;
     opciones.equipos = {1, 2, 2};
     opciones.cae = 2;
+    opciones.compas = Compas();
+    ASSERT_NE(opciones.compas, nullptr);
     const std::vector<TInforme> informes = Jugar(opciones);
     ExpectIguales(informes, {0, 1});
     EXPECT_EQ(informes[2].sumas.size(), size_t(kTurnoCaida));
     ASSERT_EQ(informes[1].tropas.size(), 3u);
     EXPECT_EQ(informes[1].tropas[2], 0);
-    // Fights decide how many survive, so the handover is checked troop by troop.
-    EXPECT_GT(informes[1].traspaso[0], 0);
-    EXPECT_EQ(informes[1].traspaso[1], informes[1].traspaso[0]);
+    for (int32_t superviviente : {0, 1}) {
+        SCOPED_TRACE("peer " + std::to_string(superviviente));
+        const TInforme& informe = informes[size_t(superviviente)];
+        std::printf("peer %d: %d of the dead client's troops at the drop; at turn %d, %d on the "
+                    "map, %d of them held by others\n",
+                    superviviente, informe.caida.vivas, informe.traspaso.turno,
+                    informe.traspaso.vivas, informe.traspaso.ajenas);
+        EXPECT_EQ(informe.caida.turno, kTurnoCaida);
+        EXPECT_GT(informe.caida.vivas, 0);
+        EXPECT_EQ(informe.caida.ajenas, 0);
+        EXPECT_GT(informe.traspaso.turno, kTurnoCaida) << "no troop changed hands";
+        EXPECT_EQ(informe.traspaso.ajenas, informe.traspaso.vivas);
+    }
 }
 
 TEST_F(PartidaRedTest, TheLowestClientTakesOverFromADeadHost) {
