@@ -22,6 +22,7 @@
 #include "gui/VentanaGUI.h"
 #include "interface/Camara.h"
 #include "interface/EscenaInterfaz.h"
+#include "tests/app/BucleLimpio.h"
 #include "tests/app/JugadorEnVentana.h"
 #include "tests/app/ModoEnBuclePrueba.h"
 #include "tests/app/PartidaPrueba.h"
@@ -335,6 +336,7 @@ TEST_F(EscenaScriptTest, TheSampleSceneTakesItsStepsOfClockOnTheMainLoop) {
     constexpr uint32_t kFrame = 20;
     // Its steps at the logic step's length, less a little for the step under way at each end.
     constexpr uint32_t kDuracionMinima = 3000;
+    CBucleLimpio bucleLimpio;
     CModoAplicacionJuego modo;
     Empezar(modo);
     CRelojPrueba reloj;
