@@ -1,0 +1,143 @@
+// The siege of Alesia, the campaign's second mission, on its own map: the player's orders win it and
+// their recording wins it again; the script's defensive strategy leads the Gauls and its periodic
+// attack sends the relief army from the forest against the Roman lines; the assault tower drives
+// against the town's wall and docks there. Short windows of play, without the game mode.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "../tools/BatallaMuestra.h"
+#include "ai/strategies/Estrategia.h"
+#include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/RaizMisionMuestra.h"
+#include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
+#include "troops/Tropa.h"
+
+namespace {
+
+using batalla_muestra::CPartidaBatalla;
+
+constexpr const char* kMision = "Misiones\\Romanos\\Romanos02.MSS";
+constexpr const char* kSecuencia = "VictoriaAlesia";
+// Far more steps than any of these windows takes: the bound only stops one that never ends.
+constexpr int kPasosMaximos = 15 * 60 * 4;
+
+// The entity of that name; -1 when there is none.
+int32_t Handle(CMundo& mundo, const char* nombre) {
+    const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
+    return nodo ? nodo->elemento->DarHandle() : -1;
+}
+
+// Where the troop's soldiers stand; far off the map when the troop is gone.
+TVector2D Centro(CPartidaBatalla& partida, const char* civilizacion, const char* tropa) {
+    const CTropa* t = partida.BuscarTropa(civilizacion, tropa);
+    return t ? t->DarCentroUnidades() : TVector2D{-100.0f, -100.0f};
+}
+
+float Distancia(TVector2D a, TVector2D b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Steps until the condition holds or the bound runs out; whether it held.
+template <typename FCondicion>
+bool JugarHasta(CPartidaBatalla& partida, FCondicion condicion) {
+    for (int paso = 0; paso < kPasosMaximos; paso++) {
+        if (condicion()) {
+            return true;
+        }
+        partida.Paso();
+    }
+    return condicion();
+}
+
+class VictoriaAlesiaTest : public ::testing::Test {
+protected:
+    CRaizMisionMuestra raiz{"alesia",
+                            {"Misiones/Romanos/Romanos02.MSS", "Misiones/Romanos/Romanos02.scr"}};
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+};
+
+// What a player does: the ram at the gate, the first cohort beside it against the garrison's
+// sortie, the archers behind; the cohort follows the beaten garrison through the gate into the
+// square. The game is recorded, and its replay ends the same way at the same tick.
+TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesItAgain) {
+    ASSERT_TRUE(raiz.Lista());
+    int32_t tickVictoria = 0;
+    {
+        CPartidaBatalla partida(kMision);
+        ASSERT_EQ(partida.Preparar(), 0);
+        ASSERT_EQ(partida.Grabador().EmpezarGrabacion(), 0);
+        ASSERT_EQ(partida.Empezar(), 0);
+        CMundo& mundo = partida.Mundo();
+        ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 5; }));
+        const int32_t puerta = Handle(mundo, "PuertaAlesia");
+        ASSERT_GE(puerta, 0);
+        ASSERT_TRUE(batalla_muestra::AtacarEnte(&partida, "Romanos", "Ariete", puerta));
+        ASSERT_TRUE(batalla_muestra::MoverTropa(&partida, "Romanos", "PrimeraCohorte", {29, 30}));
+        ASSERT_TRUE(batalla_muestra::MoverTropa(&partida, "Romanos", "Sagitarios", {26, 34}));
+        ASSERT_TRUE(JugarHasta(partida, [&] { return partida.Finalizada(); }));
+        EXPECT_TRUE(partida.Victoria());
+        EXPECT_EQ(partida.Objetivos().DarNumObjetivos(), 2);
+        EXPECT_GE(partida.Objetivos().ContarCumplidos(), 1);
+        tickVictoria = mundo.DarTicks();
+        ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
+    }
+    CPartidaBatalla repeticion(kMision);
+    ASSERT_EQ(repeticion.Preparar(), 0);
+    ASSERT_EQ(repeticion.Grabador().ReproducirSecuencia(kSecuencia), 0);
+    ASSERT_TRUE(JugarHasta(repeticion, [&] { return repeticion.Finalizada(); }));
+    EXPECT_TRUE(repeticion.Victoria());
+    EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
+}
+
+// Left alone, the Gauls are led by the defensive strategy the script made, and its periodic
+// attack sends the relief from the forest along its route to the Roman lines before the gate.
+TEST_F(VictoriaAlesiaTest, TheDefensiveStrategyLeadsTheGaulsAndSendsTheReliefAgainstTheLines) {
+    ASSERT_TRUE(raiz.Lista());
+    CPartidaBatalla partida(kMision);
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.Empezar(), 0);
+    CMundo& mundo = partida.Mundo();
+    ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 2; }));
+    const CCivilizacion* galos = mundo.BuscarObjetoPorNombre("Galos");
+    ASSERT_NE(galos, nullptr);
+    ASSERT_NE(galos->DarEstrategia(), nullptr);
+    EXPECT_EQ(galos->DarEstrategia()->GetTipo(), ESTRATEGIA_DEFENSIVA);
+    const TVector2D bosque = Centro(partida, "Galos", "Socorro");
+    const TVector2D lineas{24, 33};
+    ASSERT_LT(Distancia(bosque, {54, 50}), 2.0f);
+    // The first attack leaves after forty seconds; the lines are 30 cells off.
+    ASSERT_TRUE(JugarHasta(partida, [&] {
+        return Distancia(Centro(partida, "Galos", "Socorro"), lineas) < 6.0f;
+    })) << "the relief never reached the lines";
+    EXPECT_GE(mundo.DarTicks(), 600);
+}
+
+// The assault tower, sent at the wall south of the gate, drives to its docking point before the
+// west wall, turns and lowers its bridge onto the walkway.
+TEST_F(VictoriaAlesiaTest, TheAssaultTowerDrivesAgainstTheWallAndDocks) {
+    ASSERT_TRUE(raiz.Lista());
+    CPartidaBatalla partida(kMision);
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.Empezar(), 0);
+    CMundo& mundo = partida.Mundo();
+    ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 5; }));
+    CTropa* torre = partida.BuscarTropa("Romanos", "TorreAsalto");
+    ASSERT_NE(torre, nullptr);
+    ASSERT_TRUE(torre->DarControl().OrdenMover({34.5f, 26.5f}, -1, false, 0, 1));
+    const int32_t idTorre = torre->DarHandle();
+    // Looked up each step: the tower may fall to the relief.
+    const auto acoplada = [&] {
+        const CTropa* t = partida.BuscarTropa("Romanos", "TorreAsalto");
+        return t && t->DarHandle() == idTorre && t->DarOcupacion() &&
+               t->DarOcupacion()->PuenteAbierto();
+    };
+    ASSERT_TRUE(JugarHasta(partida, acoplada)) << "the tower never docked";
+    EXPECT_GT(Centro(partida, "Romanos", "TorreAsalto").x, 29.0f);
+    EXPECT_LT(mundo.DarTicks(), 600) << "docked only after the relief came";
+}
+
+}  // namespace
