@@ -1,8 +1,10 @@
-// The siege of Alesia, the campaign's second mission, on its own map: the player's orders win it and
-// their recording wins it again; the script's defensive strategy leads the Gauls and its periodic
+// The siege of Alesia, the campaign's second mission, on its own map: the player's orders win it,
+// their recording and the kept winning game win it again; the script's defensive strategy leads the Gauls and its periodic
 // attack sends the relief army from the forest against the Roman lines; the assault tower drives
 // against the town's wall and docks there. Short windows of play, without the game mode.
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos02.MSS";
 constexpr const char* kSecuencia = "VictoriaAlesia";
+constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos02.sec";
 // Far more steps than any of these windows takes: the bound only stops one that never ends.
 constexpr int kPasosMaximos = 15 * 60 * 4;
 
@@ -60,9 +63,17 @@ protected:
     CEscritorioPrueba escritorio;
 };
 
-// What a player does: the ram at the gate, the first cohort beside it against the garrison's
-// sortie, the archers behind; the cohort follows the beaten garrison through the gate into the
-// square. The game is recorded, and its replay ends the same way at the same tick.
+// Whether the structure of that name is down (or gone).
+bool Caida(CMundo& mundo, const char* nombre) {
+    const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
+    const CEnte* ente = nodo ? nodo->elemento : nullptr;
+    return !ente || ente->DarTipo() != TIPO_EA ||
+           static_cast<const CEstructura*>(ente)->DarVida() <= 0;
+}
+
+// What a player does: the catapult at the gate, the cohorts to wait on both sides of its approach,
+// the archers behind; when the gate is down, both cohorts into the square. The game is recorded,
+// and its replay ends the same way at the same tick.
 TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesItAgain) {
     ASSERT_TRUE(raiz.Lista());
     int32_t tickVictoria = 0;
@@ -75,13 +86,20 @@ TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesIt
         ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 5; }));
         const int32_t puerta = Handle(mundo, "PuertaAlesia");
         ASSERT_GE(puerta, 0);
-        ASSERT_TRUE(batalla_muestra::AtacarEnte(&partida, "Romanos", "Ariete", puerta));
-        ASSERT_TRUE(batalla_muestra::MoverTropa(&partida, "Romanos", "PrimeraCohorte", {29, 30}));
-        ASSERT_TRUE(batalla_muestra::MoverTropa(&partida, "Romanos", "Sagitarios", {26, 34}));
+        const auto mover = [&](const char* tropa, TVector2D punto) {
+            return batalla_muestra::MoverTropa(&partida, "Romanos", tropa, punto);
+        };
+        ASSERT_TRUE(batalla_muestra::AtacarEnte(&partida, "Romanos", "Catapulta", puerta));
+        ASSERT_TRUE(mover("PrimeraCohorte", {27, 27}));
+        ASSERT_TRUE(mover("SegundaCohorte", {27, 37}));
+        ASSERT_TRUE(mover("Sagitarios", {26, 34}));
+        ASSERT_TRUE(JugarHasta(partida, [&] { return Caida(mundo, "PuertaAlesia"); }))
+            << "the gate never fell";
+        ASSERT_TRUE(mover("PrimeraCohorte", {43, 32}));
+        ASSERT_TRUE(mover("SegundaCohorte", {43, 32}));
         ASSERT_TRUE(JugarHasta(partida, [&] { return partida.Finalizada(); }));
         EXPECT_TRUE(partida.Victoria());
         EXPECT_EQ(partida.Objetivos().DarNumObjetivos(), 2);
-        EXPECT_GE(partida.Objetivos().ContarCumplidos(), 1);
         tickVictoria = mundo.DarTicks();
         ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
     }
@@ -91,6 +109,21 @@ TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesIt
     ASSERT_TRUE(JugarHasta(repeticion, [&] { return repeticion.Finalizada(); }));
     EXPECT_TRUE(repeticion.Victoria());
     EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
+}
+
+// The winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays
+// it (tests/app/VictoriaMisionTest.cpp remakes it), takes the town again without the game mode.
+TEST_F(VictoriaAlesiaTest, TheKeptWinningSequenceTakesTheTown) {
+    ASSERT_TRUE(raiz.Lista());
+    ASSERT_TRUE(std::filesystem::exists(kFixture));
+    std::filesystem::copy_file(kFixture,
+                               std::filesystem::path(raiz.DarRaiz()) / (std::string(kSecuencia) + ".sec"),
+                               std::filesystem::copy_options::overwrite_existing);
+    CPartidaBatalla partida(kMision);
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.Grabador().ReproducirSecuencia(kSecuencia), 0);
+    ASSERT_TRUE(JugarHasta(partida, [&] { return partida.Finalizada(); }));
+    EXPECT_TRUE(partida.Victoria());
 }
 
 // Left alone, the Gauls are led by the defensive strategy the script made, and its periodic

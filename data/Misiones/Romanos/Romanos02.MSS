@@ -87,7 +87,7 @@
 	}
 
 	// El jugador: el centurion, dos cohortes, los arqueros y las maquinas de asedio: la torre
-	// de asalto, el ariete y una escala, cada una con su dotacion.
+	// de asalto, la catapulta, el ariete y una escala, cada una con su dotacion.
 	*CIVILIZACION
 	{
 		*NOMBRE "Romanos"
@@ -145,6 +145,16 @@
 			*ORIENTACION 1.57
 			*UNIDADES 1
 			*FORMACION DOTACION_TORRE
+		}
+		// La catapulta, con su dotacion, bate la puerta desde fuera del alcance de los arcos.
+		*TROPA
+		{
+			*TIPO CATAPULTA_ROMANA
+			*NOMBRE "Catapulta"
+			*POSICION 20 0 32
+			*ORIENTACION 1.57
+			*UNIDADES 6
+			*FORMACION DOTACION_CATAPULTA
 		}
 		*TROPA
 		{
