@@ -1,9 +1,11 @@
 #pragma once
-// The scenario of the sample mission "Misiones\Romanos\Romanos01.MSS", made from nothing: a
-// 64 x 64 logic map with a river that a gravel ford crosses, a forest, a hill whose slopes only a
-// track climbs, and a walled fort with a gate in its west wall; two meadows; the fort's walls
-// with their walkway and a stair down; rocks, a cart, a hut and a well. The four files go under
-// "Mapas\Romanos01" of a data root, with the same bytes on every run.
+// The scenarios of the sample campaign's maps, made from nothing, each from a description: a
+// 64 x 64 logic map with, as the map has them, a river that a gravel ford crosses, a forest, a
+// hill whose slopes only a track climbs, and a walled fort with a gate in its west wall; its
+// meadows; the fort's walls with their walkway and a stair down; rocks, a cart, a hut and a well.
+// "Mapas\Romanos01" is the first mission's map: a river, its ford and a small fort. "Mapas\Romanos02"
+// is the siege's: a large hill fort on open ground, no river. Each map's four files go under its
+// folder of a data root, with the same bytes on every run.
 //
 // Header only, so the generator program and the tests that load the scenario share it.
 #include <cmath>
@@ -20,17 +22,17 @@
 
 namespace escenario_muestra {
 
-// The names the mission's scenario block gives its files, from the data root.
+// The names the first mission's scenario block gives its files, from the data root.
 constexpr const char* kFicheroLogico = "Mapas\\Romanos01\\Romanos01.log";
 constexpr const char* kFicheroPraderas = "Mapas\\Romanos01\\Romanos01.PRA";
 constexpr const char* kFicheroMurallas = "Mapas\\Romanos01\\Romanos01.mur";
 constexpr const char* kFicheroEsquivables = "Mapas\\Romanos01\\Romanos01.esq";
 
 constexpr int32_t kLadoMapa = 64;
-// The ford's rows, where the river runs over gravel.
+// The first map's ford rows, where the river runs over gravel.
 constexpr int32_t kVadoDesde = 30;
 constexpr int32_t kVadoHasta = 33;
-// The fort's cells, walls included, and its gate's rows in the west wall.
+// The first map's fort cells, walls included, and its gate's rows in the west wall.
 constexpr int32_t kFuerteX0 = 42;
 constexpr int32_t kFuerteX1 = 55;
 constexpr int32_t kFuerteZ0 = 36;
@@ -39,11 +41,138 @@ constexpr int32_t kPuertaZ0 = 42;
 constexpr int32_t kPuertaZ1 = 43;
 constexpr const char* kNombreFuerte = "Castro";
 constexpr float kAltoMuralla = 4.0f;
-// The grass of both meadows: its unit definition and the visual meadow's model.
+// The grass of the meadows: its unit definition and the visual meadow's model.
 constexpr const char* kDefinicionPradera = "PRADERA";
 constexpr const char* kModeloPradera = "Pradera_2";
 
 constexpr float kPi = 3.14159265f;
+
+// A fort: its cells, walls included, the rows of the gate in its west wall, and the column of
+// the stair from its south wall into the yard.
+struct TFuerteMuestra {
+    int32_t x0, z0, x1, z1;
+    int32_t puertaZ0, puertaZ1;
+    const char* nombre;
+    float escaleraX;
+};
+
+struct TCeldaMuestra {
+    int32_t x, z;
+};
+
+// A meadow: the rectangle whose ellipse the grass fills.
+struct TPraderaMuestra {
+    int32_t ox, oz, columnas, filas;
+};
+
+// A decoration of the object map: its flags, its model, where it stands on the ground, its turn
+// and how much it sways.
+struct TDecoradoMuestra {
+    int32_t flags;
+    const char* modelo;
+    float x, z, angulo, balanceo;
+};
+
+// A tree turned by where it stands; a swaying bush, fixed to its place.
+inline TDecoradoMuestra Arbol(float x, float z) { return {0, "arbol", x, z, x * 0.7f, 0.0f}; }
+inline TDecoradoMuestra Arbusto(float x, float z) { return {0x2, "arbusto", x, z, z, 1.0f}; }
+
+// A map of the sample campaign: what differs from one to the other. The river steps one column
+// east every 16 rows from its first column; a map without one gives a negative column.
+struct TMapaMuestra {
+    const char* nombre;  // the folder under "Mapas" and its files' stem
+    TFuerteMuestra fuerte;
+    int32_t rio;
+    int32_t vadoDesde, vadoHasta;
+    TCeldaMuestra bosque;
+    TCeldaMuestra colina;
+    std::vector<TPraderaMuestra> praderas;
+    std::vector<TObstaculoEscrito> obstaculos;
+    // Besides the fort's walls, which follow the fort.
+    std::vector<TDecoradoMuestra> decorados;
+
+    bool TieneRio() const { return rio >= 0; }
+    // A file of the map by its extension, as a scenario block names it.
+    std::string Fichero(const std::string& sufijo) const {
+        return std::string("Mapas\\") + nombre + "\\" + nombre + sufijo;
+    }
+};
+
+// The first mission's map: the river and its ford, the small fort east of it, the forest to the
+// north-west and the hill to the south-east.
+inline const TMapaMuestra& MapaRomanos01() {
+    static const TMapaMuestra mapa{
+        "Romanos01",
+        {kFuerteX0, kFuerteZ0, kFuerteX1, kFuerteZ1, kPuertaZ0, kPuertaZ1, kNombreFuerte, 49.0f},
+        24,
+        kVadoDesde,
+        kVadoHasta,
+        {11, 53},
+        {50, 14},
+        // One meadow between the Roman camp and the ford, one on the far bank before the fort.
+        {{10, 20, 10, 8}, {32, 24, 8, 8}},
+        {
+            {OBSTACULO_CIRCULO, {34.5f, 20.5f}, 0.8f, 0.0f, 0.0f, 0.0f},  // rocks on the far bank
+            {OBSTACULO_CIRCULO, {37.0f, 34.0f}, 0.6f, 0.0f, 0.0f, 0.0f},
+            {OBSTACULO_CIRCULO, {20.5f, 36.5f}, 1.0f, 0.0f, 0.0f, 0.0f},
+            {OBSTACULO_CAJA, {15.0f, 12.0f}, 1.6f, 1.2f, 0.6f, 0.5f},     // the camp's cart
+            {OBSTACULO_CAJA, {51.0f, 46.0f}, 2.2f, 1.5f, 1.5f, 0.0f},     // a hut in the fort
+            {OBSTACULO_CIRCULO, {48.5f, 41.5f}, 0.7f, 0.0f, 0.0f, 0.0f},  // its well
+            {OBSTACULO_CIRCULO, {18.5f, 50.5f}, 0.5f, 0.0f, 0.0f, 0.0f},  // a stump by the forest
+        },
+        {
+            // The forest round (11, 53).
+            Arbol(9, 50), Arbol(12, 50.5f), Arbol(14, 53), Arbol(8, 53), Arbol(11, 55),
+            Arbol(13.5f, 56), Arbol(9, 57), Arbol(11, 52), Arbol(6.5f, 55), Arbol(15, 50),
+            {0, "roca", 34.5f, 20.5f, 0.4f, 0.0f},
+            {0, "roca", 37.0f, 34.0f, 1.2f, 0.0f},
+            {0, "roca", 20.5f, 36.5f, 2.0f, 0.0f},
+            {0, "carro", 15.0f, 12.0f, 0.5f, 0.0f},
+            {0, "choza", 51.0f, 46.0f, 0.0f, 0.0f},
+            {0x1, "pozo", 48.5f, 41.5f, 0.0f, 0.0f},
+            // Bushes at the forest's edge and by the camp, swaying.
+            Arbusto(17, 48), Arbusto(18.5f, 52), Arbusto(16, 56), Arbusto(13, 14), Arbusto(17, 10),
+        }};
+    return mapa;
+}
+
+// The siege's map: the Gallic hill town in the middle, its gate to the west where the Roman
+// lines close in; the forest to the north-east, where the relief comes from; the hill to the
+// north-west; no river.
+inline const TMapaMuestra& MapaRomanos02() {
+    static const TMapaMuestra mapa{
+        "Romanos02",
+        {34, 22, 51, 41, 31, 32, "Alesia", 41.0f},
+        -1,
+        0,
+        -1,
+        {55, 55},
+        {13, 50},
+        // The Roman lines' field west of the gate, and a meadow south of the town.
+        {{12, 26, 10, 10}, {36, 8, 10, 8}},
+        {
+            {OBSTACULO_CIRCULO, {24.5f, 18.5f}, 0.8f, 0.0f, 0.0f, 0.0f},  // rocks on the plain
+            {OBSTACULO_CIRCULO, {27.0f, 45.0f}, 0.6f, 0.0f, 0.0f, 0.0f},
+            {OBSTACULO_CAJA, {9.0f, 14.0f}, 1.6f, 1.2f, 0.6f, 0.5f},      // the camp's cart
+            {OBSTACULO_CAJA, {47.0f, 37.0f}, 2.2f, 1.5f, 1.5f, 0.0f},     // a hut in the town
+            {OBSTACULO_CIRCULO, {44.5f, 27.5f}, 0.7f, 0.0f, 0.0f, 0.0f},  // its well
+        },
+        {
+            // The forest round (55, 55), where the relief gathers.
+            Arbol(53, 52), Arbol(56, 52.5f), Arbol(58, 55), Arbol(52, 55), Arbol(55, 57),
+            Arbol(57.5f, 58), Arbol(53, 59), Arbol(55, 54), Arbol(50.5f, 57), Arbol(59, 52),
+            {0, "roca", 24.5f, 18.5f, 0.4f, 0.0f},
+            {0, "roca", 27.0f, 45.0f, 1.2f, 0.0f},
+            {0, "carro", 9.0f, 14.0f, 0.5f, 0.0f},
+            {0, "choza", 47.0f, 37.0f, 0.0f, 0.0f},
+            {0x1, "pozo", 44.5f, 27.5f, 0.0f, 0.0f},
+            Arbusto(49, 50), Arbusto(47, 54), Arbusto(10, 18), Arbusto(15, 12),
+        }};
+    return mapa;
+}
+
+// Every map the generators write, the first mission's first.
+inline std::vector<const TMapaMuestra*> MapasMuestra() { return {&MapaRomanos01(), &MapaRomanos02()}; }
 
 constexpr uint32_t Celda(uint32_t tipo, uint32_t flags) { return (tipo << kBitTerreno) | flags; }
 
@@ -51,8 +180,9 @@ inline int32_t DistanciaCuadrado(int32_t x, int32_t z, int32_t cx, int32_t cz) {
     return (x - cx) * (x - cx) + (z - cz) * (z - cz);
 }
 
-// The river's middle column: it steps one column east every 16 rows.
-inline int32_t CentroRio(int32_t z) { return 24 + z / 16; }
+// The river's middle column at a row.
+inline int32_t CentroRio(const TMapaMuestra& m, int32_t z) { return m.rio + z / 16; }
+inline int32_t CentroRio(int32_t z) { return CentroRio(MapaRomanos01(), z); }
 
 inline bool EnBorde(int32_t x, int32_t z) {
     return x == 0 || z == 0 || x == kLadoMapa - 1 || z == kLadoMapa - 1;
@@ -63,20 +193,20 @@ inline bool EnRectangulo(int32_t x, int32_t z, int32_t x0, int32_t z0, int32_t x
 }
 
 // Walls all round, a two-cell gate in the west one, flat ground inside.
-inline uint32_t CeldaFuerte(int32_t x, int32_t z) {
-    const bool muralla = x == kFuerteX0 || x == kFuerteX1 || z == kFuerteZ0 || z == kFuerteZ1;
+inline uint32_t CeldaFuerte(const TFuerteMuestra& f, int32_t x, int32_t z) {
+    const bool muralla = x == f.x0 || x == f.x1 || z == f.z0 || z == f.z1;
     if (!muralla) {
         return Celda(NORMAL, FLAG_PLANO | FLAG_INTERIOR_FORTALEZA);
     }
-    if (x == kFuerteX0 && z >= kPuertaZ0 && z <= kPuertaZ1) {
+    if (x == f.x0 && z >= f.puertaZ0 && z <= f.puertaZ1) {
         return Celda(MURALLA, FLAG_PUERTA);
     }
     return Celda(MURALLA, FLAG_MURALLA_IMPASABLE);
 }
 
 // Three cells of deep water between sloping shores; gravel across the ford.
-inline uint32_t CeldaRio(int32_t distancia, int32_t z) {
-    if (z >= kVadoDesde && z <= kVadoHasta) {
+inline uint32_t CeldaRio(const TMapaMuestra& m, int32_t distancia, int32_t z) {
+    if (z >= m.vadoDesde && z <= m.vadoHasta) {
         return Celda(ARENA, FLAG_PLANO);
     }
     return distancia <= 1 ? Celda(AGUA_PROFUNDA, 0) : Celda(ORILLA, FLAG_PENDIENTE1);
@@ -84,58 +214,64 @@ inline uint32_t CeldaRio(int32_t distancia, int32_t z) {
 
 // The hill's slope at a cell within its reach: a round top, a steep ring that a track on the
 // west side and a crag on the north-east break, a gentle foot.
-inline uint32_t PendienteColina(int32_t x, int32_t z) {
-    constexpr int32_t cx = 50;
-    constexpr int32_t cz = 14;
-    const int32_t d = DistanciaCuadrado(x, z, cx, cz);
+inline uint32_t PendienteColina(const TCeldaMuestra& c, int32_t x, int32_t z) {
+    const int32_t d = DistanciaCuadrado(x, z, c.x, c.z);
     if (d < 9 || d >= 25) {
         return FLAG_PENDIENTE1;
     }
-    if (x < cx && z >= cz - 1 && z <= cz + 1) {
+    if (x < c.x && z >= c.z - 1 && z <= c.z + 1) {
         return FLAG_PENDIENTE1;
     }
-    return x > cx + 1 && z > cz + 1 ? FLAG_PENDIENTE3 : FLAG_PENDIENTE2;
+    return x > c.x + 1 && z > c.z + 1 ? FLAG_PENDIENTE3 : FLAG_PENDIENTE2;
 }
 
-inline uint32_t CeldaCampo(int32_t x, int32_t z) {
-    const int32_t bosque = DistanciaCuadrado(x, z, 11, 53);
+inline uint32_t CeldaCampo(const TMapaMuestra& m, int32_t x, int32_t z) {
+    const int32_t bosque = DistanciaCuadrado(x, z, m.bosque.x, m.bosque.z);
     if (bosque < 16) {
         return Celda(BOSQUE_CERRADO, FLAG_PLANO);
     }
     if (bosque < 49) {
         return Celda(BOSQUE_LIGERO, FLAG_PLANO);
     }
-    if (DistanciaCuadrado(x, z, 50, 14) < 49) {
-        return Celda(NORMAL, PendienteColina(x, z));
+    if (DistanciaCuadrado(x, z, m.colina.x, m.colina.z) < 49) {
+        return Celda(NORMAL, PendienteColina(m.colina, x, z));
     }
     return Celda(NORMAL, FLAG_PLANO);
 }
 
-inline uint32_t CeldaMapa(int32_t x, int32_t z) {
+inline uint32_t CeldaMapa(const TMapaMuestra& m, int32_t x, int32_t z) {
+    const TFuerteMuestra& f = m.fuerte;
     if (EnBorde(x, z)) {
         return Celda(FIN_ESCENARIO, FLAG_FIN_ESCENARIO);
     }
-    if (EnRectangulo(x, z, kFuerteX0, kFuerteZ0, kFuerteX1, kFuerteZ1)) {
-        return CeldaFuerte(x, z);
+    if (EnRectangulo(x, z, f.x0, f.z0, f.x1, f.z1)) {
+        return CeldaFuerte(f, x, z);
     }
-    if (EnRectangulo(x, z, kFuerteX0 - 1, kFuerteZ0 - 1, kFuerteX1 + 1, kFuerteZ1 + 1)) {
+    if (EnRectangulo(x, z, f.x0 - 1, f.z0 - 1, f.x1 + 1, f.z1 + 1)) {
         return Celda(NORMAL, FLAG_PLANO | FLAG_PIE_MURALLA);
     }
-    const int32_t rio = std::abs(x - CentroRio(z));
-    return rio <= 2 ? CeldaRio(rio, z) : CeldaCampo(x, z);
+    if (m.TieneRio()) {
+        const int32_t rio = std::abs(x - CentroRio(m, z));
+        if (rio <= 2) {
+            return CeldaRio(m, rio, z);
+        }
+    }
+    return CeldaCampo(m, x, z);
 }
+inline uint32_t CeldaMapa(int32_t x, int32_t z) { return CeldaMapa(MapaRomanos01(), x, z); }
 
-inline TMapaLogicoEscrito MapaMuestra() {
+inline TMapaLogicoEscrito MapaLogico(const TMapaMuestra& m) {
     TMapaLogicoEscrito mapa;
     mapa.ancho = kLadoMapa;
     mapa.alto = kLadoMapa;
     for (int32_t z = 0; z < kLadoMapa; z++) {
         for (int32_t x = 0; x < kLadoMapa; x++) {
-            mapa.celdas.push_back(CeldaMapa(x, z));
+            mapa.celdas.push_back(CeldaMapa(m, x, z));
         }
     }
     return mapa;
 }
+inline TMapaLogicoEscrito MapaMuestra() { return MapaLogico(MapaRomanos01()); }
 
 // --- meadows ---
 
@@ -161,11 +297,14 @@ inline TZonaPraderaEscrita ZonaPradera(int32_t ox, int32_t oz, int32_t columnas,
     return zona;
 }
 
-// One meadow between the Roman camp and the ford, one on the far bank before the fort.
-inline TPraderasEscritas PraderasMuestra() {
-    return TPraderasEscritas{3, kModeloPradera,
-                             {ZonaPradera(10, 20, 10, 8), ZonaPradera(32, 24, 8, 8)}};
+inline TPraderasEscritas Praderas(const TMapaMuestra& m) {
+    TPraderasEscritas praderas{3, kModeloPradera, {}};
+    for (const TPraderaMuestra& p : m.praderas) {
+        praderas.zonas.push_back(ZonaPradera(p.ox, p.oz, p.columnas, p.filas));
+    }
+    return praderas;
 }
+inline TPraderasEscritas PraderasMuestra() { return Praderas(MapaRomanos01()); }
 
 // --- walls ---
 
@@ -216,15 +355,15 @@ inline void AnyadirPaseo(TFortalezaEscrita* fuerte, const std::vector<int32_t>& 
     }
 }
 
-inline TFortalezaEscrita FuerteMuestra() {
-    const float x0 = kFuerteX0;
-    const float x1 = kFuerteX1 + 1;
-    const float z0 = kFuerteZ0;
-    const float z1 = kFuerteZ1 + 1;
-    const float puerta0 = kPuertaZ0;
-    const float puerta1 = kPuertaZ1 + 1;
+inline TFortalezaEscrita Fuerte(const TFuerteMuestra& f) {
+    const float x0 = float(f.x0);
+    const float x1 = float(f.x1 + 1);
+    const float z0 = float(f.z0);
+    const float z1 = float(f.z1 + 1);
+    const float puerta0 = float(f.puertaZ0);
+    const float puerta1 = float(f.puertaZ1 + 1);
     TFortalezaEscrita fuerte;
-    fuerte.nombre = kNombreFuerte;
+    fuerte.nombre = f.nombre;
     fuerte.esquinaA = {x0, z0};
     fuerte.esquinaB = {x1, z1};
     fuerte.puertas = {Seccion(kIdPuerta, x0, puerta0, x0 + 1, puerta1, 0.0f)};
@@ -238,47 +377,41 @@ inline TFortalezaEscrita FuerteMuestra() {
         Seccion(14, x0 + 1, z0, x1 - 1, z0 + 1, kPi / 2),   // south
     };
     // The only way down: a stair from the south wall into the yard.
-    fuerte.enlaces = {{0, 14, -1, {{49.0f, z0 + 0.5f}, {49.0f, z0 + 2.5f},
-                                   {49.0f, z0 + 1.5f}, {49.0f, z0 + 3.5f}}}};
+    const float e = f.escaleraX;
+    fuerte.enlaces = {{0, 14, -1, {{e, z0 + 0.5f}, {e, z0 + 2.5f}, {e, z0 + 1.5f}, {e, z0 + 3.5f}}}};
     const float w = x0 + 0.5f;
-    const float e = x1 - 0.5f;
+    const float este = x1 - 0.5f;
     AnyadirPaseo(&fuerte, {10, kIdPuerta, 11, 12, 13, 14},
-                 {{w, z0 + 0.5f}, {w, puerta0}, {w, puerta1}, {w, z1 - 0.5f}, {e, z1 - 0.5f},
-                  {e, z0 + 0.5f}});
+                 {{w, z0 + 0.5f}, {w, puerta0}, {w, puerta1}, {w, z1 - 0.5f}, {este, z1 - 0.5f},
+                  {este, z0 + 0.5f}});
     return fuerte;
 }
+inline TFortalezaEscrita FuerteMuestra() { return Fuerte(MapaRomanos01().fuerte); }
 
 // --- obstacles ---
 
 inline TObstaculosEscritos ObstaculosMuestra() {
     TObstaculosEscritos obstaculos;
-    obstaculos.obstaculos = {
-        {OBSTACULO_CIRCULO, {34.5f, 20.5f}, 0.8f, 0.0f, 0.0f, 0.0f},  // rocks on the far bank
-        {OBSTACULO_CIRCULO, {37.0f, 34.0f}, 0.6f, 0.0f, 0.0f, 0.0f},
-        {OBSTACULO_CIRCULO, {20.5f, 36.5f}, 1.0f, 0.0f, 0.0f, 0.0f},
-        {OBSTACULO_CAJA, {15.0f, 12.0f}, 1.6f, 1.2f, 0.6f, 0.5f},  // the camp's cart
-        {OBSTACULO_CAJA, {51.0f, 46.0f}, 2.2f, 1.5f, 1.5f, 0.0f},  // a hut in the fort
-        {OBSTACULO_CIRCULO, {48.5f, 41.5f}, 0.7f, 0.0f, 0.0f, 0.0f},  // its well
-        {OBSTACULO_CIRCULO, {18.5f, 50.5f}, 0.5f, 0.0f, 0.0f, 0.0f},  // a stump by the forest
-    };
+    obstaculos.obstaculos = MapaRomanos01().obstaculos;
     return obstaculos;
 }
 
 // --- the files ---
 
 struct TFicheroMuestra {
-    const char* nombre;
+    std::string nombre;
     std::vector<uint8_t> bytes;
 };
 
-inline std::vector<TFicheroMuestra> FicherosMuestra() {
+inline std::vector<TFicheroMuestra> Ficheros(const TMapaMuestra& m) {
     return {
-        {kFicheroLogico, BytesMapaLogico(MapaMuestra())},
-        {kFicheroPraderas, BytesPraderas(PraderasMuestra())},
-        {kFicheroMurallas, BytesMurallas({FuerteMuestra()})},
-        {kFicheroEsquivables, BytesObstaculos(ObstaculosMuestra())},
+        {m.Fichero(".log"), BytesMapaLogico(MapaLogico(m))},
+        {m.Fichero(".PRA"), BytesPraderas(Praderas(m))},
+        {m.Fichero(".mur"), BytesMurallas({Fuerte(m.fuerte)})},
+        {m.Fichero(".esq"), BytesObstaculos(TObstaculosEscritos{2, m.obstaculos})},
     };
 }
+inline std::vector<TFicheroMuestra> FicherosMuestra() { return Ficheros(MapaRomanos01()); }
 
 // A data-tree name as a path under the root.
 inline std::filesystem::path RutaBajo(const std::filesystem::path& raiz, std::string nombre) {
@@ -309,9 +442,15 @@ inline bool EscribirFicherosMuestra(const std::filesystem::path& raiz,
     return true;
 }
 
-// Writes the four files under the data root; false, with the reason, when one cannot be written.
+// Writes every map's four files under the data root; false, with the reason, when one cannot be
+// written.
 inline bool GenerarEscenarioMuestra(const std::filesystem::path& raiz, std::string& error) {
-    return EscribirFicherosMuestra(raiz, FicherosMuestra(), error);
+    for (const TMapaMuestra* m : MapasMuestra()) {
+        if (!EscribirFicherosMuestra(raiz, Ficheros(*m), error)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace escenario_muestra

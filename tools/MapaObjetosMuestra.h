@@ -1,8 +1,8 @@
 #pragma once
 // The sample mission's decoration: the models under "OBJMAPA\" (a tree whose trunk is opaque,
 // whose crown is blended and whose foot is a ground overlay; a rock; the cart; the hut; the well;
-// a bush that sways; the fort's wall pieces and towers) with their textures under "OBJMAPA\TEXTURAS\", and the object map
-// "Mapas\Romanos01\Romanos01.mob" ("MOB", version 1): trees over the forest, the rocks, cart,
+// a bush that sways; the fort's wall pieces and towers) with their textures under "OBJMAPA\TEXTURAS\", and each map's
+// object map "Mapas\<map>\<map>.mob" ("MOB", version 1): trees over the forest, the rocks, cart,
 // hut and well where the obstacles file puts them, bushes as fixed objects swaying in the wind,
 // the fort's walls and towers on the logic map's wall cells.
 // Every number comes from the tables here, so every run writes the same bytes.
@@ -159,57 +159,47 @@ inline std::vector<TModeloDecorado> ModelosDecorado() {
     };
 }
 
-// On the sample terrain's ground.
-inline TEntradaMapaObjetos En(int32_t flags, const char* modelo, float x, float z, float angulo,
+// On a map's ground.
+inline TEntradaMapaObjetos En(const escenario_muestra::TMapaMuestra& m, int32_t flags,
+                              const char* modelo, float x, float z, float angulo,
                               float balanceo = 0.0f) {
-    return {flags, modelo, x, escenario_muestra::AlturaMuestra(x, z), z, angulo, balanceo};
+    return {flags, modelo, x, escenario_muestra::AlturaMuestra(m, x, z), z, angulo, balanceo};
 }
 
 // The fort's wall cells, where the logic map puts them: a tower at each corner and on each side
 // of the gate, a piece of wall on every other wall cell; the gate's cells are the gate's own.
-inline bool EsTorreMuralla(int32_t x, int32_t z) {
-    using namespace escenario_muestra;
-    const bool esquina = (x == kFuerteX0 || x == kFuerteX1) && (z == kFuerteZ0 || z == kFuerteZ1);
-    const bool juntoPuerta = x == kFuerteX0 && (z == kPuertaZ0 - 1 || z == kPuertaZ1 + 1);
+inline bool EsTorreMuralla(const escenario_muestra::TFuerteMuestra& f, int32_t x, int32_t z) {
+    const bool esquina = (x == f.x0 || x == f.x1) && (z == f.z0 || z == f.z1);
+    const bool juntoPuerta = x == f.x0 && (z == f.puertaZ0 - 1 || z == f.puertaZ1 + 1);
     return esquina || juntoPuerta;
 }
 
-inline void AnyadirMurallas(std::vector<TEntradaMapaObjetos>* e) {
-    using namespace escenario_muestra;
-    for (int32_t z = kFuerteZ0; z <= kFuerteZ1; z++) {
-        for (int32_t x = kFuerteX0; x <= kFuerteX1; x++) {
-            const bool muro = x == kFuerteX0 || x == kFuerteX1 || z == kFuerteZ0 || z == kFuerteZ1;
-            const bool puerta = x == kFuerteX0 && z >= kPuertaZ0 && z <= kPuertaZ1;
+inline void AnyadirMurallas(const escenario_muestra::TMapaMuestra& m,
+                            std::vector<TEntradaMapaObjetos>* e) {
+    const escenario_muestra::TFuerteMuestra& f = m.fuerte;
+    for (int32_t z = f.z0; z <= f.z1; z++) {
+        for (int32_t x = f.x0; x <= f.x1; x++) {
+            const bool muro = x == f.x0 || x == f.x1 || z == f.z0 || z == f.z1;
+            const bool puerta = x == f.x0 && z >= f.puertaZ0 && z <= f.puertaZ1;
             if (!muro || puerta) {
                 continue;
             }
-            e->push_back(En(0, EsTorreMuralla(x, z) ? "torre_muralla" : "muralla", float(x) + 0.5f,
-                            float(z) + 0.5f, 0.0f));
+            e->push_back(En(m, 0, EsTorreMuralla(f, x, z) ? "torre_muralla" : "muralla",
+                            float(x) + 0.5f, float(z) + 0.5f, 0.0f));
         }
     }
 }
 
-inline std::vector<TEntradaMapaObjetos> EntradasMuestra() {
+inline std::vector<TEntradaMapaObjetos> Entradas(const escenario_muestra::TMapaMuestra& m) {
     std::vector<TEntradaMapaObjetos> e;
-    // The forest round (11, 53).
-    const float arboles[][2] = {{9, 50}, {12, 50.5f}, {14, 53}, {8, 53}, {11, 55},
-                                {13.5f, 56}, {9, 57}, {11, 52}, {6.5f, 55}, {15, 50}};
-    for (const auto& a : arboles) {
-        e.push_back(En(0, "arbol", a[0], a[1], a[0] * 0.7f));
+    for (const escenario_muestra::TDecoradoMuestra& d : m.decorados) {
+        e.push_back(En(m, d.flags, d.modelo, d.x, d.z, d.angulo, d.balanceo));
     }
-    e.push_back(En(0, "roca", 34.5f, 20.5f, 0.4f));
-    e.push_back(En(0, "roca", 37.0f, 34.0f, 1.2f));
-    e.push_back(En(0, "roca", 20.5f, 36.5f, 2.0f));
-    e.push_back(En(0, "carro", 15.0f, 12.0f, 0.5f));
-    e.push_back(En(0, "choza", 51.0f, 46.0f, 0.0f));
-    e.push_back(En(kSinSombra, "pozo", 48.5f, 41.5f, 0.0f));
-    // Bushes at the forest's edge and by the camp, swaying.
-    const float arbustos[][2] = {{17, 48}, {18.5f, 52}, {16, 56}, {13, 14}, {17, 10}};
-    for (const auto& a : arbustos) {
-        e.push_back(En(kFijo, "arbusto", a[0], a[1], a[1], 1.0f));
-    }
-    AnyadirMurallas(&e);
+    AnyadirMurallas(m, &e);
     return e;
+}
+inline std::vector<TEntradaMapaObjetos> EntradasMuestra() {
+    return Entradas(escenario_muestra::MapaRomanos01());
 }
 
 // Writes the decoration models, their textures and the object map under the data root.
@@ -237,9 +227,14 @@ inline bool GenerarMapaObjetos(const std::filesystem::path& raiz, std::string& e
             return false;
         }
     }
-    const std::filesystem::path mapa = escenario_muestra::RutaBajo(raiz, kFicheroMapaObjetos);
-    std::filesystem::create_directories(mapa.parent_path(), codigo);
-    return modelos_muestra::EscribirFichero(mapa, BytesMapaObjetos(EntradasMuestra(), 1), error);
+    for (const escenario_muestra::TMapaMuestra* m : escenario_muestra::MapasMuestra()) {
+        const std::filesystem::path mapa = escenario_muestra::RutaBajo(raiz, m->Fichero(".mob"));
+        std::filesystem::create_directories(mapa.parent_path(), codigo);
+        if (!modelos_muestra::EscribirFichero(mapa, BytesMapaObjetos(Entradas(*m), 1), error)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace mapa_objetos_muestra

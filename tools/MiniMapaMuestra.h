@@ -1,6 +1,6 @@
 #pragma once
-// The picture of the sample mission's map, "Mapas\Romanos01\Romanos01_minimapa.tga", that the
-// mission names as its minimap: the in-game minimap draws it under its fog and troop dots, and the
+// The picture of each sample map, "Mapas\<map>\<map>_minimapa.tga", that its missions name as
+// their minimap: the in-game minimap draws it under its fog and troop dots, and the
 // campaign menu shows it as the mission's small map. It is the logic map seen from above and
 // turned as the minimap turns the map (corner (0, H) at the top, (W, H) at the right, (W, 0) at
 // the bottom, (0, 0) at the left), so the map is a diamond on a transparent ground: grass shaded
@@ -46,7 +46,7 @@ inline uint32_t ColorCelda(uint32_t celda) {
 // The picture's pixels, top row first; transparent outside the map. Each pixel's centre is taken
 // back to the map through the minimap's own mapping, so the picture lies under the minimap's
 // layer cell for cell.
-inline muestra::TLienzo Dibujar() {
+inline muestra::TLienzo Dibujar(const escenario_muestra::TMapaMuestra& mapa) {
     constexpr int32_t kLadoMapa = escenario_muestra::kLadoMapa;
     CProyeccionMiniMapa proyeccion;
     proyeccion.Init(kLadoMapa, kLadoMapa, kLadoImagen, kLadoImagen);
@@ -59,18 +59,23 @@ inline muestra::TLienzo Dibujar() {
             const bool fuera = mx < 0.0f || mz < 0.0f || mx >= float(kLadoMapa) ||
                                mz >= float(kLadoMapa);
             if (fuera) continue;
-            const uint32_t celda = escenario_muestra::CeldaMapa(int32_t(mx), int32_t(mz));
+            const uint32_t celda = escenario_muestra::CeldaMapa(mapa, int32_t(mx), int32_t(mz));
             lienzo.Poner(i, j, ColorCelda(celda));
         }
     }
     return lienzo;
 }
+inline muestra::TLienzo Dibujar() { return Dibujar(escenario_muestra::MapaRomanos01()); }
 
-// Writes the picture under the data root; false with the reason on failure.
+// Writes every map's picture under the data root; false with the reason on failure.
 inline bool Generar(const std::filesystem::path& raiz, std::string& error) {
-    const std::filesystem::path ruta = escenario_muestra::RutaBajo(raiz, kFichero);
-    if (!muestra::CrearCarpeta(ruta.parent_path(), error)) return false;
-    return muestra::EscribirLienzo(ruta, Dibujar(), error);
+    for (const escenario_muestra::TMapaMuestra* mapa : escenario_muestra::MapasMuestra()) {
+        const std::filesystem::path ruta =
+            escenario_muestra::RutaBajo(raiz, mapa->Fichero("_minimapa.tga"));
+        if (!muestra::CrearCarpeta(ruta.parent_path(), error)) return false;
+        if (!muestra::EscribirLienzo(ruta, Dibujar(*mapa), error)) return false;
+    }
+    return true;
 }
 
 }  // namespace minimapa_muestra

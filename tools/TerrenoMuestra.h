@@ -1,10 +1,10 @@
 #pragma once
-// The visual terrain of the sample mission, made from nothing over its logic map: the terrain
-// "Mapas\Romanos01\Romanos01.ter" (64 x 64 cells; the river bed lowered, the hill at (50, 14)
+// The visual terrain of each sample map, made from nothing over its logic map: the terrain
+// "Mapas\<map>\<map>.ter" (64 x 64 cells; the river bed lowered where the map has one, the hill
 // four units high, the fort flat; grass, earth, rock and gravel tiles, banks and the hill's
 // track blended in by the second layer; flipped diagonals and turned tiles for variety), its
-// ground texture set "Mapas\Romanos01\TEXTURAS\Romanos01.pte" (four procedural textures with
-// two stored mip levels) and the cloud map "FX\nubes.tga". The same bytes on every run.
+// ground texture set "Mapas\<map>\TEXTURAS\<map>.pte" (four procedural textures with two stored
+// mip levels), and the cloud map "FX\nubes.tga" that all share. The same bytes on every run.
 //
 // Header only, so the generator program and the tests that load the terrain share it.
 #include <cmath>
@@ -36,10 +36,18 @@ inline uint32_t Ruido(int32_t a, int32_t b, int32_t c = 0) {
     return (h ^ (h >> 16)) & 255u;
 }
 
+// How far a point lies from the river's middle, across; far beyond the banks without a river.
+inline float DistanciaRio(const TMapaMuestra& m, float x, float z) {
+    if (!m.TieneRio()) {
+        return float(kLadoMapa);
+    }
+    return std::fabs(x - (static_cast<float>(CentroRio(m, static_cast<int32_t>(z))) + 0.5f));
+}
+
 // The ground height at a map point: the river's bed and banks, the hill, flat elsewhere.
-inline float AlturaMuestra(float x, float z) {
-    const float rio = std::fabs(x - (static_cast<float>(CentroRio(static_cast<int32_t>(z))) + 0.5f));
-    const bool vado = z >= kVadoDesde && z < kVadoHasta + 1;
+inline float AlturaMuestra(const TMapaMuestra& m, float x, float z) {
+    const float rio = DistanciaRio(m, x, z);
+    const bool vado = z >= float(m.vadoDesde) && z < float(m.vadoHasta + 1);
     if (rio <= 1.5f) {
         return vado ? -0.5f : kMinHTerreno;
     }
@@ -47,12 +55,14 @@ inline float AlturaMuestra(float x, float z) {
         const float fondo = vado ? -0.5f : kMinHTerreno;
         return fondo * (3.0f - rio) / 1.5f;
     }
-    const float r = std::sqrt((x - 50.5f) * (x - 50.5f) + (z - 14.5f) * (z - 14.5f));
+    const float cx = float(m.colina.x) + 0.5f, cz = float(m.colina.z) + 0.5f;
+    const float r = std::sqrt((x - cx) * (x - cx) + (z - cz) * (z - cz));
     if (r <= 3.0f) {
         return kAltoColina;
     }
     return r < 7.0f ? kAltoColina * (7.0f - r) / 4.0f : 0.0f;
 }
+inline float AlturaMuestra(float x, float z) { return AlturaMuestra(MapaRomanos01(), x, z); }
 
 inline uint8_t ByteAltura(float altura) {
     const float b = std::round((altura - kMinHTerreno) * 255.0f / (kMaxHTerreno - kMinHTerreno));
@@ -64,19 +74,20 @@ inline int16_t Tile(TTexturaSuelo textura, int32_t c, int32_t r) {
 }
 
 // Layer 0 by the logic map's ground; layer 1 where two grounds meet (banks, the hill's track).
-inline void PonerTilesCelda(TTerrenoEscrito& t, int32_t c, int32_t r) {
+inline void PonerTilesCelda(const TMapaMuestra& m, TTerrenoEscrito& t, int32_t c, int32_t r) {
     TCeldaTerrenoEscrita& celda = t.Celda(c, r);
     const float cx = static_cast<float>(c) + 0.5f, cz = static_cast<float>(r) + 0.5f;
-    const float rio = std::fabs(cx - (static_cast<float>(CentroRio(r)) + 0.5f));
-    const float colina = std::sqrt((cx - 50.5f) * (cx - 50.5f) + (cz - 14.5f) * (cz - 14.5f));
-    const bool vado = r >= kVadoDesde && r <= kVadoHasta;
-    const bool pista = c < 50 && c >= 42 && r >= 13 && r <= 15;
+    const float rio = DistanciaRio(m, cx, static_cast<float>(r));
+    const float hx = float(m.colina.x) + 0.5f, hz = float(m.colina.z) + 0.5f;
+    const float colina = std::sqrt((cx - hx) * (cx - hx) + (cz - hz) * (cz - hz));
+    const bool vado = r >= m.vadoDesde && r <= m.vadoHasta;
+    const bool pista = c < m.colina.x && c >= m.colina.x - 8 && std::abs(r - m.colina.z) <= 1;
     TTexturaSuelo suelo = SUELO_HIERBA;
     if (rio <= 1.5f) {
         suelo = vado ? SUELO_GRAVA : SUELO_ROCA;
     } else if (rio <= 3.0f) {
         suelo = SUELO_TIERRA;
-    } else if (EnRectangulo(c, r, kFuerteX0, kFuerteZ0, kFuerteX1, kFuerteZ1)) {
+    } else if (EnRectangulo(c, r, m.fuerte.x0, m.fuerte.z0, m.fuerte.x1, m.fuerte.z1)) {
         suelo = SUELO_TIERRA;
     } else if (colina > 3.0f && colina < 6.0f && !pista) {
         suelo = SUELO_ROCA;
@@ -93,37 +104,39 @@ inline void PonerTilesCelda(TTerrenoEscrito& t, int32_t c, int32_t r) {
 
 // A sample's colour: its alpha is the second layer's weight (grass over the banks, the track
 // over the hill), its light a little varied.
-inline uint32_t ColorMuestra(int32_t sx, int32_t sz) {
+inline uint32_t ColorMuestra(const TMapaMuestra& m, int32_t sx, int32_t sz) {
     const float x = 0.5f * static_cast<float>(sx), z = 0.5f * static_cast<float>(sz);
-    const float rio = std::fabs(x - (static_cast<float>(CentroRio(static_cast<int32_t>(z))) + 0.5f));
+    const float rio = DistanciaRio(m, x, z);
+    const float hx = float(m.colina.x), hz = float(m.colina.z);
     float peso = 0.0f;
     if (rio > 1.5f && rio <= 4.0f) {
         peso = (rio - 1.5f) / 2.5f;  // grass creeping over the bank
-    } else if (x >= 42.0f && x <= 50.0f && z >= 13.0f && z <= 16.0f) {
-        peso = 1.0f - std::fabs(z - 14.5f) / 1.5f;  // the track, strongest in its middle
+    } else if (x >= hx - 8.0f && x <= hx && z >= hz - 1.0f && z <= hz + 2.0f) {
+        peso = 1.0f - std::fabs(z - (hz + 0.5f)) / 1.5f;  // the track, strongest in its middle
     }
     const uint32_t alfa = static_cast<uint32_t>(std::round(std::fmax(0.0f, peso) * 255.0f));
     const uint32_t luz = 215 + Ruido(sx, sz, 3) % 40;
     return alfa << 24 | luz << 16 | luz << 8 | luz;
 }
 
-inline TTerrenoEscrito TerrenoMuestra() {
+inline TTerrenoEscrito Terreno(const TMapaMuestra& m) {
     TTerrenoEscrito t = TTerrenoEscrito::Plano(kLadoMapa, kLadoMapa, kMinHTerreno, kMaxHTerreno);
     for (int32_t sz = 0; sz <= 2 * kLadoMapa; sz++) {
         for (int32_t sx = 0; sx <= 2 * kLadoMapa; sx++) {
             t.Altura(sx, sz) =
-                ByteAltura(AlturaMuestra(0.5f * static_cast<float>(sx), 0.5f * static_cast<float>(sz)));
-            t.colores[static_cast<size_t>(sz) * (2 * kLadoMapa + 1) + sx] = ColorMuestra(sx, sz);
+                ByteAltura(AlturaMuestra(m, 0.5f * static_cast<float>(sx), 0.5f * static_cast<float>(sz)));
+            t.colores[static_cast<size_t>(sz) * (2 * kLadoMapa + 1) + sx] = ColorMuestra(m, sx, sz);
         }
     }
     for (int32_t r = 0; r < kLadoMapa; r++) {
         for (int32_t c = 0; c < kLadoMapa; c++) {
-            PonerTilesCelda(t, c, r);
+            PonerTilesCelda(m, t, c, r);
         }
     }
     t.CalcularTopes();
     return t;
 }
+inline TTerrenoEscrito TerrenoMuestra() { return Terreno(MapaRomanos01()); }
 
 // --- ground textures ---
 
@@ -195,13 +208,22 @@ inline std::vector<uint8_t> NubesMuestra() {
     });
 }
 
-// Writes the three files under the data root; false, with the reason, when one cannot be written.
+// Where a map's ground texture set goes: beside its terrain, in TEXTURAS.
+inline std::string FicheroPaletaSuelo(const TMapaMuestra& m) {
+    return std::string("Mapas\\") + m.nombre + "\\TEXTURAS\\" + m.nombre + ".pte";
+}
+
+// Writes every map's terrain and texture set and the clouds under the data root; false, with the
+// reason, when one cannot be written.
 inline bool GenerarTerrenoMuestra(const std::filesystem::path& raiz, std::string& error) {
-    return EscribirFicherosMuestra(raiz,
-                                   {{kFicheroTerreno, BytesTerreno(TerrenoMuestra())},
-                                    {kFicheroPaletaSuelo, PaletaSueloMuestra()},
-                                    {kFicheroNubes, NubesMuestra()}},
-                                   error);
+    const std::vector<uint8_t> paleta = PaletaSueloMuestra();
+    std::vector<TFicheroMuestra> ficheros;
+    for (const TMapaMuestra* m : MapasMuestra()) {
+        ficheros.push_back({m->Fichero(".ter"), BytesTerreno(Terreno(*m))});
+        ficheros.push_back({FicheroPaletaSuelo(*m), paleta});
+    }
+    ficheros.push_back({kFicheroNubes, NubesMuestra()});
+    return EscribirFicherosMuestra(raiz, ficheros, error);
 }
 
 }  // namespace escenario_muestra

@@ -1,5 +1,5 @@
-// Writes a mission's AI data file: generar_datos_ia <data root> [mission]. The mission (the sample
-// mission by default) is loaded without a display, every village of its map is analysed as a
+// Writes a mission's AI data file: generar_datos_ia <data root> [mission]. The mission (by default
+// each mission that stands for a sample map, one after the other) is loaded without a display, every village of its map is analysed as a
 // load without the file would analyse it, and the records go to the file its scenario names
 // under *DATOS_IA. The root must hold the definitions and the finished scenario: the analysis
 // reads the logic map and the terrain's heights, which other generators write. The same mission
@@ -56,8 +56,15 @@ int main(int argc, char** argv) {
     if (resultado != 0) {
         std::fprintf(stderr, "generar_datos_ia: no se pudo leer %s\n",
                      fallido ? fallido->fichero : "las definiciones");
+    } else if (argc == 3) {
+        resultado = Generar(argv[1], argv[2]);
     } else {
-        resultado = Generar(argv[1], argc == 3 ? argv[2] : datos_ia_muestra::kMision);
+        for (const char* mision : datos_ia_muestra::kMisiones) {
+            resultado = Generar(argv[1], mision);
+            if (resultado != 0) {
+                break;
+            }
+        }
     }
     LiberarDefiniciones();
     LiberarFormaciones();

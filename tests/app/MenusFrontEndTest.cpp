@@ -282,7 +282,18 @@ TEST_F(MenusFrontEnd, TheCampaignListsMissionsUpToTheFirstOneStillToWin) {
     EXPECT_EQ(Lista("ListaNiveles")->DarNumLineas(), primera->variantes.DarNumElementos());
     primera->variantes[1].flags |= kVarianteCompletada;
     Menu()->Activar();
-    EXPECT_EQ(misiones->DarNumLineas(), 2);
+    ASSERT_EQ(misiones->DarNumLineas(), 2);
+    // The second is the siege of Alesia, which starts on its own mission file.
+    TMision* segunda = DarCatalogoMisiones()->DarMision(1);
+    EXPECT_EQ(Narrow(misiones->DarTextoLinea(1)), Narrow(segunda->nombre));
+    segunda->variantes[0].flags |= kVarianteCompletada;
+    Menu()->Activar();
+    EXPECT_EQ(misiones->DarNumLineas(), 3);
+    Clic(misiones, misiones->DarAltoLinea() + misiones->DarAltoLinea() / 2 + 2);
+    ASSERT_EQ(misiones->DarSeleccion(), 1);
+    Clic("Aceptar");
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, segunda);
+    EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos02.MSS");
 }
 
 TEST_F(MenusFrontEnd, AcceptingWithoutALevelStoresTheMissionAndStartsNothing) {

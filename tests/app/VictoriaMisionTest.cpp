@@ -5,7 +5,10 @@
 // winning game is kept as a sequence in tests/fixtures/victoria and replayed from there as the
 // replay menu asks for it.
 //
-// The fixture is the recording of the first test. To remake it (after a change to the mission,
+// The siege of Alesia, the second mission, is won the same way: started as the campaign menu
+// starts it, its player's orders take the town, and its winning game is kept beside the first.
+//
+// Each fixture is the recording of its first test. To remake one (after a change to the mission,
 // its script or the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the
 // environment.
 #include <cstdlib>
@@ -20,6 +23,8 @@ namespace partida_prueba {
 namespace {
 
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
+constexpr const char* kFixtureAlesia = VARNHOLT_FIXTURES "/victoria/Romanos02.sec";
+constexpr const char* kMisionAlesia = "Misiones\\Romanos\\Romanos02.MSS";
 constexpr const char* kSecuencia = "Savegame\\Victoria";
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
@@ -83,7 +88,33 @@ void Reproducir(CModoAplicacionJuego& modo, const char* secuencia) {
     ASSERT_TRUE(modo.DarGrabadorReproductor()->EstaReproduciendo());
 }
 
+// Keeps the saved winning game as the fixture when asked to remake the fixtures.
+void GuardarFixture(const fs::path& grabada, const char* fixture) {
+    ASSERT_TRUE(fs::exists(grabada));
+    if (std::getenv("VARNHOLT_REHACER_FIXTURES")) {
+        fs::create_directories(fs::path(fixture).parent_path());
+        fs::copy_file(grabada, fixture, fs::copy_options::overwrite_existing);
+    }
+}
+
+// Replays the kept fixture as the replay menu asks; the ticks it took, or -1.
+int ReproducirFixture(CModoAplicacionJuego& modo, const fs::path& destino, const char* fixture) {
+    EXPECT_TRUE(fs::exists(fixture));
+    fs::copy_file(fixture, destino, fs::copy_options::overwrite_existing);
+    Reproducir(modo, kSecuencia);
+    return JugarHastaElFinal(modo);
+}
+
 using VictoriaMisionTest = GrabadorTest;
+
+// The siege of Alesia, as the campaign menu starts its second mission.
+class VictoriaAlesiaTest : public GrabadorTest {
+protected:
+    void SetUp() override {
+        GrabadorTest::SetUp();
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", kMisionAlesia);
+    }
+};
 
 // What a player does once the opening scene hands the interface back: the catapult at the gate and
 // the cohort to wait between it and the gate, out of reach of the walls' archers, where it meets
@@ -128,12 +159,7 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
         tickVictoria = modo.DarTickMundo();
         ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
     }
-    const fs::path grabada = Ruta("Savegame", "Victoria.sec");
-    ASSERT_TRUE(fs::exists(grabada));
-    if (std::getenv("VARNHOLT_REHACER_FIXTURES")) {
-        fs::create_directories(fs::path(kFixture).parent_path());
-        fs::copy_file(grabada, kFixture, fs::copy_options::overwrite_existing);
-    }
+    ASSERT_NO_FATAL_FAILURE(GuardarFixture(Ruta("Savegame", "Victoria.sec"), kFixture));
 
     CModoAplicacionJuego repeticion;
     ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
@@ -144,14 +170,72 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
 // The kept winning game, replayed by the game mode without a display as the replay menu asks,
 // reaches the victory with both objectives done.
 TEST_F(VictoriaMisionTest, TheKeptWinningSequenceReachesTheVictory) {
-    ASSERT_TRUE(fs::exists(kFixture));
-    fs::copy_file(kFixture, Ruta("Savegame", "Victoria.sec"),
-                  fs::copy_options::overwrite_existing);
     CModoAplicacionJuego modo;
-    ASSERT_NO_FATAL_FAILURE(Reproducir(modo, kSecuencia));
-    EXPECT_GT(JugarHastaElFinal(modo), 0) << "no end after " << kPasosMaximos << " steps";
+    EXPECT_GT(ReproducirFixture(modo, Ruta("Savegame", "Victoria.sec"), kFixture), 0)
+        << "no end after " << kPasosMaximos << " steps";
     EXPECT_TRUE(modo.DarVictoria());
     EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
+}
+
+// What a player does at Alesia: the catapult at the gate, the cohorts to wait on both sides of
+// its approach, out of reach of the walls' archers, where they meet the garrison's sortie and the
+// relief; the archers behind; when the gate is down, both cohorts into the square.
+// The game is recorded and saved at the victory, and its replay wins at the same tick.
+TEST_F(VictoriaAlesiaTest, ThePlayersOrdersTakeTheTownAndTheirRecordingTakesItAgain) {
+    int32_t tickVictoria = 0;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        for (int paso = 0; !EnJuego(modo) && paso < kPasosMaximos; paso++) {
+            modo.Actualizar(0);
+        }
+        ASSERT_TRUE(EnJuego(modo));
+        const CEnte* puerta = Ente(modo, "PuertaAlesia");
+        ASSERT_NE(puerta, nullptr);
+        const int32_t idPuerta = puerta->DarHandle();
+        ASSERT_TRUE(Ordenar(modo, "Catapulta", [&](CGestorRedJuego& gestor, TListaSeleccion* s) {
+            gestor.DarOrdenAtacar(idPuerta, 0, s);
+        }));
+        const auto mover = [&](const char* tropa, TVector2D punto) {
+            return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+                g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
+            });
+        };
+        ASSERT_TRUE(mover("PrimeraCohorte", {27.0f, 27.0f}));
+        ASSERT_TRUE(mover("SegundaCohorte", {27.0f, 37.0f}));
+        ASSERT_TRUE(mover("Sagitarios", {26.0f, 34.0f}));
+        bool alaPlaza = false;
+        for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            modo.Actualizar(0);
+            if (!alaPlaza && Caida(modo, "PuertaAlesia")) {
+                ASSERT_TRUE(mover("PrimeraCohorte", {43.0f, 32.0f}));
+                ASSERT_TRUE(mover("SegundaCohorte", {43.0f, 32.0f}));
+                alaPlaza = true;
+            }
+        }
+        ASSERT_TRUE(alaPlaza) << "the gate never fell";
+        ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_TRUE(modo.DarVictoria());
+        EXPECT_EQ(modo.DarListaObjetivos()->DarNumObjetivos(), 2);
+        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 6);
+        tickVictoria = modo.DarTickMundo();
+        ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(GuardarFixture(Ruta("Savegame", "Victoria.sec"), kFixtureAlesia));
+
+    CModoAplicacionJuego repeticion;
+    ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
+    EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
+    EXPECT_TRUE(repeticion.DarVictoria());
+}
+
+// The kept winning game of Alesia, replayed by the game mode without a display, takes the town.
+TEST_F(VictoriaAlesiaTest, TheKeptWinningSequenceTakesTheTown) {
+    CModoAplicacionJuego modo;
+    EXPECT_GT(ReproducirFixture(modo, Ruta("Savegame", "Victoria.sec"), kFixtureAlesia), 0)
+        << "no end after " << kPasosMaximos << " steps";
+    EXPECT_TRUE(modo.DarVictoria());
+    EXPECT_STREQ(DarConfiguracion()->FASE, kMisionAlesia);
 }
 
 }  // namespace
