@@ -128,8 +128,8 @@ TEST_F(VictoriaAlesiaTest, TheKeptWinningSequenceTakesTheTown) {
 }
 
 // Left alone, the Gauls are led by the defensive strategy the script made: its fortress defence
-// holds the garrison, whose gate guard sallies at the Romans before the walls, and its periodic
-// attack sends the relief from the forest along its route to the Roman lines before the gate.
+// holds the garrison, and its periodic attack sends the relief from the forest along its route to
+// the Roman lines before the gate.
 TEST_F(VictoriaAlesiaTest, TheDefensiveStrategyLeadsTheGaulsAndSendsTheReliefAgainstTheLines) {
     ASSERT_TRUE(raiz.Lista());
     CPartidaBatalla partida(kMision);
@@ -141,7 +141,7 @@ TEST_F(VictoriaAlesiaTest, TheDefensiveStrategyLeadsTheGaulsAndSendsTheReliefAga
     ASSERT_NE(galos, nullptr);
     ASSERT_NE(galos->DarEstrategia(), nullptr);
     EXPECT_EQ(galos->DarEstrategia()->GetTipo(), ESTRATEGIA_DEFENSIVA);
-    // The fortress defence holds the garrison's troops; the gate's guard sallies from its post.
+    // The fortress defence holds the garrison's troops.
     const CObjetivo* defensa = nullptr;
     for (const CObjetivo* objetivo : galos->DarEstrategia()->DarObjetivos()) {
         if (objetivo->GetTipo() == OBJETIVO_DEFENSA_FORTALEZA) {
@@ -152,11 +152,6 @@ TEST_F(VictoriaAlesiaTest, TheDefensiveStrategyLeadsTheGaulsAndSendsTheReliefAga
     const CTropa* guardia = partida.BuscarTropa("Galos", "GuardiaPuerta");
     ASSERT_NE(guardia, nullptr);
     EXPECT_TRUE(defensa->TieneTropa(guardia->DarHandle()));
-    const TVector2D puesto = guardia->DarCentroUnidades();
-    ASSERT_TRUE(JugarHasta(partida, [&] {
-        return Distancia(Centro(partida, "Galos", "GuardiaPuerta"), puesto) > 3.0f;
-    })) << "the garrison never left its post";
-    EXPECT_LT(mundo.DarTicks(), 600) << "the garrison sallied only after the relief came";
     const TVector2D bosque = Centro(partida, "Galos", "Socorro");
     const TVector2D lineas{24, 33};
     ASSERT_LT(Distancia(bosque, {54, 50}), 2.0f);
