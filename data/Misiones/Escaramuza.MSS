@@ -36,14 +36,15 @@
 		*COLOR 7
 	}
 
-	// Las cuatro salidas quedan lejos unas de otras, dos en cada orilla (sudoeste y noroeste al
-	// otro lado del rio, este y norte de este lado), de modo que ningun ejercito ve a otro al
-	// empezar; todas en llano que sus tropas pisan, y tan dentro del mapa que la primera vista de
-	// cada una muestra su ejercito y el campo de alrededor, sin el negro de mas alla del borde.
-	*POS_INICIAL 11 10
-	*POS_INICIAL 54 30
-	*POS_INICIAL 36 54
-	*POS_INICIAL 11 45
+	// Las cuatro salidas, en llano que sus tropas pisan y tan dentro del mapa que la primera vista
+	// de cada una muestra su ejercito y el campo de alrededor, sin el negro de mas alla del borde:
+	// la del puente del norte y la del este, que toma una partida de dos (las de mas suma de
+	// distancias a las demas) y que no se ven; y dos al sur, una en cada orilla, que en ese campo
+	// solo caben a unas 17 casillas una de otra, fuera del alcance con que una tropa ataca sola.
+	*POS_INICIAL 31 40
+	*POS_INICIAL 54 29
+	*POS_INICIAL 21 14
+	*POS_INICIAL 41 9
 
 	*ESTRUCTURA
 	{

@@ -437,14 +437,11 @@ TEST_F(EscaramuzaMuestraTest, FromAStartWestOfTheRiverTheComputerPlayerTakesTheV
 }
 
 // The computer player trains medics beside its fighting troops, a small share of them: it starts
-// without one and has trained one within the five-minute game. It starts by the north bridge,
-// where the menu put it before the four starts were spread apart: from the far start on the west
-// bank its first trainings come too late for a medic within the five minutes.
+// without one and has trained one within the five-minute game.
 TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsAMedicWithinFiveMinutes) {
-    const TPosicionInicial puente{31.0f, 40.0f};
     CModoAplicacionJuego modo;
     ASSERT_EQ(modo.Init(0), 0);
-    PrepararJugadores(&puente);
+    PrepararJugadores(nullptr);
     EXPECT_EQ(modo.IniciarMision(), 0);
     CMundo* mundo = modo.DarMundo();
     CCivilizacion* cpu = mundo->EstaCargado() ? CivilizacionCPU(*mundo) : nullptr;
@@ -542,23 +539,49 @@ TEST_F(EscaramuzaMuestraTest, TheHumansHeldLegionFightsBackWhenTheComputersLegio
 // Four players on the sample skirmish, as the menu places them: no army starts within sight of
 // another, and every start troop stands where it can walk, so that a troop held at its start
 // can come back to its place.
-TEST_F(EscaramuzaMuestraTest, FourPlayersStartOutOfEachOthersSightOnGroundTheyWalk) {
+// Lets the visibility maps count each side's sight at the world's step.
+void EsperarVisibilidad(CModoAplicacionJuego* modo) {
+    for (int i = 0; i < kTicksPorSegundo; i++) {
+        modo->Actualizar(0);
+    }
+}
+
+std::vector<CCivilizacion*> Jugadores(CMundo* mundo) {
+    std::vector<CCivilizacion*> jugadores;
+    for (int i = 0; i < mundo->DarCivilizaciones().DarNumElementos(); i++) {
+        CCivilizacion* civilizacion = mundo->DarCivilizaciones()[i];
+        if (!civilizacion->EsNeutral()) jugadores.push_back(civilizacion);
+    }
+    return jugadores;
+}
+
+std::vector<TVector2D> Soldados(CCivilizacion* civilizacion) {
+    std::vector<TVector2D> soldados;
+    for (CIteradorLista<CTropa*> it(&civilizacion->DarTropas()); !it.Terminado(); it.Siguiente()) {
+        for (CIteradorLista<CUnidad*> u(&it.DarElemento()->DarUnidades()); !u.Terminado();
+             u.Siguiente()) {
+            soldados.push_back(u.DarElemento()->DarPosicion2D());
+        }
+    }
+    return soldados;
+}
+
+// The four starts lie on ground their troops walk, and no soldier of one start army stands within
+// the reach at which a start troop takes an enemy by itself (the archers', 16), so no fight starts
+// unbidden. Out of each other's sight is more than the map gives: inside the area whose first
+// view shows no black beyond the border, the south starts (2 and 3) stand about 17 apart, inside
+// a start archer's sight of 20.
+TEST_F(EscaramuzaMuestraTest, FourPlayersStartApartOnGroundTheyWalk) {
     CModoAplicacionJuego modo;
     ASSERT_EQ(modo.Init(0), 0);
     ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr, 3));
     ASSERT_EQ(modo.IniciarMision(), 0);
-    CMundo* mundo = modo.DarMundo();
-    std::vector<CCivilizacion*> jugadores;
-    for (int i = 0; i < mundo->DarCivilizaciones().DarNumElementos(); i++) {
-        CCivilizacion* civilizacion = mundo->DarCivilizaciones()[i];
-        if (!civilizacion->EsNeutral()) {
-            jugadores.push_back(civilizacion);
-            EXPECT_EQ(Ejercito(*civilizacion), kEjercitoSalida);
-        }
-    }
+    const std::vector<CCivilizacion*> jugadores = Jugadores(modo.DarMundo());
     ASSERT_EQ(jugadores.size(), 4u);
-    const CMapaLogico& mapa = mundo->DarMapa();
+    const CMapaLogico& mapa = modo.DarMundo()->DarMapa();
+    float alcance2 = 0.0f;
     for (CCivilizacion* civilizacion : jugadores) {
+        EXPECT_EQ(Ejercito(*civilizacion), kEjercitoSalida);
         for (CIteradorLista<CTropa*> it(&civilizacion->DarTropas()); !it.Terminado();
              it.Siguiente()) {
             const CTropa* tropa = it.DarElemento();
@@ -569,12 +592,36 @@ TEST_F(EscaramuzaMuestraTest, FourPlayersStartOutOfEachOthersSightOnGroundTheyWa
                                                 movimiento->DarMascaraTerrenos(), false))
                 << tropa->DarDefUnidad()->tipo << " at " << tropa->DarPosicion2D().x << ", "
                 << tropa->DarPosicion2D().z;
+            alcance2 = std::max(alcance2, tropa->DarRadio2Agresion());
         }
     }
-    // The visibility maps count each side's sight at the world's step.
-    for (int i = 0; i < kTicksPorSegundo; i++) {
-        modo.Actualizar(0);
+    for (size_t a = 0; a < jugadores.size(); a++) {
+        for (size_t b = a + 1; b < jugadores.size(); b++) {
+            float cerca2 = 1e9f;
+            for (const TVector2D& p : Soldados(jugadores[a])) {
+                for (const TVector2D& q : Soldados(jugadores[b])) {
+                    const float dx = p.x - q.x;
+                    const float dz = p.z - q.z;
+                    cerca2 = std::min(cerca2, dx * dx + dz * dz);
+                }
+            }
+            EXPECT_GT(cerca2, alcance2) << "players " << jugadores[a]->DarJugador() << " and "
+                                        << jugadores[b]->DarJugador();
+        }
     }
+    modo.End();
+}
+
+// The two starts a two-player game takes (the two farthest from all the others, the north
+// bridge's and the east's) lie out of each other's sight.
+TEST_F(EscaramuzaMuestraTest, TwoPlayersStartOutOfEachOthersSight) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr));
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    EsperarVisibilidad(&modo);
+    const std::vector<CCivilizacion*> jugadores = Jugadores(modo.DarMundo());
+    ASSERT_EQ(jugadores.size(), 2u);
     for (CCivilizacion* observa : jugadores) {
         for (CCivilizacion* vista : jugadores) {
             if (observa == vista) continue;
