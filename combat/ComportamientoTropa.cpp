@@ -584,9 +584,16 @@ bool CComportamientoTropa::PuedeAtacarDesdeContenedor(const CTropa* otra) const 
            suyo->EsEnemigaDe(tropa->DarCivilizacion());
 }
 
+// A held troop keeps to targets near its point, except an enemy striking it that it can answer
+// where it stands: a melee striker is at its side, a ranged troop answers any striker. Without
+// that, a held troop pushed or led off its point stood and died under blows from just outside.
 bool CComportamientoTropa::CumpleCorrea(const CEnte* ente) const {
     const CCerebroTropa* cerebro = tropa->DarCerebro();
     if (!cerebro || (cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO) == 0 || !tropa->DarArma()) {
+        return true;
+    }
+    const CTropa* otra = const_cast<CEnte*>(ente)->ComoTropa();
+    if (otra && NosGolpea(otra) && (tropa->AtacaADistancia() || !otra->AtacaADistancia())) {
         return true;
     }
     const float rango = tropa->DarArma()->rangoMax;
@@ -1057,14 +1064,17 @@ bool CComportamientoTropa::EstaAtacando(int32_t id) const {
 bool CComportamientoTropa::EstaSiendoAtacada() const {
     CComportamientoTropa* propio = const_cast<CComportamientoTropa*>(this);
     for (int32_t i = 0; i < DarNumAtacantes(); ++i) {
-        const CTropa* atacante = BuscarTropa(propio->DarAtacante(i));
-        const CComportamientoTropa* suyo = atacante ? atacante->DarComportamiento() : nullptr;
-        if (suyo && suyo->TieneObjetivo() && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) &&
-            suyo->DarIdObjetivoActual() == tropa->DarHandle()) {
+        if (NosGolpea(BuscarTropa(propio->DarAtacante(i)))) {
             return true;
         }
     }
     return false;
+}
+
+bool CComportamientoTropa::NosGolpea(const CTropa* otra) const {
+    const CComportamientoTropa* suyo = otra ? otra->DarComportamiento() : nullptr;
+    return suyo && suyo->TieneObjetivo() && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) &&
+           suyo->DarIdObjetivoActual() == tropa->DarHandle();
 }
 
 bool CComportamientoTropa::TropaLibre() const {

@@ -124,6 +124,8 @@ public:
     // --- queries ---
     bool EstaAtacando(int32_t id) const;
     bool EstaSiendoAtacada() const;
+    // The other troop strikes this one: its current target, in reach (its attacking flag).
+    bool NosGolpea(const CTropa* otra) const;
     bool TropaLibre() const;
     bool PuedeCombatir() const;
     // A living soldier of the troop is visible to this troop's civilization's player.

@@ -1,7 +1,7 @@
 // El vado del norte: un mapa de escaramuza para cuatro jugadores sobre el escenario de muestra.
-// Los jugadores salen alrededor de la aldea, cuya guarnicion guardan los neutrales hasta que un
-// bando la toma; el rio baja de norte a sur y se cruza por el vado (filas 30 a 33) y por el
-// puente del norte. El barracon no es de nadie.
+// Los jugadores salen lejos unos de otros, en ambas orillas; la guarnicion de la aldea la guardan
+// los neutrales hasta que un bando la toma; el rio baja de norte a sur y se cruza por el vado
+// (filas 30 a 33) y por el puente del norte. El barracon no es de nadie.
 {
 	*NOMBRE_MISION LTEXT_MAPA_ESCARAMUZA
 	*MAX_PLAYERS 4
@@ -36,13 +36,15 @@
 		*COLOR 7
 	}
 
-	// Las cuatro salidas rodean la aldea a entre diez y veinte casillas, en la orilla este, tan
-	// dentro del mapa que la primera vista de cada una muestra su ejercito y el campo de alrededor,
-	// sin el negro de mas alla del borde.
+	// Las cuatro salidas, en llano que sus tropas pisan y tan dentro del mapa que la primera vista
+	// de cada una muestra su ejercito y el campo de alrededor, sin el negro de mas alla del borde:
+	// la del puente del norte y la del este, que toma una partida de dos (las de mas suma de
+	// distancias a las demas) y que no se ven; y dos al sur, una en cada orilla, que en ese campo
+	// solo caben a unas 17 casillas una de otra, fuera del alcance con que una tropa ataca sola.
 	*POS_INICIAL 31 40
 	*POS_INICIAL 54 29
-	*POS_INICIAL 33 14
-	*POS_INICIAL 53 11
+	*POS_INICIAL 21 14
+	*POS_INICIAL 41 9
 
 	*ESTRUCTURA
 	{

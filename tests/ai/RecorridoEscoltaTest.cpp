@@ -76,8 +76,11 @@ protected:
             return nullptr;
         }
         m->CrearMapasVisibilidad(true, m->DarCivilizaciones().DarNumElementos());
-        // The player's ladder waits on this road south of the fort; the march is the escort's.
+        // The player's ladder waits on this road south of the fort, and the first cohort walks to
+        // the ford within the guard's archers' reach of the road, who would shoot it; the march
+        // is the escort's.
         m->DestruirTropa(BuscarTropa(*m, "Romanos", "Escala"));
+        m->DestruirTropa(BuscarTropa(*m, "Romanos", "PrimeraCohorte"));
         CCivilizacion* galos = m->BuscarObjetoPorNombre("Barbaros");
         CTropa* carro = m->CrearTropa(galos, 4.71f, CrearVector3(lugar.x, 0.0f, lugar.z), 3,
                                       tipo, formacion, true);

@@ -17,13 +17,17 @@
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/CerebroIA.h"
 #include "ai/strategies/Estrategia.h"
+#include "app/LineaComandos.h"
+#include "combat/ComportamientoTropa.h"
 #include "defs/LecturaDefiniciones.h"
 #include "frontend/InfoMapa.h"
 #include "frontend/JugadorMenu.h"
 #include "frontend/PosicionesIniciales.h"
+#include "movement/MovimientoTropa.h"
 #include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "structures/EstructuraEntrenamiento.h"
+#include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "tests/app/PartidaPrueba.h"
@@ -73,22 +77,27 @@ protected:
     }
 
     // The game setup the skirmish menu's start writes: the profile's player (its name, race,
-    // colour and team) and one computer player as "Add computer player" makes it, on the map's
-    // start positions; the computer player on the given start instead when there is one.
-    static void PrepararJugadores(const TPosicionInicial* salidaCPU) {
+    // colour and team) and computer players as "Add computer player" makes them, each on a team
+    // of its own, on the map's start positions; the first computer player on the given start
+    // instead when there is one.
+    static void PrepararJugadores(const TPosicionInicial* salidaCPU, int numCPU = 1) {
         CConfiguracion* configuracion = DarConfiguracion();
         TJugadorMenu humano;
         CopiarAncho(humano.nombre, u"Jugador");
         humano.PonerRaza("Romanos");
         humano.color = 0;
         humano.equipo = 1;
-        TJugadorMenu cpu;
-        CopiarAncho(cpu.nombre, u"CPU1");
-        cpu.PonerRaza(PrimeraRaza());
-        cpu.color = 1;
-        cpu.equipo = 2;
-        cpu.cpu = true;
-        const std::vector<const TJugadorMenu*> jugadores{&humano, &cpu};
+        std::vector<TJugadorMenu> cpus(static_cast<size_t>(numCPU));
+        std::vector<const TJugadorMenu*> jugadores{&humano};
+        for (int i = 0; i < numCPU; i++) {
+            TJugadorMenu& cpu = cpus[size_t(i)];
+            CopiarAncho(cpu.nombre, u"CPU" + std::u16string(1, char16_t(u'1' + i)));
+            cpu.PonerRaza(PrimeraRaza());
+            cpu.color = 1 + i;
+            cpu.equipo = 2 + i;
+            cpu.cpu = true;
+            jugadores.push_back(&cpu);
+        }
         TInfoMapa info;
         ASSERT_TRUE(LeerInfoMapa(kMapaEscaramuza, &info));
         ASSERT_GE(info.posiciones.size(), jugadores.size());
@@ -111,6 +120,17 @@ protected:
     static void CopiarAncho(char16_t* destino, const std::u16string& texto) {
         texto.copy(destino, texto.size());
         destino[texto.size()] = u'\0';
+    }
+
+    // A side was defeated: the game is over and the world steps no more.
+    static bool Decidida(CMundo& mundo) {
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+            if (!civilizaciones[i]->EsNeutral() && civilizaciones[i]->EstaDerrotada()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static CCivilizacion* CivilizacionCPU(CMundo& mundo) {
@@ -263,7 +283,7 @@ protected:
             const int32_t antes = mundo->DarTicks();
             modo.Actualizar(0);
             if (mundo->DarTicks() == antes) {
-                ADD_FAILURE() << "the game stopped at tick " << antes;
+                EXPECT_TRUE(Decidida(*mundo)) << "the game stopped undecided at tick " << antes;
                 break;
             }
             Observar(*mundo, *cpu, mundo->DarTicks() - primerTick, inicio, vidasAjenas,
@@ -296,6 +316,64 @@ std::string Resumen(const TActividadCPU& actividad) {
         texto += " " + std::to_string(tipo) + "(" + std::to_string(ticks) + ")";
     }
     return texto;
+}
+
+// The skirmish start's armies, which the tests below measure: each player's first pack of the
+// Romans (the sample profile's people and the first race a computer player gets), by type and
+// soldiers.
+using TEjercito = std::map<std::string, int>;
+const TEjercito kEjercitoSalida = {{"LEGIONARIO", 16}, {"SAGITARIO", 16}, {"CENTURION_ROMANO", 1}};
+// A fight's first seconds, from the first blow.
+constexpr int32_t kTicksCombate = 15 * kTicksPorSegundo;
+
+TEjercito Ejercito(CCivilizacion& civilizacion) {
+    TEjercito ejercito;
+    for (CIteradorLista<CTropa*> it(&civilizacion.DarTropas()); !it.Terminado(); it.Siguiente()) {
+        ejercito[it.DarElemento()->DarDefUnidad()->tipo] +=
+            it.DarElemento()->DarUnidades().DarNumElementos();
+    }
+    return ejercito;
+}
+
+CTropa* TropaDeTipo(CCivilizacion& civilizacion, const char* tipo) {
+    for (CIteradorLista<CTropa*> it(&civilizacion.DarTropas()); !it.Terminado(); it.Siguiente()) {
+        if (std::string(it.DarElemento()->DarDefUnidad()->tipo) == tipo) {
+            return it.DarElemento();
+        }
+    }
+    return nullptr;
+}
+
+CTropa* TropaPorId(CCivilizacion& civilizacion, int32_t id) {
+    for (CIteradorLista<CTropa*> it(&civilizacion.DarTropas()); !it.Terminado(); it.Siguiente()) {
+        if (it.DarElemento()->DarHandle() == id) {
+            return it.DarElemento();
+        }
+    }
+    return nullptr;
+}
+
+// The hit points of each soldier of the troop, by entity; none for a troop that is gone.
+using TVidasTropa = std::map<int32_t, int32_t>;
+
+TVidasTropa VidasTropa(CTropa* tropa) {
+    TVidasTropa vidas;
+    if (tropa != nullptr) {
+        for (CIteradorLista<CUnidad*> u(&tropa->DarUnidades()); !u.Terminado(); u.Siguiente()) {
+            vidas[u.DarElemento()->DarHandle()] = u.DarElemento()->DarVida();
+        }
+    }
+    return vidas;
+}
+
+// The hit points lost since then, a fallen soldier's all it had.
+int32_t Perdida(const TVidasTropa& antes, const TVidasTropa& ahora) {
+    int32_t perdida = 0;
+    for (const auto& [id, vida] : antes) {
+        const auto sigue = ahora.find(id);
+        perdida += vida - (sigue == ahora.end() ? 0 : sigue->second);
+    }
+    return perdida;
 }
 
 // The content tour's skirmish: the sample skirmish as the game loads it.
@@ -380,6 +458,185 @@ TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsAMedicWithinFiveMinutes) {
             }
         }
         EXPECT_GT(Medicos(*cpu), 0) << "no medic by tick " << mundo->DarTicks() - primerTick;
+    }
+    modo.End();
+}
+
+// The sample skirmish as its menu starts it, the computer player's start army brought 14 west of
+// the human's start with no strategy of its own, and its legion ordered at the human's legion,
+// which the start left holding its place: the held legion fights back, so the attacker takes at
+// least a third of what it deals in the first 15 seconds from its first blow. Before, the human's
+// start held its legion on a slope it could not stand on, off its point, where it stood and took
+// the blows from just beyond its leash without dealing one.
+TEST_F(EscaramuzaMuestraTest, TheHumansHeldLegionFightsBackWhenTheComputersLegionStrikesIt) {
+    CLineaComandos linea;
+    ASSERT_EQ(linea.Iniciar("-NoActivarIA"), 0);
+    CLineaComandos* anterior = DarLineaComandos();
+    PonerLineaComandos(&linea);
+    struct TRestaurar {
+        CLineaComandos* anterior;
+        ~TRestaurar() { PonerLineaComandos(anterior); }
+    } restaurar{anterior};
+    // The human's start as the menu gives it in a game of two; the computer's beside it.
+    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr));
+    const float* humano = DarConfiguracion()->jugadoresPartida[0].posicion;
+    const TPosicionInicial cerca{humano[0] - 14.0f, humano[1]};
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(&cerca));
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    CMundo* mundo = modo.DarMundo();
+    CCivilizacion* cpu = nullptr;
+    for (int i = 0; i < mundo->DarCivilizaciones().DarNumElementos(); i++) {
+        CCivilizacion* civilizacion = mundo->DarCivilizaciones()[i];
+        cpu = !civilizacion->EsHumana() && !civilizacion->EsNeutral() ? civilizacion : cpu;
+    }
+    CCivilizacion* humana = mundo->DarCivilizacionLocal();
+    ASSERT_NE(cpu, nullptr);
+    ASSERT_NE(humana, nullptr);
+    EXPECT_EQ(Ejercito(*humana), kEjercitoSalida);
+    EXPECT_EQ(Ejercito(*cpu), kEjercitoSalida);
+    CTropa* suya = TropaDeTipo(*humana, "LEGIONARIO");
+    CTropa* atacante = TropaDeTipo(*cpu, "LEGIONARIO");
+    ASSERT_NE(suya, nullptr);
+    ASSERT_NE(atacante, nullptr);
+    const uint32_t sujeta = CEREBRO_MANTENER_PUNTO | CEREBRO_OFENSIVO;
+    ASSERT_EQ(suya->DarCerebro()->DarFlags() & sujeta, sujeta) << "held and offensive";
+    const int32_t idSuya = suya->DarHandle();
+    const int32_t idAtacante = atacante->DarHandle();
+    ASSERT_TRUE(atacante->OrdenAtacar(suya, 0, 0));
+
+    // Until the computer's legion first strikes the human's.
+    TVidasTropa antesSuya;
+    TVidasTropa antesAtacante;
+    bool contacto = false;
+    const int32_t primerTick = mundo->DarTicks();
+    while (!contacto && mundo->DarTicks() - primerTick < kTicksCombate) {
+        antesSuya = VidasTropa(TropaPorId(*humana, idSuya));
+        antesAtacante = VidasTropa(TropaPorId(*cpu, idAtacante));
+        modo.Actualizar(0);
+        contacto = Perdida(antesSuya, VidasTropa(TropaPorId(*humana, idSuya))) > 0;
+    }
+    ASSERT_TRUE(contacto) << "the computer's legion never struck the human's";
+
+    bool respondio = false;
+    const int32_t tickContacto = mundo->DarTicks();
+    while (mundo->DarTicks() - tickContacto < kTicksCombate) {
+        modo.Actualizar(0);
+        suya = TropaPorId(*humana, idSuya);
+        respondio |= suya != nullptr &&
+                     suya->DarComportamiento()->DarIdObjetivoActual() == idAtacante;
+    }
+    const int32_t causado = Perdida(antesSuya, VidasTropa(TropaPorId(*humana, idSuya)));
+    const int32_t recibido = Perdida(antesAtacante, VidasTropa(TropaPorId(*cpu, idAtacante)));
+    SCOPED_TRACE("dealt " + std::to_string(causado) + ", taken " + std::to_string(recibido));
+    EXPECT_TRUE(respondio) << "the held legion took its attacker as its target";
+    EXPECT_GT(causado, 0);
+    EXPECT_GE(3 * recibido, causado);
+    modo.End();
+}
+
+// Four players on the sample skirmish, as the menu places them: no army starts within sight of
+// another, and every start troop stands where it can walk, so that a troop held at its start
+// can come back to its place.
+// Lets the visibility maps count each side's sight at the world's step.
+void EsperarVisibilidad(CModoAplicacionJuego* modo) {
+    for (int i = 0; i < kTicksPorSegundo; i++) {
+        modo->Actualizar(0);
+    }
+}
+
+std::vector<CCivilizacion*> Jugadores(CMundo* mundo) {
+    std::vector<CCivilizacion*> jugadores;
+    for (int i = 0; i < mundo->DarCivilizaciones().DarNumElementos(); i++) {
+        CCivilizacion* civilizacion = mundo->DarCivilizaciones()[i];
+        if (!civilizacion->EsNeutral()) jugadores.push_back(civilizacion);
+    }
+    return jugadores;
+}
+
+std::vector<TVector2D> Soldados(CCivilizacion* civilizacion) {
+    std::vector<TVector2D> soldados;
+    for (CIteradorLista<CTropa*> it(&civilizacion->DarTropas()); !it.Terminado(); it.Siguiente()) {
+        for (CIteradorLista<CUnidad*> u(&it.DarElemento()->DarUnidades()); !u.Terminado();
+             u.Siguiente()) {
+            soldados.push_back(u.DarElemento()->DarPosicion2D());
+        }
+    }
+    return soldados;
+}
+
+// The four starts lie on ground their troops walk, and no soldier of one start army stands within
+// the reach at which a start troop takes an enemy by itself (the archers', 16), so no fight starts
+// unbidden. Out of each other's sight is more than the map gives: inside the area whose first
+// view shows no black beyond the border, the south starts (2 and 3) stand about 17 apart, inside
+// a start archer's sight of 20.
+TEST_F(EscaramuzaMuestraTest, FourPlayersStartApartOnGroundTheyWalk) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr, 3));
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    const std::vector<CCivilizacion*> jugadores = Jugadores(modo.DarMundo());
+    ASSERT_EQ(jugadores.size(), 4u);
+    const CMapaLogico& mapa = modo.DarMundo()->DarMapa();
+    float alcance2 = 0.0f;
+    for (CCivilizacion* civilizacion : jugadores) {
+        EXPECT_EQ(Ejercito(*civilizacion), kEjercitoSalida);
+        for (CIteradorLista<CTropa*> it(&civilizacion->DarTropas()); !it.Terminado();
+             it.Siguiente()) {
+            const CTropa* tropa = it.DarElemento();
+            const CMovimientoTropa* movimiento = tropa->DarMovimiento();
+            ASSERT_NE(movimiento, nullptr);
+            EXPECT_TRUE(mapa.EsPuntoTransitable(tropa->DarPosicion2D(),
+                                                movimiento->DarMascaraCasillas(),
+                                                movimiento->DarMascaraTerrenos(), false))
+                << tropa->DarDefUnidad()->tipo << " at " << tropa->DarPosicion2D().x << ", "
+                << tropa->DarPosicion2D().z;
+            alcance2 = std::max(alcance2, tropa->DarRadio2Agresion());
+        }
+    }
+    for (size_t a = 0; a < jugadores.size(); a++) {
+        for (size_t b = a + 1; b < jugadores.size(); b++) {
+            float cerca2 = 1e9f;
+            for (const TVector2D& p : Soldados(jugadores[a])) {
+                for (const TVector2D& q : Soldados(jugadores[b])) {
+                    const float dx = p.x - q.x;
+                    const float dz = p.z - q.z;
+                    cerca2 = std::min(cerca2, dx * dx + dz * dz);
+                }
+            }
+            EXPECT_GT(cerca2, alcance2) << "players " << jugadores[a]->DarJugador() << " and "
+                                        << jugadores[b]->DarJugador();
+        }
+    }
+    modo.End();
+}
+
+// The two starts a two-player game takes (the two farthest from all the others, the north
+// bridge's and the east's) lie out of each other's sight.
+TEST_F(EscaramuzaMuestraTest, TwoPlayersStartOutOfEachOthersSight) {
+    CModoAplicacionJuego modo;
+    ASSERT_EQ(modo.Init(0), 0);
+    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr));
+    ASSERT_EQ(modo.IniciarMision(), 0);
+    EsperarVisibilidad(&modo);
+    const std::vector<CCivilizacion*> jugadores = Jugadores(modo.DarMundo());
+    ASSERT_EQ(jugadores.size(), 2u);
+    for (CCivilizacion* observa : jugadores) {
+        for (CCivilizacion* vista : jugadores) {
+            if (observa == vista) continue;
+            for (CIteradorLista<CTropa*> it(&vista->DarTropas()); !it.Terminado();
+                 it.Siguiente()) {
+                for (CIteradorLista<CUnidad*> u(&it.DarElemento()->DarUnidades());
+                     !u.Terminado(); u.Siguiente()) {
+                    EXPECT_FALSE(u.DarElemento()->EsVisiblePara(observa->DarJugador()))
+                        << "a soldier of player " << vista->DarJugador() << " at "
+                        << u.DarElemento()->DarPosicion2D().x << ", "
+                        << u.DarElemento()->DarPosicion2D().z << " seen by player "
+                        << observa->DarJugador();
+                }
+            }
+        }
     }
     modo.End();
 }

@@ -14,20 +14,23 @@ namespace {
 // Ticks a troop takes to gather its mana and run, several times over: the bound only stops a
 // troop that never does.
 constexpr int kTicksMaximos = 3000;
+// The column the troops run along.
+constexpr float kCarril = 4.0f;
 
 class RecorridoCorrer : public PruebaMisionMuestra {
 protected:
     RecorridoCorrer() : PruebaMisionMuestra("recorrido_correr", true) {}
 
     // A new troop of the civilization on the open ground west of the river, far from the enemy
-    // ordered against it, so that it has a long way to run.
+    // ordered against it, so that it has a long way to run. Its lane keeps clear of the Roman
+    // camp, whose troops take a Gallic troop passing within reach as their target.
     CTropa* Nueva(const char* civilizacion, const char* tipo, const char* formacion, float z) {
         return mundo.CrearTropa(mundo.BuscarObjetoPorNombre(civilizacion), 0.0f,
-                                CrearVector3(12.0f, 0.0f, z), 10, tipo, formacion, false);
+                                CrearVector3(kCarril, 0.0f, z), 10, tipo, formacion, false);
     }
     // Orders the troop, as the player's running move does, along the open ground to the north.
     static void Correr(CTropa* tropa) {
-        TOrdenTropa orden = CControlTropa::Registro(OT_MOVER, CrearVector2D(12.0f, 40.0f), 0);
+        TOrdenTropa orden = CControlTropa::Registro(OT_MOVER, CrearVector2D(kCarril, 40.0f), 0);
         orden.opciones = OPCION_CORRER;
         tropa->DarControl().EncolarOrden(orden);
     }
