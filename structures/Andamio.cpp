@@ -225,6 +225,9 @@ void CAndamio::ColocarModelo(const char* geometriaInicial) {
         grafico->PonerTipoSombra(objetivoMaquina->idSombra + 1);
         grafico->PonerTamanoSombra(objetivoMaquina->anchoSombra, objetivoMaquina->altoSombra);
         grafico->PonerDesplazamientoSombra(offset[0], offset[1]);
+    } else {
+        // A target without a shadow leaves none, not the graphic object's default blob.
+        grafico->PonerTipoSombra(-1);
     }
     grafico->PonerResaltado((DarPresentacion() & kPresentacionResaltada) != 0);
     if (geometriaInicial) {

@@ -109,7 +109,10 @@ void CEstructura::PrepararModelo() {
     grafico->PonerGeometria(geometria);
     grafico->PonerTransformacion(OrientacionDeModelo(), colocacion);
     grafico->Sincronizar();
-    if (definicion && definicion->idSombra != -1) {
+    if (!definicion || definicion->idSombra == -1) {
+        // No shadow given is none, not the graphic object's default blob at its middle.
+        grafico->PonerTipoSombra(-1);
+    } else {
         grafico->PonerTipoSombra(definicion->idSombra);
         grafico->PonerTamanoSombra(definicion->anchoSombra, definicion->altoSombra);
         grafico->PonerDesplazamientoSombra(definicion->desplSombra[0] + offsetVisual[0],

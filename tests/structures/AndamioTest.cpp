@@ -434,6 +434,17 @@ TEST_F(AndamioTest, AModelTheVisualWorldRefusesLeavesTheSiteStandingWithoutItsLo
     EXPECT_EQ(escenario.modelos.back(), "VACIO");
 }
 
+// The site of a structure casts the target's blob, and none (not the engine's default blob at
+// its middle) when the target names none.
+TEST_F(AndamioTest, ASiteCastsItsTargetsShadowOrNone) {
+    ConEscenario();
+    Definicion("TORRE_SOMBRA", "TORRE_DEFENSA", 600, "TORRE_V")->idSombra = 2;
+    CAndamio* torre = Andamio("TORRE");
+    CAndamio* conSombra = Andamio("TORRE_SOMBRA", "Sombra");
+    EXPECT_EQ(escenario.Objeto(torre->DarIdModelo())->tipoSombra, -1);
+    EXPECT_EQ(escenario.Objeto(conSombra->DarIdModelo())->tipoSombra, 2);
+}
+
 TEST_F(AndamioTest, SaveLoadSaveKeepsTheWorkTheBuildersAndTheTargetAndRelightsTheBridgeFire) {
     ConEscenario();
     CAndamio* andamio = Andamio("PASO", "Vado", roma);

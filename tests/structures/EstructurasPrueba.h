@@ -51,6 +51,7 @@ public:
     }
     void AvanzarAnimacion(int32_t tiempo) override { frame += tiempo; }
     void Sincronizar() override { geometriaCopia = geometria; }
+    void PonerTipoSombra(int32_t tipo) override { tipoSombra = tipo; }
 
     bool visible = false;
     std::string geometria;
@@ -59,6 +60,8 @@ public:
     int32_t animacion = -1;
     int32_t frame = 0;
     float velocidad = 1.0f;
+    // The engine's graphic objects start with the blob shadow 0.
+    int32_t tipoSombra = 0;
 };
 
 // A terrain colour map of 2 texels per cell plus one, all of one colour.

@@ -136,6 +136,19 @@ TEST_F(PresentacionEstructuraTest, AModelIsMadeForEveryStructureAndReleasedWithI
     EXPECT_EQ(escenario.liberados, std::vector<int32_t>{id});
 }
 
+// A structure casts the blob its definition names, and none (not the engine's default blob at its
+// middle) when the definition names none.
+TEST_F(PresentacionEstructuraTest, AStructureCastsTheShadowItsDefinitionGivesOrNone) {
+    TDefEstructura* conSombra = Definicion("CHOZA", 100, 0, "caseta");
+    conSombra->idSombra = 3;
+    CEstructura* sinSombra = Crear("CASETA", 10.5f, 10.5f);
+    CEstructura* choza = Crear("CHOZA", 20.5f, 20.5f);
+    EXPECT_EQ(Modelo(sinSombra)->tipoSombra, -1);
+    EXPECT_EQ(Modelo(choza)->tipoSombra, 3);
+    delete choza;
+    delete sinSombra;
+}
+
 // Models that keep the mesh index they are told, in a scenery that names what it made.
 class CObjetoConIndicePrueba : public prueba::CObjetoConMemoriaPrueba {
 public:
