@@ -256,18 +256,19 @@ TEST_F(VictoriaTeutoburgoTest, ThePlayersOrdersKillVaroAndTheirRecordingKillsHim
         ASSERT_EQ(partida.Empezar(), 0);
         CMundo& mundo = partida.Mundo();
         CActuaciones actuaciones(mundo);
-        ASSERT_TRUE(JugarHasta(partida, [&] {
+        const bool terminada = JugarHasta(partida, [&] {
             if (mundo.DarTicks() % 4 == 0) {
                 actuaciones.Mirar();
             }
             OrdenesDelJugador(partida);
             return partida.Finalizada();
-        }));
-        EXPECT_TRUE(partida.Victoria());
-        EXPECT_EQ(partida.Objetivos().DarNumObjetivos(), 2);
+        });
         for (const char* clase : kActuanAlGanar) {
             EXPECT_TRUE(actuaciones.Actuadas().count(clase)) << clase << " never acted";
         }
+        ASSERT_TRUE(terminada) << "Varo still lives";
+        EXPECT_TRUE(partida.Victoria());
+        EXPECT_EQ(partida.Objetivos().DarNumObjetivos(), 2);
         tickVictoria = mundo.DarTicks();
         ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
     }
@@ -313,5 +314,45 @@ TEST_F(VictoriaTeutoburgoTest, TheKeptWinningSequenceKillsVaro) {
     EXPECT_TRUE(partida.Victoria());
 }
 
-}  // namespace
+// The mission at one level of difficulty.
+class CConfiguracionNivel : public batalla_muestra::CConfiguracionBatalla {
+public:
+    explicit CConfiguracionNivel(int32_t nivel) : CConfiguracionBatalla(kMision), nivel(nivel) {}
+    int32_t DarDificultad() const override { return nivel; }
 
+private:
+    int32_t nivel;
+};
+
+// Each level loads with its own forces: a second war band for the Cherusci when easy, a third
+// patrol band for the Romans when normal, a larger one and a third cohort in the column when hard.
+TEST_F(VictoriaTeutoburgoTest, EachLevelBringsItsOwnForces) {
+    ASSERT_TRUE(raiz.Lista());
+    struct TCaso {
+        int32_t nivel;
+        const char* civilizacion;
+        const char* tropa;
+        int32_t unidades;
+        const char* ausente;
+    };
+    const TCaso casos[] = {
+        {0, "Queruscos", "Guerreros2", 12, "PatrullaVelites2"},
+        {1, "Romanos", "PatrullaVelites2", 6, "TerceraCohorte"},
+        {2, "Romanos", "TerceraCohorte", 12, "Guerreros2"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nivel);
+        CConfiguracionNivel configuracion(caso.nivel);
+        CPartidaBatalla partida(kMision);
+        partida.Mundo().PonerConfiguracion(&configuracion);
+        ASSERT_EQ(partida.Preparar(), 0);
+        ASSERT_EQ(partida.Empezar(), 0);
+        const CTropa* tropa = partida.BuscarTropa(caso.civilizacion, caso.tropa);
+        ASSERT_NE(tropa, nullptr);
+        EXPECT_EQ(tropa->DarUnidades().DarNumElementos(), caso.unidades);
+        EXPECT_EQ(partida.BuscarTropa("Queruscos", caso.ausente), nullptr);
+        EXPECT_EQ(partida.BuscarTropa("Romanos", caso.ausente), nullptr);
+    }
+}
+
+}  // namespace
