@@ -4,10 +4,12 @@
 // hill whose slopes only a track climbs, and a walled fort with a gate in its west wall; its
 // meadows; the fort's walls with their walkway and a stair down; rocks, a cart, a hut and a well.
 // "Mapas\Romanos01" is the first mission's map: a river, its ford and a small fort. "Mapas\Romanos02"
-// is the siege's: a large hill fort on open ground, no river. Each map's four files go under its
-// folder of a data root, with the same bytes on every run.
+// is the siege's: a large hill fort on open ground, no river. "Mapas\Barbaros01" is the forest
+// ambush's: a road through woods, a Roman summer camp at its east end. Each map's four files go
+// under its folder of a data root, with the same bytes on every run.
 //
 // Header only, so the generator program and the tests that load the scenario share it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -90,6 +92,8 @@ struct TMapaMuestra {
     std::vector<TObstaculoEscrito> obstaculos;
     // Besides the fort's walls, which follow the fort.
     std::vector<TDecoradoMuestra> decorados;
+    // More woods, each like the forest: dense within 4 cells of its centre, light within 7.
+    std::vector<TCeldaMuestra> arboledas = {};
 
     bool TieneRio() const { return rio >= 0; }
     // A file of the map by its extension, as a scenario block names it.
@@ -171,8 +175,52 @@ inline const TMapaMuestra& MapaRomanos02() {
     return mapa;
 }
 
+// The forest ambush's map: the road from the Roman summer camp in the east runs west between
+// two woods to the Roman post of Aliso; the Cherusci village lies north beyond a third wood, the
+// hill to the north-east; no river.
+inline const TMapaMuestra& MapaBarbaros01() {
+    static const TMapaMuestra mapa{
+        "Barbaros01",
+        {50, 25, 60, 37, 31, 32, "CampamentoVaro", 55.0f},
+        -1,
+        0,
+        -1,
+        {26, 39},
+        {53, 53},
+        // A clearing by Aliso and one south of the camp.
+        {{3, 44, 8, 6}, {40, 8, 8, 6}},
+        {
+            {OBSTACULO_CIRCULO, {33.5f, 30.5f}, 0.7f, 0.0f, 0.0f, 0.0f},  // rocks by the road
+            {OBSTACULO_CIRCULO, {18.5f, 33.5f}, 0.6f, 0.0f, 0.0f, 0.0f},
+            {OBSTACULO_CAJA, {47.0f, 28.0f}, 1.6f, 1.2f, 0.6f, 0.5f},     // the column's baggage
+            {OBSTACULO_CAJA, {56.0f, 34.0f}, 2.2f, 1.5f, 1.5f, 0.0f},     // a hut in the camp
+            {OBSTACULO_CIRCULO, {53.5f, 28.5f}, 0.7f, 0.0f, 0.0f, 0.0f},  // its well
+        },
+        {
+            // The north wood round (26, 39), where the Cherusci wait.
+            Arbol(24, 36.5f), Arbol(27, 37), Arbol(29, 39), Arbol(23, 39.5f), Arbol(26, 41),
+            Arbol(28.5f, 42), Arbol(24, 43), Arbol(26, 38.5f), Arbol(21.5f, 41), Arbol(30, 37.5f),
+            // The south wood round (26, 23).
+            Arbol(24, 25.5f), Arbol(27, 26), Arbol(29, 23), Arbol(23, 22.5f), Arbol(26, 21),
+            Arbol(28.5f, 20), Arbol(24, 19), Arbol(26, 24), Arbol(21.5f, 21), Arbol(30, 25),
+            // The wood before the village, round (38, 44), and the one south-west, round (15, 20).
+            Arbol(36, 42), Arbol(39, 42.5f), Arbol(41, 45), Arbol(35, 45), Arbol(38, 47),
+            Arbol(14, 18), Arbol(17, 19.5f), Arbol(15, 22), Arbol(12, 21),
+            {0, "roca", 33.5f, 30.5f, 0.4f, 0.0f},
+            {0, "roca", 18.5f, 33.5f, 1.2f, 0.0f},
+            {0, "carro", 47.0f, 28.0f, 0.5f, 0.0f},
+            {0, "choza", 56.0f, 34.0f, 0.0f, 0.0f},
+            {0x1, "pozo", 53.5f, 28.5f, 0.0f, 0.0f},
+            Arbusto(31, 33.5f), Arbusto(21, 29), Arbusto(33, 28), Arbusto(19, 35), Arbusto(43, 40),
+        },
+        {{26, 23}, {38, 44}, {15, 20}}};
+    return mapa;
+}
+
 // Every map the generators write, the first mission's first.
-inline std::vector<const TMapaMuestra*> MapasMuestra() { return {&MapaRomanos01(), &MapaRomanos02()}; }
+inline std::vector<const TMapaMuestra*> MapasMuestra() {
+    return {&MapaRomanos01(), &MapaRomanos02(), &MapaBarbaros01()};
+}
 
 constexpr uint32_t Celda(uint32_t tipo, uint32_t flags) { return (tipo << kBitTerreno) | flags; }
 
@@ -225,8 +273,17 @@ inline uint32_t PendienteColina(const TCeldaMuestra& c, int32_t x, int32_t z) {
     return x > c.x + 1 && z > c.z + 1 ? FLAG_PENDIENTE3 : FLAG_PENDIENTE2;
 }
 
+// The squared distance to the nearest forest centre.
+inline int32_t DistanciaBosque(const TMapaMuestra& m, int32_t x, int32_t z) {
+    int32_t bosque = DistanciaCuadrado(x, z, m.bosque.x, m.bosque.z);
+    for (const TCeldaMuestra& a : m.arboledas) {
+        bosque = std::min(bosque, DistanciaCuadrado(x, z, a.x, a.z));
+    }
+    return bosque;
+}
+
 inline uint32_t CeldaCampo(const TMapaMuestra& m, int32_t x, int32_t z) {
-    const int32_t bosque = DistanciaCuadrado(x, z, m.bosque.x, m.bosque.z);
+    const int32_t bosque = DistanciaBosque(m, x, z);
     if (bosque < 16) {
         return Celda(BOSQUE_CERRADO, FLAG_PLANO);
     }

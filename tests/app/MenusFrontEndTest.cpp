@@ -296,6 +296,33 @@ TEST_F(MenusFrontEnd, TheCampaignListsMissionsUpToTheFirstOneStillToWin) {
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos02.MSS");
 }
 
+// The Teutoburg forest comes third, once Alesia is won, on its own mission file and minimap; won
+// in its turn, it opens the fourth.
+TEST_F(MenusFrontEnd, TheTeutoburgForestFollowsAlesiaAndOpensTheNextMission) {
+    Empezar();
+    CrearPerfil("Carla");
+    IrA("MenuPartidaSingle", 10);
+    CListBoxGUI* misiones = Lista("ListaMisiones");
+    for (int32_t i = 0; i < 2; i++) {
+        DarCatalogoMisiones()->DarMision(i)->variantes[0].flags |= kVarianteCompletada;
+    }
+    Menu()->Activar();
+    ASSERT_EQ(misiones->DarNumLineas(), 3);
+    TMision* tercera = DarCatalogoMisiones()->DarMision(2);
+    EXPECT_EQ(Narrow(misiones->DarTextoLinea(2)), Narrow(tercera->nombre));
+    EXPECT_STREQ(tercera->mapaMini, "Mapas\\Barbaros01\\Barbaros01_minimapa.tga");
+    tercera->variantes[2].flags |= kVarianteCompletada;
+    Menu()->Activar();
+    ASSERT_EQ(misiones->DarNumLineas(), 4);
+    EXPECT_EQ(Narrow(misiones->DarTextoLinea(3)),
+              Narrow(DarCatalogoMisiones()->DarMision(3)->nombre));
+    Clic(misiones, 2 * misiones->DarAltoLinea() + misiones->DarAltoLinea() / 2 + 2);
+    ASSERT_EQ(misiones->DarSeleccion(), 2);
+    Clic("Aceptar");
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, tercera);
+    EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Barbaros\\Barbaros01.MSS");
+}
+
 TEST_F(MenusFrontEnd, AcceptingWithoutALevelStoresTheMissionAndStartsNothing) {
     Empezar();
     CrearPerfil("Dario");

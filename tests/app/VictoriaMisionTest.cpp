@@ -25,6 +25,8 @@ namespace {
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
 constexpr const char* kFixtureAlesia = VARNHOLT_FIXTURES "/victoria/Romanos02.sec";
 constexpr const char* kMisionAlesia = "Misiones\\Romanos\\Romanos02.MSS";
+constexpr const char* kFixtureTeutoburgo = VARNHOLT_FIXTURES "/victoria/Barbaros01.sec";
+constexpr const char* kMisionTeutoburgo = "Misiones\\Barbaros\\Barbaros01.MSS";
 constexpr const char* kSecuencia = "Savegame\\Victoria";
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
@@ -113,6 +115,16 @@ protected:
     void SetUp() override {
         GrabadorTest::SetUp();
         std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", kMisionAlesia);
+    }
+};
+
+// The Teutoburg forest, as the campaign menu starts its third mission.
+class VictoriaTeutoburgoTest : public GrabadorTest {
+protected:
+    void SetUp() override {
+        GrabadorTest::SetUp();
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s",
+                      kMisionTeutoburgo);
     }
 };
 
@@ -236,6 +248,65 @@ TEST_F(VictoriaAlesiaTest, TheKeptWinningSequenceTakesTheTown) {
         << "no end after " << kPasosMaximos << " steps";
     EXPECT_TRUE(modo.DarVictoria());
     EXPECT_STREQ(DarConfiguracion()->FASE, kMisionAlesia);
+}
+
+// What a player does in the Teutoburg forest: half a minute in, the axemen fall on the first
+// cohort of Varo's column, the warriors and the southern axemen on the second; from a minute on,
+// every band still standing and the horsemen go for Varo, again every twenty seconds; Arminio
+// stays in the wood. The game is recorded and saved at the victory, and its replay wins at the
+// same tick.
+TEST_F(VictoriaTeutoburgoTest, ThePlayersOrdersKillVaroAndTheirRecordingKillsHimAgain) {
+    int32_t tickVictoria = 0;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        const auto atacar = [&](const char* tropa, const char* enemiga) {
+            const CEnte* ente = Ente(modo, enemiga);
+            if (!ente) return;
+            const int32_t id = ente->DarHandle();
+            (void)Ordenar(modo, tropa, [&](CGestorRedJuego& gestor, TListaSeleccion* s) {
+                gestor.DarOrdenAtacar(id, 0, s);
+            });
+        };
+        int32_t ultimo = -1;
+        for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            modo.Actualizar(0);
+            const int32_t tick = modo.DarTickMundo();
+            if (tick == ultimo || !EnJuego(modo)) continue;
+            ultimo = tick;
+            if (tick == 450) {
+                atacar("Hacheros", "PrimeraCohorte");
+                atacar("Guerreros", "SegundaCohorte");
+                atacar("HacherosSur", "SegundaCohorte");
+            }
+            if (tick >= 1050 && tick % 300 == 0) {
+                for (const char* tropa : {"Jinetes", "Hacheros", "HacherosSur", "Guerreros"}) {
+                    atacar(tropa, "Varo");
+                }
+            }
+        }
+        ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_TRUE(modo.DarVictoria());
+        EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
+        tickVictoria = modo.DarTickMundo();
+        ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(GuardarFixture(Ruta("Savegame", "Victoria.sec"), kFixtureTeutoburgo));
+
+    CModoAplicacionJuego repeticion;
+    ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
+    EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
+    EXPECT_TRUE(repeticion.DarVictoria());
+}
+
+// The kept winning game of the Teutoburg forest, replayed by the game mode without a display,
+// kills Varo.
+TEST_F(VictoriaTeutoburgoTest, TheKeptWinningSequenceKillsVaro) {
+    CModoAplicacionJuego modo;
+    EXPECT_GT(ReproducirFixture(modo, Ruta("Savegame", "Victoria.sec"), kFixtureTeutoburgo), 0)
+        << "no end after " << kPasosMaximos << " steps";
+    EXPECT_TRUE(modo.DarVictoria());
+    EXPECT_STREQ(DarConfiguracion()->FASE, kMisionTeutoburgo);
 }
 
 }  // namespace
