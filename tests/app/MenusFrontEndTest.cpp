@@ -296,6 +296,34 @@ TEST_F(MenusFrontEnd, TheCampaignListsMissionsUpToTheFirstOneStillToWin) {
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos02.MSS");
 }
 
+// Boudica's revolt, fourth in the campaign, is listed once the Teutoburg forest, third, is won;
+// accepting it starts its own mission file, and winning it lists the fifth after it.
+TEST_F(MenusFrontEnd, TheCampaignListsBoudicasRevoltAfterTheThirdMissionAndTheFifthAfterIt) {
+    Empezar();
+    CrearPerfil("Boudica");
+    IrA("MenuPartidaSingle", 10);
+    CListBoxGUI* misiones = Lista("ListaMisiones");
+    for (int32_t i = 0; i < 3; i++) {
+        DarCatalogoMisiones()->DarMision(i)->variantes[0].flags |= kVarianteCompletada;
+    }
+    Menu()->Activar();
+    ASSERT_EQ(misiones->DarNumLineas(), 4);
+    TMision* cuarta = DarCatalogoMisiones()->DarMision(3);
+    EXPECT_EQ(Narrow(misiones->DarTextoLinea(3)), Narrow(cuarta->nombre));
+    EXPECT_STREQ(cuarta->ficheroMision, "Misiones\\Barbaros\\Barbaros02.MSS");
+    EXPECT_STREQ(cuarta->mapaMini, "Mapas\\Barbaros02\\Barbaros02_minimapa.tga");
+    Clic(misiones, 3 * misiones->DarAltoLinea() + misiones->DarAltoLinea() / 2 + 2);
+    ASSERT_EQ(misiones->DarSeleccion(), 3);
+    Clic("Aceptar");
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, cuarta);
+    EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Barbaros\\Barbaros02.MSS");
+    cuarta->variantes[2].flags |= kVarianteCompletada;
+    Menu()->Activar();
+    ASSERT_EQ(misiones->DarNumLineas(), 5);
+    EXPECT_EQ(Narrow(misiones->DarTextoLinea(4)),
+              Narrow(DarCatalogoMisiones()->DarMision(4)->nombre));
+}
+
 TEST_F(MenusFrontEnd, AcceptingWithoutALevelStoresTheMissionAndStartsNothing) {
     Empezar();
     CrearPerfil("Dario");

@@ -8,10 +8,16 @@
 // The siege of Alesia, the second mission, is won the same way: started as the campaign menu
 // starts it, its player's orders take the town, and its winning game is kept beside the first.
 //
+// Boudica's revolt, the fourth, likewise: its player's orders recruit the Trinovantes, burn
+// Camulodunum and beat the legion, and its winning game is kept beside the others.
+//
 // Each fixture is the recording of its first test. To remake one (after a change to the mission,
 // its script or the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the
 // environment.
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -25,6 +31,8 @@ namespace {
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
 constexpr const char* kFixtureAlesia = VARNHOLT_FIXTURES "/victoria/Romanos02.sec";
 constexpr const char* kMisionAlesia = "Misiones\\Romanos\\Romanos02.MSS";
+constexpr const char* kFixtureBoudica = VARNHOLT_FIXTURES "/victoria/Barbaros02.sec";
+constexpr const char* kMisionBoudica = "Misiones\\Barbaros\\Barbaros02.MSS";
 constexpr const char* kSecuencia = "Savegame\\Victoria";
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
@@ -113,6 +121,15 @@ protected:
     void SetUp() override {
         GrabadorTest::SetUp();
         std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", kMisionAlesia);
+    }
+};
+
+// Boudica's revolt, as the campaign menu starts its fourth mission.
+class VictoriaBoudicaTest : public GrabadorTest {
+protected:
+    void SetUp() override {
+        GrabadorTest::SetUp();
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", kMisionBoudica);
     }
 };
 
@@ -236,6 +253,138 @@ TEST_F(VictoriaAlesiaTest, TheKeptWinningSequenceTakesTheTown) {
         << "no end after " << kPasosMaximos << " steps";
     EXPECT_TRUE(modo.DarVictoria());
     EXPECT_STREQ(DarConfiguracion()->FASE, kMisionAlesia);
+}
+
+// The troop of that name in the side of that name; null when either is missing.
+CTropa* TropaDe(CModoAplicacionJuego& modo, const char* civilizacion, const char* nombre) {
+    CCivilizacion* civ = modo.DarMundo()->BuscarObjetoPorNombre(civilizacion);
+    for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        const char* propio = nodo->elemento->DarNombre();
+        if (propio && std::string(propio) == nombre) return nodo->elemento;
+    }
+    return nullptr;
+}
+
+// What a player does in Boudica's revolt, each step once the one before is done: the axemen and
+// the riders at the cohort that batters the gate; the host down to the supply road once the
+// columns that came at the fort are beaten; to the Trinovantes in the forest once the road's
+// guide and rear escort are down; there, with the Trinovantes who join, they wait for the legion,
+// which comes after Boudica on its own; once it is beaten, to a field before Camulodunum, and into
+// it once gathered there.
+class CPlanBoudica {
+public:
+    explicit CPlanBoudica(CModoAplicacionJuego& modo) : modo(modo) {}
+
+    // Gives the orders of the next step when its moment has come; false when one failed.
+    bool Paso() {
+        if (!Llegado()) return true;
+        fase++;
+        return Ordenes(fase - 1);
+    }
+    int DarFase() const { return fase; }
+
+private:
+    bool Llegado() {
+        switch (fase) {
+            case 0: return true;
+            case 1:
+                return Caidas("Romanos", {"CohorteAriete", "Vexilacion", "CohorteAsalto", "Cazadores",
+                                          "Batidores"});
+            case 2: return Reunida({31, 47}) && Caidas("Romanos", {"Vanguardia", "Escolta2"});
+            case 3: return TropaDe(modo, "Icenos", "TrinovantesBosque") != nullptr;
+            case 4: return Caidas("Legion", {"CohorteLegion", "ArquerosLegion", "JinetesLegion"});
+            case 5: return Reunida({22, 30});
+            default: return false;
+        }
+    }
+    bool Ordenes(int paso) {
+        switch (paso) {
+            case 0: return Atacar("Hacheros", "CohorteAriete") && Atacar("Jinetes", "CohorteAriete");
+            case 1: return Todos({31, 47});
+            case 2: return Todos({19, 51});
+            case 3: return Mover("TrinovantesBosque", {21, 49});
+            case 4: return Todos({22, 30}) && Mover("TrinovantesBosque", {21, 32});
+            default: return Todos({13, 19}) && Mover("TrinovantesBosque", {12, 17});
+        }
+    }
+    bool Mover(const char* tropa, TVector2D punto) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
+        });
+    }
+    bool Atacar(const char* tropa, const char* enemiga) {
+        const CTropa* objetivo = TropaDe(modo, "Romanos", enemiga);
+        const int32_t id = objetivo ? objetivo->DarHandle() : -1;
+        return objetivo && Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+                   g.DarOrdenAtacar(id, 0, s);
+               });
+    }
+    bool Todos(TVector2D punto) {
+        for (const char* tropa : kHueste) {
+            if (TropaDe(modo, "Icenos", tropa) && !Mover(tropa, punto)) return false;
+        }
+        return true;
+    }
+    bool Caidas(const char* civilizacion, std::initializer_list<const char*> tropas) {
+        for (const char* tropa : tropas) {
+            if (TropaDe(modo, civilizacion, tropa)) return false;
+        }
+        return true;
+    }
+    bool Reunida(TVector2D punto) {
+        for (const char* nombre : kHueste) {
+            const CTropa* tropa = TropaDe(modo, "Icenos", nombre);
+            if (tropa && std::hypot(tropa->DarCentroUnidades().x - punto.x,
+                                    tropa->DarCentroUnidades().z - punto.z) > 8.0f) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static constexpr const char* kHueste[] = {"Boudica", "Guerreros", "Hacheros", "Jinetes"};
+    CModoAplicacionJuego& modo;
+    int fase = 0;
+};
+
+// The player's orders win the revolt in the game mode; the game is recorded and saved at the
+// victory, and its replay wins at the same tick.
+TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItAgain) {
+    int32_t tickVictoria = 0;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        for (int paso = 0; !EnJuego(modo) && paso < kPasosMaximos; paso++) {
+            modo.Actualizar(0);
+        }
+        ASSERT_TRUE(EnJuego(modo));
+        CPlanBoudica plan(modo);
+        for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            ASSERT_TRUE(plan.Paso());
+            modo.Actualizar(0);
+        }
+        ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_EQ(plan.DarFase(), 6);
+        EXPECT_TRUE(modo.DarVictoria());
+        EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 3);
+        tickVictoria = modo.DarTickMundo();
+        ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(GuardarFixture(Ruta("Savegame", "Victoria.sec"), kFixtureBoudica));
+
+    CModoAplicacionJuego repeticion;
+    ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
+    EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
+    EXPECT_TRUE(repeticion.DarVictoria());
+}
+
+// The kept winning game of the revolt, replayed by the game mode without a display, wins it.
+TEST_F(VictoriaBoudicaTest, TheKeptWinningSequenceWinsTheRevolt) {
+    CModoAplicacionJuego modo;
+    EXPECT_GT(ReproducirFixture(modo, Ruta("Savegame", "Victoria.sec"), kFixtureBoudica), 0)
+        << "no end after " << kPasosMaximos << " steps";
+    EXPECT_TRUE(modo.DarVictoria());
+    EXPECT_STREQ(DarConfiguracion()->FASE, kMisionBoudica);
 }
 
 }  // namespace
