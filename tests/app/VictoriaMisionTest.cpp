@@ -14,9 +14,7 @@
 // Each fixture is the recording of its first test. To remake one (after a change to the mission,
 // its script or the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the
 // environment.
-#include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <filesystem>
 
@@ -24,6 +22,7 @@
 
 #include "structures/Estructura.h"
 #include "tests/app/PartidaPrueba.h"
+#include "tests/world/PlanBoudica.h"
 
 namespace partida_prueba {
 namespace {
@@ -265,86 +264,27 @@ CTropa* TropaDe(CModoAplicacionJuego& modo, const char* civilizacion, const char
     return nullptr;
 }
 
-// What a player does in Boudica's revolt, each step once the one before is done: the axemen and
-// the riders at the cohort that batters the gate; the host down to the supply road once the
-// columns that came at the fort are beaten; to the Trinovantes in the forest once the road's
-// guide and rear escort are down; there, with the Trinovantes who join, they wait for the legion,
-// which comes after Boudica on its own; once it is beaten, to a field before Camulodunum, and into
-// it once gathered there.
-class CPlanBoudica {
+// The game mode as the plan of Boudica's revolt plays it.
+class CJuegoModo {
 public:
-    explicit CPlanBoudica(CModoAplicacionJuego& modo) : modo(modo) {}
-
-    // Gives the orders of the next step when its moment has come; false when one failed.
-    bool Paso() {
-        if (!Llegado()) return true;
-        fase++;
-        return Ordenes(fase - 1);
+    explicit CJuegoModo(CModoAplicacionJuego& modo) : modo(modo) {}
+    CTropa* Tropa(const char* civilizacion, const char* nombre) {
+        return TropaDe(modo, civilizacion, nombre);
     }
-    int DarFase() const { return fase; }
-
-private:
-    bool Llegado() {
-        switch (fase) {
-            case 0: return true;
-            case 1:
-                return Caidas("Romanos", {"CohorteAriete", "Vexilacion", "CohorteAsalto", "Cazadores",
-                                          "Batidores"});
-            case 2: return Reunida({31, 47}) && Caidas("Romanos", {"Vanguardia", "Escolta2"});
-            case 3: return TropaDe(modo, "Icenos", "TrinovantesBosque") != nullptr;
-            case 4: return Caidas("Legion", {"CohorteLegion", "ArquerosLegion", "JinetesLegion"});
-            case 5: return Reunida({22, 30});
-            default: return false;
-        }
-    }
-    bool Ordenes(int paso) {
-        switch (paso) {
-            case 0: return Atacar("Hacheros", "CohorteAriete") && Atacar("Jinetes", "CohorteAriete");
-            case 1: return Todos({31, 47});
-            case 2: return Todos({19, 51});
-            case 3: return Mover("TrinovantesBosque", {21, 49});
-            case 4: return Todos({22, 30}) && Mover("TrinovantesBosque", {21, 32});
-            default: return Todos({13, 19}) && Mover("TrinovantesBosque", {12, 17});
-        }
-    }
+    int32_t Ticks() { return modo.DarTickMundo(); }
     bool Mover(const char* tropa, TVector2D punto) {
         return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
             g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
         });
     }
-    bool Atacar(const char* tropa, const char* enemiga) {
-        const CTropa* objetivo = TropaDe(modo, "Romanos", enemiga);
-        const int32_t id = objetivo ? objetivo->DarHandle() : -1;
-        return objetivo && Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-                   g.DarOrdenAtacar(id, 0, s);
-               });
-    }
-    bool Todos(TVector2D punto) {
-        for (const char* tropa : kHueste) {
-            if (TropaDe(modo, "Icenos", tropa) && !Mover(tropa, punto)) return false;
-        }
-        return true;
-    }
-    bool Caidas(const char* civilizacion, std::initializer_list<const char*> tropas) {
-        for (const char* tropa : tropas) {
-            if (TropaDe(modo, civilizacion, tropa)) return false;
-        }
-        return true;
-    }
-    bool Reunida(TVector2D punto) {
-        for (const char* nombre : kHueste) {
-            const CTropa* tropa = TropaDe(modo, "Icenos", nombre);
-            if (tropa && std::hypot(tropa->DarCentroUnidades().x - punto.x,
-                                    tropa->DarCentroUnidades().z - punto.z) > 8.0f) {
-                return false;
-            }
-        }
-        return true;
+    bool Atacar(const char* tropa, int32_t objetivo) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenAtacar(objetivo, 0, s);
+        });
     }
 
-    static constexpr const char* kHueste[] = {"Boudica", "Guerreros", "Hacheros", "Jinetes"};
+private:
     CModoAplicacionJuego& modo;
-    int fase = 0;
 };
 
 // The player's orders win the revolt in the game mode; the game is recorded and saved at the
@@ -358,7 +298,8 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
             modo.Actualizar(0);
         }
         ASSERT_TRUE(EnJuego(modo));
-        CPlanBoudica plan(modo);
+        CJuegoModo juego(modo);
+        CPlanBoudica<CJuegoModo> plan(juego);
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
             ASSERT_TRUE(plan.Paso());
             modo.Actualizar(0);

@@ -4,23 +4,22 @@
 // column's guide and its carts go down the road, the hunters ride out, the town's patrol walks its
 // round, the fortress waves and the frontal assault go at the fort, and the legion goes after
 // Boudica. Short windows of play, without the game mode.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <initializer_list>
-#include <algorithm>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
-#include "ai/groups/Convoy.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/PlanBoudica.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
@@ -34,8 +33,6 @@ constexpr const char* kSecuencia = "VictoriaBoudica";
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Barbaros02.sec";
 // Far more steps than any of these windows takes: the bound only stops one that never ends.
 constexpr int kPasosMaximos = 15 * 60 * 6;
-// Boudica's host: the troops the player moves together.
-constexpr const char* kHueste[] = {"Boudica", "Guerreros", "Hacheros", "Jinetes"};
 
 float Distancia(TVector2D a, TVector2D b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -59,90 +56,24 @@ protected:
     CEscritorioPrueba escritorio;
 };
 
-// What a player does, each step once the one before is done: the axemen and the riders at the
-// cohort that batters the gate; the host down to the supply road once the columns that came at
-// the fort are beaten; to the Trinovantes in the forest once the road's guide and rear escort
-// are down; with the Trinovantes who join, to a field before Camulodunum, and into it once
-// gathered there. The legion comes to them on its own.
-class CPlanBoudica {
+// The headless game as the plan plays it.
+class CJuegoSinVista {
 public:
-    explicit CPlanBoudica(CPartidaBatalla& partida) : partida(partida) {}
-
-    // Gives the orders of the next step when its moment has come; false when one failed.
-    bool Paso() {
-        if (!Llegado()) {
-            return true;
-        }
-        fase++;
-        return Ordenes(fase - 1);
+    explicit CJuegoSinVista(CPartidaBatalla& partida) : partida(partida) {}
+    CTropa* Tropa(const char* civilizacion, const char* nombre) {
+        return partida.BuscarTropa(civilizacion, nombre);
     }
-    int DarFase() const { return fase; }
-
-private:
-    bool Llegado() {
-        switch (fase) {
-            case 0: return partida.Mundo().DarTicks() >= 5;
-            case 1:
-                return Caidas("Romanos", {"CohorteAriete", "Vexilacion", "CohorteAsalto", "Cazadores",
-                                          "Batidores"});
-            case 2: return Reunida({31, 47}) && Caidas("Romanos", {"Vanguardia", "Escolta2"});
-            case 3: return partida.BuscarTropa("Icenos", "TrinovantesBosque") != nullptr;
-            case 4: return Caidas("Legion", {"CohorteLegion", "ArquerosLegion", "JinetesLegion"});
-            case 5: return Reunida({22, 30});
-            default: return false;
-        }
-    }
-    bool Ordenes(int paso) {
-        switch (paso) {
-            case 0: return Atacar("Hacheros", "CohorteAriete") && Atacar("Jinetes", "CohorteAriete");
-            case 1: return Todos({31, 47});
-            case 2: return Todos({19, 51});
-            case 3: return Mover("TrinovantesBosque", {21, 49});
-            case 4: return Todos({22, 30}) && Mover("TrinovantesBosque", {21, 32});
-            default: return Todos({13, 19}) && Mover("TrinovantesBosque", {12, 17});
-        }
-    }
-
+    int32_t Ticks() { return partida.Mundo().DarTicks(); }
     bool Mover(const char* tropa, TVector2D punto) {
         return batalla_muestra::MoverTropa(&partida, "Icenos", tropa, punto);
     }
-    bool Atacar(const char* tropa, const char* enemiga) {
-        const CTropa* objetivo = partida.BuscarTropa("Romanos", enemiga);
-        return objetivo &&
-               batalla_muestra::AtacarEnte(&partida, "Icenos", tropa, objetivo->DarHandle());
-    }
-    // Every troop of the host still standing to the point.
-    bool Todos(TVector2D punto) {
-        for (const char* tropa : kHueste) {
-            if (partida.BuscarTropa("Icenos", tropa) && !Mover(tropa, punto)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    bool Caidas(const char* civilizacion, std::initializer_list<const char*> tropas) {
-        for (const char* tropa : tropas) {
-            if (partida.BuscarTropa(civilizacion, tropa)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    // Every troop of the host still standing within 8 cells of the point.
-    bool Reunida(TVector2D punto) {
-        for (const char* nombre : kHueste) {
-            const CTropa* tropa = partida.BuscarTropa("Icenos", nombre);
-            if (tropa && Distancia(tropa->DarCentroUnidades(), punto) > 8.0f) {
-                return false;
-            }
-        }
-        return true;
+    bool Atacar(const char* tropa, int32_t objetivo) {
+        return batalla_muestra::AtacarEnte(&partida, "Icenos", tropa, objetivo);
     }
 
+private:
     CPartidaBatalla& partida;
-    int fase = 0;
 };
-
 
 // The objective of that kind in the side's strategy; null when it has none.
 const CObjetivo* Objetivo(CMundo& mundo, const char* civilizacion, int32_t tipo) {
@@ -181,7 +112,8 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
         for (const char* tropa : {"GuarnicionA", "GuarnicionB"}) {
             EXPECT_TRUE(libres->TieneTropa(partida.BuscarTropa("Romanos", tropa)->DarHandle()));
         }
-        CPlanBoudica plan(partida);
+        CJuegoSinVista juego(partida);
+        CPlanBoudica<CJuegoSinVista> plan(juego);
         bool reclutados = false;
         ASSERT_TRUE(JugarHasta(partida, [&] {
             reclutados = reclutados || partida.BuscarTropa("Icenos", "TrinovantesBosque");
