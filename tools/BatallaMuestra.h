@@ -116,6 +116,8 @@ public:
             return resultado;
         }
         gestor.IniciarPartida();
+        // As the game mode: the mission's scripts make alliances on this matrix.
+        (void)IniciarAlianzas();
         PonerColoresUnidades();
         return mundo.Iniciar();
     }

@@ -5,8 +5,9 @@
 // meadows; the fort's walls with their walkway and a stair down; rocks, a cart, a hut and a well.
 // "Mapas\Romanos01" is the first mission's map: a river, its ford and a small fort. "Mapas\Romanos02"
 // is the siege's: a large hill fort on open ground, no river. "Mapas\Barbaros01" is the forest
-// ambush's: a road through woods, a Roman summer camp at its east end. Each map's four files go
-// under its folder of a data root, with the same bytes on every run.
+// ambush's: a road through woods, a Roman summer camp at its east end. "Mapas\Barbaros02" is
+// Boudica's revolt: the Iceni hill fort on the east edge, a Roman town and a village. Each map's
+// four files go under its folder of a data root, with the same bytes on every run.
 //
 // Header only, so the generator program and the tests that load the scenario share it.
 #include <algorithm>
@@ -217,9 +218,49 @@ inline const TMapaMuestra& MapaBarbaros01() {
     return mapa;
 }
 
+// Boudica's revolt: the Iceni hill fort on the east edge, its gate to the west, where the Roman
+// columns march against it; Camulodunum in the south-west, with its huts and its well; the
+// Trinovantes' village to the north, from which the Roman supply road runs south-west to the town;
+// the forest to the north-west and a hill to the south-east, off the road, which carts cannot climb.
+inline const TMapaMuestra& MapaBarbaros02() {
+    static const TMapaMuestra mapa{
+        "Barbaros02",
+        {53, 40, 62, 53, 46, 47, "CastroIceno", 58.0f},
+        -1,
+        0,
+        -1,
+        {7, 54},
+        {44, 14},
+        // The field before the fort's gate, and a meadow by the supply road.
+        {{42, 42, 8, 10}, {28, 30, 10, 8}},
+        {
+            {OBSTACULO_CAJA, {9.0f, 14.0f}, 2.2f, 1.5f, 1.5f, 0.0f},      // huts of Camulodunum
+            {OBSTACULO_CAJA, {16.0f, 13.0f}, 2.2f, 1.5f, 1.5f, 0.3f},
+            {OBSTACULO_CAJA, {8.0f, 22.0f}, 2.2f, 1.5f, 1.5f, 1.2f},
+            {OBSTACULO_CIRCULO, {12.5f, 18.5f}, 0.7f, 0.0f, 0.0f, 0.0f},  // its well
+            {OBSTACULO_CAJA, {58.0f, 50.0f}, 2.2f, 1.5f, 1.5f, 0.0f},     // a hut in the fort
+            {OBSTACULO_CIRCULO, {36.5f, 22.5f}, 0.8f, 0.0f, 0.0f, 0.0f},  // rocks on the plain
+            {OBSTACULO_CIRCULO, {20.0f, 46.0f}, 0.6f, 0.0f, 0.0f, 0.0f},
+        },
+        {
+            // The forest round (7, 54).
+            Arbol(5, 51), Arbol(8, 51.5f), Arbol(10, 54), Arbol(4, 54), Arbol(7, 56),
+            Arbol(9.5f, 57), Arbol(5, 58), Arbol(7, 53), Arbol(2.5f, 56), Arbol(11, 51),
+            {0, "choza", 9.0f, 14.0f, 0.0f, 0.0f},
+            {0, "choza", 16.0f, 13.0f, 0.3f, 0.0f},
+            {0, "choza", 8.0f, 22.0f, 1.2f, 0.0f},
+            {0x1, "pozo", 12.5f, 18.5f, 0.0f, 0.0f},
+            {0, "choza", 58.0f, 50.0f, 0.0f, 0.0f},
+            {0, "roca", 36.5f, 22.5f, 0.4f, 0.0f},
+            {0, "roca", 20.0f, 46.0f, 1.2f, 0.0f},
+            Arbusto(14, 47), Arbusto(24, 56), Arbusto(48, 38), Arbusto(38, 8), Arbusto(20, 8),
+        }};
+    return mapa;
+}
+
 // Every map the generators write, the first mission's first.
 inline std::vector<const TMapaMuestra*> MapasMuestra() {
-    return {&MapaRomanos01(), &MapaRomanos02(), &MapaBarbaros01()};
+    return {&MapaRomanos01(), &MapaRomanos02(), &MapaBarbaros01(), &MapaBarbaros02()};
 }
 
 constexpr uint32_t Celda(uint32_t tipo, uint32_t flags) { return (tipo << kBitTerreno) | flags; }

@@ -296,31 +296,47 @@ TEST_F(MenusFrontEnd, TheCampaignListsMissionsUpToTheFirstOneStillToWin) {
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos02.MSS");
 }
 
-// The Teutoburg forest comes third, once Alesia is won, on its own mission file and minimap; won
-// in its turn, it opens the fourth.
-TEST_F(MenusFrontEnd, TheTeutoburgForestFollowsAlesiaAndOpensTheNextMission) {
+// Each later mission of the campaign is listed once the ones before it are won, with its own
+// mission file and minimap; accepting it starts that file, and winning it lists the next.
+TEST_F(MenusFrontEnd, EachLaterMissionIsListedOnceTheOnesBeforeItAreWonAndOpensTheNext) {
+    struct Caso {
+        int32_t indice;
+        const char* fichero;
+        const char* mapaMini;
+    };
+    const Caso casos[] = {
+        {2, "Misiones\\Barbaros\\Barbaros01.MSS", "Mapas\\Barbaros01\\Barbaros01_minimapa.tga"},
+        {3, "Misiones\\Barbaros\\Barbaros02.MSS", "Mapas\\Barbaros02\\Barbaros02_minimapa.tga"},
+    };
     Empezar();
     CrearPerfil("Carla");
     IrA("MenuPartidaSingle", 10);
     CListBoxGUI* misiones = Lista("ListaMisiones");
-    for (int32_t i = 0; i < 2; i++) {
-        DarCatalogoMisiones()->DarMision(i)->variantes[0].flags |= kVarianteCompletada;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.fichero);
+        for (int32_t i = 0; i < DarCatalogoMisiones()->DarNumMisiones(); i++) {
+            int32_t& flags = DarCatalogoMisiones()->DarMision(i)->variantes[0].flags;
+            flags = i < caso.indice ? (flags | kVarianteCompletada) : (flags & ~kVarianteCompletada);
+        }
+        Menu()->Activar();
+        ASSERT_EQ(misiones->DarNumLineas(), caso.indice + 1);
+        TMision* mision = DarCatalogoMisiones()->DarMision(caso.indice);
+        EXPECT_EQ(Narrow(misiones->DarTextoLinea(caso.indice)), Narrow(mision->nombre));
+        EXPECT_STREQ(mision->ficheroMision, caso.fichero);
+        EXPECT_STREQ(mision->mapaMini, caso.mapaMini);
+        Clic(misiones, caso.indice * misiones->DarAltoLinea() + misiones->DarAltoLinea() / 2 + 2);
+        ASSERT_EQ(misiones->DarSeleccion(), caso.indice);
+        Clic("Aceptar");
+        EXPECT_EQ(DarConfiguracion()->MisionCampanya, mision);
+        EXPECT_STREQ(DarConfiguracion()->FASE, caso.fichero);
+        // Any level won counts: the hardest here.
+        mision->variantes[2].flags |= kVarianteCompletada;
+        Menu()->Activar();
+        ASSERT_EQ(misiones->DarNumLineas(), caso.indice + 2);
+        EXPECT_EQ(Narrow(misiones->DarTextoLinea(caso.indice + 1)),
+                  Narrow(DarCatalogoMisiones()->DarMision(caso.indice + 1)->nombre));
+        mision->variantes[2].flags &= ~kVarianteCompletada;
     }
-    Menu()->Activar();
-    ASSERT_EQ(misiones->DarNumLineas(), 3);
-    TMision* tercera = DarCatalogoMisiones()->DarMision(2);
-    EXPECT_EQ(Narrow(misiones->DarTextoLinea(2)), Narrow(tercera->nombre));
-    EXPECT_STREQ(tercera->mapaMini, "Mapas\\Barbaros01\\Barbaros01_minimapa.tga");
-    tercera->variantes[2].flags |= kVarianteCompletada;
-    Menu()->Activar();
-    ASSERT_EQ(misiones->DarNumLineas(), 4);
-    EXPECT_EQ(Narrow(misiones->DarTextoLinea(3)),
-              Narrow(DarCatalogoMisiones()->DarMision(3)->nombre));
-    Clic(misiones, 2 * misiones->DarAltoLinea() + misiones->DarAltoLinea() / 2 + 2);
-    ASSERT_EQ(misiones->DarSeleccion(), 2);
-    Clic("Aceptar");
-    EXPECT_EQ(DarConfiguracion()->MisionCampanya, tercera);
-    EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Barbaros\\Barbaros01.MSS");
 }
 
 TEST_F(MenusFrontEnd, AcceptingWithoutALevelStoresTheMissionAndStartsNothing) {

@@ -8,16 +8,21 @@
 // The siege of Alesia, the second mission, is won the same way: started as the campaign menu
 // starts it, its player's orders take the town, and its winning game is kept beside the first.
 //
+// Boudica's revolt, the fourth, likewise: its player's orders recruit the Trinovantes, burn
+// Camulodunum and beat the legion, and its winning game is kept beside the others.
+//
 // Each fixture is the recording of its first test. To remake one (after a change to the mission,
 // its script or the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the
 // environment.
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "structures/Estructura.h"
 #include "tests/app/PartidaPrueba.h"
+#include "tests/world/PlanBoudica.h"
 
 namespace partida_prueba {
 namespace {
@@ -27,6 +32,8 @@ constexpr const char* kFixtureAlesia = VARNHOLT_FIXTURES "/victoria/Romanos02.se
 constexpr const char* kMisionAlesia = "Misiones\\Romanos\\Romanos02.MSS";
 constexpr const char* kFixtureTeutoburgo = VARNHOLT_FIXTURES "/victoria/Barbaros01.sec";
 constexpr const char* kMisionTeutoburgo = "Misiones\\Barbaros\\Barbaros01.MSS";
+constexpr const char* kFixtureBoudica = VARNHOLT_FIXTURES "/victoria/Barbaros02.sec";
+constexpr const char* kMisionBoudica = "Misiones\\Barbaros\\Barbaros02.MSS";
 constexpr const char* kSecuencia = "Savegame\\Victoria";
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
@@ -109,24 +116,18 @@ int ReproducirFixture(CModoAplicacionJuego& modo, const fs::path& destino, const
 
 using VictoriaMisionTest = GrabadorTest;
 
-// The siege of Alesia, as the campaign menu starts its second mission.
-class VictoriaAlesiaTest : public GrabadorTest {
+// A campaign mission as the menu starts it.
+template <const char* const& kMision>
+class VictoriaEnMisionTest : public GrabadorTest {
 protected:
     void SetUp() override {
         GrabadorTest::SetUp();
-        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", kMisionAlesia);
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s", kMision);
     }
 };
-
-// The Teutoburg forest, as the campaign menu starts its third mission.
-class VictoriaTeutoburgoTest : public GrabadorTest {
-protected:
-    void SetUp() override {
-        GrabadorTest::SetUp();
-        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s",
-                      kMisionTeutoburgo);
-    }
-};
+using VictoriaAlesiaTest = VictoriaEnMisionTest<kMisionAlesia>;
+using VictoriaTeutoburgoTest = VictoriaEnMisionTest<kMisionTeutoburgo>;
+using VictoriaBoudicaTest = VictoriaEnMisionTest<kMisionBoudica>;
 
 // What a player does once the opening scene hands the interface back: the catapult at the gate and
 // the cohort to wait between it and the gate, out of reach of the walls' archers, where it meets
@@ -241,15 +242,6 @@ TEST_F(VictoriaAlesiaTest, ThePlayersOrdersTakeTheTownAndTheirRecordingTakesItAg
     EXPECT_TRUE(repeticion.DarVictoria());
 }
 
-// The kept winning game of Alesia, replayed by the game mode without a display, takes the town.
-TEST_F(VictoriaAlesiaTest, TheKeptWinningSequenceTakesTheTown) {
-    CModoAplicacionJuego modo;
-    EXPECT_GT(ReproducirFixture(modo, Ruta("Savegame", "Victoria.sec"), kFixtureAlesia), 0)
-        << "no end after " << kPasosMaximos << " steps";
-    EXPECT_TRUE(modo.DarVictoria());
-    EXPECT_STREQ(DarConfiguracion()->FASE, kMisionAlesia);
-}
-
 // What a player does in the Teutoburg forest: half a minute in, the axemen fall on the first
 // cohort of Varo's column, the warriors and the southern axemen on the second; from a minute on,
 // every band still standing and the horsemen go for Varo, again every twenty seconds; Arminio
@@ -299,14 +291,103 @@ TEST_F(VictoriaTeutoburgoTest, ThePlayersOrdersKillVaroAndTheirRecordingKillsHim
     EXPECT_TRUE(repeticion.DarVictoria());
 }
 
-// The kept winning game of the Teutoburg forest, replayed by the game mode without a display,
-// kills Varo.
-TEST_F(VictoriaTeutoburgoTest, TheKeptWinningSequenceKillsVaro) {
+// The troop of that name in the side of that name; null when either is missing.
+CTropa* TropaDe(CModoAplicacionJuego& modo, const char* civilizacion, const char* nombre) {
+    CCivilizacion* civ = modo.DarMundo()->BuscarObjetoPorNombre(civilizacion);
+    for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        const char* propio = nodo->elemento->DarNombre();
+        if (propio && std::string(propio) == nombre) return nodo->elemento;
+    }
+    return nullptr;
+}
+
+// The game mode as the plan of Boudica's revolt plays it.
+class CJuegoModo {
+public:
+    explicit CJuegoModo(CModoAplicacionJuego& modo) : modo(modo) {}
+    CTropa* Tropa(const char* civilizacion, const char* nombre) {
+        return TropaDe(modo, civilizacion, nombre);
+    }
+    int32_t Ticks() { return modo.DarTickMundo(); }
+    bool Mover(const char* tropa, TVector2D punto) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
+        });
+    }
+    bool Atacar(const char* tropa, int32_t objetivo) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenAtacar(objetivo, 0, s);
+        });
+    }
+
+private:
+    CModoAplicacionJuego& modo;
+};
+
+// The player's orders win the revolt in the game mode; the game is recorded and saved at the
+// victory, and its replay wins at the same tick.
+TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItAgain) {
+    int32_t tickVictoria = 0;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        for (int paso = 0; !EnJuego(modo) && paso < kPasosMaximos; paso++) {
+            modo.Actualizar(0);
+        }
+        ASSERT_TRUE(EnJuego(modo));
+        CJuegoModo juego(modo);
+        CPlanBoudica<CJuegoModo> plan(juego);
+        for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            ASSERT_TRUE(plan.Paso());
+            modo.Actualizar(0);
+        }
+        ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_EQ(plan.DarFase(), 6);
+        EXPECT_TRUE(modo.DarVictoria());
+        EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 3);
+        tickVictoria = modo.DarTickMundo();
+        ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(GuardarFixture(Ruta("Savegame", "Victoria.sec"), kFixtureBoudica));
+
+    CModoAplicacionJuego repeticion;
+    ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
+    EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
+    EXPECT_TRUE(repeticion.DarVictoria());
+}
+
+// A campaign mission and its kept winning game.
+struct TPartidaGanada {
+    const char* nombre;
+    const char* mision;
+    const char* fixture;
+};
+
+class VictoriaGuardadaTest : public GrabadorTest,
+                             public ::testing::WithParamInterface<TPartidaGanada> {
+protected:
+    void SetUp() override {
+        GrabadorTest::SetUp();
+        std::snprintf(DarConfiguracion()->FASE, CConfiguracion::kLongTexto, "%s",
+                      GetParam().mision);
+    }
+};
+
+// The kept winning game, replayed by the game mode without a display, wins its mission.
+TEST_P(VictoriaGuardadaTest, TheKeptWinningSequenceWinsTheMission) {
     CModoAplicacionJuego modo;
-    EXPECT_GT(ReproducirFixture(modo, Ruta("Savegame", "Victoria.sec"), kFixtureTeutoburgo), 0)
+    EXPECT_GT(ReproducirFixture(modo, Ruta("Savegame", "Victoria.sec"), GetParam().fixture), 0)
         << "no end after " << kPasosMaximos << " steps";
     EXPECT_TRUE(modo.DarVictoria());
-    EXPECT_STREQ(DarConfiguracion()->FASE, kMisionTeutoburgo);
+    EXPECT_STREQ(DarConfiguracion()->FASE, GetParam().mision);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Campanya, VictoriaGuardadaTest,
+    ::testing::Values(TPartidaGanada{"Alesia", kMisionAlesia, kFixtureAlesia},
+                      TPartidaGanada{"Teutoburgo", kMisionTeutoburgo, kFixtureTeutoburgo},
+                      TPartidaGanada{"Boudica", kMisionBoudica, kFixtureBoudica}),
+    [](const ::testing::TestParamInfo<TPartidaGanada>& info) { return info.param.nombre; });
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// Boudica's revolt, the campaign's fourth mission, on its own map: the player's orders win it and
+// their recording and the kept winning game win it again; left alone, every computer player's
+// kind the script gives acts: the assault strategy's column marches on the hill fort, the supply
+// column's guide and its carts go down the road, the hunters ride out, the town's patrol walks its
+// round, the fortress waves and the frontal assault go at the fort, and the legion goes after
+// Boudica. Short windows of play, without the game mode.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../tools/BatallaMuestra.h"
+#include "ai/objectives/Objetivo.h"
+#include "ai/objectives/ObjetivoMostrarRutaCarros.h"
+#include "ai/strategies/Estrategia.h"
+#include "ai/tactics/TacticaMostrarRutaCarros.h"
+#include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/PlanBoudica.h"
+#include "tests/world/RaizMisionMuestra.h"
+#include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+
+namespace {
+
+using batalla_muestra::CPartidaBatalla;
+
+constexpr const char* kMision = "Misiones\\Barbaros\\Barbaros02.MSS";
+constexpr const char* kSecuencia = "VictoriaBoudica";
+constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Barbaros02.sec";
+// Far more steps than any of these windows takes: the bound only stops one that never ends.
+constexpr int kPasosMaximos = 15 * 60 * 6;
+
+float Distancia(TVector2D a, TVector2D b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Steps until the condition holds or the bound runs out; whether it held.
+template <typename FCondicion>
+bool JugarHasta(CPartidaBatalla& partida, FCondicion condicion) {
+    for (int paso = 0; paso < kPasosMaximos; paso++) {
+        if (condicion()) {
+            return true;
+        }
+        partida.Paso();
+    }
+    return condicion();
+}
+
+class VictoriaBoudicaTest : public ::testing::Test {
+protected:
+    CRaizMisionMuestra raiz{"boudica",
+                            {"Misiones/Barbaros/Barbaros02.MSS", "Misiones/Barbaros/Barbaros02.scr"}};
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+};
+
+// The headless game as the plan plays it.
+class CJuegoSinVista {
+public:
+    explicit CJuegoSinVista(CPartidaBatalla& partida) : partida(partida) {}
+    CTropa* Tropa(const char* civilizacion, const char* nombre) {
+        return partida.BuscarTropa(civilizacion, nombre);
+    }
+    int32_t Ticks() { return partida.Mundo().DarTicks(); }
+    bool Mover(const char* tropa, TVector2D punto) {
+        return batalla_muestra::MoverTropa(&partida, "Icenos", tropa, punto);
+    }
+    bool Atacar(const char* tropa, int32_t objetivo) {
+        return batalla_muestra::AtacarEnte(&partida, "Icenos", tropa, objetivo);
+    }
+
+private:
+    CPartidaBatalla& partida;
+};
+
+// The objective of that kind in the side's strategy; null when it has none.
+const CObjetivo* Objetivo(CMundo& mundo, const char* civilizacion, int32_t tipo) {
+    const CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
+    const CEstrategia* estrategia = civ ? civ->DarEstrategia() : nullptr;
+    for (const CObjetivo* objetivo : estrategia ? estrategia->DarObjetivos()
+                                                : std::vector<CObjetivo*>{}) {
+        if (objetivo->GetTipo() == tipo) {
+            return objetivo;
+        }
+    }
+    return nullptr;
+}
+
+int32_t TipoEstrategia(CMundo& mundo, const char* civilizacion) {
+    const CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
+    return civ && civ->DarEstrategia() ? civ->DarEstrategia()->GetTipo() : -100;
+}
+
+// The player's orders win the revolt: the Trinovantes join Boudica, Camulodunum burns and the
+// legion falls, in a little over three minutes; the garrison's legionaries that the free-troop
+// management held fell fighting for the town. The game is recorded, and its replay wins at the same tick.
+TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItAgain) {
+    ASSERT_TRUE(raiz.Lista());
+    int32_t tickVictoria = 0;
+    {
+        CPartidaBatalla partida(kMision);
+        ASSERT_EQ(partida.Preparar(), 0);
+        ASSERT_EQ(partida.Grabador().EmpezarGrabacion(), 0);
+        ASSERT_EQ(partida.Empezar(), 0);
+        CMundo& mundo = partida.Mundo();
+        ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 2; }));
+        EXPECT_EQ(TipoEstrategia(mundo, "Icenos"), ESTRATEGIA_PLAYER);
+        const CObjetivo* libres = Objetivo(mundo, "Romanos", OBJETIVO_GESTION_LIBRES);
+        ASSERT_NE(libres, nullptr);
+        for (const char* tropa : {"GuarnicionA", "GuarnicionB"}) {
+            EXPECT_TRUE(libres->TieneTropa(partida.BuscarTropa("Romanos", tropa)->DarHandle()));
+        }
+        CJuegoSinVista juego(partida);
+        CPlanBoudica<CJuegoSinVista> plan(juego);
+        bool reclutados = false;
+        ASSERT_TRUE(JugarHasta(partida, [&] {
+            reclutados = reclutados || partida.BuscarTropa("Icenos", "TrinovantesBosque");
+            return !plan.Paso() || partida.Finalizada();
+        }));
+        EXPECT_TRUE(reclutados) << "Boudica recruited nobody";
+        EXPECT_EQ(plan.DarFase(), 6);
+        ASSERT_TRUE(partida.Victoria());
+        EXPECT_EQ(partida.Objetivos().ContarCumplidos(), 3);
+        EXPECT_EQ(partida.BuscarTropa("Romanos", "GuarnicionA"), nullptr);
+        tickVictoria = mundo.DarTicks();
+        EXPECT_LT(tickVictoria, 15 * 60 * 4);
+        ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
+    }
+    CPartidaBatalla repeticion(kMision);
+    ASSERT_EQ(repeticion.Preparar(), 0);
+    ASSERT_EQ(repeticion.Grabador().ReproducirSecuencia(kSecuencia), 0);
+    ASSERT_TRUE(JugarHasta(repeticion, [&] { return repeticion.Finalizada(); }));
+    EXPECT_TRUE(repeticion.Victoria());
+    EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
+}
+
+// The winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays
+// it (tests/app/VictoriaMisionTest.cpp remakes it), wins the revolt again without the game mode.
+TEST_F(VictoriaBoudicaTest, TheKeptWinningSequenceWinsTheRevolt) {
+    ASSERT_TRUE(raiz.Lista());
+    ASSERT_TRUE(std::filesystem::exists(kFixture));
+    std::filesystem::copy_file(kFixture,
+                               std::filesystem::path(raiz.DarRaiz()) / (std::string(kSecuencia) + ".sec"),
+                               std::filesystem::copy_options::overwrite_existing);
+    CPartidaBatalla partida(kMision);
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.Grabador().ReproducirSecuencia(kSecuencia), 0);
+    ASSERT_TRUE(JugarHasta(partida, [&] { return partida.Finalizada(); }));
+    EXPECT_TRUE(partida.Victoria());
+    EXPECT_EQ(partida.Objetivos().ContarCumplidos(), 3);
+}
+
+// Left alone for eighty seconds, each kind the script gives the computer players acts: the troops
+// it holds leave their places for where it sends them.
+TEST_F(VictoriaBoudicaTest, LeftAloneEveryComputerKindOfTheScriptActs) {
+    ASSERT_TRUE(raiz.Lista());
+    CPartidaBatalla partida(kMision);
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.Empezar(), 0);
+    CMundo& mundo = partida.Mundo();
+    ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 2; }));
+    EXPECT_EQ(TipoEstrategia(mundo, "Romanos"), ESTRATEGIA_BROVIN);
+    EXPECT_EQ(TipoEstrategia(mundo, "Legion"), ESTRATEGIA_SCRIPT);
+    for (int32_t tipo : {OBJETIVO_MOSTRAR_RUTA, OBJETIVO_MOSTRAR_RUTA_CARROS, OBJETIVO_GESTION_LIBRES,
+                         OBJETIVO_DEFENSA_SEMI_COORDINADA, OBJETIVO_CAZA_Y_CAPTURA,
+                         OBJETIVO_OLEADAS_FORTALEZA, OBJETIVO_ATAQUE_FORTALEZA}) {
+        EXPECT_NE(Objetivo(mundo, "Romanos", tipo), nullptr) << "objective kind " << tipo;
+    }
+    const auto* convoy = static_cast<const CObjetivoMostrarRutaCarros*>(
+        Objetivo(mundo, "Romanos", OBJETIVO_MOSTRAR_RUTA_CARROS));
+    ASSERT_NE(convoy, nullptr);
+    ASSERT_EQ(convoy->DarColumna()->DarConvoyes().DarNumElementos(), 2);
+    // Each troop's farthest distance from where it stood, and its nearest to where it is sent.
+    struct TRecorrido {
+        const char* civilizacion;
+        const char* tropa;
+        TVector2D destino;
+        TVector2D inicio{};
+        float lejos = 0.0f;
+        float cerca = 1000.0f;
+    };
+    std::vector<TRecorrido> recorridos = {
+        {"Romanos", "Vexilacion", {52, 47}},      // the assault strategy's column, at the gate
+        {"Romanos", "Vanguardia", {15, 21}},      // the road's guide
+        {"Romanos", "Carro1", {15, 21}},          // the carts, down the road to the town
+        {"Romanos", "Carro2", {15, 21}},
+        {"Romanos", "Cazadores", {46, 47}},       // the hunters find the rebels' camp
+        {"Romanos", "PuestoRonda", {4, 24}},      // the town's patrol post walks its round
+        {"Romanos", "CohorteAsalto", {50, 47}},   // the fortress wave
+        {"Romanos", "CohorteAriete", {53, 47}},   // the frontal assault
+        {"Legion", "CohorteLegion", {31, 40}},    // the legion's attack on Boudica's troops
+        {"Legion", "JinetesLegion", {31, 40}},    // and its riders' charge at her
+    };
+    for (TRecorrido& r : recorridos) {
+        r.inicio = partida.BuscarTropa(r.civilizacion, r.tropa)->DarCentroUnidades();
+    }
+    ASSERT_TRUE(JugarHasta(partida, [&] {
+        for (TRecorrido& r : recorridos) {
+            if (const CTropa* tropa = partida.BuscarTropa(r.civilizacion, r.tropa)) {
+                r.lejos = std::max(r.lejos, Distancia(tropa->DarCentroUnidades(), r.inicio));
+                r.cerca = std::min(r.cerca, Distancia(tropa->DarCentroUnidades(), r.destino));
+            }
+        }
+        return mundo.DarTicks() >= 15 * 80;
+    }));
+    for (const TRecorrido& r : recorridos) {
+        EXPECT_GT(r.lejos, 4.0f) << r.tropa << " never left its place";
+        EXPECT_LT(r.cerca, Distancia(r.inicio, r.destino) - 3.0f) << r.tropa << " went nowhere";
+    }
+    // The first cart reached the town; the second followed it down the road.
+    EXPECT_LT(recorridos[2].cerca, 3.0f);
+}
+}  // namespace
