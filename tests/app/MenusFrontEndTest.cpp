@@ -296,6 +296,34 @@ TEST_F(MenusFrontEnd, TheCampaignListsMissionsUpToTheFirstOneStillToWin) {
     EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Romanos\\Romanos02.MSS");
 }
 
+// The Nubian archers come last: listed once the Egyptian cart mission, the fifth, is won, with
+// their own small map, and started on their own mission file.
+TEST_F(MenusFrontEnd, TheCampaignListsTheNubianArchersLastOnceTheFifthMissionIsWon) {
+    Empezar();
+    CrearPerfil("Nefer");
+    IrA("MenuPartidaSingle", 10);
+    CListBoxGUI* misiones = Lista("ListaMisiones");
+    CCatalogoMisiones* catalogo = DarCatalogoMisiones();
+    ASSERT_EQ(catalogo->DarNumMisiones(), 6);
+    for (int i = 0; i < 4; i++) {
+        catalogo->DarMision(i)->variantes[0].flags |= kVarianteCompletada;
+    }
+    Menu()->Activar();
+    ASSERT_EQ(misiones->DarNumLineas(), 5);
+    catalogo->DarMision(4)->variantes[2].flags |= kVarianteCompletada;
+    Menu()->Activar();
+    ASSERT_EQ(misiones->DarNumLineas(), 6);
+    TMision* nubia = catalogo->DarMision(5);
+    EXPECT_EQ(Narrow(misiones->DarTextoLinea(5)), Narrow(nubia->nombre));
+    ASSERT_NE(nubia->mapaMini, nullptr);
+    EXPECT_STREQ(nubia->mapaMini, "Mapas\\Egipcios02\\Egipcios02_minimapa.tga");
+    Clic(misiones, 5 * misiones->DarAltoLinea() + misiones->DarAltoLinea() / 2 + 2);
+    ASSERT_EQ(misiones->DarSeleccion(), 5);
+    Clic("Aceptar");
+    EXPECT_EQ(DarConfiguracion()->MisionCampanya, nubia);
+    EXPECT_STREQ(DarConfiguracion()->FASE, "Misiones\\Egipcios\\Egipcios02.MSS");
+}
+
 TEST_F(MenusFrontEnd, AcceptingWithoutALevelStoresTheMissionAndStartsNothing) {
     Empezar();
     CrearPerfil("Dario");
