@@ -1,7 +1,7 @@
 #pragma once
-// The sample map's meadow grass and water, made from nothing: the grass model
+// The sample maps' meadow grass and water, made from nothing: the grass model
 // "PRADERAS\Pradera_2.pba" (four tufts of crossed blades, each a vertex-animated mesh of one
-// sub-mesh with an alpha-tested texture), the river file "Mapas\Romanos01\Romanos01.rio" (one
+// sub-mesh with an alpha-tested texture), each river map's river file "Mapas\<map>\<map>.rio" (one
 // 256 x 256 water texture and one mesh over the river's deep water and shores, a little below
 // the banks, flowing along z) and the wave file "Mapas\Romanos01\Romanos01.ola" (a coast and a
 // wavelet coast along the west bank at the ford, a foam line across its edge, one 64 x 64
@@ -123,16 +123,16 @@ inline std::vector<uint32_t> PixelesAgua() {
     return pixeles;
 }
 
-// One quad per row over the deep water and shores of the logic map.
-inline TRioFichero Rio() {
+// One quad per row over the deep water and shores of the map's logic map.
+inline TRioFichero Rio(const escenario_muestra::TMapaMuestra& mapa) {
     TRioFichero rio;
     std::strncpy(rio.nombre, "Rio", sizeof(rio.nombre) - 1);
     rio.flujoU = 0.0f;
     rio.flujoV = kFlujoRio;
     rio.textura = 0;
     for (int32_t z = 0; z < escenario_muestra::kLadoMapa; z++) {
-        const float x0 = static_cast<float>(escenario_muestra::CentroRio(z) - 2);
-        const float x1 = static_cast<float>(escenario_muestra::CentroRio(z) + 3);
+        const float x0 = static_cast<float>(escenario_muestra::CentroRio(mapa, z) - 2);
+        const float x1 = static_cast<float>(escenario_muestra::CentroRio(mapa, z) + 3);
         const auto base = static_cast<uint16_t>(rio.vertices.size());
         const float z0 = static_cast<float>(z);
         const float z1 = z0 + 1.0f;
@@ -145,6 +145,7 @@ inline TRioFichero Rio() {
     }
     return rio;
 }
+inline TRioFichero Rio() { return Rio(escenario_muestra::MapaRomanos01()); }
 
 inline TCostaOlas CostaVado() {
     TCostaOlas costa;
@@ -208,6 +209,18 @@ inline bool Escribir(const std::filesystem::path& ruta, const std::vector<uint8_
     return true;
 }
 
+// The river file of every map that has a river, beside its other files.
+inline bool GenerarRios(const std::filesystem::path& raiz, std::string& error) {
+    for (const escenario_muestra::TMapaMuestra* mapa : escenario_muestra::MapasMuestra()) {
+        if (mapa->TieneRio() &&
+            !Escribir(Ruta(raiz, mapa->Fichero(".rio").c_str()),
+                      EscribirFicheroRios({PixelesAgua()}, {Rio(*mapa)}), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 inline bool GenerarAgua(const std::filesystem::path& raiz, std::string& error) {
     const std::filesystem::path praderas = raiz / kCarpetaPraderas;
     const std::string modelo = std::string(escenario_muestra::kModeloPradera) + ".pba";
@@ -216,8 +229,8 @@ inline bool GenerarAgua(const std::filesystem::path& raiz, std::string& error) {
            Escribir(praderas / "TEXTURAS" / (std::string(kTexturaHierba) + ".ptx"),
                     pba::EscribirPTX(kLadoTexturaHierba, kLadoTexturaHierba, 32, PixelesHierba()),
                     error) &&
-           Escribir(Ruta(raiz, kFicheroRios), EscribirFicheroRios({PixelesAgua()}, {Rio()}), error) &&
-           Escribir(Ruta(raiz, kFicheroOlas), EscribirFicheroOlas(FicheroOlas()), error);
+           Escribir(Ruta(raiz, kFicheroOlas), EscribirFicheroOlas(FicheroOlas()), error) &&
+           GenerarRios(raiz, error);
 }
 
 }  // namespace agua_muestra

@@ -24,7 +24,8 @@ constexpr const char* kFichero = "Mapas\\Romanos01\\Romanos01.ia";
 // The missions whose maps' AI data files the generator writes, one for each sample map.
 constexpr const char* kMisiones[] = {kMision, "Misiones\\Romanos\\Romanos02.MSS",
                                      "Misiones\\Barbaros\\Barbaros01.MSS",
-                                     "Misiones\\Barbaros\\Barbaros02.MSS"};
+                                     "Misiones\\Barbaros\\Barbaros02.MSS",
+                                     "Misiones\\Egipcios\\Egipcios02.MSS"};
 
 inline escenario_muestra::TCasillaEscrita Escrita(int32_t x, int32_t y) { return {x, y}; }
 

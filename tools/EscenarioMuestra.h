@@ -6,8 +6,9 @@
 // "Mapas\Romanos01" is the first mission's map: a river, its ford and a small fort. "Mapas\Romanos02"
 // is the siege's: a large hill fort on open ground, no river. "Mapas\Barbaros01" is the forest
 // ambush's: a road through woods, a Roman summer camp at its east end. "Mapas\Barbaros02" is
-// Boudica's revolt: the Iceni hill fort on the east edge, a Roman town and a village. Each map's
-// four files go under its folder of a data root, with the same bytes on every run.
+// Boudica's revolt: the Iceni hill fort on the east edge, a Roman town and a village.
+// "Mapas\Egipcios02" is the Nile's at the second cataract: the river, its rapids and the fort of
+// Buhen. Each map's four files go under its folder of a data root, with the same bytes on every run.
 //
 // Header only, so the generator program and the tests that load the scenario share it.
 #include <algorithm>
@@ -258,9 +259,47 @@ inline const TMapaMuestra& MapaBarbaros02() {
     return mapa;
 }
 
+// The Nubian archers' map: the Nile down the middle, its rapids (the second cataract, a gravel
+// ford) half way down; the Egyptian fort of Buhen on the west bank to the north-west, its gate to
+// the west; a palm grove on the east bank between the villages; a rocky hill on the west bank to
+// the south. The mission puts the bridges and the three villages on it.
+inline const TMapaMuestra& MapaEgipcios02() {
+    static const TMapaMuestra mapa{
+        "Egipcios02",
+        {8, 44, 17, 55, 49, 50, "Buhen", 12.0f},
+        30,
+        28,
+        31,
+        {56, 44},
+        {14, 22},
+        // Fields east of Buhen and before the northern village on the far bank.
+        {{20, 40, 8, 8}, {40, 44, 8, 6}},
+        {
+            {OBSTACULO_CIRCULO, {42.5f, 22.5f}, 0.8f, 0.0f, 0.0f, 0.0f},  // rocks on the east bank
+            {OBSTACULO_CIRCULO, {24.5f, 30.5f}, 0.6f, 0.0f, 0.0f, 0.0f},
+            {OBSTACULO_CAJA, {21.0f, 52.0f}, 1.6f, 1.2f, 0.6f, 0.5f},     // a cart before Buhen
+            {OBSTACULO_CAJA, {14.0f, 52.0f}, 2.2f, 1.5f, 1.5f, 0.0f},     // a hut in the fort
+            {OBSTACULO_CIRCULO, {11.5f, 47.5f}, 0.7f, 0.0f, 0.0f, 0.0f},  // its well
+        },
+        {
+            // The palm grove round (56, 44).
+            Arbol(54, 41), Arbol(57, 41.5f), Arbol(59, 44), Arbol(53, 44), Arbol(56, 46),
+            Arbol(58.5f, 47), Arbol(54, 48), Arbol(56, 43), Arbol(51.5f, 46), Arbol(60, 41),
+            {0, "roca", 42.5f, 22.5f, 0.4f, 0.0f},
+            {0, "roca", 24.5f, 30.5f, 1.2f, 0.0f},
+            {0, "carro", 21.0f, 52.0f, 0.5f, 0.0f},
+            {0, "choza", 14.0f, 52.0f, 0.0f, 0.0f},
+            {0x1, "pozo", 11.5f, 47.5f, 0.0f, 0.0f},
+            // Reeds along both banks, swaying.
+            Arbusto(27, 40), Arbusto(27, 24), Arbusto(36, 28), Arbusto(37, 46), Arbusto(26, 14),
+        }};
+    return mapa;
+}
+
 // Every map the generators write, the first mission's first.
 inline std::vector<const TMapaMuestra*> MapasMuestra() {
-    return {&MapaRomanos01(), &MapaRomanos02(), &MapaBarbaros01(), &MapaBarbaros02()};
+    return {&MapaRomanos01(), &MapaRomanos02(), &MapaBarbaros01(), &MapaBarbaros02(),
+            &MapaEgipcios02()};
 }
 
 constexpr uint32_t Celda(uint32_t tipo, uint32_t flags) { return (tipo << kBitTerreno) | flags; }

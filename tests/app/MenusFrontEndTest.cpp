@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -307,6 +308,9 @@ TEST_F(MenusFrontEnd, EachLaterMissionIsListedOnceTheOnesBeforeItAreWonAndOpensT
     const Caso casos[] = {
         {2, "Misiones\\Barbaros\\Barbaros01.MSS", "Mapas\\Barbaros01\\Barbaros01_minimapa.tga"},
         {3, "Misiones\\Barbaros\\Barbaros02.MSS", "Mapas\\Barbaros02\\Barbaros02_minimapa.tga"},
+        // The cart mission plays on the first mission's map.
+        {4, "Misiones\\Egipcios\\Egipcios01.MSS", "Mapas\\Romanos01\\Romanos01_minimapa.tga"},
+        {5, "Misiones\\Egipcios\\Egipcios02.MSS", "Mapas\\Egipcios02\\Egipcios02_minimapa.tga"},
     };
     Empezar();
     CrearPerfil("Carla");
@@ -332,9 +336,12 @@ TEST_F(MenusFrontEnd, EachLaterMissionIsListedOnceTheOnesBeforeItAreWonAndOpensT
         // Any level won counts: the hardest here.
         mision->variantes[2].flags |= kVarianteCompletada;
         Menu()->Activar();
-        ASSERT_EQ(misiones->DarNumLineas(), caso.indice + 2);
-        EXPECT_EQ(Narrow(misiones->DarTextoLinea(caso.indice + 1)),
-                  Narrow(DarCatalogoMisiones()->DarMision(caso.indice + 1)->nombre));
+        const int32_t total = DarCatalogoMisiones()->DarNumMisiones();
+        ASSERT_EQ(misiones->DarNumLineas(), std::min(caso.indice + 2, total));
+        if (caso.indice + 1 < total) {
+            EXPECT_EQ(Narrow(misiones->DarTextoLinea(caso.indice + 1)),
+                      Narrow(DarCatalogoMisiones()->DarMision(caso.indice + 1)->nombre));
+        }
         mision->variantes[2].flags &= ~kVarianteCompletada;
     }
 }

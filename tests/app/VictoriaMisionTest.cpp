@@ -8,8 +8,8 @@
 // The siege of Alesia, the second mission, is won the same way: started as the campaign menu
 // starts it, its player's orders take the town, and its winning game is kept beside the first.
 //
-// Boudica's revolt, the fourth, likewise: its player's orders recruit the Trinovantes, burn
-// Camulodunum and beat the legion, and its winning game is kept beside the others.
+// The Teutoburg forest, Boudica's revolt and the Nubian archers likewise: each started as the
+// menu starts it, its player's orders win it, and its winning game is kept beside the others.
 //
 // Each fixture is the recording of its first test. To remake one (after a change to the mission,
 // its script or the sample definitions), run that test with VARNHOLT_REHACER_FIXTURES=1 in the
@@ -34,6 +34,8 @@ constexpr const char* kFixtureTeutoburgo = VARNHOLT_FIXTURES "/victoria/Barbaros
 constexpr const char* kMisionTeutoburgo = "Misiones\\Barbaros\\Barbaros01.MSS";
 constexpr const char* kFixtureBoudica = VARNHOLT_FIXTURES "/victoria/Barbaros02.sec";
 constexpr const char* kMisionBoudica = "Misiones\\Barbaros\\Barbaros02.MSS";
+constexpr const char* kFixtureNubia = VARNHOLT_FIXTURES "/victoria/Egipcios02.sec";
+constexpr const char* kMisionNubia = "Misiones\\Egipcios\\Egipcios02.MSS";
 constexpr const char* kSecuencia = "Savegame\\Victoria";
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
@@ -128,6 +130,17 @@ protected:
 using VictoriaAlesiaTest = VictoriaEnMisionTest<kMisionAlesia>;
 using VictoriaTeutoburgoTest = VictoriaEnMisionTest<kMisionTeutoburgo>;
 using VictoriaBoudicaTest = VictoriaEnMisionTest<kMisionBoudica>;
+using VictoriaNubiaTest = VictoriaEnMisionTest<kMisionNubia>;
+
+// The troop of that name of the side of that name; null when either is missing.
+CTropa* TropaDe(CModoAplicacionJuego& modo, const char* civilizacion, const char* nombre) {
+    CCivilizacion* civ = modo.DarMundo()->BuscarObjetoPorNombre(civilizacion);
+    for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
+        const char* suyo = nodo->elemento->DarNombre();
+        if (suyo && std::string(suyo) == nombre) return nodo->elemento;
+    }
+    return nullptr;
+}
 
 // What a player does once the opening scene hands the interface back: the catapult at the gate and
 // the cohort to wait between it and the gate, out of reach of the walls' archers, where it meets
@@ -386,8 +399,72 @@ INSTANTIATE_TEST_SUITE_P(
     Campanya, VictoriaGuardadaTest,
     ::testing::Values(TPartidaGanada{"Alesia", kMisionAlesia, kFixtureAlesia},
                       TPartidaGanada{"Teutoburgo", kMisionTeutoburgo, kFixtureTeutoburgo},
-                      TPartidaGanada{"Boudica", kMisionBoudica, kFixtureBoudica}),
+                      TPartidaGanada{"Boudica", kMisionBoudica, kFixtureBoudica},
+                      TPartidaGanada{"Nubia", kMisionNubia, kFixtureNubia}),
     [](const ::testing::TestParamInfo<TPartidaGanada>& info) { return info.param.nombre; });
+}
+
+// What a player does on the Nile: the guard and both lancer troops clear the north bridge of the
+// Kushite lancers while the general waits at its foot; the army and the general take Faras and
+// hold before it while the Kushite host hunts the general; then Mirgissa, and across the
+// cataract to Semna. The game is recorded and saved at the victory, and its replay wins at the
+// same tick.
+TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThemAgain) {
+    int32_t tickVictoria = 0;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        const auto jugarHasta = [&](auto condicion) {
+            for (int paso = 0; !condicion() && paso < kPasosMaximos; paso++) {
+                modo.Actualizar(0);
+            }
+            return condicion();
+        };
+        ASSERT_TRUE(jugarHasta([&] { return EnJuego(modo) && modo.DarTickMundo() >= 5; }));
+        const auto mover = [&](const char* tropa, TVector2D punto) {
+            return !TropaRomana(tropa) ||
+                   Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+                       g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
+                   });
+        };
+        const auto todos = [&](TVector2D punto) {
+            for (const char* tropa : {"GuardiaFaraon", "Lanceros", "LancerosTebas",
+                                      "ArquerosFaras", "ArquerosMirgissa"}) {
+                (void)mover(tropa, punto);
+            }
+        };
+        const CTropa* pontoneros = TropaDe(modo, "Kush", "Pontoneros");
+        ASSERT_NE(pontoneros, nullptr);
+        const int32_t idPontoneros = pontoneros->DarHandle();
+        for (const char* tropa : {"GuardiaFaraon", "LancerosTebas", "Lanceros"}) {
+            ASSERT_TRUE(Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+                g.DarOrdenAtacar(idPontoneros, 0, s);
+            }));
+        }
+        ASSERT_TRUE(mover("General", {25.0f, 55.0f}));
+        ASSERT_TRUE(jugarHasta([&] { return !TropaDe(modo, "Kush", "Pontoneros"); }));
+        todos({45.0f, 51.0f});
+        ASSERT_TRUE(mover("General", {44.0f, 53.0f}));
+        ASSERT_TRUE(jugarHasta([&] { return modo.DarListaObjetivos()->ContarCumplidos() >= 1; }));
+        ASSERT_TRUE(jugarHasta([&] { return modo.DarTickMundo() >= 2400; }));
+        todos({45.0f, 38.0f});
+        ASSERT_TRUE(mover("General", {44.0f, 39.0f}));
+        ASSERT_TRUE(jugarHasta([&] { return modo.DarListaObjetivos()->ContarCumplidos() >= 2; }));
+        todos({13.0f, 12.0f});
+        ASSERT_TRUE(mover("General", {18.0f, 14.0f}));
+        ASSERT_TRUE(jugarHasta([&] { return modo.MisionTerminada(); }))
+            << "no end after " << kPasosMaximos << " steps";
+        EXPECT_TRUE(modo.DarVictoria());
+        EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 3);
+        tickVictoria = modo.DarTickMundo();
+        ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(GuardarFixture(Ruta("Savegame", "Victoria.sec"), kFixtureNubia));
+
+    CModoAplicacionJuego repeticion;
+    ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
+    EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
+    EXPECT_TRUE(repeticion.DarVictoria());
 }
 
 }  // namespace
