@@ -38,8 +38,8 @@ constexpr int32_t kDificultad = 1;
 // a fixed one, so the file has the same bytes on every run, and a real one, as a recorded game has.
 constexpr time_t kFechaGrabacion = 1773572400;
 
-// An order of the recording: at its tick, a troop of a side attacks a troop of the other; or,
-// when it names an ability, the troop uses it at the point.
+// An order of the recording: at its tick, a troop of a side attacks a troop of the other, at a
+// run when its options say so; or, when it names an ability, the troop uses it at the point.
 struct TOrdenBatalla {
     int32_t tick;
     const char* civilizacion;
@@ -49,6 +49,7 @@ struct TOrdenBatalla {
     const char* habilidad = nullptr;
     float x = 0.0f;
     float z = 0.0f;
+    int32_t opciones = 0;
 };
 
 // Both sides stand in sight of each other across the ford: every troop is sent at one of the
@@ -67,6 +68,23 @@ constexpr TOrdenBatalla kOrdenes[] = {
     // it (20, four seconds after the start): it runs at the Gauls and comes back when it sees
     // them close.
     {2, "Romanos", "Explorador", nullptr, nullptr, "SOLTAR_FAMILIAR_LOBO", 24.0f, 31.5f},
+    // The second levy of each side, and Rome's Egyptian allies: the slingers and the scorpion
+    // shoot at the infantry across the ford, the chariots charge the Gallic warriors at a run,
+    // the horse archers and the Parthians ride at the flanks, and the pharaoh's guard meets the
+    // Gallic warriors in the ford, where the wolves and the second warband fall on it.
+    {2, "Romanos", "Primipilo", "Barbaros", "Guerreros"},
+    {2, "Romanos", "Honderos", "Barbaros", "Hacheros"},
+    {2, "Romanos", "Gladiadores", "Barbaros", "Espadones"},
+    {2, "Romanos", "SagitariosEquites", "Barbaros", "Espadones"},
+    {2, "Romanos", "Guardia", "Barbaros", "Guerreros"},
+    {2, "Romanos", "Carros", "Barbaros", "Guerreros", nullptr, 0.0f, 0.0f, OPCION_CORRER},
+    {2, "Romanos", "Partos", "Barbaros", "Hacheros"},
+    {2, "Romanos", "Escorpion", "Barbaros", "Guerreros"},
+    {2, "Barbaros", "Espadones", "Romanos", "Gladiadores"},
+    {2, "Barbaros", "Lobos", "Romanos", "Guardia"},
+    {2, "Barbaros", "Cazadores", "Romanos", "Honderos"},
+    {2, "Barbaros", "Guerreros2", "Romanos", "Guardia"},
+    {2, "Barbaros", "Jinetes", "Romanos", "SagitariosEquites"},
 };
 
 // The settings the world and the recorder read: the mission and its difficulty.
@@ -247,7 +265,7 @@ inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden,
     if (orden.habilidad) {
         gestor->DarOrdenEjecutarHabilidad(orden.habilidad, -1, {orden.x, orden.z}, 0, &seleccion);
     } else {
-        gestor->DarOrdenAtacar(enemiga->DarHandle(), 0, &seleccion);
+        gestor->DarOrdenAtacar(enemiga->DarHandle(), orden.opciones, &seleccion);
     }
     seleccion.Vaciar();
     return true;

@@ -530,6 +530,8 @@ inline pba::TObjetoPBA Arma(const char* nombre) {
     const std::string n = nombre;
     const bool larga = n == "lanza" || n == "vara";
     const bool pica = n == "pica";
+    const bool espadon = n == "espadon";
+    const bool honda = n == "honda";
     const bool arco = n == "arco";
     // Its ends are thinner than a pixel at the game's distance.
     constexpr uint32_t kSinPuntas = kCaraArriba | kCaraAbajo;
@@ -537,8 +539,11 @@ inline pba::TObjetoPBA Arma(const char* nombre) {
     const TCaja caja = larga ? Prisma(-0.025f, -0.025f, -0.6f, 0.025f, 0.025f, 1.2f, kSinPuntas)
                        : pica ? Prisma(-0.025f, -0.025f, -1.0f, 0.025f, 0.025f, 2.6f, kSinPuntas)
                        : arco ? Prisma(-0.02f, -0.5f, -0.03f, 0.02f, 0.5f, 0.03f, kSinPuntas)
+                       // A two-handed sword's blade is half again a sword's; a sling is a cord.
+                       : espadon ? Prisma(-0.035f, -0.035f, 0.0f, 0.035f, 0.035f, 1.1f, kSinPuntas)
+                       : honda ? Prisma(-0.01f, -0.01f, -0.5f, 0.01f, 0.01f, 0.0f, kSinPuntas)
                               : Prisma(-0.03f, -0.03f, 0.0f, 0.03f, 0.03f, 0.7f, kSinPuntas);
-    const uint32_t color = larga || pica || arco ? kColorMadera : kColorMetal;
+    const uint32_t color = larga || pica || arco || honda ? kColorMadera : kColorMetal;
     return ObjetoRigido(nombre, {SubmallaRigida({caja}, color, kSinMaterial)});
 }
 
@@ -632,7 +637,9 @@ inline pba::TModeloPBA Jinete(const TModeloMuestra& m) {
     }
     modelo.objetos.push_back(
         PielHuesos("caballo", soloCaballo, {0xFF604830}, {kMaterialLiso}));
-    modelo.animaciones = Animar(kAnimacionesJinete, huesos, GestoFigura);
+    Animaciones animaciones = kAnimacionesJinete;
+    animaciones.insert(animaciones.end(), m.animaciones.begin(), m.animaciones.end());
+    modelo.animaciones = Animar(animaciones, huesos, GestoFigura);
     return modelo;
 }
 

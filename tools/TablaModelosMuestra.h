@@ -124,6 +124,29 @@ inline const std::vector<TModeloMuestra>& Modelos() {
           {"REPOSO_AGACHADO_OFENSIVO", 990}, {"ANDAR_VERTICAL", 660}, {"ANDAR_ELEVADO", 660},
           {"ATACAR_FRONTAL", 594}, {"ATACAR_AGACHADO", 594}, {"AGACHAR_OFENSIVO", 396},
           {"AGACHAR_VERTICAL", 396}}},
+        // The Balearic slinger: the sling whirls over the head before the stone leaves.
+        {"hondero", EForma::Soldado, 0xFFD07050, {"honda"}},
+        // The gladiator: the net thrown ahead or to either side.
+        {"gladiador", EForma::Soldado, 0xFFB03030, {"gladius"}, 1.0f,
+         {{"DISPARAR_CENTRO", 396}, {"DISPARAR_DCHA", 396}, {"DISPARAR_IZQ", 396}}},
+        // The first centurion, on foot.
+        {"primipilo", EForma::Soldado, 0xFFE0A030, {"gladius"}},
+        // The mounted archer: the bow drawn from the saddle, and eased again.
+        {"sagitario_equite", EForma::Jinete, 0xFFD06040, {}, 1.0f,
+         {{"CARGAR_XTATIC", 792}, {"CARGAR_XTATIC_INVERSO", 792}}},
+        // The Germanic hunter: aims and shoots from a crouch, hidden in the wood.
+        {"cazador", EForma::Soldado, 0xFF507838, {"arco"}, 1.0f,
+         {{"APUNTAR_AGACHADO", 660}, {"DISPARAR_AGACHADO", 396}}},
+        // The Gallic two-handed swordsman.
+        {"espadon", EForma::Soldado, 0xFF50B050, {"espadon"}},
+        // The war wolf: bigger and darker than the scout's, with a second idle.
+        {"lobo_guerra", EForma::Cuadrupedo, 0xFF484848, {}, 0.9f, {{"REPOSO_2", 990}}},
+        // The Egyptian war chariot and its driver.
+        {"cuadriga", EForma::Jinete, 0xFF3858B0, {}},
+        // The pharaoh's guard pikemen.
+        {"piquero_real", EForma::Soldado, 0xFF3050A0, {"pica"}},
+        // The Parthian horse archer.
+        {"jinete_parto", EForma::Jinete, 0xFFA07040, {}},
     };
     return modelos;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../tools/TablaModelosMuestra.h"
 #include "AyudaDefiniciones.h"
@@ -273,13 +274,14 @@ TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) 
     } casos[] = {
         {"Romanos",
          {"ESCALA_ROMANA", "TORRE_ASALTO_ROMANA", nullptr, "CATAPULTA_ROMANA", nullptr,
-          "LEGIONARIO", "VELITE", nullptr, "SAGITARIO", nullptr, "EQUITE", "CENTURION_ROMANO"}},
+          "LEGIONARIO", "VELITE", nullptr, "SAGITARIO", "SAGITARIO_EQUITE", "EQUITE",
+          "CENTURION_ROMANO"}},
         {"Barbaros",
          {nullptr, nullptr, "ARIETE", nullptr, nullptr, "HACHERO_GERMANO",
           "GUERRERO_GALO", nullptr, "ARQUERO_BARBARO", nullptr, "JINETE_GERMANO", "JEFE_GALO"}},
         {"Egipcios",
          {nullptr, nullptr, nullptr, nullptr, "ESCORPION_EGIPCIO", "INFANTERIA_PESADA",
-          "LANCERO_EGIPCIO", "PIQUERO_EGIPCIO", "ARQUERO_NUBIO", nullptr, "JINETE_EGIPCIO",
+          "LANCERO_EGIPCIO", "PIQUERO_EGIPCIO", "ARQUERO_NUBIO", "JINETE_PARTO", "JINETE_EGIPCIO",
           "GENERAL_EGIPCIO"}},
     };
     for (const auto& caso : casos) {
@@ -302,11 +304,12 @@ TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) 
 }
 
 TEST_F(DatosMuestraTest, RazasCompletas) {
-    // The kinds each people trains: the Egyptians have their pikemen besides.
+    // The kinds each people trains: seven of the first levy (the Egyptians have their pikemen
+    // besides) and those of the second, four Roman, three Barbarian and three Egyptian.
     const struct {
         const char* pueblo;
         int generadas;
-    } casos[] = {{"Romanos", 7}, {"Barbaros", 7}, {"Egipcios", 8}};
+    } casos[] = {{"Romanos", 11}, {"Barbaros", 10}, {"Egipcios", 11}};
     for (const auto& caso : casos) {
         const char* pueblo = caso.pueblo;
         const TDefRaza* raza = BuscarDefRaza(pueblo);
@@ -337,6 +340,90 @@ TEST_F(DatosMuestraTest, RazasCompletas) {
             }
         }
     }
+}
+
+// Every soldier base the troop and soldier classes know has a kind in the data: a people trains it
+// and fields it in a later pack (the first is the skirmish's starting army), it fights with its
+// own weapons in each formation, and its model plays the gestures its body asks for beyond
+// every figure's.
+TEST_F(DatosMuestraTest, EveryFightingBaseHasATrainedKindWithItsWeaponsAndGestures) {
+    const struct {
+        const char* base;
+        const char* pueblo;
+        std::vector<const char*> gestos;
+    } casos[] = {
+        {"HONDERO", "Romanos", {}},
+        {"GLADIADOR", "Romanos", {"DISPARAR_CENTRO", "DISPARAR_DCHA", "DISPARAR_IZQ"}},
+        {"CENTURION_A_PIE", "Romanos", {}},
+        {"CABALLERIA_ARQUERA", "Romanos", {"CARGAR_XTATIC", "CARGAR_XTATIC_INVERSO"}},
+        {"CAZADOR", "Barbaros", {"APUNTAR_AGACHADO", "DISPARAR_AGACHADO"}},
+        {"GALO_ESPADON", "Barbaros", {}},
+        {"LOBO", "Barbaros", {"REPOSO_2"}},
+        {"PIQUERO", "Egipcios", {"ATACAR_FRONTAL", "REPOSO_OFENSIVO"}},
+        {"PIQUERO_ELITE", "Egipcios", {}},
+        {"CUADRIGA", "Egipcios", {}},
+        {"CABALLERIA_PARTHA", "Egipcios", {}},
+        {"BALLESTA_MOVIL", "Egipcios", {}},
+    };
+    for (const auto& caso : casos) {
+        TDefUnidad* unidad = nullptr;
+        for (auto* n = DarListaDefUnidades()->DarCabeza(); n && !unidad; n = n->siguiente) {
+            TDefUnidad* u = n->elemento;
+            unidad = u->base && std::string(u->base) == caso.base ? u : nullptr;
+        }
+        ASSERT_NE(unidad, nullptr) << caso.base;
+        EXPECT_STREQ(unidad->raza, caso.pueblo) << unidad->tipo;
+        const TDefRaza* raza = BuscarDefRaza(caso.pueblo);
+        ASSERT_NE(raza, nullptr);
+        bool entrena = false;
+        for (int i = 0; i < raza->genera.DarNumElementos(); i++) {
+            entrena = entrena || raza->genera[i] == unidad;
+        }
+        EXPECT_TRUE(entrena) << unidad->tipo;
+        bool enPack = unidad->tipoEspecial == ESPECIAL_MAQUINA;  // machines come from no pack
+        for (int p = 1; p < raza->packs.DarNumElementos(); p++) {
+            for (int i = 0; i < raza->packs[p]->DarNumElementos(); i++) {
+                enPack = enPack || std::string((*raza->packs[p])[i]->tropa) == unidad->tipo;
+            }
+        }
+        EXPECT_TRUE(enPack) << unidad->tipo;
+        if (unidad->tipoEspecial != ESPECIAL_MAQUINA) {
+            const TDefArma* cerca = BuscarDefArma(unidad->tipo, "NORMAL");
+            EXPECT_NE(cerca, nullptr) << unidad->tipo;
+            for (CIteradorLista<CDefFormacion*> it(&unidad->formaciones); !it.Terminado();
+                 it.Siguiente()) {
+                EXPECT_EQ(it.DarElemento()->armaCuerpoCuerpo, cerca) << unidad->tipo;
+                EXPECT_EQ(it.DarElemento()->armaDistancia, BuscarDefArma(unidad->tipo, "DISPARO"))
+                    << it.DarElemento()->identificador;
+            }
+        }
+        const auto& modelos = modelos_muestra::Modelos();
+        const auto modelo = std::find_if(modelos.begin(), modelos.end(), [&](const auto& m) {
+            return unidad->motor == std::string(m.nombre);
+        });
+        ASSERT_NE(modelo, modelos.end()) << unidad->tipo;
+        for (const char* gesto : caso.gestos) {
+            EXPECT_TRUE(std::any_of(modelo->animaciones.begin(), modelo->animaciones.end(),
+                                    [&](const auto& a) { return std::string(a.nombre) == gesto; }))
+                << unidad->tipo << " " << gesto;
+        }
+    }
+    // The elite pikemen's defence: a share of each blow for one to three attackers, less the more
+    // they are, carried by the elite pikemen.
+    const TDefHabilidad* defensa = BuscarDefHabilidad(InternarNombre("DEFENSA_INFERIORIDAD"));
+    ASSERT_NE(defensa, nullptr);
+    ASSERT_EQ(defensa->modificadores.DarNumElementos(), 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_GT(defensa->modificadores[i], 0.0f);
+        EXPECT_LT(defensa->modificadores[i], i == 0 ? 1.0f : defensa->modificadores[i - 1]);
+    }
+    const TDefUnidad* guardia = BuscarDefUnidad("PIQUERO_REAL");
+    ASSERT_NE(guardia, nullptr);
+    bool lleva = false;
+    for (int i = 0; i < guardia->habilidades.DarNumElementos(); i++) {
+        lleva = lleva || guardia->habilidades[i] == defensa->nombre;
+    }
+    EXPECT_TRUE(lleva);
 }
 
 TEST_F(DatosMuestraTest, HabilidadesEstructurasYVisualesEnlazadas) {

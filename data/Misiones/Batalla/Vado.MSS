@@ -1,5 +1,6 @@
-// La batalla del vado: legionarios, sagitarios, el centurion, una catapulta y un medico contra
-// guerreros galos, hacheros germanos, arqueros y su jefe, en campo abierto a ambos lados del vado,
+// La batalla del vado: legionarios, sagitarios, el centurion, una catapulta y un medico, con la
+// segunda leva y aliados egipcios, contra guerreros galos, hacheros germanos, arqueros, su jefe y
+// la segunda leva barbara, en campo abierto a ambos lados del vado,
 // junto a la aldea de la orilla este. Las ordenes que los lanzan unos contra otros estan grabadas en
 // Vado.sec (la escribe tools/generar_batalla); el script acaba la partida cuando un bando cae.
 {
@@ -89,6 +90,81 @@
 			*UNIDADES 1
 			*FORMACION MEDICO_ROMANO_DEFAULT
 		}
+		// La segunda leva: el primipilo a pie junto a la cohorte, honderos baleares y gladiadores al sur,
+		// los sagitarios a caballo en el ala sur y, llegados de Egipto, la guardia de piqueros al norte
+		// del vado, los carros de guerra en su boca, el escorpion detras y los jinetes partos al sur.
+		*TROPA
+		{
+			*TIPO PRIMIPILO
+			*NOMBRE "Primipilo"
+			*POSICION 20 0 34
+			*ORIENTACION 1.57
+			*UNIDADES 1
+			*FORMACION PRIMIPILO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO HONDERO_BALEAR
+			*NOMBRE "Honderos"
+			*POSICION 17 0 37
+			*ORIENTACION 1.57
+			*UNIDADES 8
+			*FORMACION HONDERO_BALEAR_DISPERSA
+		}
+		*TROPA
+		{
+			*TIPO GLADIADOR
+			*NOMBRE "Gladiadores"
+			*POSICION 19.5 0 37
+			*ORIENTACION 1.57
+			*UNIDADES 6
+			*FORMACION GLADIADOR_DISPERSA
+		}
+		*TROPA
+		{
+			*TIPO SAGITARIO_EQUITE
+			*NOMBRE "SagitariosEquites"
+			*POSICION 14 0 38.5
+			*ORIENTACION 1.57
+			*UNIDADES 4
+			*FORMACION SAGITARIO_EQUITE_LINEA
+		}
+		*TROPA
+		{
+			*TIPO PIQUERO_REAL
+			*NOMBRE "Guardia"
+			*POSICION 20 0 28
+			*ORIENTACION 1.57
+			*UNIDADES 8
+			*FORMACION PIQUERO_REAL_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO CUADRIGA_EGIPCIA
+			*NOMBRE "Carros"
+			*POSICION 21.5 0 31.5
+			*ORIENTACION 1.57
+			*UNIDADES 2
+			*FORMACION CUADRIGA_EGIPCIA_LINEA
+		}
+		*TROPA
+		{
+			*TIPO JINETE_PARTO
+			*NOMBRE "Partos"
+			*POSICION 10.5 0 37.5
+			*ORIENTACION 1.57
+			*UNIDADES 4
+			*FORMACION JINETE_PARTO_DISPERSA
+		}
+		*TROPA
+		{
+			*TIPO ESCORPION_EGIPCIO
+			*NOMBRE "Escorpion"
+			*POSICION 10 0 33
+			*ORIENTACION 1.57
+			*UNIDADES 6
+			*FORMACION DOTACION_ESCORPION
+		}
 	}
 
 	// La orilla este, entre el vado y la aldea.
@@ -133,6 +209,53 @@
 			*ORIENTACION 4.71
 			*UNIDADES 10
 			*FORMACION ARQUERO_BARBARO_DEFAULT
+		}
+		// La segunda leva: espadones galos al sur, la jauria de lobos de guerra al norte, cazadores
+		// germanos tras los arqueros y, de reserva, mas guerreros y los jinetes germanos.
+		*TROPA
+		{
+			*TIPO ESPADON_GALO
+			*NOMBRE "Espadones"
+			*POSICION 31 0 38.5
+			*ORIENTACION 4.71
+			*UNIDADES 12
+			*FORMACION ESPADON_GALO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO LOBO_GUERRA
+			*NOMBRE "Lobos"
+			*POSICION 28.5 0 27
+			*ORIENTACION 4.71
+			*UNIDADES 8
+			*FORMACION LOBO_GUERRA_JAURIA
+		}
+		*TROPA
+		{
+			*TIPO CAZADOR_GERMANO
+			*NOMBRE "Cazadores"
+			*POSICION 33.5 0 28
+			*ORIENTACION 4.71
+			*UNIDADES 12
+			*FORMACION CAZADOR_GERMANO_DISPERSA
+		}
+		*TROPA
+		{
+			*TIPO GUERRERO_GALO
+			*NOMBRE "Guerreros2"
+			*POSICION 34 0 33.5
+			*ORIENTACION 4.71
+			*UNIDADES 16
+			*FORMACION GUERRERO_GALO_DISPERSA
+		}
+		*TROPA
+		{
+			*TIPO JINETE_GERMANO
+			*NOMBRE "Jinetes"
+			*POSICION 35 0 38
+			*ORIENTACION 4.71
+			*UNIDADES 8
+			*FORMACION JINETE_GERMANO_CUNYA
 		}
 	}
 

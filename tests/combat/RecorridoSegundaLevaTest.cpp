@@ -1,0 +1,200 @@
+// The second levy in play: in the sample battle at the ford, replayed from the sequence the sample
+// data keeps, every kind of the peoples' later packs that the battle fields fights with the troop
+// and soldier classes and the body of its base, and does what its base is for: the slingers sling
+// stones, the mounted archers, the Parthians and the hunters shoot, the scorpion looses its bolts,
+// and the gladiators, the first centurion, the swordsmen, the war wolves, the pharaoh's guard and
+// the chariots (whose body strikes only when locked in close combat) strike. Two runs give the
+// same world.
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../tools/BatallaMuestra.h"
+#include "combat/Comportamiento.h"
+#include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoUnidad.h"
+#include "defs/DefProyectil.h"
+#include "defs/Definiciones.h"
+#include "movement/Proyectil.h"
+#include "movement/bodies/CuerpoUnidad.h"
+#include "tests/app/SumaMundo.h"
+#include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/RaizMisionMuestra.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+
+namespace {
+
+using batalla_muestra::CPartidaBatalla;
+
+// Steps watched from the start: the sides meet across the ford in about ten seconds, and every
+// kind has fought for twenty more.
+constexpr int kPasos = 450;
+// A troop of the base's plain troop class (no class of its own).
+constexpr int32_t kTropaBase = 14;
+constexpr int32_t kNoMirar = -1;
+
+// What a kind is for: blows begun, or projectiles loosed.
+enum class EPaso { Golpes, Tiros };
+
+// A troop of the battle, the classes its base gives it and its soldiers, and how many times at
+// least its defining step runs in the window: about a third of what it runs in the recorded game.
+struct TClase {
+    const char* bando;
+    const char* tropa;
+    const char* base;
+    int32_t comportamientoTropa;
+    int32_t comportamientoUnidad;  // kNoMirar: a machine's crew, whatever its place
+    int32_t cuerpo;
+    EPaso paso;
+    int32_t minimo;
+    int32_t tipoProyectil = -1;  // the kind of projectile its shots must be, when it matters
+};
+
+const TClase kClases[] = {
+    {"Romanos", "Honderos", "HONDERO", 1, 24, 18, EPaso::Tiros, 12, TIPO_PIEDRA_HONDERO},
+    {"Romanos", "SagitariosEquites", "CABALLERIA_ARQUERA", 1, 18, 4, EPaso::Tiros, 12},
+    {"Romanos", "Partos", "CABALLERIA_PARTHA", 7, 21, 6, EPaso::Tiros, 16},
+    {"Romanos", "Escorpion", "BALLESTA_MOVIL", 2, kNoMirar, kNoMirar, EPaso::Tiros, 2,
+     TIPO_FLECHA_BALLESTA},
+    {"Barbaros", "Cazadores", "CAZADOR", 4, 18, 10, EPaso::Tiros, 16},
+    {"Romanos", "Gladiadores", "GLADIADOR", 10, 25, 16, EPaso::Golpes, 4},
+    {"Romanos", "Primipilo", "CENTURION_A_PIE", 5, 19, 11, EPaso::Golpes, 3},
+    {"Romanos", "Guardia", "PIQUERO_ELITE", 12, 28, 19, EPaso::Golpes, 16},
+    {"Romanos", "Carros", "CUADRIGA", 8, 22, 14, EPaso::Golpes, 3},
+    {"Barbaros", "Espadones", "GALO_ESPADON", 10, 23, 19, EPaso::Golpes, 10},
+    {"Barbaros", "Lobos", "LOBO", kTropaBase, 25, 21, EPaso::Golpes, 2},
+};
+constexpr size_t kNumClases = std::size(kClases);
+
+// What one run showed of each kind, by the table's order.
+struct TVista {
+    int32_t ajenos[kNumClases] = {};    // troop and soldier steps of another class or body
+    int32_t pasos[kNumClases] = {};     // blows begun or projectiles loosed
+    int32_t otroTiro[kNumClases] = {};  // projectiles of another kind than the base's
+    uint64_t suma = 0;
+};
+
+bool Es(const char* base, const TDefUnidad* tipo) {
+    return tipo && tipo->base && std::string(tipo->base) == base;
+}
+
+class RecorridoSegundaLevaTest : public ::testing::Test {
+protected:
+    // Plays the recorded battle for the window, the troops found by their ids on every step.
+    TVista Jugar() {
+        TVista vista;
+        CPartidaBatalla partida;
+        EXPECT_EQ(partida.Reproducir(), 0);
+        int32_t ids[kNumClases];
+        for (size_t i = 0; i < kNumClases; i++) {
+            const CTropa* tropa = partida.BuscarTropa(kClases[i].bando, kClases[i].tropa);
+            EXPECT_NE(tropa, nullptr) << kClases[i].tropa;
+            EXPECT_TRUE(tropa && Es(kClases[i].base, tropa->DarDefUnidad())) << kClases[i].tropa;
+            ids[i] = tropa ? tropa->DarHandle() : -1;
+        }
+        for (int paso = 0; paso < kPasos; paso++) {
+            partida.Paso();
+            Mirar(partida.Mundo(), ids, &vista);
+        }
+        vista.suma = suma_mundo::Suma(partida.Mundo());
+        return vista;
+    }
+
+    static CTropa* Tropa(CMundo& mundo, int32_t id) {
+        CEnte* ente = id == -1 ? nullptr : mundo.DarTablaEntes().BuscarHandle(id);
+        return ente ? ente->ComoTropa() : nullptr;
+    }
+
+    void Mirar(CMundo& mundo, const int32_t (&ids)[kNumClases], TVista* vista) {
+        for (size_t i = 0; i < kNumClases; i++) {
+            const TClase& clase = kClases[i];
+            const CTropa* tropa = Tropa(mundo, ids[i]);
+            if (!tropa) {
+                continue;
+            }
+            const CComportamientoTropa* suyo = tropa->DarComportamiento();
+            vista->ajenos[i] +=
+                suyo && suyo->DarTipoComportamientoTropa() == clase.comportamientoTropa ? 0 : 1;
+            for (auto* u = tropa->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+                MirarSoldado(*u->elemento, i, vista);
+            }
+        }
+        ContarTiros(mundo, ids, vista);
+    }
+
+    void MirarSoldado(const CUnidad& unidad, size_t i, TVista* vista) {
+        const TClase& clase = kClases[i];
+        const CCuerpoUnidad* cuerpo = unidad.DarCuerpo();
+        if (clase.comportamientoUnidad != kNoMirar) {
+            const CComportamientoUnidad* suyo = unidad.DarComportamiento();
+            const bool propio = suyo &&
+                                suyo->DarTipoComportamientoUnidad() == clase.comportamientoUnidad &&
+                                cuerpo && cuerpo->DarTipoCuerpo() == clase.cuerpo;
+            vista->ajenos[i] += propio ? 0 : 1;
+        }
+        if (clase.paso != EPaso::Golpes) {
+            return;
+        }
+        const bool golpea = cuerpo && cuerpo->DarEstado() == ESTADO_CUERPO_ATACAR;
+        bool& antes = golpeando[unidad.DarHandle()];
+        vista->pasos[i] += golpea && !antes ? 1 : 0;
+        antes = golpea;
+    }
+
+    // Each projectile in flight is counted once, for the troop that loosed it.
+    void ContarTiros(CMundo& mundo, const int32_t (&ids)[kNumClases], TVista* vista) {
+        for (auto* n = mundo.DarProyectilesVolando().DarCabeza(); n; n = n->siguiente) {
+            const CProyectil* proyectil = mundo.DarIndiceProyectiles().Buscar(n->elemento);
+            if (!proyectil || !vistos.insert(proyectil->DarId()).second) {
+                continue;
+            }
+            for (size_t i = 0; i < kNumClases; i++) {
+                if (kClases[i].paso != EPaso::Tiros || proyectil->DarIdTropa() != ids[i]) {
+                    continue;
+                }
+                vista->pasos[i]++;
+                const TDefProyectil* definicion = proyectil->DarDefinicion();
+                const bool otro = kClases[i].tipoProyectil != -1 &&
+                                  (!definicion || definicion->tipo != kClases[i].tipoProyectil);
+                vista->otroTiro[i] += otro ? 1 : 0;
+            }
+        }
+    }
+
+    std::map<int32_t, bool> golpeando;  // by soldier id, on the last step
+    std::set<int32_t> vistos;           // projectile ids already counted
+
+    CRaizMisionMuestra raiz{"recorrido_segunda_leva",
+                            {"Misiones/Batalla/Vado.MSS", "Misiones/Batalla/Vado.scr",
+                             "Misiones/Batalla/Vado.sec"}};
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+};
+
+TEST_F(RecorridoSegundaLevaTest, EveryKindOfTheSecondLevyFightsAsItsBaseDoesAlikeInTwoRuns) {
+    const TVista vista = Jugar();
+    for (size_t i = 0; i < kNumClases; i++) {
+        const TClase& clase = kClases[i];
+        EXPECT_EQ(vista.ajenos[i], 0) << clase.tropa << " fought or was drawn as another kind";
+        EXPECT_GE(vista.pasos[i], clase.minimo)
+            << clase.tropa << (clase.paso == EPaso::Golpes ? " struck" : " shot") << " too seldom";
+        EXPECT_EQ(vista.otroTiro[i], 0) << clase.tropa << " loosed another kind of projectile";
+    }
+    EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
+    golpeando.clear();
+    vistos.clear();
+    const TVista otra = Jugar();
+    EXPECT_EQ(otra.suma, vista.suma);
+    for (size_t i = 0; i < kNumClases; i++) {
+        EXPECT_EQ(otra.pasos[i], vista.pasos[i]) << kClases[i].tropa;
+    }
+}
+
+}  // namespace
