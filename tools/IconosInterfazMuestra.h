@@ -118,6 +118,12 @@ inline constexpr TCelda kOrdenesHabilidades[] = {
     {9, 2, "LOBO", ESimbolo::Lobo},
     {2, 2, "VUELVE LOBO", ESimbolo::RegresaLobo},
     {2, 3, "VUELVE", ESimbolo::Regresa},
+    // The priests', hunters' and marksmen's abilities: rows 4 and 5.
+    {0, 4, "VENENO"},  {1, 4, "METRALLA"}, {2, 4, "PARTO"},  {3, 4, "ARENGA"},
+    {4, 4, "VETER 1"}, {5, 4, "VETER 2"},  {6, 4, "VETER 3"}, {7, 4, "CABEZA"},
+    {0, 5, "RED"},     {1, 5, "BOLAS"},    {2, 5, "REZAR"},   {3, 5, "PROJIMO"},
+    {4, 5, "ROBAR"},   {5, 5, "NIEBLA"},   {6, 5, "BOSQUE"},  {7, 5, "ALMAS"},
+    {8, 5, "BOTIQUIN"}, {9, 5, "ESPEJISMO"},
     {4, 6, "EXPLORAR", ESimbolo::Explorar},
     {0, 7, "CUADRO", ESimbolo::Cuadro},
     {1, 7, "LINEA", ESimbolo::Linea},
