@@ -12,11 +12,12 @@
 // - in the first mission, the scout walking through the forest north of the camp startles a
 //   flock of birds out of it.
 // Every troop is held by its id and looked up at each use; windows are short and every wait has
-// a bound.
+// a bound; each scene is played twice and both games end in the same world bytes.
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "defs/DefUnidad.h"
 #include "movement/Proyectil.h"
 #include "tests/base/EscritorioPrueba.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/ControlTropa.h"
@@ -61,9 +63,22 @@ public:
         }
         return partida.EnJuego();
     }
-    int32_t Id(const char* civilizacion, const char* nombre) {
-        CTropa* tropa = partida.BuscarTropa(civilizacion, nombre);
-        return tropa ? tropa->DarHandle() : -1;
+    // Starts the mission and answers the ids of the troops named by side and name, in order;
+    // empty when the game does not start or a troop is missing.
+    std::vector<int32_t> Empezar(
+        std::initializer_list<std::pair<const char*, const char*>> tropas) {
+        std::vector<int32_t> ids;
+        if (!Empezar()) {
+            return ids;
+        }
+        for (const auto& [civilizacion, nombre] : tropas) {
+            CTropa* tropa = partida.BuscarTropa(civilizacion, nombre);
+            if (!tropa) {
+                return {};
+            }
+            ids.push_back(tropa->DarHandle());
+        }
+        return ids;
     }
     CTropa* Tropa(int32_t id) {
         CEnte* ente = id == -1 ? nullptr : partida.Mundo().DarTablaEntes().BuscarHandle(id);
@@ -101,7 +116,8 @@ public:
         });
     }
     void Atacar(int32_t id, int32_t objetivo) {
-        Seleccionar(id, [&](TListaSeleccion* s) { partida.Gestor().DarOrdenAtacar(objetivo, 0, s); });
+        Seleccionar(id,
+                    [&](TListaSeleccion* s) { partida.Gestor().DarOrdenAtacar(objetivo, 0, s); });
     }
     void UsarHabilidad(int32_t id, const char* habilidad, int32_t objetivo, TVector2D punto) {
         Seleccionar(id, [&](TListaSeleccion* s) {
@@ -157,10 +173,25 @@ private:
 
 class RecorridoHabilidadesTest : public ::testing::Test {
 protected:
-    CRaizMisionMuestra raiz{"recorrido_habilidades",
-                            {"Misiones/Batalla/Vado.MSS", "Misiones/Batalla/Vado.scr",
-                             "Misiones/Egipcios/Egipcios01.MSS",
-                             "Misiones/Egipcios/Egipcios01.scr"}};
+    // Plays the scene twice from the mission's start; both games end in the same world bytes.
+    void JugarDosVeces(const char* mision, const std::function<void(CJuego&)>& escena) {
+        prueba::TBytesArchivo bytes[2];
+        for (prueba::TBytesArchivo& guardado : bytes) {
+            CJuego juego(mision);
+            escena(juego);
+            if (HasFatalFailure()) {
+                return;
+            }
+            guardado = GuardarMundo(&juego.partida.Mundo(), raiz.DarRaiz() + "/mundo.sav");
+        }
+        ASSERT_FALSE(bytes[0].empty());
+        EXPECT_EQ(PrimeraDiferencia(bytes[0], bytes[1]), -1) << "two games of the scene differ";
+    }
+
+    CRaizMisionMuestra raiz{
+        "recorrido_habilidades",
+        {"Misiones/Batalla/Vado.MSS", "Misiones/Batalla/Vado.scr",
+         "Misiones/Egipcios/Egipcios01.MSS", "Misiones/Egipcios/Egipcios01.scr"}};
     CDefinicionesMuestra definiciones;
     CEscritorioPrueba escritorio;
 };
@@ -168,203 +199,212 @@ protected:
 // The battle starts; the hunter walks to the ford's edge and nets the warriors marching at the
 // cohort; the net lies on them and holds them where they stand for a good while.
 TEST_F(RecorridoHabilidadesTest, TheHunterAtTheFordNetsTheGallicWarriorsWhoThenStandHeld) {
-    CJuego juego(kVado);
-    ASSERT_TRUE(juego.Empezar());
-    const int32_t cazador = juego.Id("Romanos", "Explorador");
-    const int32_t guerreros = juego.Id("Barbaros", "Guerreros");
-    ASSERT_NE(cazador, -1);
-    ASSERT_NE(guerreros, -1);
-    // The battle's orders send both sides at each other; the hunter waits at the ford's edge.
-    for (const batalla_muestra::TOrdenBatalla& orden : batalla_muestra::kOrdenes) {
-        if (!orden.habilidad) {
-            ASSERT_TRUE(batalla_muestra::DarOrden(&juego.partida, orden));
+    JugarDosVeces(kVado, [&](CJuego& juego) {
+        const std::vector<int32_t> ids =
+            juego.Empezar({{"Romanos", "Explorador"}, {"Barbaros", "Guerreros"}});
+        ASSERT_EQ(ids.size(), 2u);
+        const int32_t cazador = ids[0];
+        const int32_t guerreros = ids[1];
+        // The battle's orders send both sides at each other; the hunter waits at the ford's edge.
+        for (const batalla_muestra::TOrdenBatalla& orden : batalla_muestra::kOrdenes) {
+            if (!orden.habilidad) {
+                ASSERT_TRUE(batalla_muestra::DarOrden(&juego.partida, orden));
+            }
         }
-    }
-    juego.Mover(cazador, {21.0f, 31.0f}, false);
-    ASSERT_TRUE(juego.PasarHasta(600, [&] { return juego.Distancia(cazador, guerreros) < 9.0f; }))
-        << "the hunter never came within a net's throw of the warriors";
-    juego.UsarHabilidad(cazador, "RED", guerreros, {0.0f, 0.0f});
-    EXPECT_EQ(juego.TipoAccion(cazador), ACCION_RED) << "the net order was refused";
-    ASSERT_TRUE(juego.PasarHasta(300, [&] {
-        const CTropa* t = juego.Tropa(guerreros);
-        return t && t->EstaAtrapada();
-    })) << "no net came to hold the warriors";
-    const TVector2D sujetos = juego.Tropa(guerreros)->DarPosicion2D();
-    int retenidos = 0;
-    float desplazamiento = 0.0f;
-    for (int i = 0; i < 30; i++) {
-        const CTropa* t = juego.Tropa(guerreros);
-        if (!t || !t->EstaAtrapada() || !t->DarControl().EstaBloqueado()) {
-            break;
+        juego.Mover(cazador, {21.0f, 31.0f}, false);
+        ASSERT_TRUE(juego.PasarHasta(600, [&] {
+            return juego.Distancia(cazador, guerreros) < 9.0f;
+        })) << "the hunter never came within a net's throw of the warriors";
+        juego.UsarHabilidad(cazador, "RED", guerreros, {0.0f, 0.0f});
+        EXPECT_EQ(juego.TipoAccion(cazador), ACCION_RED) << "the net order was refused";
+        ASSERT_TRUE(juego.PasarHasta(300, [&] {
+            const CTropa* t = juego.Tropa(guerreros);
+            return t && t->EstaAtrapada();
+        })) << "no net came to hold the warriors";
+        const TVector2D sujetos = juego.Tropa(guerreros)->DarPosicion2D();
+        int retenidos = 0;
+        float desplazamiento = 0.0f;
+        for (int i = 0; i < 30; i++) {
+            const CTropa* t = juego.Tropa(guerreros);
+            if (!t || !t->EstaAtrapada() || !t->DarControl().EstaBloqueado()) {
+                break;
+            }
+            const TVector2D d = t->DarPosicion2D().Diferencia(sujetos);
+            desplazamiento = std::max(desplazamiento, std::sqrt(d.x * d.x + d.z * d.z));
+            retenidos++;
+            juego.Pasar(1);
         }
-        const TVector2D d = t->DarPosicion2D().Diferencia(sujetos);
-        desplazamiento = std::max(desplazamiento, std::sqrt(d.x * d.x + d.z * d.z));
-        retenidos++;
-        juego.Pasar(1);
-    }
-    EXPECT_GE(retenidos, 25) << "the net let the warriors go at once";
-    EXPECT_LT(desplazamiento, 0.3f) << "the netted warriors walked on";
+        EXPECT_GE(retenidos, 25) << "the net let the warriors go at once";
+        EXPECT_LT(desplazamiento, 0.3f) << "the netted warriors walked on";
+    });
 }
 
 // The cohort runs behind the medic and stands out of breath; the medic's prayer for it passes it
 // mana beyond what it regains by itself, and the medic, spent, prays until its own mana is full.
 TEST_F(RecorridoHabilidadesTest, TheMedicAtTheFordPraysManaIntoTheCohortAndThenIntoItself) {
-    CJuego juego(kVado);
-    ASSERT_TRUE(juego.Empezar());
-    const int32_t medico = juego.Id("Romanos", "Medico");
-    const int32_t cohorte = juego.Id("Romanos", "Cohorte");
-    ASSERT_NE(medico, -1);
-    ASSERT_NE(cohorte, -1);
-    ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 38.0f}, {18.0f, 38.0f}, {12.0f, 38.0f}}));
-    ASSERT_TRUE(juego.PasarHasta(200, [&] { return !juego.Moviendose(cohorte); }));
-    const CTropa* c = juego.Tropa(cohorte);
-    ASSERT_TRUE(c);
-    const int32_t maximo = c->DarManaMaximo();
-    const int32_t propia = c->DarRecuperacionMana();
-    ASSERT_LT(juego.Mana(cohorte), maximo - 100) << "running cost the cohort no mana";
+    JugarDosVeces(kVado, [&](CJuego& juego) {
+        const std::vector<int32_t> ids =
+            juego.Empezar({{"Romanos", "Medico"}, {"Romanos", "Cohorte"}});
+        ASSERT_EQ(ids.size(), 2u);
+        const int32_t medico = ids[0];
+        const int32_t cohorte = ids[1];
+        ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 38.0f}, {18.0f, 38.0f}, {12.0f, 38.0f}}));
+        ASSERT_TRUE(juego.PasarHasta(200, [&] { return !juego.Moviendose(cohorte); }));
+        const CTropa* c = juego.Tropa(cohorte);
+        ASSERT_TRUE(c);
+        const int32_t maximo = c->DarManaMaximo();
+        const int32_t propia = c->DarRecuperacionMana();
+        ASSERT_LT(juego.Mana(cohorte), maximo - 100) << "running cost the cohort no mana";
 
-    juego.UsarHabilidad(medico, "REZAR_PROJIMO", cohorte, {0.0f, 0.0f});
-    ASSERT_EQ(juego.TipoAccion(medico), ACCION_REZAR_PROJIMO) << "the prayer order was refused";
-    const int32_t antes = juego.Mana(cohorte);
-    constexpr int kPasosOracion = 15;
-    juego.Pasar(kPasosOracion);
-    // Its own regaining, plus at least two thirds of the medic's gift.
-    EXPECT_GE(juego.Mana(cohorte) - antes, kPasosOracion * (propia + 2))
-        << "the prayer passed the cohort no mana";
+        juego.UsarHabilidad(medico, "REZAR_PROJIMO", cohorte, {0.0f, 0.0f});
+        ASSERT_EQ(juego.TipoAccion(medico), ACCION_REZAR_PROJIMO) << "the prayer order was refused";
+        const int32_t antes = juego.Mana(cohorte);
+        constexpr int kPasosOracion = 15;
+        juego.Pasar(kPasosOracion);
+        // Its own regaining, plus at least two thirds of the medic's gift.
+        EXPECT_GE(juego.Mana(cohorte) - antes, kPasosOracion * (propia + 2))
+            << "the prayer passed the cohort no mana";
 
-    ASSERT_TRUE(juego.PasarHasta(300, [&] { return juego.TipoAccion(medico) != ACCION_REZAR_PROJIMO; }));
-    const CTropa* m = juego.Tropa(medico);
-    ASSERT_TRUE(m);
-    const int32_t manaMedico = m->DarMana();
-    ASSERT_LT(manaMedico, m->DarManaMaximo()) << "praying for the cohort cost the medic nothing";
-    juego.UsarHabilidad(medico, "REZAR", -1, {0.0f, 0.0f});
-    ASSERT_EQ(juego.TipoAccion(medico), ACCION_REZAR) << "the medic's own prayer was refused";
-    ASSERT_TRUE(juego.PasarHasta(400, [&] { return juego.TipoAccion(medico) != ACCION_REZAR; }))
-        << "the medic never ended its prayer";
-    m = juego.Tropa(medico);
-    ASSERT_TRUE(m);
-    EXPECT_EQ(m->DarMana(), m->DarManaMaximo()) << "the prayer ended before the mana was full";
+        ASSERT_TRUE(juego.PasarHasta(
+            300, [&] { return juego.TipoAccion(medico) != ACCION_REZAR_PROJIMO; }));
+        const CTropa* m = juego.Tropa(medico);
+        ASSERT_TRUE(m);
+        const int32_t manaMedico = m->DarMana();
+        ASSERT_LT(manaMedico, m->DarManaMaximo())
+            << "praying for the cohort cost the medic nothing";
+        juego.UsarHabilidad(medico, "REZAR", -1, {0.0f, 0.0f});
+        ASSERT_EQ(juego.TipoAccion(medico), ACCION_REZAR) << "the medic's own prayer was refused";
+        ASSERT_TRUE(juego.PasarHasta(400, [&] { return juego.TipoAccion(medico) != ACCION_REZAR; }))
+            << "the medic never ended its prayer";
+        m = juego.Tropa(medico);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->DarMana(), m->DarManaMaximo()) << "the prayer ended before the mana was full";
+    });
 }
 
 // The cohort ran and stands beside its centurion; once the centurion rallies it, the cohort
 // regains its mana at twice the pace.
 TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsRegaining) {
-    CJuego juego(kVado);
-    ASSERT_TRUE(juego.Empezar());
-    const int32_t centurion = juego.Id("Romanos", "Centurion");
-    const int32_t cohorte = juego.Id("Romanos", "Cohorte");
-    ASSERT_NE(centurion, -1);
-    ASSERT_NE(cohorte, -1);
-    juego.Mover(centurion, {14.0f, 27.0f}, true);
-    ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 26.0f}, {18.0f, 26.0f}, {12.0f, 26.0f}}));
-    ASSERT_TRUE(juego.PasarHasta(200, [&] { return !juego.Moviendose(cohorte); }));
-    ASSERT_LT(juego.Mana(cohorte), juego.Tropa(cohorte)->DarManaMaximo() - 80)
-        << "running cost the cohort no mana";
-    constexpr int kPasos = 10;
-    const int32_t inicio = juego.Mana(cohorte);
-    juego.Pasar(kPasos);
-    const int32_t sola = juego.Mana(cohorte) - inicio;
-    juego.UsarHabilidad(centurion, "ACELERAR_RECUPERACION_MANA", -1, {0.0f, 0.0f});
-    ASSERT_TRUE(juego.Tropa(centurion)->TieneHabilidadActiva(NombreInterno("ACELERAR_RECUPERACION_MANA")))
-        << "the rally order was refused";
-    const int32_t antes = juego.Mana(cohorte);
-    juego.Pasar(kPasos);
-    const int32_t arengada = juego.Mana(cohorte) - antes;
-    EXPECT_GT(sola, 0);
-    EXPECT_GE(arengada, sola * 2 - 2) << "the rally did not speed the cohort's regaining";
+    JugarDosVeces(kVado, [&](CJuego& juego) {
+        const std::vector<int32_t> ids =
+            juego.Empezar({{"Romanos", "Centurion"}, {"Romanos", "Cohorte"}});
+        ASSERT_EQ(ids.size(), 2u);
+        const int32_t centurion = ids[0];
+        const int32_t cohorte = ids[1];
+        juego.Mover(centurion, {14.0f, 27.0f}, true);
+        ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 26.0f}, {18.0f, 26.0f}, {12.0f, 26.0f}}));
+        ASSERT_TRUE(juego.PasarHasta(200, [&] { return !juego.Moviendose(cohorte); }));
+        ASSERT_LT(juego.Mana(cohorte), juego.Tropa(cohorte)->DarManaMaximo() - 80)
+            << "running cost the cohort no mana";
+        constexpr int kPasos = 10;
+        const int32_t inicio = juego.Mana(cohorte);
+        juego.Pasar(kPasos);
+        const int32_t sola = juego.Mana(cohorte) - inicio;
+        juego.UsarHabilidad(centurion, "ACELERAR_RECUPERACION_MANA", -1, {0.0f, 0.0f});
+        ASSERT_TRUE(juego.Tropa(centurion)->TieneHabilidadActiva(
+            NombreInterno("ACELERAR_RECUPERACION_MANA")))
+            << "the rally order was refused";
+        const int32_t antes = juego.Mana(cohorte);
+        juego.Pasar(kPasos);
+        const int32_t arengada = juego.Mana(cohorte) - antes;
+        EXPECT_GT(sola, 0);
+        EXPECT_GE(arengada, sola * 2 - 2) << "the rally did not speed the cohort's regaining";
+    });
 }
 
 // Loaded with grapeshot, the catapult's one shot at the Gallic archers leaves as a fan of stones
 // in the air at once.
 TEST_F(RecorridoHabilidadesTest, TheCatapultAtTheFordThrowsAFanOfGrapeshot) {
-    CJuego juego(kVado);
-    ASSERT_TRUE(juego.Empezar());
-    const int32_t catapulta = juego.Id("Romanos", "Catapulta");
-    const int32_t arqueros = juego.Id("Barbaros", "Arqueros");
-    ASSERT_NE(catapulta, -1);
-    ASSERT_NE(arqueros, -1);
-    juego.UsarHabilidad(catapulta, "DISPARO_METRALLA", -1, {0.0f, 0.0f});
-    ASSERT_TRUE(juego.Tropa(catapulta)->TieneHabilidadActiva(NombreInterno("DISPARO_METRALLA")))
-        << "the grapeshot order was refused";
-    juego.Atacar(catapulta, arqueros);
-    CMundo& mundo = juego.partida.Mundo();
-    int maximo = 0;
-    for (int i = 0; i < 400 && maximo < 11; i++) {
-        int enVuelo = 0;
-        for (auto* n = mundo.DarProyectilesVolando().DarCabeza(); n; n = n->siguiente) {
-            const CProyectil* p = mundo.DarIndiceProyectiles().Buscar(n->elemento);
-            CEnte* tirador = p ? mundo.DarTablaEntes().BuscarHandle(p->DarIdUnidad()) : nullptr;
-            const CUnidad* u = tirador ? tirador->ComoUnidad() : nullptr;
-            enVuelo += u && u->DarTropa() && u->DarTropa()->DarHandle() == catapulta ? 1 : 0;
+    JugarDosVeces(kVado, [&](CJuego& juego) {
+        const std::vector<int32_t> ids =
+            juego.Empezar({{"Romanos", "Catapulta"}, {"Barbaros", "Arqueros"}});
+        ASSERT_EQ(ids.size(), 2u);
+        const int32_t catapulta = ids[0];
+        const int32_t arqueros = ids[1];
+        juego.UsarHabilidad(catapulta, "DISPARO_METRALLA", -1, {0.0f, 0.0f});
+        ASSERT_TRUE(juego.Tropa(catapulta)->TieneHabilidadActiva(NombreInterno("DISPARO_METRALLA")))
+            << "the grapeshot order was refused";
+        juego.Atacar(catapulta, arqueros);
+        CMundo& mundo = juego.partida.Mundo();
+        int maximo = 0;
+        for (int i = 0; i < 400 && maximo < 11; i++) {
+            int enVuelo = 0;
+            for (auto* n = mundo.DarProyectilesVolando().DarCabeza(); n; n = n->siguiente) {
+                const CProyectil* p = mundo.DarIndiceProyectiles().Buscar(n->elemento);
+                CEnte* tirador = p ? mundo.DarTablaEntes().BuscarHandle(p->DarIdUnidad()) : nullptr;
+                const CUnidad* u = tirador ? tirador->ComoUnidad() : nullptr;
+                enVuelo += u && u->DarTropa() && u->DarTropa()->DarHandle() == catapulta ? 1 : 0;
+            }
+            maximo = std::max(maximo, enVuelo);
+            juego.Pasar(1);
         }
-        maximo = std::max(maximo, enVuelo);
-        juego.Pasar(1);
-    }
-    EXPECT_GE(maximo, 11) << "the catapult threw no fan of stones";
+        EXPECT_GE(maximo, 11) << "the catapult threw no fan of stones";
+    });
 }
 
 // The Roman cohort walks up to the Nubian archers by the road; they dip their arrows by themselves:
 // Roman soldiers are poisoned, and the hits drain the cohort's mana, which it had full.
 TEST_F(RecorridoHabilidadesTest, TheNubianArchersPoisonAndDrainTheRomanCohortThatComesAtThem) {
-    CJuego juego(kEgipcios);
-    ASSERT_TRUE(juego.Empezar());
-    const int32_t cohorte = juego.Id("Romanos", "Cohorte");
-    const int32_t nubios = juego.Id("Egipcios", "ArquerosSur");
-    ASSERT_NE(cohorte, -1);
-    ASSERT_NE(nubios, -1);
-    ASSERT_EQ(juego.Mana(cohorte), juego.Tropa(cohorte)->DarManaMaximo());
-    // Walking costs no mana: whatever the cohort loses, the arrows took.
-    juego.Mover(cohorte, {44.0f, 34.0f}, false);
-    std::vector<int32_t> envenenados;
-    // Below its maximum, which falls with every soldier lost.
-    int32_t deficit = 0;
-    (void)juego.PasarHasta(1500, [&] {
-        const CTropa* c = juego.Tropa(cohorte);
-        if (!c) {
-            return true;
-        }
-        for (auto* n = c->DarUnidades().DarCabeza(); n; n = n->siguiente) {
-            const int32_t id = n->elemento->DarHandle();
-            if (n->elemento->EstaEnvenenada() &&
-                std::find(envenenados.begin(), envenenados.end(), id) == envenenados.end()) {
-                envenenados.push_back(id);
+    JugarDosVeces(kEgipcios, [&](CJuego& juego) {
+        const std::vector<int32_t> ids = juego.Empezar({{"Romanos", "Cohorte"}});
+        ASSERT_EQ(ids.size(), 1u);
+        const int32_t cohorte = ids[0];
+        ASSERT_EQ(juego.Mana(cohorte), juego.Tropa(cohorte)->DarManaMaximo());
+        // Walking costs no mana: whatever the cohort loses, the arrows took.
+        juego.Mover(cohorte, {44.0f, 34.0f}, false);
+        std::vector<int32_t> envenenados;
+        // Below its maximum, which falls with every soldier lost.
+        int32_t deficit = 0;
+        (void)juego.PasarHasta(1500, [&] {
+            const CTropa* c = juego.Tropa(cohorte);
+            if (!c) {
+                return true;
             }
-        }
-        deficit = std::max(deficit, c->DarManaMaximo() - c->DarMana());
-        return envenenados.size() >= 3 && deficit > 40;
+            for (auto* n = c->DarUnidades().DarCabeza(); n; n = n->siguiente) {
+                const int32_t id = n->elemento->DarHandle();
+                if (n->elemento->EstaEnvenenada() &&
+                    std::find(envenenados.begin(), envenenados.end(), id) == envenenados.end()) {
+                    envenenados.push_back(id);
+                }
+            }
+            deficit = std::max(deficit, c->DarManaMaximo() - c->DarMana());
+            return envenenados.size() >= 3 && deficit > 40;
+        });
+        EXPECT_GE(envenenados.size(), 3u) << "the Nubians poisoned no Roman soldiers";
+        EXPECT_GT(deficit, 40) << "the hits drained no mana";
     });
-    EXPECT_GE(envenenados.size(), 3u) << "the Nubians poisoned no Roman soldiers";
-    EXPECT_GT(deficit, 40) << "the hits drained no mana";
 }
 
 // The scout crosses the forest north of the Roman camp back and forth; the forest releases a
 // flock of its climate's birds (of the bird kind) over him.
 TEST_F(RecorridoHabilidadesTest, TheScoutCrossingTheFirstMissionsForestStartlesAFlockOfBirds) {
-    CJuego juego(kRomanos01);
-    ASSERT_TRUE(juego.Empezar());
-    const int32_t explorador = juego.Id("Romanos", "Explorador");
-    ASSERT_NE(explorador, -1);
-    CMundo& mundo = juego.partida.Mundo();
-    const auto pajaros = [&] {
-        int cuenta = 0;
-        for (auto* n = mundo.DarCritters().DarCabeza(); n; n = n->siguiente) {
-            const TDefUnidad* tipo = n->elemento->DarDefUnidad();
-            const TVector2D d = n->elemento->DarPosicion2D().Diferencia(CrearVector2D(11.0f, 53.0f));
-            cuenta += tipo && tipo->base == NombreInterno("PAJARO") &&
-                              d.x * d.x + d.z * d.z < 100.0f
-                          ? 1
-                          : 0;
+    JugarDosVeces(kRomanos01, [&](CJuego& juego) {
+        const std::vector<int32_t> ids = juego.Empezar({{"Romanos", "Explorador"}});
+        ASSERT_EQ(ids.size(), 1u);
+        const int32_t explorador = ids[0];
+        CMundo& mundo = juego.partida.Mundo();
+        const auto pajaros = [&] {
+            int cuenta = 0;
+            for (auto* n = mundo.DarCritters().DarCabeza(); n; n = n->siguiente) {
+                const TDefUnidad* tipo = n->elemento->DarDefUnidad();
+                const TVector2D d =
+                    n->elemento->DarPosicion2D().Diferencia(CrearVector2D(11.0f, 53.0f));
+                cuenta +=
+                    tipo && tipo->base == NombreInterno("PAJARO") && d.x * d.x + d.z * d.z < 100.0f
+                        ? 1
+                        : 0;
+            }
+            return cuenta;
+        };
+        ASSERT_EQ(pajaros(), 0) << "birds over the forest before anyone walked in";
+        const TVector2D extremos[] = {{11.0f, 58.0f}, {11.0f, 48.0f}};
+        for (int cruce = 0; cruce < 6 && pajaros() == 0; cruce++) {
+            juego.Mover(explorador, extremos[cruce % 2], false);
+            juego.Pasar(5);
+            (void)juego.PasarHasta(900, [&] { return juego.Quieta(explorador) || pajaros() > 0; });
         }
-        return cuenta;
-    };
-    ASSERT_EQ(pajaros(), 0) << "birds over the forest before anyone walked in";
-    const TVector2D extremos[] = {{11.0f, 58.0f}, {11.0f, 48.0f}};
-    for (int cruce = 0; cruce < 6 && pajaros() == 0; cruce++) {
-        juego.Mover(explorador, extremos[cruce % 2], false);
-        juego.Pasar(5);
-        (void)juego.PasarHasta(900, [&] { return juego.Quieta(explorador) || pajaros() > 0; });
-    }
-    EXPECT_GE(pajaros(), 10) << "crossing the forest startled no flock";
+        EXPECT_GE(pajaros(), 10) << "crossing the forest startled no flock";
+    });
 }
 
 }  // namespace
