@@ -22,7 +22,8 @@ enum class ESimbolo : uint8_t {
     // Abilities; the ranks take their level from the cell.
     Pilum, Fuego, DisparoRapido, Frenesi, Francisca, Carga, RangoCenturion, RangoJefe,
     RangoGeneral, Fisico, RegresaLobo, Regresa, Sorpresa, Regenerar, Cegar, Aura, Curar, Halcon,
-    Lobo, Explorar,
+    Lobo, Red, Bolas, Rezar, Projimo, Robar, Niebla, Bosque, Almas, Botiquin, Espejismo, Veneno,
+    Metralla, Parto, Arenga, Veterania, Cabeza, Explorar,
     // Formations.
     Cuadro, Linea, Columna, Tortuga, Cunya, Dispersa, Tiro, Muralla, Defensa, Dotacion,
     // Controls of a replayed sequence.
@@ -334,6 +335,101 @@ inline void SimboloOrden(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo sim
     }
 }
 
+// The priests', hunters' and marksmen's abilities, and the veterans' ranks (nivel chevrons).
+inline void SimboloSacerdotesYTiradores(muestra::TLienzo* l, int32_t x, int32_t y,
+                                        ESimbolo simbolo, int32_t nivel) {
+    CMascara m, n;
+    switch (simbolo) {
+        case ESimbolo::Red:  // a net: a round mesh
+            for (int32_t i = 0; i < 4; i++) {
+                const float c = 8.0f + 5.5f * float(i);
+                m.Linea(c, 6, c, 26, 1.5f);
+                m.Linea(6, c, 26, c, 1.5f);
+            }
+            return Pintar(l, x, y, m, kBlanco);
+        case ESimbolo::Bolas:  // two weights on their cords
+            m.Linea(9, 23, 16, 8, 1.5f);
+            m.Linea(23, 23, 16, 8, 1.5f);
+            n.Disco(9, 23, 4);
+            n.Disco(23, 23, 4);
+            Pintar(l, x, y, m, kMadera);
+            return Pintar(l, x, y, n, kPiedra);
+        case ESimbolo::Rezar:  // joined hands under a halo
+            m.Poligono({{16, 12}, {22, 27}, {10, 27}});
+            n.Anillo(16, 7.5f, 3.5f, 1.5f, 0, 360);
+            Pintar(l, x, y, m, kBlanco);
+            return Pintar(l, x, y, n, kAmarillo);
+        case ESimbolo::Projimo:  // strength passed from one to another
+            m.Disco(8, 16, 4);
+            m.Disco(24, 16, 4);
+            Flecha(n, {12, 16}, {20, 16}, 2, 5);
+            Pintar(l, x, y, m, kBlanco);
+            return Pintar(l, x, y, n, kAzul);
+        case ESimbolo::Robar:  // strength drawn out of another
+            m.Disco(22, 16, 6);
+            Flecha(n, {18, 16}, {4, 16}, 2.5f, 6);
+            Pintar(l, x, y, m, kAzul);
+            return Pintar(l, x, y, n, kRojo);
+        case ESimbolo::Niebla:  // banks of fog
+            m.Linea(5, 10, 22, 10, 3);
+            m.Linea(9, 16, 27, 16, 3);
+            m.Linea(5, 22, 22, 22, 3);
+            return Pintar(l, x, y, m, kPiedra);
+        case ESimbolo::Bosque:  // a fir tree
+            m.Poligono({{16, 4}, {26, 22}, {6, 22}});
+            n.Rect(14, 22, 4, 6);
+            Pintar(l, x, y, n, kMadera);
+            return Pintar(l, x, y, m, kVerde);
+        case ESimbolo::Almas:  // a rising soul
+            m.Disco(16, 20, 6);
+            m.Poligono({{11, 18}, {21, 18}, {16, 4}});
+            return Pintar(l, x, y, m, kBlanco);
+        case ESimbolo::Botiquin:  // a kit with its cross
+            m.Rect(6, 9, 20, 16);
+            n.Rect(14, 11, 4, 12);
+            n.Rect(10, 15, 12, 4);
+            Pintar(l, x, y, m, kMadera);
+            return Pintar(l, x, y, n, kBlanco);
+        case ESimbolo::Espejismo:  // a man and his pale double
+            m.Disco(11, 11, 3.5f);
+            m.Rect(8, 15, 6, 11);
+            n.Disco(21, 11, 3.5f);
+            n.Rect(18, 15, 6, 11);
+            Pintar(l, x, y, m, kRojo);
+            return Pintar(l, x, y, n, kAzul);
+        case ESimbolo::Veneno:  // a drop
+            m.Disco(16, 20, 7);
+            m.Poligono({{10, 17}, {22, 17}, {16, 4}});
+            return Pintar(l, x, y, m, kVerde);
+        case ESimbolo::Metralla:  // a fan of stones
+            for (const TPunto p : {TPunto{7, 20}, {12, 11}, {20, 9}, {25, 17}, {16, 19}}) {
+                m.Disco(p.x, p.y, 3);
+            }
+            return Pintar(l, x, y, m, kPiedra);
+        case ESimbolo::Parto:  // an arrow shot back over the shoulder
+            m.Anillo(20, 16, 8, 2, 90, 270);
+            Flecha(n, {26, 16}, {4, 16}, 2, 5);
+            Pintar(l, x, y, m, kMadera);
+            return Pintar(l, x, y, n, kHierro);
+        case ESimbolo::Arenga:  // a horn sounding
+            m.Poligono({{5, 13}, {15, 9}, {15, 23}, {5, 19}});
+            n.Linea(19, 10, 26, 6, 2);
+            n.Linea(19, 16, 27, 16, 2);
+            n.Linea(19, 22, 26, 26, 2);
+            Pintar(l, x, y, m, kOro);
+            return Pintar(l, x, y, n, kAmarillo);
+        case ESimbolo::Veterania:
+            return Galones(l, x, y, nivel, kBlanco);
+        case ESimbolo::Cabeza:  // a helmeted head struck
+            m.Disco(14, 17, 8);
+            Flecha(n, {27, 5}, {17, 15}, 2, 5);
+            Pintar(l, x, y, m, kHierro);
+            return Pintar(l, x, y, n, kRojo);
+        default:
+            return;
+    }
+}
+
 inline void SimboloHabilidad(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo simbolo,
                              int32_t nivel) {
     CMascara m, n;
@@ -433,7 +529,7 @@ inline void SimboloHabilidad(muestra::TLienzo* l, int32_t x, int32_t y, ESimbolo
             Pintar(l, x, y, m, kPiedra);
             return Pintar(l, x, y, n, kContorno);
         default:
-            return;
+            return SimboloSacerdotesYTiradores(l, x, y, simbolo, nivel);
     }
 }
 

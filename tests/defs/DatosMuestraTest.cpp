@@ -493,6 +493,42 @@ TEST_F(DatosMuestraTest, HabilidadesConSuArma) {
     }
 }
 
+// Every ability the code has an action or a lookup for is defined, and each that a unit of the
+// three peoples can use is carried by one; the horse archers' Parthian shot and the veterans'
+// levels wait for the units and the promotions that take them.
+TEST_F(DatosMuestraTest, HabilidadesDelCodigoDefinidasYLlevadas) {
+    struct TCaso {
+        const char* habilidad;
+        bool llevada;
+    };
+    const TCaso casos[] = {
+        {"RED", true},         {"BOLEADORAS", true},        {"REZAR", true},
+        {"REZAR_PROJIMO", true}, {"REZAR_ROBAR", true},      {"CEGAR_TROPA", true},
+        {"CEGAR_ZONA", true},  {"CRIATURAS_BOSQUE", true},   {"ALMAS", true},
+        {"KIT_CURACION_EXTRA", true}, {"ESPEJISMO_MANEJABLE", true}, {"VENENO", true},
+        {"DISPARO_METRALLA", true}, {"DISPARO_PARTHO", false}, {"ACELERAR_RECUPERACION_MANA", true},
+        {"MEJORIA_EXPERIENCIA_NIVEL_1", false}, {"MEJORIA_EXPERIENCIA_NIVEL_2", false},
+        {"MEJORIA_EXPERIENCIA_NIVEL_3", false}, {"ATAQUE_CABEZA", true},
+        {"ATAQUE_SORPRESA", true},
+    };
+    for (const TCaso& caso : casos) {
+        const char* nombre = InternarNombre(caso.habilidad);
+        ASSERT_NE(nombre, nullptr) << caso.habilidad;
+        EXPECT_NE(BuscarDefHabilidad(nombre), nullptr) << caso.habilidad;
+        bool llevada = false;
+        for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado();
+             it.Siguiente()) {
+            const TDefUnidad* unidad = it.DarElemento();
+            for (int i = 0; i < unidad->habilidades.DarNumElementos(); i++) {
+                llevada = llevada || InternarNombre(unidad->habilidades[i]) == nombre;
+            }
+        }
+        if (caso.llevada) {
+            EXPECT_TRUE(llevada) << caso.habilidad << " is carried by no unit";
+        }
+    }
+}
+
 // The formations' bonuses work the way their descriptions say: the tortoise shields from arrows,
 // the marching column and the open line expose, the scattered order fears swords.
 TEST_F(DatosMuestraTest, FormacionesProtegenComoDicen) {
