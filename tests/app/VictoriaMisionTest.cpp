@@ -304,16 +304,6 @@ TEST_F(VictoriaTeutoburgoTest, ThePlayersOrdersKillVaroAndTheirRecordingKillsHim
     EXPECT_TRUE(repeticion.DarVictoria());
 }
 
-// The troop of that name in the side of that name; null when either is missing.
-CTropa* TropaDe(CModoAplicacionJuego& modo, const char* civilizacion, const char* nombre) {
-    CCivilizacion* civ = modo.DarMundo()->BuscarObjetoPorNombre(civilizacion);
-    for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
-        const char* propio = nodo->elemento->DarNombre();
-        if (propio && std::string(propio) == nombre) return nodo->elemento;
-    }
-    return nullptr;
-}
-
 // The game mode as the plan of Boudica's revolt plays it.
 class CJuegoModo {
 public:
@@ -402,7 +392,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TPartidaGanada{"Boudica", kMisionBoudica, kFixtureBoudica},
                       TPartidaGanada{"Nubia", kMisionNubia, kFixtureNubia}),
     [](const ::testing::TestParamInfo<TPartidaGanada>& info) { return info.param.nombre; });
-}
 
 // What a player does on the Nile: the guard and both lancer troops clear the north bridge of the
 // Kushite lancers while the general waits at its foot; the army and the general take Faras and
