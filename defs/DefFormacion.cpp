@@ -7,6 +7,7 @@
 #include "base/Fichero.h"
 #include "base/LectorDatos.h"
 #include "defs/Definiciones.h"
+#include "defs/FlagsFormacion.h"
 #include "defs/LecturaDefiniciones.h"
 
 namespace {
@@ -637,4 +638,18 @@ int DarNumeroInserciones() {
 
 const char* DarNombreInsercion(int indice) {
     return NombreDeTabla(kInserciones, DarNumeroInserciones(), indice);
+}
+
+int DarNumeroFlagsFormacion() {
+    return static_cast<int>(std::size(kFlags));
+}
+
+const char* DarNombreFlagFormacion(int indice) {
+    return NombreDeTabla(kFlags, DarNumeroFlagsFormacion(), indice);
+}
+
+uint32_t DarValorFlagFormacion(int indice) {
+    return indice >= 0 && indice < DarNumeroFlagsFormacion()
+               ? static_cast<uint32_t>(kFlags[indice].valor)
+               : 0;
 }

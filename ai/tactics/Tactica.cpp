@@ -1,6 +1,7 @@
 #include "ai/tactics/Tactica.h"
 
 #include "ai/strategies/CerebroIA.h"
+#include "ai/tactics/ObservadorTacticas.h"
 #include "base/Archivo.h"
 #include "world/ContextoSerializacion.h"
 
@@ -33,6 +34,9 @@ const char* NombreViabilidad(int32_t viabilidad) {
 
 CTactica::~CTactica() {
     CTactica::End();
+    if (IObservadorTacticas* observador = DarObservadorTacticas()) {
+        observador->TacticaDestruida(this);
+    }
 }
 
 void CTactica::End() {
@@ -125,6 +129,9 @@ int CTactica::Init(CCerebroIA* nuevoCerebro) {
     subEstado = E_SUB_BASE_ESPERANDO_TROPAS;
     viabilidad = E_VIABLE;
     etiqueta = -1;
+    if (IObservadorTacticas* observador = DarObservadorTacticas()) {
+        observador->TacticaIniciada(this);
+    }
     return 0;
 }
 

@@ -11,12 +11,15 @@
 #include "ai/strategies/Estrategia.h"
 #include "ai/strategies/EstrategiaTacticas.h"
 #include "ai/tactics/TacticaEscoltar.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Aleatorio.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/ai/MarchaEscoltaPrueba.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/Civilizacion.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
 #include "world/Mundo.h"
 
 namespace {
@@ -26,6 +29,8 @@ using namespace marcha_escolta;
 constexpr const char* kMision = "Misiones\\Egipcios\\Egipcios01.MSS";
 // Ticks for the script's first pass to give the Egyptians their strategy and its escort.
 constexpr int kTicksEstrategia = 50;
+// The body type of a cart and of its horses.
+constexpr int32_t kCuerpoCarro = 8;
 // The cart's wait at its first stop, in ticks of 66 ms: it cannot be at the gate any sooner.
 constexpr int kTicksParada = 120000 / 66;
 
@@ -95,6 +100,17 @@ TEST_F(MisionCarroEgipcio, TheScriptedEscortMarchesTheCartToTheGateAndTheCompute
     prueba::CSalidaGrabada salida;
     CTacticaEscoltar* primera = Preparar(&mundo, &modoPrimero);
     ASSERT_NE(primera, nullptr) << "the script gave the Egyptians no escort";
+    CEnte* ente = mundo.DarTablaEntes().BuscarHandle(primera->DarEscolta()->DarIdEscoltado());
+    ASSERT_TRUE(ente && ente->ComoTropa());
+    EXPECT_STREQ(ente->ComoTropa()->DarDefUnidad()->tipo, "CARRO");
+    EXPECT_EQ(ente->ComoTropa()->DarUnidades().DarNumElementos(), 3) << "the cart, two horses";
+    // The cart and its horses wear the cart's body and think nothing of their own.
+    for (CIteradorLista<CUnidad*> it(&ente->ComoTropa()->DarUnidades()); !it.Terminado();
+         it.Siguiente()) {
+        ASSERT_NE(it.DarElemento()->DarCuerpo(), nullptr);
+        EXPECT_EQ(it.DarElemento()->DarCuerpo()->DarTipoCuerpo(), kCuerpoCarro);
+        EXPECT_EQ(it.DarElemento()->DarCerebro(), nullptr);
+    }
     const TResultado resultadoPrimera = HastaFinRuta(&mundo, primera);
     ASSERT_NE(resultadoPrimera.tick, -1) << "the cart never reached the end of its road";
     ComprobarMarcha(resultadoPrimera);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "tests/app/JugadoresEscaramuza.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/GuardadoMundoPrueba.h"
@@ -37,14 +39,7 @@
 namespace partida_prueba {
 namespace {
 
-// The sample skirmish map, as the skirmish menu leaves it in the settings.
-constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
 constexpr int kTicksPartida = 300 * kTicksPorSegundo;
-
-// The start positions' coin flips: one fixed draw, so both games start alike.
-int32_t SorteoFijo() {
-    return 0;
-}
 
 // What the computer player did over the game: the first tick (from the game's start) at which
 // it had a batch training, a unit trained, a troop walking, an enemy hit, a zone attack launched
@@ -58,6 +53,7 @@ struct TActividadCPU {
     int32_t golpeoHumano = -1;
     int32_t ataco = -1;
     int32_t aldea = -1;
+    std::set<int32_t> humanosGolpeados;       // the human's soldiers it struck
     std::map<int32_t, int> objetivosPorTipo;  // kind -> ticks held
 };
 
@@ -72,54 +68,8 @@ protected:
     void SetUp() override {
         GrabadorTest::SetUp();
         CConfiguracion* configuracion = DarConfiguracion();
-        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMapaEscaramuza);
+        std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", escaramuza_muestra::kMapaEscaramuza);
         configuracion->TipoPartida = kTipoPartidaSecuencia;
-    }
-
-    // The game setup the skirmish menu's start writes: the profile's player (its name, race,
-    // colour and team) and computer players as "Add computer player" makes them, each on a team
-    // of its own, on the map's start positions; the first computer player on the given start
-    // instead when there is one.
-    static void PrepararJugadores(const TPosicionInicial* salidaCPU, int numCPU = 1) {
-        CConfiguracion* configuracion = DarConfiguracion();
-        TJugadorMenu humano;
-        CopiarAncho(humano.nombre, u"Jugador");
-        humano.PonerRaza("Romanos");
-        humano.color = 0;
-        humano.equipo = 1;
-        std::vector<TJugadorMenu> cpus(static_cast<size_t>(numCPU));
-        std::vector<const TJugadorMenu*> jugadores{&humano};
-        for (int i = 0; i < numCPU; i++) {
-            TJugadorMenu& cpu = cpus[size_t(i)];
-            CopiarAncho(cpu.nombre, u"CPU" + std::u16string(1, char16_t(u'1' + i)));
-            cpu.PonerRaza(PrimeraRaza());
-            cpu.color = 1 + i;
-            cpu.equipo = 2 + i;
-            cpu.cpu = true;
-            jugadores.push_back(&cpu);
-        }
-        TInfoMapa info;
-        ASSERT_TRUE(LeerInfoMapa(kMapaEscaramuza, &info));
-        ASSERT_GE(info.posiciones.size(), jugadores.size());
-        std::vector<TPosicionInicial> posiciones =
-            AsignarPosicionesIniciales(jugadores, info.posiciones, SorteoFijo);
-        if (salidaCPU != nullptr) {
-            posiciones[1] = *salidaCPU;
-        }
-        configuracion->LiberarJugadoresPartida();
-        configuracion->jugadoresPartida = NuevoArrayJugadores(int32_t(jugadores.size()));
-        ASSERT_NE(configuracion->jugadoresPartida, nullptr);
-        configuracion->numJugadoresPartida = int32_t(jugadores.size());
-        for (size_t i = 0; i < jugadores.size(); i++) {
-            ASSERT_EQ(LlenarJugadorPartida(*jugadores[i], posiciones[i], SorteoFijo,
-                                           &configuracion->jugadoresPartida[i]),
-                      0);
-        }
-    }
-
-    static void CopiarAncho(char16_t* destino, const std::u16string& texto) {
-        texto.copy(destino, texto.size());
-        destino[texto.size()] = u'\0';
     }
 
     // A side was defeated: the game is over and the world steps no more.
@@ -188,8 +138,8 @@ protected:
     }
 
     // The hit points of every soldier and structure the computer player does not hold (with
-    // soloHumana, only the human player's), by entity: when one falls, one of its soldiers
-    // struck (it is the only side that fights).
+    // soloHumana, only the human player's soldiers), by entity: when one falls, one of its
+    // soldiers struck (it is the only side that fights).
     using TVidas = std::map<int32_t, int32_t>;
 
     static bool Ajena(const CCivilizacion* civilizacion, const CCivilizacion& cpu,
@@ -214,7 +164,7 @@ protected:
             }
         }
         const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
-        for (int i = 0; i < estructuras.DarNumElementos(); i++) {
+        for (int i = 0; i < estructuras.DarNumElementos() && !soloHumana; i++) {
             if (Ajena(estructuras[i]->DarCivilizacion(), cpu, soloHumana)) {
                 vidas[estructuras[i]->DarHandle()] = estructuras[i]->DarVida();
             }
@@ -222,11 +172,19 @@ protected:
         return vidas;
     }
 
-    static bool AlgunaBajo(const TVidas& antes, const TVidas& ahora) {
-        return std::any_of(ahora.begin(), ahora.end(), [&antes](const auto& vida) {
-            const auto previa = antes.find(vida.first);
-            return previa != antes.end() && vida.second < previa->second;
-        });
+    static bool AlgunaBajo(const TVidas& antes, const TVidas& ahora,
+                           std::set<int32_t>* golpeadas = nullptr) {
+        bool alguna = false;
+        for (const auto& [id, vida] : ahora) {
+            const auto previa = antes.find(id);
+            if (previa != antes.end() && vida < previa->second) {
+                alguna = true;
+                if (golpeadas) {
+                    golpeadas->insert(id);
+                }
+            }
+        }
+        return alguna;
     }
 
     // The lives last seen of every side but the computer player's, and of the human's alone.
@@ -247,7 +205,8 @@ protected:
         TVidasVistas vidas;
         VerVidas(mundo, cpu, vidas);
         Anotar(&actividad->golpeo, AlgunaBajo(vidasAjenas[0], vidas[0]), tick);
-        Anotar(&actividad->golpeoHumano, AlgunaBajo(vidasAjenas[1], vidas[1]), tick);
+        Anotar(&actividad->golpeoHumano,
+               AlgunaBajo(vidasAjenas[1], vidas[1], &actividad->humanosGolpeados), tick);
         for (int i = 0; i < 2; i++) {
             vidasAjenas[i] = std::move(vidas[i]);
         }
@@ -265,7 +224,7 @@ protected:
                                   const TPosicionInicial* salidaCPU = nullptr) {
         CModoAplicacionJuego modo;
         EXPECT_EQ(modo.Init(0), 0);
-        PrepararJugadores(salidaCPU);
+        escaramuza_muestra::PrepararJugadores(salidaCPU);
         EXPECT_EQ(modo.IniciarMision(), 0);
         CMundo* mundo = modo.DarMundo();
         EXPECT_TRUE(mundo->EstaCargado());
@@ -309,7 +268,8 @@ std::string Resumen(const TActividadCPU& actividad) {
                         ", trained " + std::to_string(actividad.entreno) + ", walking " +
                         std::to_string(actividad.movio) + ", striking " +
                         std::to_string(actividad.golpeo) + ", striking the human " +
-                        std::to_string(actividad.golpeoHumano) + ", attacking " +
+                        std::to_string(actividad.golpeoHumano) + " (" +
+                        std::to_string(actividad.humanosGolpeados.size()) + " soldiers), attacking " +
                         std::to_string(actividad.ataco) + ", holding a village " +
                         std::to_string(actividad.aldea) + "; objective kinds (ticks held):";
     for (const auto& [tipo, ticks] : actividad.objetivosPorTipo) {
@@ -379,10 +339,16 @@ int32_t Perdida(const TVidasTropa& antes, const TVidasTropa& ahora) {
 // The content tour's skirmish: the sample skirmish as the game loads it.
 using RecorridoEscaramuza = EscaramuzaMuestraTest;
 
-// Five minutes of game time: the computer player takes the village and has a batch training in
-// it, walks, launches a zone attack (one against one, the human's is the only side it can attack)
-// and strikes the human's soldiers, and a second game from the same start ends in the same bytes.
-TEST_F(RecorridoEscaramuza, TheComputerPlayerAttacksTheHumanTakesAVillageAndTwoGamesEndAlike) {
+// Human soldiers the computer player's attack must strike within the game, several: its blows
+// land on the human's army, not on a straggler by chance.
+constexpr size_t kMinimoHumanosGolpeados = 4;
+
+// Five minutes of game time: the computer player takes the neutral village and has a batch
+// training in it, walks, launches a zone attack (one against one, the human's is the only side it
+// can attack) and strikes several of the human's soldiers (soldiers only: the human holds no
+// structure it could strike instead), and a second game from the same start ends in the same
+// bytes.
+TEST_F(RecorridoEscaramuza, TheComputerPlayerStrikesTheHumansSoldiersAndTwoGamesEndAlike) {
     TActividadCPU primera;
     const prueba::TBytesArchivo bytes1 = Partida(&primera);
     SCOPED_TRACE(Resumen(primera));
@@ -392,7 +358,9 @@ TEST_F(RecorridoEscaramuza, TheComputerPlayerAttacksTheHumanTakesAVillageAndTwoG
     EXPECT_NE(primera.golpeo, -1) << "the computer player struck an enemy";
     EXPECT_NE(primera.ataco, -1) << "the computer player launched an attack";
     EXPECT_NE(primera.golpeoHumano, -1) << "the computer player struck the human's soldiers";
-    EXPECT_NE(primera.aldea, -1) << "the computer player took a village";
+    EXPECT_GE(primera.humanosGolpeados.size(), kMinimoHumanosGolpeados)
+        << "the computer player's blows on the human's soldiers";
+    EXPECT_NE(primera.aldea, -1) << "the computer player took the neutral village";
     TActividadCPU segunda;
     const prueba::TBytesArchivo bytes2 = Partida(&segunda);
     ASSERT_GT(bytes1.size(), 100u);
@@ -404,7 +372,7 @@ TEST_F(RecorridoEscaramuza, TheComputerPlayerAttacksTheHumanTakesAVillageAndTwoG
 TEST_F(EscaramuzaMuestraTest, EachPlayersSoldiersWearItsColour) {
     CModoAplicacionJuego modo;
     ASSERT_EQ(modo.Init(0), 0);
-    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr));
+    ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(nullptr));
     ASSERT_EQ(modo.IniciarMision(), 0);
     CMundo* mundo = modo.DarMundo();
     CCivilizacion* cpu = CivilizacionCPU(*mundo);
@@ -441,7 +409,7 @@ TEST_F(EscaramuzaMuestraTest, FromAStartWestOfTheRiverTheComputerPlayerTakesTheV
 TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsAMedicWithinFiveMinutes) {
     CModoAplicacionJuego modo;
     ASSERT_EQ(modo.Init(0), 0);
-    PrepararJugadores(nullptr);
+    escaramuza_muestra::PrepararJugadores(nullptr);
     EXPECT_EQ(modo.IniciarMision(), 0);
     CMundo* mundo = modo.DarMundo();
     CCivilizacion* cpu = mundo->EstaCargado() ? CivilizacionCPU(*mundo) : nullptr;
@@ -478,12 +446,12 @@ TEST_F(EscaramuzaMuestraTest, TheHumansHeldLegionFightsBackWhenTheComputersLegio
         ~TRestaurar() { PonerLineaComandos(anterior); }
     } restaurar{anterior};
     // The human's start as the menu gives it in a game of two; the computer's beside it.
-    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr));
+    ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(nullptr));
     const float* humano = DarConfiguracion()->jugadoresPartida[0].posicion;
     const TPosicionInicial cerca{humano[0] - 14.0f, humano[1]};
     CModoAplicacionJuego modo;
     ASSERT_EQ(modo.Init(0), 0);
-    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(&cerca));
+    ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(&cerca));
     ASSERT_EQ(modo.IniciarMision(), 0);
     CMundo* mundo = modo.DarMundo();
     CCivilizacion* cpu = nullptr;
@@ -574,7 +542,7 @@ std::vector<TVector2D> Soldados(CCivilizacion* civilizacion) {
 TEST_F(EscaramuzaMuestraTest, FourPlayersStartApartOnGroundTheyWalk) {
     CModoAplicacionJuego modo;
     ASSERT_EQ(modo.Init(0), 0);
-    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr, 3));
+    ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(nullptr, 3));
     ASSERT_EQ(modo.IniciarMision(), 0);
     const std::vector<CCivilizacion*> jugadores = Jugadores(modo.DarMundo());
     ASSERT_EQ(jugadores.size(), 4u);
@@ -617,7 +585,7 @@ TEST_F(EscaramuzaMuestraTest, FourPlayersStartApartOnGroundTheyWalk) {
 TEST_F(EscaramuzaMuestraTest, TwoPlayersStartOutOfEachOthersSight) {
     CModoAplicacionJuego modo;
     ASSERT_EQ(modo.Init(0), 0);
-    ASSERT_NO_FATAL_FAILURE(PrepararJugadores(nullptr));
+    ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(nullptr));
     ASSERT_EQ(modo.IniciarMision(), 0);
     EsperarVisibilidad(&modo);
     const std::vector<CCivilizacion*> jugadores = Jugadores(modo.DarMundo());

@@ -27,6 +27,9 @@ using batalla_muestra::CPartidaBatalla;
 // Steps the medic may take to cross the ford and heal a soldier of the cohort, many times over:
 // the bound only stops one that never does.
 constexpr int kPasosCuracionOrdenada = 1500;
+// Heals the medic sent to the cohort must give, more than one: a single heal could land by
+// chance. By itself it heals the one soldier the short battle wounds within its reach.
+constexpr int kCuracionesMinimas = 2;
 
 // A soldier healed: its troop, and whether the player had sent the medic.
 struct TCuracion {
@@ -105,8 +108,8 @@ struct TRecorrido {
 class RecorridoCuracionTest : public ::testing::Test {
 protected:
     // The battle with its recorded orders given live until the script ends it, then the player's
-    // heal order on the cohort, as the interface gives it with the medic alone selected, until a
-    // soldier of the cohort is healed.
+    // heal order on the cohort, as the interface gives it with the medic alone selected, until
+    // soldiers of the cohort are healed.
     TRecorrido Jugar() {
         TRecorrido recorrido;
         CPartidaBatalla partida;
@@ -126,7 +129,8 @@ protected:
                 dynamic_cast<const CAccionCuracionRapida*>(medico->DarControl().DarAccion());
             recorrido.ordenAceptada = accion && accion->DarIdObjetivo() == cohorte->DarHandle();
         }
-        for (int paso = 0; paso < kPasosCuracionOrdenada && !CuradaCohorte(vigia); paso++) {
+        for (int paso = 0;
+             paso < kPasosCuracionOrdenada && CuradasCohorte(vigia) < kCuracionesMinimas; paso++) {
             partida.Paso();
             vigia.Mirar(true);
         }
@@ -134,13 +138,12 @@ protected:
         recorrido.bytes = GuardarMundo(&partida.Mundo(), raiz.DarRaiz() + "/mundo.sav");
         return recorrido;
     }
-    static bool CuradaCohorte(const CVigiaCuracion& vigia) {
+    static int CuradasCohorte(const CVigiaCuracion& vigia) {
+        int curadas = 0;
         for (const TCuracion& curacion : vigia.curaciones) {
-            if (curacion.ordenada && curacion.tropa == "Cohorte") {
-                return true;
-            }
+            curadas += curacion.ordenada && curacion.tropa == "Cohorte" ? 1 : 0;
         }
-        return false;
+        return curadas;
     }
 
     CRaizMisionMuestra raiz{"recorrido_curacion",
@@ -160,7 +163,8 @@ TEST_F(RecorridoCuracionTest, TheMedicAtTheFordHealsByItselfAndWhereThePlayerSen
     }
     EXPECT_GT(porSuCuenta, 0) << "no soldier near the medic was healed before it had an order";
     EXPECT_TRUE(recorrido.ordenAceptada) << "the heal order did not start the healing action";
-    EXPECT_GT(ordenadasCohorte, 0) << "the medic sent to the cohort healed none of it";
+    EXPECT_GE(ordenadasCohorte, kCuracionesMinimas)
+        << "the cohort's soldiers the medic sent there healed";
 
     const TRecorrido otra = Jugar();
     ASSERT_FALSE(recorrido.bytes.empty());

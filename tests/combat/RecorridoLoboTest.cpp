@@ -1,8 +1,11 @@
 // The wolf in play: in the sample battle at the ford, replayed from the sequence the sample data
-// keeps, the Germanic scout on the Roman side has his wolf at heel from the start, sends it
-// across the ford with his release ability, and the wolf runs out in a troop of its own, hunts
-// there until it sees the Gauls close, turns back and ends its master's ability on arriving. Two
-// runs give the same world bytes.
+// keeps, the Germanic scout on the Roman side has his wolf at heel from the start and sends it
+// toward the ford with his release ability; the wolf runs out in a troop of its own and hunts
+// until it finds an enemy within its hunting reach, turns back and ends its master's ability on
+// arriving. It does not cross the ford in this battle: the recorded orders send the Gauls across
+// the ford at the Romans from the start, so the wolf meets them on the west bank, a few cells
+// short of the water. Two runs give the same world bytes.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/RaizMisionMuestra.h"
+#include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -34,6 +38,8 @@ constexpr int32_t kAccionFamiliarAPunto = 27;
 constexpr float kAlPie = 2.0f;
 // How far the wolf must get from its master to count as sent out, in cells.
 constexpr float kLejosDelAmo = 4.0f;
+// The familiar's hunting reach: an enemy troop this near (in cells) turns it back.
+constexpr float kPresaEncontrada = 7.0f;
 
 // What the replay showed of the scout and his wolf.
 struct TRecorrido {
@@ -43,6 +49,7 @@ struct TRecorrido {
     int enviado = -1;            // first step of the wolf's errand to the point
     float lejos = 0.0f;          // farthest the wolf got from its master
     int vuelve = -1;             // first step of its way back
+    float presa = 1e9f;          // the nearest Gallic troop as it turned back, in cells
     int terminado = -1;          // step where the ability ended after it ran
     prueba::TBytesArchivo bytes;
 };
@@ -69,7 +76,7 @@ protected:
             if (!explorador) {
                 break;
             }
-            Mirar(*explorador, soltar, paso, &recorrido);
+            Mirar(partida, *explorador, soltar, paso, &recorrido);
         }
         recorrido.bytes = GuardarMundo(&partida.Mundo(), raiz.DarRaiz() + "/mundo.sav");
         prueba::Anyadir32(&recorrido.bytes, DarSemillaAleatorio());
@@ -90,8 +97,8 @@ protected:
                            suTropa->DarCivilizacion() == explorador.DarCivilizacion();
     }
 
-    static void Mirar(const CTropa& explorador, const TDefHabilidad* soltar, int paso,
-                      TRecorrido* r) {
+    static void Mirar(CPartidaBatalla& partida, const CTropa& explorador,
+                      const TDefHabilidad* soltar, int paso, TRecorrido* r) {
         const bool activa = explorador.TieneHabilidadActivaDef(soltar);
         CUnidad* lobo = explorador.DarFamiliar();
         CTropa* suTropa = lobo ? lobo->DarTropa() : nullptr;
@@ -110,11 +117,23 @@ protected:
         }
         if (r->enviado != -1 && r->vuelve == -1 && accion == kAccionVolverAmo) {
             r->vuelve = paso;
+            r->presa = GaloMasCercano(partida, suTropa->DarPosicion2D());
         }
         const float d = suTropa->DarPosicion2D().Diferencia(explorador.DarPosicion2D()).Modulo();
         if (r->enviado != -1 && d > r->lejos) {
             r->lejos = d;
         }
+    }
+
+    // The distance from the point to the nearest Gallic troop, in cells.
+    static float GaloMasCercano(CPartidaBatalla& partida, TVector2D punto) {
+        float menor = 1e9f;
+        CCivilizacion* galos = partida.Mundo().BuscarObjetoPorNombre("Barbaros");
+        for (auto* nodo = galos ? galos->DarTropas().DarCabeza() : nullptr; nodo;
+             nodo = nodo->siguiente) {
+            menor = std::min(menor, nodo->elemento->DarPosicion2D().Diferencia(punto).Modulo());
+        }
+        return menor;
     }
 
     CRaizMisionMuestra raiz{"recorrido_lobo",
@@ -124,7 +143,7 @@ protected:
     CEscritorioPrueba escritorio;
 };
 
-TEST_F(RecorridoLoboTest, TheScoutSendsHisWolfAcrossTheFordAndItComesBackWhenItSeesTheGauls) {
+TEST_F(RecorridoLoboTest, TheScoutSendsHisWolfOutAndItComesBackWhenItFindsTheGauls) {
     const TRecorrido r = Jugar();
     EXPECT_TRUE(r.loboAlPie) << "the scout had no wolf at his side";
     EXPECT_TRUE(r.tropaFamiliar) << "the wolf's troop is no familiar troop";
@@ -133,6 +152,7 @@ TEST_F(RecorridoLoboTest, TheScoutSendsHisWolfAcrossTheFordAndItComesBackWhenItS
     EXPECT_GT(r.lejos, kLejosDelAmo) << "the wolf stayed at heel";
     ASSERT_NE(r.vuelve, -1) << "the wolf never turned back";
     EXPECT_GT(r.vuelve, r.enviado);
+    EXPECT_LE(r.presa, kPresaEncontrada) << "the wolf turned back with no Gaul in its reach";
     ASSERT_NE(r.terminado, -1) << "the ability never ended";
     EXPECT_GE(r.terminado, r.vuelve) << "the ability ended before the wolf came back";
     EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;

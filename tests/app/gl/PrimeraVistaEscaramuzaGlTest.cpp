@@ -55,6 +55,9 @@ bool EsFiguraSoldado(uint32_t pixel) {
 // soldiers stood inside it and how many of those had their figure drawn where they stand.
 struct TPrimeraVista {
     bool vista = false;
+    int frames = 0;         // frames drawn over the loaded game
+    int sueloMaximo = 0;    // most of the view the ground took in one of them, in percent
+    int negroCaptado = -1;  // the black of that frame, in percent; -1 when none was captured
     int negro = 100;
     int soldados = 0;
     int soldadosEnVista = 0;
@@ -80,6 +83,7 @@ public:
             return;
         }
         ++frames;
+        visto.frames = frames;
         Mirar(*DarCivilizacionLocal(0));
         if ((visto.vista && visto.negro < kNegroMaximo &&
              visto.soldadosEnVista == visto.soldados &&
@@ -142,6 +146,10 @@ private:
             }
         }
         const int pixeles = std::max(vista.ancho * vista.alto, 1);
+        if (suelo * 100 / pixeles >= visto.sueloMaximo) {
+            visto.sueloMaximo = suelo * 100 / pixeles;
+            visto.negroCaptado = negros * 100 / pixeles;
+        }
         // Until the map's ground fills most of the view, the screen still shows the loading.
         if (suelo * 2 < pixeles) return;
         visto.vista = true;
@@ -202,7 +210,13 @@ TEST_P(PrimeraVistaEscaramuza, TheFirstViewHoldsTheArmyAndLittleBlack) {
     EXPECT_EQ(WinMain(nullptr, "-juego -nonStop"), 0);
     EXPECT_TRUE(cajas.empty()) << cajas.front();
     const TPrimeraVista& visto = CEscaramuzaDesde::visto;
-    ASSERT_TRUE(visto.vista) << "the screen never showed the game";
+    // A start that puts the view over the map's edge or off the ground shows black or no land:
+    // the message says what the frames held, not only that the game never showed.
+    ASSERT_TRUE(visto.vista) << "over " << visto.frames
+                             << " frames of the loaded game the ground never filled half the "
+                                "view: at most "
+                             << visto.sueloMaximo << "% ground, with " << visto.negroCaptado
+                             << "% black (-1: no capture of the window)";
     EXPECT_LT(visto.negro, kNegroMaximo) << "% of the view is black";
     EXPECT_GT(visto.soldados, 0);
     EXPECT_EQ(visto.soldadosEnVista, visto.soldados) << "soldiers out of the first view";

@@ -1,7 +1,9 @@
-// The content tour's escort: over the sample mission, the Gauls' computer player, drawing on the
-// Egyptian troop types, escorts the Egyptians' supply cart along the reinforcements' road to the
-// fort with its free pikemen recruited for the inner ring and archers outside; every guard keeps
-// its slot beside the cart all along the march, alike in two runs.
+// Escorts on the sample map beyond what its shipped games show, with the escorted machine and
+// its free guard placed by the test over the first mission, escorted by the Gauls' computer player
+// drawing on the Egyptian troop types: a crewed scorpion sets off with its guard, a cart sent off
+// late or from off its road still has every guard keep its slot. The shipped games' own escort,
+// the Egyptian campaign's first mission as the game loads it, is played in
+// MisionCarroEgipcioTest.cpp: its true pikemen and archers march beside the cart to the gate.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -22,13 +24,11 @@
 #include "ai/tactics/CreacionTacticas.h"
 #include "ai/tactics/TacticaEscoltar.h"
 #include "base/Geometria.h"
-#include "movement/bodies/CuerpoUnidad.h"
 #include "defs/DefUnidad.h"
 #include "defs/TiposTropa.h"
 #include "orders/Aleatorio.h"
 #include "tests/ai/MarchaEscoltaPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
-#include "tests/app/SumaMundo.h"
 #include "tests/world/PruebaMisionMuestra.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
@@ -41,22 +41,17 @@ using namespace marcha_escolta;
 
 // Ticks for the mission's script to hand the Gauls their strategy: it does so on its first pass.
 constexpr int kTicksEstrategia = 50;
-// The body type of a cart and of its horses.
-constexpr int32_t kCuerpoCarro = 8;
 
-class RecorridoEscolta : public PruebaMisionMuestra {
+class EscoltaMapaMuestra : public PruebaMisionMuestra {
 protected:
-    RecorridoEscolta() : PruebaMisionMuestra("recorrido_escolta", true) {}
+    EscoltaMapaMuestra() : PruebaMisionMuestra("escolta_mapa", true) {}
 
     // The fixture's start is the game's, so each run loads its own world below.
     void SetUp() override { ASSERT_TRUE(raiz.Lista()); }
     // The script's handles own the tactics a script makes; here the test does, past its worlds.
     void TearDown() override {
         mundo.Cerrar();
-        segundo.Cerrar();
-        for (auto& tactica : tacticas) {
-            tactica.reset();
-        }
+        tacticaPropia.reset();
     }
 
     // Loads and starts the mission with the escorted machine (by default the cart, drawn by its
@@ -139,44 +134,14 @@ protected:
                                                         nullptr, nullptr) == 0;
     }
 
-    CModoJuegoPrueba modoSegundo;
-    CMundo segundo;
-    std::unique_ptr<CTactica> tacticas[2];
+    std::unique_ptr<CTactica> tacticaPropia;
 };
-
-TEST_F(RecorridoEscolta, PikemenAndArchersMarchBesideTheCartAlongTheRoadAlikeInTwoRuns) {
-    CTacticaEscoltar* primera = Preparar(&mundo, &modo, &tacticas[0]);
-    ASSERT_NE(primera, nullptr);
-    CEnte* ente = mundo.DarTablaEntes().BuscarHandle(primera->DarEscolta()->DarIdEscoltado());
-    ASSERT_TRUE(ente && ente->ComoTropa());
-    EXPECT_STREQ(ente->ComoTropa()->DarDefUnidad()->tipo, "CARRO");
-    EXPECT_EQ(ente->ComoTropa()->DarUnidades().DarNumElementos(), 3) << "the cart, two horses";
-    // The cart and its horses wear the cart's body and think nothing of their own.
-    for (CIteradorLista<CUnidad*> it(&ente->ComoTropa()->DarUnidades()); !it.Terminado();
-         it.Siguiente()) {
-        ASSERT_NE(it.DarElemento()->DarCuerpo(), nullptr);
-        EXPECT_EQ(it.DarElemento()->DarCuerpo()->DarTipoCuerpo(), kCuerpoCarro);
-        EXPECT_EQ(it.DarElemento()->DarCerebro(), nullptr);
-    }
-
-    const TResultado resultadoPrimera = HastaFinRuta(&mundo, primera);
-    ASSERT_NE(resultadoPrimera.tick, -1) << "the cart never reached the end of the road";
-    ComprobarMarcha(resultadoPrimera);
-    // The world block as its save writes it, the same bytes on every peer of a game.
-    const uint64_t sumaPrimera = suma_mundo::Suma(mundo);
-    mundo.Cerrar();
-
-    CTacticaEscoltar* segunda = Preparar(&segundo, &modoSegundo, &tacticas[1]);
-    ASSERT_NE(segunda, nullptr);
-    EXPECT_EQ(HastaFinRuta(&segundo, segunda).tick, resultadoPrimera.tick);
-    EXPECT_EQ(suma_mundo::Suma(segundo), sumaPrimera);
-}
 
 // A crewed war machine waits loaded in its attack formation, which cannot walk; escorted, it still
 // sets off with its guard once they stand in place, and walks the road to its end.
-TEST_F(RecorridoEscolta, AnEscortedScorpionSetsOffAndWalksTheRoadToItsEnd) {
+TEST_F(EscoltaMapaMuestra, AnEscortedScorpionSetsOffAndWalksTheRoadToItsEnd) {
     CTacticaEscoltar* tactica =
-        Preparar(&mundo, &modo, &tacticas[0], "ESCORPION_EGIPCIO", "DOTACION_ESCORPION");
+        Preparar(&mundo, &modo, &tacticaPropia, "ESCORPION_EGIPCIO", "DOTACION_ESCORPION");
     ASSERT_NE(tactica, nullptr);
     const TResultado resultado = HastaFinRuta(&mundo, tactica);
     ASSERT_NE(resultado.tick, -1) << "the scorpion never reached the end of the road";
@@ -198,7 +163,7 @@ struct CasoRetraso {
 // The cart is sent down the road a while after its guard has recruited: however long it stood,
 // every guard takes its slot when it sets off and keeps it all along the march. The delays hit
 // the guard still forming round the standing cart, and the guard formed and waiting.
-TEST_F(RecorridoEscolta, GuardsKeepTheirSlotsWhenTheCartSetsOffLate) {
+TEST_F(EscoltaMapaMuestra, GuardsKeepTheirSlotsWhenTheCartSetsOffLate) {
     // Ticks the cart stands with its recruited guard before its route is given.
     const int retrasos[] = {1, 60, 675};
     for (const int retraso : retrasos) {
@@ -242,7 +207,7 @@ bool GuardiaEnPuesto(const CEscoltaBase& escolta) {
 // A cart standing south of the road, its guard formed round it, is given its route: it walks to
 // the road and marches it with every guard on its slot. From the first two places it joins the
 // road past the node it enters by, which lies back towards the road's start.
-TEST_F(RecorridoEscolta, ACartAwayFromItsRoadWalksToItAndMarchesItWithItsGuard) {
+TEST_F(EscoltaMapaMuestra, ACartAwayFromItsRoadWalksToItAndMarchesItWithItsGuard) {
     const TVector2D lugares[] = {{45.0f, 26.0f}, {46.0f, 24.0f}, {48.0f, 25.0f}, {50.0f, 22.0f}};
     for (const auto& lugar : lugares) {
         SCOPED_TRACE(testing::Message() << "cart at " << lugar.x << ", " << lugar.z);

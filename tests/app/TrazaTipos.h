@@ -1,0 +1,358 @@
+#pragma once
+// A trace of which kinds a game puts to work, for the tests that play the shipped games: every
+// computer-player strategy, objective and tactic kind whose troops moved or fought under it, the
+// convoys that moved carts, every soldier base whose soldiers struck or were struck (a critter's
+// or a familiar's that moved), every ability whose effect held a troop or a soldier, every
+// formation flag of a formation that was taken and moved, and the machines' jobs: an assault
+// tower docked and a defence tower's defenders striking from it.
+//
+// The trace watches the world once per tick from outside; the tactics tell it only when they
+// start and go (IObservadorTacticas), as nothing lists them. It watches from its making to its
+// end: make it before the mission loads.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/objectives/CreacionObjetivos.h"
+#include "ai/objectives/Objetivo.h"
+#include "ai/strategies/Estrategia.h"
+#include "ai/tactics/ObservadorTacticas.h"
+#include "ai/tactics/Tactica.h"
+#include "combat/CerebroFamiliar.h"
+#include "combat/actions/AccionCuracion.h"
+#include "combat/actions/AccionKitCuracionExtra.h"
+#include "troops/ControlTropa.h"
+#include "defs/DefEstructura.h"
+#include "defs/DefFormacion.h"
+#include "defs/FlagsFormacion.h"
+#include "defs/DefHabilidad.h"
+#include "defs/DefUnidad.h"
+#include "structures/Estructura.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "troops/Civilizacion.h"
+#include "troops/Critter.h"
+#include "troops/Tropa.h"
+#include "troops/Unidad.h"
+#include "world/Mundo.h"
+#include "world/NombresInternos.h"
+
+namespace traza_tipos {
+
+// Every kind the trace knows, as "<family> <name>", read from the code's own tables: the
+// strategies, objectives and tactics by their type codes (the village watch, which only a saved
+// game holds, left out), the convoy, the soldier bases and the abilities of the fixed names, the
+// formation flags and the two machine jobs.
+inline std::vector<std::string> TodosLosTipos() {
+    std::vector<std::string> tipos;
+    for (int32_t tipo = ESTRATEGIA_DEFENSIVA; tipo <= ESTRATEGIA_SCRIPT; tipo++) {
+        const std::unique_ptr<CEstrategia> estrategia(CrearEstrategiaPorTipo(tipo));
+        if (estrategia) {
+            tipos.push_back(std::string("Estrategia ") + estrategia->GetName());
+        }
+    }
+    for (int32_t tipo = 0; tipo < kNumTiposObjetivo; tipo++) {
+        tipos.push_back(std::string("Objetivo ") + NombreTipoObjetivo(tipo));
+    }
+    for (int32_t tipo = 1; tipo <= kNumTiposTactica; tipo++) {
+        const std::unique_ptr<CTactica> tactica(CrearTacticaPorTipo(tipo));
+        if (tactica && tipo != TACTICA_VIGIA_PUEBLO) {
+            tipos.push_back(std::string("Tactica ") + tactica->GetName());
+        }
+    }
+    tipos.emplace_back("Convoy carros");
+    const int finBases = DarIndiceNombreInterno(NombreInterno("PUEBLO"));
+    for (int i = 0; i < finBases; i++) {
+        tipos.push_back(std::string("Base ") + DarNombreInterno(i));
+    }
+    for (int i = DarIndiceNombreInterno(NombreInterno("PILUM")); i < kNumNombresInternos; i++) {
+        tipos.push_back(std::string("Habilidad ") + DarNombreInterno(i));
+    }
+    for (int i = 0; i < DarNumeroFlagsFormacion(); i++) {
+        tipos.push_back(std::string("Formacion ") + DarNombreFlagFormacion(i));
+    }
+    tipos.emplace_back("Maquina TORRE_ASALTO acoplada");
+    tipos.emplace_back("Maquina TORRE_DEFENSA con defensores");
+    return tipos;
+}
+
+class CTrazaTipos final : public IObservadorTacticas {
+public:
+    // The game's name goes with each kind it shows first.
+    explicit CTrazaTipos(std::string partida) : partida(std::move(partida)) {
+        PonerObservadorTacticas(this);
+    }
+    ~CTrazaTipos() override { PonerObservadorTacticas(nullptr); }
+    CTrazaTipos(const CTrazaTipos&) = delete;
+    CTrazaTipos& operator=(const CTrazaTipos&) = delete;
+
+    void TacticaIniciada(CTactica* tactica) override { vivas.insert(tactica); }
+    void TacticaDestruida(CTactica* tactica) override { vivas.erase(tactica); }
+
+    // One look at the world after a tick: what changed since the last look.
+    void Mirar(CMundo& mundo) {
+        TFoto foto = Fotografiar(mundo);
+        if (!primera) {
+            Comparar(mundo, foto);
+        }
+        primera = false;
+        anterior = std::move(foto);
+    }
+
+    // The kinds that acted, each with the game that showed it first.
+    const std::map<std::string, std::string>& Actuaron() const { return actuaron; }
+
+private:
+    struct TEstadoTropa {
+        TVector2D posicion{};
+        int32_t vida = 0;
+        int32_t muertes = 0;
+        int32_t idTropaObjetivo = -1;
+        int32_t idEstructuraObjetivo = -1;
+    };
+    struct TFoto {
+        std::map<int32_t, TEstadoTropa> tropas;
+        std::map<int32_t, int32_t> vidasUnidades;
+        std::map<int32_t, int32_t> vidasEstructuras;
+        std::map<int32_t, TVector2D> critters;
+    };
+
+    static TFoto Fotografiar(CMundo& mundo) {
+        TFoto foto;
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+            for (CIteradorLista<CTropa*> it(&civilizaciones[i]->DarTropas()); !it.Terminado();
+                 it.Siguiente()) {
+                CTropa* tropa = it.DarElemento();
+                foto.tropas[tropa->DarHandle()] = {
+                    tropa->DarPosicion2D(), tropa->DarVida(), tropa->DarMuertesCausadas(),
+                    tropa->DarIdTropaObjetivo(), tropa->DarIdEstructuraObjetivo()};
+                for (CIteradorLista<CUnidad*> u(&tropa->DarUnidades()); !u.Terminado();
+                     u.Siguiente()) {
+                    foto.vidasUnidades[u.DarElemento()->DarHandle()] = u.DarElemento()->DarVida();
+                }
+            }
+        }
+        const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
+        for (int i = 0; i < estructuras.DarNumElementos(); i++) {
+            foto.vidasEstructuras[estructuras[i]->DarHandle()] = estructuras[i]->DarVida();
+        }
+        for (CIteradorLista<CCritter*> it(&mundo.DarCritters()); !it.Terminado(); it.Siguiente()) {
+            foto.critters[it.DarElemento()->DarHandle()] = it.DarElemento()->DarPosicion2D();
+        }
+        return foto;
+    }
+
+    static bool VidaBajo(const std::map<int32_t, int32_t>& antes,
+                         const std::map<int32_t, int32_t>& ahora, int32_t id) {
+        const auto a = antes.find(id);
+        const auto b = ahora.find(id);
+        return a != antes.end() && (b == ahora.end() || b->second < a->second);
+    }
+
+    // A troop acted this tick when it moved, lost life or killed.
+    bool TropaActuo(int32_t id, const TFoto& foto) const {
+        const auto a = anterior.tropas.find(id);
+        const auto b = foto.tropas.find(id);
+        if (a == anterior.tropas.end() || b == foto.tropas.end()) {
+            return false;
+        }
+        const TEstadoTropa& antes = a->second;
+        const TEstadoTropa& ahora = b->second;
+        return antes.posicion.x != ahora.posicion.x || antes.posicion.z != ahora.posicion.z ||
+               ahora.vida < antes.vida || ahora.muertes > antes.muertes;
+    }
+
+    void Anotar(const std::string& tipo) { actuaron.try_emplace(tipo, partida); }
+
+    void Comparar(CMundo& mundo, const TFoto& foto) {
+        MirarTacticas(mundo, foto);
+        MirarObjetivos(mundo, foto);
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+            for (CIteradorLista<CTropa*> it(&civilizaciones[i]->DarTropas()); !it.Terminado();
+                 it.Siguiente()) {
+                MirarTropa(mundo, *it.DarElemento(), foto);
+            }
+        }
+        for (CIteradorLista<CCritter*> it(&mundo.DarCritters()); !it.Terminado(); it.Siguiente()) {
+            const CCritter* critter = it.DarElemento();
+            const auto a = anterior.critters.find(critter->DarHandle());
+            const TVector2D ahora = critter->DarPosicion2D();
+            if (a != anterior.critters.end() && critter->DarDefUnidad() &&
+                critter->DarDefUnidad()->base &&
+                (a->second.x != ahora.x || a->second.z != ahora.z)) {
+                Anotar(std::string("Base ") + critter->DarDefUnidad()->base);
+            }
+        }
+    }
+
+    void MirarTacticas(CMundo& mundo, const TFoto& foto) {
+        for (CTactica* tactica : vivas) {
+            if (tactica->DarMundo() != &mundo) {
+                continue;
+            }
+            CLista<int32_t> tropas;
+            tactica->GetTropas(&tropas);
+            for (CIteradorLista<int32_t> it(&tropas); !it.Terminado(); it.Siguiente()) {
+                if (!TropaActuo(it.DarElemento(), foto)) {
+                    continue;
+                }
+                Anotar(std::string("Tactica ") + tactica->GetName());
+                AnotarEstrategia(tactica->DarCivilizacion());
+                if (tactica->GetTipo() == TACTICA_MOSTRAR_RUTA_CARROS &&
+                    EsCarro(mundo, it.DarElemento())) {
+                    Anotar("Convoy carros");
+                }
+            }
+        }
+    }
+
+    void MirarObjetivos(CMundo& mundo, const TFoto& foto) {
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+            const CEstrategia* estrategia = civilizaciones[i]->DarEstrategia();
+            if (!estrategia) {
+                continue;
+            }
+            for (const CObjetivo* objetivo : estrategia->DarObjetivos()) {
+                for (const int32_t id : objetivo->DarTropas()) {
+                    if (TropaActuo(id, foto)) {
+                        Anotar(std::string("Objetivo ") + NombreTipoObjetivo(objetivo->GetTipo()));
+                        AnotarEstrategia(civilizaciones[i]);
+                    }
+                }
+            }
+        }
+    }
+
+    void AnotarEstrategia(const CCivilizacion* civilizacion) {
+        if (civilizacion && civilizacion->DarEstrategia()) {
+            Anotar(std::string("Estrategia ") + civilizacion->DarEstrategia()->GetName());
+        }
+    }
+
+    static bool EsCarro(CMundo& mundo, int32_t idTropa) {
+        CEnte* ente = mundo.DarTablaEntes().BuscarHandle(idTropa);
+        const CTropa* tropa = ente ? ente->ComoTropa() : nullptr;
+        return tropa && tropa->DarDefUnidad() &&
+               tropa->DarDefUnidad()->base == NombreInterno("CARRO");
+    }
+
+    // The troop's blow landed this tick: it killed, or the troop or structure it aims at lost
+    // life.
+    bool Golpeo(int32_t idTropa, const TFoto& foto) const {
+        const auto a = anterior.tropas.find(idTropa);
+        const auto b = foto.tropas.find(idTropa);
+        if (a == anterior.tropas.end() || b == foto.tropas.end()) {
+            return false;
+        }
+        if (b->second.muertes > a->second.muertes) {
+            return true;
+        }
+        const auto blancoAntes = anterior.tropas.find(a->second.idTropaObjetivo);
+        const auto blancoAhora = foto.tropas.find(a->second.idTropaObjetivo);
+        if (blancoAntes != anterior.tropas.end() &&
+            (blancoAhora == foto.tropas.end() ||
+             blancoAhora->second.vida < blancoAntes->second.vida)) {
+            return true;
+        }
+        return a->second.idEstructuraObjetivo >= 0 &&
+               VidaBajo(anterior.vidasEstructuras, foto.vidasEstructuras,
+                        a->second.idEstructuraObjetivo);
+    }
+
+    static bool EnTorreDefensa(CMundo& mundo, const CUnidad& unidad) {
+        CEnte* ente = unidad.DarIdEstructura() >= 0
+                          ? mundo.DarTablaEntes().BuscarHandle(unidad.DarIdEstructura())
+                          : nullptr;
+        const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
+        return estructura && estructura->DarDefEstructura() &&
+               estructura->DarDefEstructura()->tipo == NombreInterno("TORRE_DEFENSA");
+    }
+
+    void MirarTropa(CMundo& mundo, CTropa& tropa, const TFoto& foto) {
+        const bool movio = TropaActuo(tropa.DarHandle(), foto);
+        if (movio && tropa.DarFormacion()) {
+            for (int i = 0; i < DarNumeroFlagsFormacion(); i++) {
+                if (tropa.DarFormacion()->flags & DarValorFlagFormacion(i)) {
+                    Anotar(std::string("Formacion ") + DarNombreFlagFormacion(i));
+                }
+            }
+        }
+        MirarHabilidades(tropa);
+        if (tropa.DarOcupacion() && tropa.DarOcupacion()->PuenteAbierto()) {
+            Anotar("Maquina TORRE_ASALTO acoplada");
+        }
+        const bool golpeo = Golpeo(tropa.DarHandle(), foto);
+        // A medic's step is a heal, a priest's its ability's action, a familiar's its errand.
+        const bool accion = tropa.DarHabilidadAccion() != nullptr || Curo(tropa, foto);
+        const bool familiar = dynamic_cast<const CCerebroFamiliar*>(tropa.DarCerebro()) != nullptr;
+        for (CIteradorLista<CUnidad*> it(&tropa.DarUnidades()); !it.Terminado(); it.Siguiente()) {
+            const CUnidad& unidad = *it.DarElemento();
+            for (int32_t e = 0; e < unidad.DarNumEfectos(); e++) {
+                AnotarHabilidad(unidad.DarEfecto(e)->habilidad);
+            }
+            const TDefUnidad* def = unidad.DarDefUnidad();
+            if (golpeo && EnTorreDefensa(mundo, unidad)) {
+                Anotar("Maquina TORRE_DEFENSA con defensores");
+            }
+            const bool golpeada =
+                VidaBajo(anterior.vidasUnidades, foto.vidasUnidades, unidad.DarHandle());
+            if (def && def->base && (golpeo || golpeada || accion || (familiar && movio))) {
+                Anotar(std::string("Base ") + def->base);
+            }
+        }
+    }
+
+    // The troop's healing action raised its patient's hit points this tick; the heal's ability
+    // acted.
+    bool Curo(CTropa& tropa, const TFoto& foto) {
+        const CAccion* accion = tropa.DarControl().DarAccion();
+        const auto* curacion = dynamic_cast<const CAccionCuracion*>(accion);
+        if (!curacion) {
+            return false;
+        }
+        const auto a = anterior.tropas.find(curacion->DarIdObjetivo());
+        const auto b = foto.tropas.find(curacion->DarIdObjetivo());
+        if (a == anterior.tropas.end() || b == foto.tropas.end() ||
+            b->second.vida <= a->second.vida) {
+            return false;
+        }
+        Anotar(dynamic_cast<const CAccionKitCuracionExtra*>(accion)
+                   ? "Habilidad KIT_CURACION_EXTRA"
+                   : "Habilidad CURACION_RAPIDA");
+        return true;
+    }
+
+    // The abilities active on the troop, the one whose action it runs and the effects it holds.
+    void MirarHabilidades(const CTropa& tropa) {
+        const CVectorDinamico<TDefHabilidad*>& propias = tropa.DarHabilidades();
+        for (int i = 0; i < propias.DarNumElementos(); i++) {
+            if (tropa.TieneHabilidadActivaDef(propias[i])) {
+                AnotarHabilidad(propias[i]);
+            }
+        }
+        AnotarHabilidad(tropa.DarHabilidadAccion());
+        for (int32_t i = 0; i < tropa.DarNumEfectos(); i++) {
+            AnotarHabilidad(tropa.DarEfecto(i)->habilidad);
+        }
+    }
+
+    void AnotarHabilidad(const TDefHabilidad* habilidad) {
+        if (habilidad && habilidad->nombre) {
+            Anotar(std::string("Habilidad ") + habilidad->nombre);
+        }
+    }
+
+    std::string partida;
+    std::set<CTactica*> vivas;
+    TFoto anterior;
+    bool primera = true;
+    std::map<std::string, std::string> actuaron;
+};
+
+}  // namespace traza_tipos
