@@ -231,10 +231,41 @@ void CComportamientoTropa::ActualizarSinObjetivo() {
         ActualizarProteccion();
     }
     const CControlTropa& control = tropa->DarControl();
-    if (idObjetivoActual == -1 && DarIdObjetivo() == -1 &&
-        (tropa->DarFlags() & FLAG_TROPA_ESPEJISMO) == 0 && control.DarEstado() == ESTADO_QUIETO &&
-        control.DarSubestado() == 0) {
+    if (idObjetivoActual != -1 || DarIdObjetivo() != -1 ||
+        (tropa->DarFlags() & FLAG_TROPA_ESPEJISMO) != 0) {
+        return;
+    }
+    if (control.DarEstado() == ESTADO_QUIETO && control.DarSubestado() == 0) {
         ElegirAmenaza();
+    } else if (VuelveAPuntoMantenido()) {
+        ResponderAgresor();
+    }
+}
+
+// A held troop walks only at its brain's bidding, back to its point: a player's order lifts the
+// hold.
+bool CComportamientoTropa::VuelveAPuntoMantenido() const {
+    const CCerebroTropa* cerebro = tropa->DarCerebro();
+    return cerebro && (cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO) != 0 &&
+           tropa->DarControl().DarEstado() == ESTADO_MOVER;
+}
+
+// On its way back a held troop stops for an enemy striking it that it can answer where it
+// stands; it walked on under the blows until its point, where it would have answered anyway.
+void CComportamientoTropa::ResponderAgresor() {
+    if (!PuedeElegirAmenaza()) {
+        return;
+    }
+    for (int32_t i = 0; i < DarNumAtacantes(); ++i) {
+        const int32_t id = DarAtacante(i);
+        const CTropa* agresor = BuscarTropa(id);
+        if (Responde(agresor) && agresor->DarComportamiento()->PuedeCombatir() &&
+            EsObjetivoAtacable(agresor)) {
+            tropa->DarControl().Parar();
+            PonerObjetivoActual(id, false);
+            PonerEnCombateRaiz(true);
+            return;
+        }
     }
 }
 
@@ -592,8 +623,7 @@ bool CComportamientoTropa::CumpleCorrea(const CEnte* ente) const {
     if (!cerebro || (cerebro->DarFlags() & CEREBRO_MANTENER_PUNTO) == 0 || !tropa->DarArma()) {
         return true;
     }
-    const CTropa* otra = const_cast<CEnte*>(ente)->ComoTropa();
-    if (otra && NosGolpea(otra) && (tropa->AtacaADistancia() || !otra->AtacaADistancia())) {
+    if (Responde(const_cast<CEnte*>(ente)->ComoTropa())) {
         return true;
     }
     const float rango = tropa->DarArma()->rangoMax;
@@ -1004,14 +1034,18 @@ void CComportamientoTropa::HuirDeEstructura(const CEstructura& estructura) {
     (void)tropa->DarControl().OrdenMover(punto, -1, false, 0, 1);
 }
 
-void CComportamientoTropa::ElegirAmenaza() {
+bool CComportamientoTropa::PuedeElegirAmenaza() const {
     const CCerebroTropa* cerebro = tropa->DarCerebro();
     const uint32_t actitud = cerebro ? cerebro->DarFlags() : 0;
-    if (tropa->DarNumEspeciales() == tropa->DarUnidades().DarNumElementos() ||
-        (tropa->DarContenedorObjetivo() && !tropa->DarEnPlazas()) ||
-        (tropa->DarIdMaquina() != -1 && (actitud & CEREBRO_DEFENSIVO) != 0) ||
-        (actitud & CEREBRO_SIN_ENFRENTAMIENTO) != 0 ||
-        (actitud & (CEREBRO_OFENSIVO | CEREBRO_DEFENSIVO)) == 0) {
+    return tropa->DarNumEspeciales() != tropa->DarUnidades().DarNumElementos() &&
+           !(tropa->DarContenedorObjetivo() && !tropa->DarEnPlazas()) &&
+           !(tropa->DarIdMaquina() != -1 && (actitud & CEREBRO_DEFENSIVO) != 0) &&
+           (actitud & CEREBRO_SIN_ENFRENTAMIENTO) == 0 &&
+           (actitud & (CEREBRO_OFENSIVO | CEREBRO_DEFENSIVO)) != 0;
+}
+
+void CComportamientoTropa::ElegirAmenaza() {
+    if (!PuedeElegirAmenaza()) {
         return;
     }
     while (amenazas.DarNumElementos() > 0) {
@@ -1075,6 +1109,14 @@ bool CComportamientoTropa::NosGolpea(const CTropa* otra) const {
     const CComportamientoTropa* suyo = otra ? otra->DarComportamiento() : nullptr;
     return suyo && suyo->TieneObjetivo() && (suyo->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) &&
            suyo->DarIdObjetivoActual() == tropa->DarHandle();
+}
+
+bool CComportamientoTropa::Responde(const CTropa* otra) const {
+    return NosGolpea(otra) && (tropa->AtacaADistancia() || !otra->AtacaADistancia());
+}
+
+bool CComportamientoTropa::RespondeASuObjetivo() const {
+    return EstaEnCombate() && Responde(BuscarTropa(idObjetivoActual));
 }
 
 bool CComportamientoTropa::TropaLibre() const {

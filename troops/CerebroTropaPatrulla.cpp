@@ -166,6 +166,11 @@ void CCerebroTropa::VolverAPunto() {
         movimiento->DarMurallaDestino() == idMurallaMantener && MismoLugar(destino, puntoMantener)) {
         return;
     }
+    // An enemy striking the troop keeps it at the fight, wherever it is struck: pulled out, it
+    // walked away under the blows.
+    if (enCombate && comportamiento->RespondeASuObjetivo()) {
+        return;
+    }
     if (enCombate) {
         comportamiento->DejarDeAtacar(false);
     }

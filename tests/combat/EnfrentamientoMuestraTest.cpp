@@ -15,6 +15,7 @@
 #include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "troops/CerebroTropa.h"
+#include "troops/ControlTropa.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ constexpr float kDentro = 0.8f;
 constexpr float kX = 12.0f;
 // The leash's slack over the weapon's squared reach.
 constexpr float kHolguraCorrea = 24.0f;
+// How far from its point a troop walking back to it is set down.
+constexpr float kLejosDelPunto = 12.0f;
+// The squared distance from its point within which a held troop's hold lets it fight on.
+constexpr float kRadio2Mantener = 25.0f;
 
 struct TTipos {
     const char* raza;
@@ -182,6 +187,63 @@ TEST_F(EnfrentamientoMuestraTest, AHeldTroopAnswersAStrikerBeyondItsLeashThatItC
         EXPECT_EQ(tropa->DarComportamiento()->EsObjetivoValido(enemiga), c.tomada);
         mundo.DestruirTropa(enemiga);
         mundo.DestruirTropa(tropa);
+    }
+}
+
+// A held legion set down away from its point walks back to it. Struck on the way by an enemy it
+// can answer where it stands, it stops within a second, takes that enemy as its target and keeps
+// it, still well off its point: its hold does not pull it out of that fight. Shot by archers its
+// swords cannot reach, it walks on. Before, it walked on under any blows until its point.
+TEST_F(EnfrentamientoMuestraTest, AHeldTroopStruckOnItsWayBackToItsPointAnswersAStrikerItCanReach) {
+    struct TCaso {
+        const char* caso;
+        const char* tipo;
+        const char* formacion;
+        bool responde;
+    } casos[] = {
+        {"struck in melee", "GUERRERO_GALO", "GUERRERO_GALO_DEFAULT", true},
+        {"shot by archers", "ARQUERO_BARBARO", "ARQUERO_BARBARO_DEFAULT", false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_EQ(mundo.Reiniciar(), 0);
+        ASSERT_EQ(mundo.DarMapa().Init(&mundo, 40, 40), 0);
+        ASSERT_EQ(mundo.PrepararCaminos(), 0);
+        CCivilizacion* propia = Civilizacion("Propia", "Romanos", 0);
+        CCivilizacion* rival = Civilizacion("Rival", "Barbaros", 1);
+        CTropa* tropa = Crear(propia, "LEGIONARIO", "LEGIONARIO_DEFAULT", kX + kLejosDelPunto);
+        ASSERT_NE(tropa, nullptr);
+        Disponer(tropa, true);
+        const TVector2D punto = CrearVector2D(kX, 20.0f);
+        tropa->DarCerebro()->MantenerPunto(punto, -1);
+        for (int tick = 0; tick < kTicksReaccion && tropa->DarControl().DarEstado() != ESTADO_MOVER;
+             tick++) {
+            mundo.Actualizar();
+        }
+        ASSERT_EQ(tropa->DarControl().DarEstado(), ESTADO_MOVER) << "it walks back to its point";
+        // The enemy at its side, on the far side from its point.
+        CTropa* enemiga = Crear(rival, c.tipo, c.formacion, tropa->DarPosicion2D().x + 2.0f);
+        ASSERT_NE(enemiga, nullptr);
+        Aquietar(enemiga);
+        Golpear(enemiga, tropa);
+        const int reaccion = Reaccion(tropa, enemiga);
+        if (!c.responde) {
+            EXPECT_EQ(reaccion, -1) << "the legion turned on archers it cannot reach";
+            mundo.Descargar();
+            continue;
+        }
+        EXPECT_NE(reaccion, -1) << "the legion walked on under the blows";
+        EXPECT_LE(reaccion, kTicksReaccion / 5) << "the legion walked on under the blows";
+        for (int tick = 0; tick < kTicksReaccion / 2; tick++) {
+            mundo.Actualizar();
+        }
+        EXPECT_EQ(tropa->DarComportamiento()->DarIdObjetivoActual(), enemiga->DarHandle())
+            << "the hold pulled the legion out of its fight";
+        const TVector2D aqui = tropa->DarPosicion2D();
+        const float dx = aqui.x - punto.x;
+        const float dz = aqui.z - punto.z;
+        EXPECT_GT(dx * dx + dz * dz, kRadio2Mantener) << "the fight is not off its point";
+        mundo.Descargar();
     }
 }
 

@@ -115,4 +115,16 @@ TEST_F(DisenyoMenus, EachMenuHasItsClassAndTheControlsItAnswersTo) {
     EXPECT_NE(boton, nullptr);
 }
 
+// A player's colour button is filled with the colour under its face: the face is clear whether
+// the button has the focus or not. Its dialogue base's opaque focused face hid the colour of a
+// button just clicked, so a player stepping through the colours saw none of them.
+TEST_F(DisenyoMenus, APlayersColourButtonShowsItsColourWithOrWithoutTheFocus) {
+    CLectorGUI lector;
+    ASSERT_EQ(lector.Cargar("GUI\\Menus\\MenuPrincipal.GUI", &menus, &controles), 0);
+    TDescEstiloGUI estilo;
+    ASSERT_EQ(lector.DarDescEstilo(&estilo, "EstiloBotonColor"), 0);
+    EXPECT_EQ(estilo.valores.colorFondo >> 24, 0u) << "the face hides the colour";
+    EXPECT_EQ(estilo.valores.colorFondoSeleccion >> 24, 0u) << "the focused face hides the colour";
+}
+
 }  // namespace
