@@ -3,8 +3,9 @@
 // wall is raised against it and its bearers climb it to the walkway, and the same orders played
 // twice end with the same world. The siege of Alesia, played as the game mode plays it: the
 // mission's ram, escorted by the cohorts, breaks the defended gate; a cohort boards the assault
-// tower and the tower docks at the wall where the player sends it; the Gallic archers of the
-// tower beside the gate shoot from it.
+// tower, the tower docks at the wall where the player sends it and the cohort crosses its bridge
+// onto the walkway; the Gallic archers of the tower beside the gate shoot from it.
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -165,6 +166,9 @@ constexpr float kParteAriete = 0.9f;
 constexpr int32_t kTicksHuella = 1200;
 // Arrows the tower's archers must loose at the cohort that comes to the gate.
 constexpr size_t kFlechasTorre = 5;
+// A soldier up on a wall stands higher than this part of its walkway's height; one at its foot
+// stands on the ground.
+constexpr float kParteAltura = 0.5f;
 
 class RecorridoAlesiaTest : public ::testing::Test {
 protected:
@@ -252,7 +256,21 @@ protected:
     struct TAsaltoTorre {
         bool embarcada = false;  // the cohort went into the tower
         bool acoplada = false;   // the tower's bridge lay on the walkway
+        size_t embarcados = 0;   // the cohort's soldiers that went in
+        size_t enAdarve = 0;     // those that stood on the walkway, out of the tower, at the end
     };
+    // Whether the soldier stands up on a wall's walkway, out of any carrier.
+    bool EnAdarve(int32_t idUnidad) {
+        CEnte* ente = Mundo().DarTablaEntes().BuscarHandle(idUnidad);
+        const CUnidad* unidad = ente ? ente->ComoUnidad() : nullptr;
+        if (!unidad || unidad->DarVida() <= 0 || unidad->DarIdTropaObjetivo() != -1 ||
+            !unidad->EstaEnMuralla()) {
+            return false;
+        }
+        const TVector3& p = unidad->DarPosicion3D();
+        const CMuralla* muralla = Mundo().DarMapa().DarMurallaEnPunto({p.x, p.z}, false);
+        return muralla && p.y > kParteAltura * muralla->alturaPaseo;
+    }
     // The player's first cohort ordered onto the assault tower, then the tower sent at the wall
     // south of the gate.
     TAsaltoTorre TorreContraMuralla() {
@@ -276,6 +294,14 @@ protected:
         if (!asalto.embarcada) {
             return asalto;
         }
+        std::vector<int32_t> soldados;
+        for (auto* nodo = TropaPorId(idCohorte)->DarUnidades().DarCabeza(); nodo;
+             nodo = nodo->siguiente) {
+            if (nodo->elemento->DarVida() > 0) {
+                soldados.push_back(nodo->elemento->DarHandle());
+            }
+        }
+        asalto.embarcados = soldados.size();
         const TVector2D muro{34.5f, 26.5f};
         const CMuralla* muralla = Mundo().DarMapa().DarMurallaEnPunto(muro, false);
         if (!muralla) {
@@ -287,6 +313,18 @@ protected:
             const CTropa* torre = TropaPorId(idTorre);
             return !torre || (torre->DarOcupacion() && torre->DarOcupacion()->PuenteAbierto());
         }) && TropaPorId(idTorre);
+        if (!asalto.acoplada) {
+            return asalto;
+        }
+        // The soldiers cross the bridge one by one; the split troops they form keep no single id.
+        (void)Jugar([&] {
+            const CTropa* torre = TropaPorId(idTorre);
+            return !torre || (torre->DarOcupacion() && torre->DarOcupacion()->EstaVacia() &&
+                              torre->DarOcupacion()->DarIdSaliendo() == -1);
+        });
+        for (int32_t id : soldados) {
+            asalto.enAdarve += EnAdarve(id) ? 1 : 0;
+        }
         return asalto;
     }
 
@@ -323,12 +361,15 @@ TEST_F(RecorridoAlesiaTest, TheEscortedRamBreaksTheDefendedGate) {
         << asalto.vidaInicial;
 }
 
-// The cohort boards the tower through the player's order, and the player's move at the wall
-// docks the tower there with its bridge down.
-TEST_F(RecorridoAlesiaTest, TheCohortBoardsTheAssaultTowerAndTheTowerDocksWhereThePlayerSendsIt) {
+// The cohort boards the tower through the player's order, the player's move at the wall docks
+// the tower there with its bridge down, and every soldier of the cohort crosses onto the walkway.
+TEST_F(RecorridoAlesiaTest, TheCohortBoardsTheAssaultTowerThatDocksWhereThePlayerSendsItAndTakesTheWall) {
     const TAsaltoTorre asalto = TorreContraMuralla();
     ASSERT_TRUE(asalto.embarcada) << "the cohort never went into the tower";
-    EXPECT_TRUE(asalto.acoplada) << "the tower never docked";
+    ASSERT_TRUE(asalto.acoplada) << "the tower never docked";
+    ASSERT_GT(asalto.embarcados, 0u);
+    EXPECT_GE(asalto.enAdarve, asalto.embarcados) << "only " << asalto.enAdarve << " of "
+                                                  << asalto.embarcados << " reached the walkway";
 }
 
 // The archers the mission sends into the tower beside the gate stand on its places and shoot at
