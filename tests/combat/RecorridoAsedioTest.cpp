@@ -17,6 +17,7 @@
 #include "combat/actions/AccionAsaltarMuralla.h"
 #include "combat/actions/AccionPuerta.h"
 #include "combat/actions/EscalaMuralla.h"
+#include "defs/DefFormacion.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/Proyectil.h"
@@ -256,6 +257,7 @@ protected:
     struct TAsaltoTorre {
         bool embarcada = false;  // the cohort went into the tower
         bool acoplada = false;   // the tower's bridge lay on the walkway
+        bool aproximacion = false;  // it took its approach formation on its last steps
         size_t embarcados = 0;   // the cohort's soldiers that went in
         size_t enAdarve = 0;     // those that stood on the walkway, out of the tower, at the end
     };
@@ -311,6 +313,9 @@ protected:
         EXPECT_TRUE(Mover("TorreAsalto", muro, muralla->id));
         asalto.acoplada = Jugar([&] {
             const CTropa* torre = TropaPorId(idTorre);
+            const CDefFormacion* formacion = torre ? torre->DarFormacion() : nullptr;
+            asalto.aproximacion = asalto.aproximacion ||
+                                  (formacion && (formacion->flags & FLAG_APROXIMACION) != 0);
             return !torre || (torre->DarOcupacion() && torre->DarOcupacion()->PuenteAbierto());
         }) && TropaPorId(idTorre);
         if (!asalto.acoplada) {
@@ -362,11 +367,13 @@ TEST_F(RecorridoAlesiaTest, TheEscortedRamBreaksTheDefendedGate) {
 }
 
 // The cohort boards the tower through the player's order, the player's move at the wall docks
-// the tower there with its bridge down, and every soldier of the cohort crosses onto the walkway.
+// the tower there with its bridge down, its crew pushing from behind in the approach formation on
+// the last steps, and every soldier of the cohort crosses onto the walkway.
 TEST_F(RecorridoAlesiaTest, TheCohortBoardsTheAssaultTowerThatDocksWhereThePlayerSendsItAndTakesTheWall) {
     const TAsaltoTorre asalto = TorreContraMuralla();
     ASSERT_TRUE(asalto.embarcada) << "the cohort never went into the tower";
     ASSERT_TRUE(asalto.acoplada) << "the tower never docked";
+    EXPECT_TRUE(asalto.aproximacion) << "the tower docked without its approach formation";
     ASSERT_GT(asalto.embarcados, 0u);
     EXPECT_GE(asalto.enAdarve, asalto.embarcados) << "only " << asalto.enAdarve << " of "
                                                   << asalto.embarcados << " reached the walkway";
