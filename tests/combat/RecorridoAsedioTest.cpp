@@ -14,6 +14,7 @@
 
 #include "../tools/BatallaMuestra.h"
 
+#include "base/Geometria.h"
 #include "combat/actions/AccionAsaltarMuralla.h"
 #include "combat/actions/AccionPuerta.h"
 #include "combat/actions/EscalaMuralla.h"
@@ -165,6 +166,8 @@ constexpr int kPasosAlesia = 9000;
 constexpr float kParteAriete = 0.9f;
 // The twice-played siege is compared at this tick, a few blows of the ram in.
 constexpr int32_t kTicksHuella = 1200;
+// The ram's machine counts as back at its run-up point within this (squared).
+constexpr float kCercaCarrerilla2 = 1.0f;
 // Arrows the tower's archers must loose at the cohort that comes to the gate.
 constexpr size_t kFlechasTorre = 5;
 // A soldier up on a wall stands higher than this part of its walkway's height; one at its foot
@@ -222,6 +225,8 @@ protected:
         bool caida = false;
         int32_t vidaInicial = 0;
         int32_t quitadaPorAriete = 0;  // the gate's loss on the ticks the ram struck
+        std::vector<int32_t> golpes;   // the loss of each of the ram's blows, in order
+        int vueltas = 0;               // back-offs to the run-up point after a blow
         bool arieteVivo = false;
     };
     // The player's ram orders, played until the gate is down.
@@ -237,15 +242,28 @@ protected:
         OrdenesAriete(puerta);
         int32_t pasoAnterior = -1;
         int32_t vidaAnterior = asalto.vidaInicial;
+        bool estabaEnCarrerilla = false;
         asalto.caida = Jugar([&] {
             const CTropa* ariete = TropaPorId(idAriete);
             const auto* accion =
                 ariete ? dynamic_cast<const CAccionPuerta*>(ariete->DarControl().DarAccion()) : nullptr;
             const int32_t paso = accion ? accion->DarPaso() : -1;
             // The blow lands at the end of the charge, as the strike begins.
-            if (pasoAnterior == PASO_ARIETE_CARGA || paso == PASO_ARIETE_GOLPE) {
-                asalto.quitadaPorAriete += vidaAnterior - puerta->DarVida();
+            const int32_t quitada = vidaAnterior - puerta->DarVida();
+            if ((pasoAnterior == PASO_ARIETE_CARGA || paso == PASO_ARIETE_GOLPE) && quitada > 0) {
+                asalto.quitadaPorAriete += quitada;
+                asalto.golpes.push_back(quitada);
             }
+            const CUnidad* maquina = ariete ? ariete->DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
+            const bool enCarrerilla =
+                accion && maquina && paso == PASO_ARIETE_CARRERILLA &&
+                DistanciaPlano2(maquina->DarPosicion2D(), accion->DarPuntoCarrerilla()) <
+                    kCercaCarrerilla2;
+            if (enCarrerilla && !estabaEnCarrerilla &&
+                asalto.golpes.size() > static_cast<size_t>(asalto.vueltas)) {
+                asalto.vueltas++;
+            }
+            estabaEnCarrerilla = enCarrerilla;
             pasoAnterior = paso;
             vidaAnterior = puerta->DarVida();
             return puerta->DarVida() <= 0;
@@ -355,7 +373,9 @@ protected:
 };
 
 // Alone, the ram stops at its run-up point when the gate's guard opens the gate for a sally, and
-// the sally destroys it; escorted, it strikes until the gate breaks, its own blows doing it.
+// the sally destroys it; escorted, it strikes until the gate breaks, its own blows doing it: after
+// each blow it backs off to its run-up point for the next charge, and every blow takes the same
+// toll but the last, which takes what was left.
 TEST_F(RecorridoAlesiaTest, TheEscortedRamBreaksTheDefendedGate) {
     const TAsaltoPuerta asalto = ArieteContraPuerta();
     ASSERT_TRUE(asalto.caida) << "the gate still stands";
@@ -364,6 +384,13 @@ TEST_F(RecorridoAlesiaTest, TheEscortedRamBreaksTheDefendedGate) {
               kParteAriete * static_cast<float>(asalto.vidaInicial))
         << "the ram's blows took only " << asalto.quitadaPorAriete << " of "
         << asalto.vidaInicial;
+    ASSERT_GE(asalto.golpes.size(), 3u) << "the gate fell to fewer than three blows";
+    for (size_t i = 1; i + 1 < asalto.golpes.size(); i++) {
+        EXPECT_EQ(asalto.golpes[i], asalto.golpes[0]) << "blow " << i + 1 << " took another toll";
+    }
+    EXPECT_LE(asalto.golpes.back(), asalto.golpes[0]);
+    EXPECT_GE(asalto.vueltas, static_cast<int>(asalto.golpes.size()) - 1)
+        << "it did not back off to its run-up point between its blows";
 }
 
 // The cohort boards the tower through the player's order, the player's move at the wall docks
