@@ -182,7 +182,8 @@ TEST_F(VictoriaAlesiaTest, TheAssaultTowerDrivesAgainstTheWallAndDocks) {
                t->DarOcupacion()->PuenteAbierto();
     };
     ASSERT_TRUE(JugarHasta(partida, acoplada)) << "the tower never docked";
-    EXPECT_GT(Centro(partida, "Romanos", "TorreAsalto").x, 29.0f);
+    // The tower itself, not its crew, who push from behind while it docks.
+    EXPECT_GT(partida.BuscarTropa("Romanos", "TorreAsalto")->DarPosicion2D().x, 29.0f);
     EXPECT_LT(mundo.DarTicks(), 600) << "docked only after the relief came";
 }
 
