@@ -20,6 +20,9 @@
 
 namespace {
 
+// A troop that carries others on a machine: an assault tower.
+bool Atraca(const CTropa* tropa) { return tropa->TieneContenedor() && tropa->DarIdMaquina() != -1; }
+
 constexpr float kRadioOcupacionDefecto = 2.0f;
 // How far around a point another troop's footprint counts as standing on it.
 constexpr float kHolguraOcupacion = 1.7f;
@@ -252,8 +255,10 @@ bool CPlanificadorGrupos::EsPuntoValido(const TPuntoPlan& punto) const {
         return false;
     }
     for (int i = 0; i < tropas.DarNumElementos(); i++) {
+        // A wall point takes a troop that stands on the walkway, or an assault tower, which
+        // docks against the wall there.
         bool vale = punto.etiqueta == -1 ? EsTransitablePara(tropas[i], p)
-                                         : tropas[i].formacionMuralla;
+                                         : tropas[i].formacionMuralla || Atraca(tropas[i].tropa);
         if (!vale) {
             return false;
         }

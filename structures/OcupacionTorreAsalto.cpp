@@ -565,14 +565,18 @@ void COcupacionTorreAsalto::SubirAMuralla(CTropa* tropa) {
     TVector2D punto = CrearVector2D(entrada.x, entrada.z);
     muralla->DarPuntoCercano(&punto, DarOrientacionContenedor() + kMedioPi);
     tropa->Colocar(punto, true);
-    if (CMovimientoTropa* movimiento = tropa->DarMovimiento()) {
-        movimiento->PonerMuralla(muralla);
-        movimiento->PonerPausado(false);
-    }
+    // The wall formation is taken while the troop is still off the wall, so that its rows are
+    // built the walkway's width; taken on the wall it would only lay the ground formation's rows,
+    // as wide as they were, across the walkway and over its edges.
     if (const CDefFormacion* formacion =
             tropa->DarDefUnidad() ? tropa->DarDefUnidad()->DarFormacionMuralla() : nullptr) {
         tropa->DarControl().PonerFormacion(formacion, false);
     }
+    if (CMovimientoTropa* movimiento = tropa->DarMovimiento()) {
+        movimiento->PonerMuralla(muralla);
+        movimiento->PonerPausado(false);
+    }
+    tropa->ColocarEnMuralla(punto, muralla);
     const TVector2D torre = DarPosicionContenedor2D();
     for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
         CUnidad* unidad = nodo->elemento;

@@ -286,7 +286,9 @@ bool CCerebroTropa::PasaFiltros(const CTropa* otra) const {
         return false;
     }
     return (tropa->TieneObjetivo() || !otra->TieneObjetivo()) &&
-           (!tropa->DarContenedorObjetivo() || otra->DarEnPlazas()) &&
+           // A carried candidate is a target only on its tower's places; the troop's own carrier
+           // does not matter, or a tower's archers would shoot at nobody on the ground.
+           (!otra->DarContenedorObjetivo() || otra->DarEnPlazas()) &&
            tropa->DarComportamiento()->VeAlgunaUnidad(otra, false);
 }
 

@@ -25,6 +25,12 @@ namespace {
 
 // Closer than this (squared) to the entry point, a troop that may not go in gives up.
 constexpr float kDistanciaRenuncia2 = 16.0f;
+
+// A machine with its crew that carries troops (an assault tower): joining it is boarding it.
+bool EsPortadoraTripulada(const CTropa* otra) {
+    return otra && otra->DarNumUnidadesFormacion() > 1 && otra->DarIdMaquina() != -1 &&
+           otra->TieneContenedor();
+}
 // Closer than this (squared) to the entry point, the troop goes in.
 constexpr float kDistanciaEntrada2 = 0.5f;
 
@@ -132,7 +138,15 @@ bool CControlTropa::IniciarIrATropa(int32_t idTropa, bool unir) {
 }
 
 bool CControlTropa::UnirTropa(int32_t idTropa) {
-    return tropa->PuedeUnirMaquina(idTropa) && IniciarIrATropa(idTropa, false);
+    if (!tropa->PuedeUnirMaquina(idTropa)) {
+        return false;
+    }
+    // A manned carrier is boarded, as the troop's own walk to it does; the walk alone stops
+    // short of a machine that has its crew.
+    if (EsPortadoraTripulada(BuscarTropa(idTropa))) {
+        return InstalarAccion(Registro(OT_UNIR_TROPA, TVector2D{}, idTropa), kAccionUnirMaquina);
+    }
+    return IniciarIrATropa(idTropa, false);
 }
 
 bool CControlTropa::UnirEspecial(int32_t idTropa) {
@@ -140,8 +154,7 @@ bool CControlTropa::UnirEspecial(int32_t idTropa) {
     if (!otra || !tropa->PuedeUnirEspecial(idTropa)) {
         return false;
     }
-    if (otra->DarNumUnidadesFormacion() > 1 && otra->DarIdMaquina() != -1 &&
-        otra->TieneContenedor()) {
+    if (EsPortadoraTripulada(otra)) {
         return InstalarAccion(Registro(OT_UNIR_ESPECIAL, TVector2D{}, idTropa),
                               kAccionUnirMaquina);
     }

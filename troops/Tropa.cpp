@@ -416,6 +416,10 @@ void CTropa::Actualizar() {
         EspantarPajaros();
         cuentaDiez = 10;
     }
+    // The tower steps the troops it carries: their places, boarding, and the way out onto a wall.
+    if (ocupacion) {
+        ocupacion->Actualizar();
+    }
     ActualizarRegionMarcha();
     ActualizarManaYHabilidades();
     // A net that no longer holds lets the troop go.

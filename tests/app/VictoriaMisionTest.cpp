@@ -204,8 +204,8 @@ TEST_F(VictoriaMisionTest, TheKeptWinningSequenceReachesTheVictory) {
 }
 
 // What a player does at Alesia: the catapult at the gate, the cohorts to wait on both sides of
-// its approach, out of reach of the walls' archers, where they meet the garrison's sortie and the
-// relief; the archers behind; when the gate is down, both cohorts into the square.
+// its approach, out of reach of the walls' and the tower's archers, where they meet the
+// garrison's sortie and the relief; the archers behind; when the gate is down, both cohorts into the square.
 // The game is recorded and saved at the victory, and its replay wins at the same tick.
 TEST_F(VictoriaAlesiaTest, ThePlayersOrdersTakeTheTownAndTheirRecordingTakesItAgain) {
     int32_t tickVictoria = 0;
@@ -227,8 +227,8 @@ TEST_F(VictoriaAlesiaTest, ThePlayersOrdersTakeTheTownAndTheirRecordingTakesItAg
                 g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
             });
         };
-        ASSERT_TRUE(mover("PrimeraCohorte", {27.0f, 27.0f}));
-        ASSERT_TRUE(mover("SegundaCohorte", {27.0f, 37.0f}));
+        ASSERT_TRUE(mover("PrimeraCohorte", {25.0f, 26.0f}));
+        ASSERT_TRUE(mover("SegundaCohorte", {25.0f, 38.0f}));
         ASSERT_TRUE(mover("Sagitarios", {26.0f, 34.0f}));
         bool alaPlaza = false;
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {

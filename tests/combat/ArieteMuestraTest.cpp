@@ -1,7 +1,9 @@
-// The sample ram before the sample fort's gate, from the data as the game loads it: after its
-// first blow the troop's march ends at the strike point and it backs off to its run-up point for
-// the next charge, instead of standing at the gate; left alone by the garrison, it strikes again
-// and again, each blow taking the same toll, until the gate breaks.
+// The ram's charge against a gate, on the first mission's fort, from the data as the game loads
+// it: after its first blow the troop's march ends at the strike point and it backs off to its
+// run-up point for the next charge, instead of standing at the gate; left alone by the garrison,
+// it strikes again and again, each blow taking the same toll, until the gate breaks. That mission
+// fields no ram, so the test places one; the ram the siege of Alesia fields does the same against
+// a defended gate through the player's orders in the siege tour (RecorridoAsedioTest).
 #include <vector>
 
 #include <gtest/gtest.h>

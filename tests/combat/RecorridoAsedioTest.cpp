@@ -1,17 +1,32 @@
-// The siege of the sample mission's fort, in play from the data as the game loads it: a Roman
-// ram ordered against the fort's gate runs at it and strikes it; the player's assault ladder
-// ordered onto the south wall is raised against it and its bearers climb it to the walkway; the
-// siege played twice from the same orders ends with the same world.
+// The sieges of the shipped games, played from the data as the game loads them and through the
+// player's orders. The first mission's fort: the player's assault ladder ordered onto the south
+// wall is raised against it and its bearers climb it to the walkway, and the same orders played
+// twice end with the same world. The siege of Alesia, played as the game mode plays it: the
+// mission's ram, escorted by the cohorts, breaks the defended gate; a cohort boards the assault
+// tower, the tower docks at the wall where the player sends it and the cohort crosses its bridge
+// onto the walkway; the Gallic archers of the tower beside the gate shoot from it.
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "../tools/BatallaMuestra.h"
+
+#include "base/Geometria.h"
 #include "combat/actions/AccionAsaltarMuralla.h"
 #include "combat/actions/AccionPuerta.h"
 #include "combat/actions/EscalaMuralla.h"
+#include "defs/DefFormacion.h"
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
+#include "movement/Proyectil.h"
+#include "structures/Ocupacion.h"
+#include "structures/OcupacionTorreAsalto.h"
+#include "tests/base/EscritorioPrueba.h"
+#include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/RaizMisionMuestra.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
@@ -33,12 +48,6 @@ constexpr int kTicksMaximos = 6000;
 class RecorridoAsedioTest : public AsedioMuestra {
 protected:
     RecorridoAsedioTest() : AsedioMuestra("recorrido_asedio") {}
-
-    // A Roman machine with its crew, on the open ground at that point.
-    CTropa* Maquina(const char* tipo, const char* formacion, float x, float z) {
-        return mundo.CrearTropa(mundo.BuscarObjetoPorNombre("Romanos"), 0.0f,
-                                CrearVector3(x, 0.0f, z), 1, tipo, formacion, true);
-    }
 
     // The world's saved block and the game generator's seed: what two runs must repeat.
     std::vector<uint8_t> Huella() {
@@ -125,44 +134,7 @@ protected:
         }) && BuscarTropaPorId(idEscaleros) != nullptr;
         return asalto;
     }
-
-    struct TAsaltoPuerta {
-        bool golpeo = false;  // the ram played its strike at the gate
-        int32_t vidaInicial = 0;
-        int32_t vidaFinal = 0;
-    };
-    // A Roman ram ordered against the gate from the open ground before it, stepped until its
-    // first blow has told on the gate.
-    TAsaltoPuerta ArieteContraPuerta() {
-        TAsaltoPuerta asalto;
-        CEstructura* puerta = Estructura("PuertaCastro");
-        CTropa* ariete = Maquina("ARIETE", "DOTACION_ARIETE", 34.0f, 43.0f);
-        if (!puerta || !ariete) {
-            ADD_FAILURE() << "no gate or no ram";
-            return asalto;
-        }
-        asalto.vidaInicial = puerta->DarVida();
-        const int32_t id = ariete->DarHandle();
-        ariete->DarControl().EncolarOrden(
-            CControlTropa::Registro(OT_ATACAR, TVector2D{}, puerta->DarHandle()));
-        EXPECT_TRUE(AvanzarHasta(kTicksMaximos, [&] {
-            const CTropa* vivo = BuscarTropaPorId(id);
-            const auto* accion =
-                vivo ? dynamic_cast<const CAccionPuerta*>(vivo->DarControl().DarAccion()) : nullptr;
-            asalto.golpeo = asalto.golpeo || (accion && accion->DarPaso() == PASO_ARIETE_GOLPE);
-            return !vivo || (asalto.golpeo && puerta->DarVida() < asalto.vidaInicial);
-        }));
-        EXPECT_NE(BuscarTropaPorId(id), nullptr) << "the ram fell before its first blow";
-        asalto.vidaFinal = puerta->DarVida();
-        return asalto;
-    }
 };
-
-TEST_F(RecorridoAsedioTest, ARamOrderedAgainstTheFortsGateStrikesIt) {
-    const TAsaltoPuerta asalto = ArieteContraPuerta();
-    EXPECT_TRUE(asalto.golpeo) << "the ram never played its strike";
-    EXPECT_LT(asalto.vidaFinal, asalto.vidaInicial) << "its blow did the gate no harm";
-}
 
 TEST_F(RecorridoAsedioTest, ALadderCarriedToTheWallIsRaisedAndClimbed) {
     const TAsaltoEscala asalto = EscalaContraMuralla();
@@ -175,9 +147,308 @@ TEST_F(RecorridoAsedioTest, TheSiegePlayedTwiceEndsInTheSameBytes) {
     std::vector<uint8_t> huellas[2];
     for (std::vector<uint8_t>& huella : huellas) {
         Recargar();
-        (void)ArieteContraPuerta();
         (void)EscalaContraMuralla();
         huella = Huella();
+    }
+    ASSERT_FALSE(huellas[0].empty());
+    EXPECT_TRUE(huellas[0] == huellas[1]) << "the two runs differ";
+}
+
+// --- the siege of Alesia ---
+
+using batalla_muestra::CPartidaBatalla;
+
+constexpr const char* kAlesia = "Misiones\\Romanos\\Romanos02.MSS";
+// Far beyond what each window takes (the gate falls near tick 4500): the bound only stops one
+// that never ends.
+constexpr int kPasosAlesia = 9000;
+// The gate's loss the ram's own blows must account for, of its hit points at the start.
+constexpr float kParteAriete = 0.9f;
+// The twice-played siege is compared at this tick, a few blows of the ram in.
+constexpr int32_t kTicksHuella = 1200;
+// The ram's machine counts as back at its run-up point within this (squared).
+constexpr float kCercaCarrerilla2 = 1.0f;
+// Arrows the tower's archers must loose at the cohort that comes to the gate.
+constexpr size_t kFlechasTorre = 5;
+// A soldier up on a wall stands higher than this part of its walkway's height; one at its foot
+// stands on the ground.
+constexpr float kParteAltura = 0.5f;
+
+class RecorridoAlesiaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(raiz.Lista());
+        ASSERT_EQ(partida.Preparar(), 0);
+        ASSERT_EQ(partida.Empezar(), 0);
+        ASSERT_TRUE(Jugar([&] { return Mundo().DarTicks() >= 5; }));
+    }
+
+    CMundo& Mundo() { return partida.Mundo(); }
+    template <typename FCondicion>
+    bool Jugar(FCondicion condicion) {
+        for (int paso = 0; paso < kPasosAlesia; paso++) {
+            if (condicion()) {
+                return true;
+            }
+            partida.Paso();
+        }
+        return condicion();
+    }
+    CTropa* TropaPorId(int32_t id) {
+        CEnte* ente = Mundo().DarTablaEntes().BuscarHandle(id);
+        return ente ? ente->ComoTropa() : nullptr;
+    }
+    CEstructura* Estructura(const char* nombre) {
+        const CMundo::TNodoEnte* nodo = Mundo().DarNombresEntes().BuscarElemento(nombre);
+        return nodo && nodo->elemento ? nodo->elemento->ComoEstructura() : nullptr;
+    }
+    int32_t Id(const char* civilizacion, const char* tropa) {
+        const CTropa* t = partida.BuscarTropa(civilizacion, tropa);
+        return t ? t->DarHandle() : -1;
+    }
+    bool Mover(const char* tropa, TVector2D punto, int32_t muralla = -1) {
+        return batalla_muestra::OrdenarTropa(&partida, "Romanos", tropa, [&](TListaSeleccion* s) {
+            partida.Gestor().DarOrdenMoverTropas(punto, 0, muralla, 0.0f, -1.0f, s);
+        });
+    }
+
+    // What a player does: the ram against the gate, a cohort on each side of its run, the
+    // archers behind.
+    void OrdenesAriete(const CEstructura* puerta) {
+        EXPECT_TRUE(batalla_muestra::AtacarEnte(&partida, "Romanos", "Ariete", puerta->DarHandle()));
+        EXPECT_TRUE(Mover("PrimeraCohorte", {29, 29}));
+        EXPECT_TRUE(Mover("SegundaCohorte", {29, 35}));
+        EXPECT_TRUE(Mover("Sagitarios", {26, 32}));
+    }
+
+    struct TAsaltoPuerta {
+        bool caida = false;
+        int32_t vidaInicial = 0;
+        int32_t quitadaPorAriete = 0;  // the gate's loss on the ticks the ram struck
+        std::vector<int32_t> golpes;   // the loss of each of the ram's blows, in order
+        int vueltas = 0;               // back-offs to the run-up point after a blow
+        bool arieteVivo = false;
+    };
+    // The player's ram orders, played until the gate is down.
+    TAsaltoPuerta ArieteContraPuerta() {
+        TAsaltoPuerta asalto;
+        CEstructura* puerta = Estructura("PuertaAlesia");
+        const int32_t idAriete = Id("Romanos", "Ariete");
+        if (!puerta || idAriete < 0) {
+            ADD_FAILURE() << "no gate or no ram";
+            return asalto;
+        }
+        asalto.vidaInicial = puerta->DarVida();
+        OrdenesAriete(puerta);
+        int32_t pasoAnterior = -1;
+        int32_t vidaAnterior = asalto.vidaInicial;
+        bool estabaEnCarrerilla = false;
+        asalto.caida = Jugar([&] {
+            const CTropa* ariete = TropaPorId(idAriete);
+            const auto* accion =
+                ariete ? dynamic_cast<const CAccionPuerta*>(ariete->DarControl().DarAccion()) : nullptr;
+            const int32_t paso = accion ? accion->DarPaso() : -1;
+            // The blow lands at the end of the charge, as the strike begins.
+            const int32_t quitada = vidaAnterior - puerta->DarVida();
+            if ((pasoAnterior == PASO_ARIETE_CARGA || paso == PASO_ARIETE_GOLPE) && quitada > 0) {
+                asalto.quitadaPorAriete += quitada;
+                asalto.golpes.push_back(quitada);
+            }
+            const CUnidad* maquina = ariete ? ariete->DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
+            const bool enCarrerilla =
+                accion && maquina && paso == PASO_ARIETE_CARRERILLA &&
+                DistanciaPlano2(maquina->DarPosicion2D(), accion->DarPuntoCarrerilla()) <
+                    kCercaCarrerilla2;
+            if (enCarrerilla && !estabaEnCarrerilla &&
+                asalto.golpes.size() > static_cast<size_t>(asalto.vueltas)) {
+                asalto.vueltas++;
+            }
+            estabaEnCarrerilla = enCarrerilla;
+            pasoAnterior = paso;
+            vidaAnterior = puerta->DarVida();
+            return puerta->DarVida() <= 0;
+        });
+        asalto.arieteVivo = TropaPorId(idAriete) != nullptr;
+        return asalto;
+    }
+
+    struct TAsaltoTorre {
+        bool embarcada = false;  // the cohort went into the tower
+        bool acoplada = false;   // the tower's bridge lay on the walkway
+        bool aproximacion = false;  // it took its approach formation on its last steps
+        size_t embarcados = 0;   // the cohort's soldiers that went in
+        size_t enAdarve = 0;     // those that stood on the walkway, out of the tower, at the end
+    };
+    // Whether the soldier stands up on a wall's walkway, out of any carrier.
+    bool EnAdarve(int32_t idUnidad) {
+        CEnte* ente = Mundo().DarTablaEntes().BuscarHandle(idUnidad);
+        const CUnidad* unidad = ente ? ente->ComoUnidad() : nullptr;
+        if (!unidad || unidad->DarVida() <= 0 || unidad->DarIdTropaObjetivo() != -1 ||
+            !unidad->EstaEnMuralla()) {
+            return false;
+        }
+        const TVector3& p = unidad->DarPosicion3D();
+        const CMuralla* muralla = Mundo().DarMapa().DarMurallaEnPunto({p.x, p.z}, false);
+        return muralla && p.y > kParteAltura * muralla->alturaPaseo;
+    }
+    // The player's first cohort ordered onto the assault tower, then the tower sent at the wall
+    // south of the gate.
+    TAsaltoTorre TorreContraMuralla() {
+        TAsaltoTorre asalto;
+        const int32_t idTorre = Id("Romanos", "TorreAsalto");
+        const int32_t idCohorte = Id("Romanos", "PrimeraCohorte");
+        if (idTorre < 0 || idCohorte < 0) {
+            ADD_FAILURE() << "no tower or no cohort";
+            return asalto;
+        }
+        EXPECT_TRUE(batalla_muestra::OrdenarTropa(&partida, "Romanos", "PrimeraCohorte",
+                                                  [&](TListaSeleccion* s) {
+                                                      partida.Gestor().DarOrdenUnirMaquina(idTorre, 0, s);
+                                                  }));
+        asalto.embarcada = Jugar([&] {
+            CTropa* torre = TropaPorId(idTorre);
+            CTropa* cohorte = TropaPorId(idCohorte);
+            return !torre || !cohorte ||
+                   (torre->DarOcupacion() && torre->DarOcupacion()->ContieneTropa(cohorte));
+        }) && TropaPorId(idTorre) && TropaPorId(idCohorte);
+        if (!asalto.embarcada) {
+            return asalto;
+        }
+        std::vector<int32_t> soldados;
+        for (auto* nodo = TropaPorId(idCohorte)->DarUnidades().DarCabeza(); nodo;
+             nodo = nodo->siguiente) {
+            if (nodo->elemento->DarVida() > 0) {
+                soldados.push_back(nodo->elemento->DarHandle());
+            }
+        }
+        asalto.embarcados = soldados.size();
+        const TVector2D muro{34.5f, 26.5f};
+        const CMuralla* muralla = Mundo().DarMapa().DarMurallaEnPunto(muro, false);
+        if (!muralla) {
+            ADD_FAILURE() << "no wall section under the point";
+            return asalto;
+        }
+        EXPECT_TRUE(Mover("TorreAsalto", muro, muralla->id));
+        asalto.acoplada = Jugar([&] {
+            const CTropa* torre = TropaPorId(idTorre);
+            const CDefFormacion* formacion = torre ? torre->DarFormacion() : nullptr;
+            asalto.aproximacion = asalto.aproximacion ||
+                                  (formacion && (formacion->flags & FLAG_APROXIMACION) != 0);
+            return !torre || (torre->DarOcupacion() && torre->DarOcupacion()->PuenteAbierto());
+        }) && TropaPorId(idTorre);
+        if (!asalto.acoplada) {
+            return asalto;
+        }
+        // The soldiers cross the bridge one by one; the split troops they form keep no single id.
+        (void)Jugar([&] {
+            const CTropa* torre = TropaPorId(idTorre);
+            return !torre || (torre->DarOcupacion() && torre->DarOcupacion()->EstaVacia() &&
+                              torre->DarOcupacion()->DarIdSaliendo() == -1);
+        });
+        for (int32_t id : soldados) {
+            asalto.enAdarve += EnAdarve(id) ? 1 : 0;
+        }
+        return asalto;
+    }
+
+    // The world's saved block and the game generator's seed.
+    std::vector<uint8_t> Huella() {
+        const std::string ruta = prueba::RutaTemporal("recorrido_alesia", "huella.bin");
+        const int resultado = prueba::Pasar(ruta, true, [&](CArchivo* archivo) {
+            CContextoSerializacion contexto;
+            int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
+            return Mundo().Serializar(archivo, &contexto) | archivo->SerializarEntero32(&semilla);
+        });
+        EXPECT_EQ(resultado, 0);
+        std::vector<uint8_t> bytes = prueba::Leer(ruta);
+        std::remove(ruta.c_str());
+        return bytes;
+    }
+
+    CRaizMisionMuestra raiz{"recorrido_alesia",
+                            {"Misiones/Romanos/Romanos02.MSS", "Misiones/Romanos/Romanos02.scr"}};
+    CDefinicionesMuestra definiciones;
+    CEscritorioPrueba escritorio;
+    CPartidaBatalla partida{kAlesia};
+};
+
+// Alone, the ram stops at its run-up point when the gate's guard opens the gate for a sally, and
+// the sally destroys it; escorted, it strikes until the gate breaks, its own blows doing it: after
+// each blow it backs off to its run-up point for the next charge, and every blow takes the same
+// toll but the last, which takes what was left.
+TEST_F(RecorridoAlesiaTest, TheEscortedRamBreaksTheDefendedGate) {
+    const TAsaltoPuerta asalto = ArieteContraPuerta();
+    ASSERT_TRUE(asalto.caida) << "the gate still stands";
+    EXPECT_TRUE(asalto.arieteVivo) << "the ram was lost";
+    EXPECT_GE(static_cast<float>(asalto.quitadaPorAriete),
+              kParteAriete * static_cast<float>(asalto.vidaInicial))
+        << "the ram's blows took only " << asalto.quitadaPorAriete << " of "
+        << asalto.vidaInicial;
+    ASSERT_GE(asalto.golpes.size(), 3u) << "the gate fell to fewer than three blows";
+    for (size_t i = 1; i + 1 < asalto.golpes.size(); i++) {
+        EXPECT_EQ(asalto.golpes[i], asalto.golpes[0]) << "blow " << i + 1 << " took another toll";
+    }
+    EXPECT_LE(asalto.golpes.back(), asalto.golpes[0]);
+    EXPECT_GE(asalto.vueltas, static_cast<int>(asalto.golpes.size()) - 1)
+        << "it did not back off to its run-up point between its blows";
+}
+
+// The cohort boards the tower through the player's order, the player's move at the wall docks
+// the tower there with its bridge down, its crew pushing from behind in the approach formation on
+// the last steps, and every soldier of the cohort crosses onto the walkway.
+TEST_F(RecorridoAlesiaTest, TheCohortBoardsTheAssaultTowerThatDocksWhereThePlayerSendsItAndTakesTheWall) {
+    const TAsaltoTorre asalto = TorreContraMuralla();
+    ASSERT_TRUE(asalto.embarcada) << "the cohort never went into the tower";
+    ASSERT_TRUE(asalto.acoplada) << "the tower never docked";
+    EXPECT_TRUE(asalto.aproximacion) << "the tower docked without its approach formation";
+    ASSERT_GT(asalto.embarcados, 0u);
+    EXPECT_GE(asalto.enAdarve, asalto.embarcados) << "only " << asalto.enAdarve << " of "
+                                                  << asalto.embarcados << " reached the walkway";
+}
+
+// The archers the mission sends into the tower beside the gate stand on its places and shoot at
+// the cohort that comes to the gate.
+TEST_F(RecorridoAlesiaTest, TheDefenceTowersArchersShootFromIt) {
+    CEstructura* torre = Estructura("TorreAlesia");
+    const int32_t idArqueros = Id("Galos", "ArquerosTorre");
+    ASSERT_NE(torre, nullptr);
+    ASSERT_GE(idArqueros, 0);
+    ASSERT_TRUE(Mover("PrimeraCohorte", {30, 28}));
+    std::set<int32_t> flechas;  // the arrows loosed by the troop while in the tower
+    ASSERT_TRUE(Jugar([&] {
+        CTropa* arqueros = TropaPorId(idArqueros);
+        const bool dentro = arqueros && torre->DarOcupacion() &&
+                            torre->DarOcupacion()->ContieneTropa(arqueros) && arqueros->DarEnPlazas();
+        for (auto* nodo = Mundo().DarProyectilesVolando().DarCabeza(); dentro && nodo;
+             nodo = nodo->siguiente) {
+            const CProyectil* flecha = Mundo().DarIndiceProyectiles().Buscar(nodo->elemento);
+            if (flecha && flecha->DarIdTropa() == idArqueros) {
+                flechas.insert(flecha->DarId());
+            }
+        }
+        return !arqueros || flechas.size() >= kFlechasTorre;
+    }));
+    EXPECT_GE(flechas.size(), kFlechasTorre) << "the tower's archers shot too little";
+}
+
+// The siege of Alesia played twice from the same orders ends with the same world.
+TEST(RecorridoAlesiaDeterminismoTest, TheSiegePlayedTwiceEndsInTheSameBytes) {
+    std::vector<uint8_t> huellas[2];
+    for (std::vector<uint8_t>& huella : huellas) {
+        class CJuego : public RecorridoAlesiaTest {
+        public:
+            void TestBody() override {}
+            std::vector<uint8_t> Jugada() {
+                SetUp();
+                (void)TorreContraMuralla();
+                if (const CEstructura* puerta = Estructura("PuertaAlesia")) {
+                    OrdenesAriete(puerta);
+                }
+                (void)Jugar([&] { return Mundo().DarTicks() >= kTicksHuella; });
+                return Huella();
+            }
+        } juego;
+        huella = juego.Jugada();
     }
     ASSERT_FALSE(huellas[0].empty());
     EXPECT_TRUE(huellas[0] == huellas[1]) << "the two runs differ";

@@ -91,8 +91,8 @@ TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesIt
             return batalla_muestra::MoverTropa(&partida, "Romanos", tropa, punto);
         };
         ASSERT_TRUE(batalla_muestra::AtacarEnte(&partida, "Romanos", "Catapulta", puerta));
-        ASSERT_TRUE(mover("PrimeraCohorte", {27, 27}));
-        ASSERT_TRUE(mover("SegundaCohorte", {27, 37}));
+        ASSERT_TRUE(mover("PrimeraCohorte", {25, 26}));
+        ASSERT_TRUE(mover("SegundaCohorte", {25, 38}));
         ASSERT_TRUE(mover("Sagitarios", {26, 34}));
         ASSERT_TRUE(JugarHasta(partida, [&] { return Caida(mundo, "PuertaAlesia"); }))
             << "the gate never fell";
@@ -182,7 +182,8 @@ TEST_F(VictoriaAlesiaTest, TheAssaultTowerDrivesAgainstTheWallAndDocks) {
                t->DarOcupacion()->PuenteAbierto();
     };
     ASSERT_TRUE(JugarHasta(partida, acoplada)) << "the tower never docked";
-    EXPECT_GT(Centro(partida, "Romanos", "TorreAsalto").x, 29.0f);
+    // The tower itself, not its crew, who push from behind while it docks.
+    EXPECT_GT(partida.BuscarTropa("Romanos", "TorreAsalto")->DarPosicion2D().x, 29.0f);
     EXPECT_LT(mundo.DarTicks(), 600) << "docked only after the relief came";
 }
 

@@ -219,6 +219,18 @@
 			}
 			*PROPIEDADES "GRUPO Guarnicion"
 		}
+		// Los arqueros de la torre junto a la puerta: suben a ella al empezar y tiran desde lo alto
+		// sobre quien se acerque a la puerta.
+		*TROPA
+		{
+			*TIPO ARQUERO_BARBARO
+			*NOMBRE "ArquerosTorre"
+			*POSICION 38 0 28
+			*ORIENTACION 3.14
+			*UNIDADES 6
+			*FORMACION ARQUERO_BARBARO_DEFAULT
+			*ORDEN_METER_ESTRUCTURA "TorreAlesia"
+		}
 		*TROPA
 		{
 			*TIPO GUERRERO_GALO
@@ -245,6 +257,15 @@
 		*NOMBRE "TejadoPuerta"
 		*POSICION 34.5 0 32.0
 		*ORIENTACION 3.14159
+	}
+	// La torre de defensa tras la muralla, al norte de la puerta: la guarnecen arqueros galos.
+	*ESTRUCTURA
+	{
+		*DEFINICION TORRE_DEFENSA
+		*NOMBRE "TorreAlesia"
+		*POSICION 37 0 28
+		*ORIENTACION 3.14159
+		*CIVILIZACION_ESTR "Galos"
 	}
 	// El barracon de la plaza: la defensa de la fortaleza entrena en el nuevos defensores.
 	*ESTRUCTURA
