@@ -248,7 +248,10 @@ TEST_F(RecorridoHabilidadesTest, TheMedicAtTheFordPraysManaIntoTheCohortAndThenI
         ASSERT_EQ(ids.size(), 2u);
         const int32_t medico = ids[0];
         const int32_t cohorte = ids[1];
-        ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 38.0f}, {18.0f, 38.0f}, {12.0f, 38.0f}}));
+        // Past the second levy's wing (slingers, horse archers, Parthians) and out of the Gauls'
+        // reach, which drew the cohort into a fight across the ford; the medic walks beside it.
+        juego.Mover(medico, {12.0f, 39.0f}, false);
+        ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 42.0f}, {6.0f, 42.0f}, {12.0f, 42.0f}}));
         ASSERT_TRUE(juego.PasarHasta(200, [&] { return !juego.Moviendose(cohorte); }));
         const CTropa* c = juego.Tropa(cohorte);
         ASSERT_TRUE(c);
