@@ -134,9 +134,12 @@ public:
             return resultado;
         }
         gestor.IniciarPartida();
-        // As the game mode: the mission's scripts make alliances on this matrix.
+        // As the game mode: the mission's scripts make alliances on this matrix, and the teams
+        // and the alliances they imply are set before the first step.
         (void)IniciarAlianzas();
         PonerColoresUnidades();
+        ReconstruirEquipos();
+        gestor.EstablecerAlianzasPorEquipo();
         return mundo.Iniciar();
     }
     // Plays the recorded battle from its start: the sequence restarts the mission through
