@@ -116,9 +116,6 @@ public:
     void DepurarAmenazas();
     void AnotarAmenaza(const CTropa* amenaza);
     void ElegirAmenaza();
-    // A held troop walking back to its point that is struck answers its striker.
-    bool VuelveAPuntoMantenido() const;
-    void ResponderAgresor();
     // An entity the troop's merge or split replaced.
     void SustituirObjetivo(int32_t viejo, int32_t nuevo);
     // A burning grass cell or bridge near the troop: a troop free to react walks away from it.
@@ -129,9 +126,6 @@ public:
     bool EstaSiendoAtacada() const;
     // The other troop strikes this one: its current target, in reach (its attacking flag).
     bool NosGolpea(const CTropa* otra) const;
-    // The other troop strikes this one and this one can answer it where it stands: a melee
-    // striker is at its side, a troop that shoots answers any striker.
-    bool Responde(const CTropa* otra) const;
     // The troop fights back against an enemy striking it (which a held troop keeps to, however
     // far from its point).
     bool RespondeASuObjetivo() const;
@@ -403,6 +397,12 @@ private:
     bool CumpleCorrea(const CEnte* ente) const;
     // Its attitude and place let the troop take a threat as its target by itself.
     bool PuedeElegirAmenaza() const;
+    // A held troop walking back to its point that is struck answers its striker.
+    bool VuelveAPuntoMantenido() const;
+    void ResponderAgresor();
+    // The other troop strikes this one and this one can answer it where it stands: a melee
+    // striker is at its side, a troop that shoots answers any striker.
+    bool Responde(const CTropa* otra) const;
     bool PuedeAtacarDesdeContenedor(const CTropa* otra) const;
     bool EsObjetivoAtacableTropa(const CTropa* otra) const;
     bool HayUnidadEnContacto(const CEnte* objetivo) const;

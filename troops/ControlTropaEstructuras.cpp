@@ -25,14 +25,14 @@ namespace {
 
 // Closer than this (squared) to the entry point, a troop that may not go in gives up.
 constexpr float kDistanciaRenuncia2 = 16.0f;
+// Closer than this (squared) to the entry point, the troop goes in.
+constexpr float kDistanciaEntrada2 = 0.5f;
 
 // A machine with its crew that carries troops (an assault tower): joining it is boarding it.
 bool EsPortadoraTripulada(const CTropa* otra) {
     return otra && otra->DarNumUnidadesFormacion() > 1 && otra->DarIdMaquina() != -1 &&
            otra->TieneContenedor();
 }
-// Closer than this (squared) to the entry point, the troop goes in.
-constexpr float kDistanciaEntrada2 = 0.5f;
 
 }  // namespace
 

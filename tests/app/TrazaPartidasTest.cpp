@@ -68,8 +68,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Tactica CTacticaReclutarTropas", true}, {"Tactica CTacticaDefensaFortaleza", true},
     {"Tactica CTacticaAtaqueFrontalFort", true}, {"Tactica CTacticaOcultarse", true},
     {"Tactica CTacticaEscabullirse", true}, {"Tactica CTacticaExploracionSeguir", true},
-    {"Tactica CTacticaEmboscar", true}, {"Tactica CTacticaExploracionAcomodada", true},
-    {"Tactica CTacticaBerserk", true}, {"Tactica CTacticaHuidaLista", true},
+    {"Tactica CTacticaBerserk", true},
     {"Convoy carros", true},
     {"Base TORRE_ASALTO", true}, {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
@@ -98,7 +97,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Formacion FLAG_NOORIENTAR", false}, {"Formacion FLAG_NOESTABLE", false},
     {"Formacion FLAG_TORTUGA", true}, {"Formacion FLAG_FUEGO_DISPERSO", true},
     {"Formacion FLAG_FUEGO_CONCENTRADO", true}, {"Formacion FLAG_ARMAS_LEVANTADAS", true},
-    {"Formacion FLAG_APROXIMACION", false}, {"Formacion FLAG_FUEGO", true},
+    {"Formacion FLAG_APROXIMACION", true}, {"Formacion FLAG_FUEGO", true},
     {"Formacion FLAG_MURALLA", true}, {"Formacion FLAG_NO_EMBOSCADA_BOSQUE", false},
     {"Maquina TORRE_ASALTO acoplada", true}, {"Maquina TORRE_DEFENSA con defensores", true},
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A trace of which kinds a game puts to work, for the tests that play the shipped games: every
-// computer-player strategy, objective and tactic kind whose troops moved or fought under it, the
+// computer-player strategy, objective and tactic kind whose troops moved or fought under it (or
+// hid, or sent their familiar out), the
 // convoys that moved carts, every soldier base whose soldiers struck or were struck (a critter's
 // or a familiar's that moved), every ability whose effect held a troop or a soldier, every
 // formation flag of a formation that was taken and moved, and the machines' jobs: an assault
@@ -17,11 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/ObservadorTacticas.h"
 #include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaHuidaLista.h"
 #include "combat/CerebroFamiliar.h"
 #include "combat/actions/AccionCuracion.h"
 #include "combat/actions/AccionKitCuracionExtra.h"
@@ -104,6 +107,7 @@ public:
 
     // The kinds that acted, each with the game that showed it first.
     const std::map<std::string, std::string>& Actuaron() const { return actuaron; }
+    bool Actuo(const std::string& tipo) const { return actuaron.count(tipo) > 0; }
 
 private:
     struct TEstadoTropa {
@@ -112,6 +116,8 @@ private:
         int32_t muertes = 0;
         int32_t idTropaObjetivo = -1;
         int32_t idEstructuraObjetivo = -1;
+        // At work where it stands: fighting, hidden or springing a surprise, or its familiar out.
+        bool enFaena = false;
     };
     struct TFoto {
         std::map<int32_t, TEstadoTropa> tropas;
@@ -129,7 +135,9 @@ private:
                 CTropa* tropa = it.DarElemento();
                 foto.tropas[tropa->DarHandle()] = {
                     tropa->DarPosicion2D(), tropa->DarVida(), tropa->DarMuertesCausadas(),
-                    tropa->DarIdTropaObjetivo(), tropa->DarIdEstructuraObjetivo()};
+                    tropa->DarIdTropaObjetivo(), tropa->DarIdEstructuraObjetivo(),
+                    EstaTropaCombatiendo(tropa) || tropa->EstaOcultaOSorprendiendo() ||
+                        tropa->DarFamiliar() != nullptr};
                 for (CIteradorLista<CUnidad*> u(&tropa->DarUnidades()); !u.Terminado();
                      u.Siguiente()) {
                     foto.vidasUnidades[u.DarElemento()->DarHandle()] = u.DarElemento()->DarVida();
@@ -153,7 +161,7 @@ private:
         return a != antes.end() && (b == ahora.end() || b->second < a->second);
     }
 
-    // A troop acted this tick when it moved, lost life or killed.
+    // A troop acted this tick when it moved, lost life or killed, or was at work where it stands.
     bool TropaActuo(int32_t id, const TFoto& foto) const {
         const auto a = anterior.tropas.find(id);
         const auto b = foto.tropas.find(id);
@@ -163,7 +171,7 @@ private:
         const TEstadoTropa& antes = a->second;
         const TEstadoTropa& ahora = b->second;
         return antes.posicion.x != ahora.posicion.x || antes.posicion.z != ahora.posicion.z ||
-               ahora.vida < antes.vida || ahora.muertes > antes.muertes;
+               ahora.vida < antes.vida || ahora.muertes > antes.muertes || ahora.enFaena;
     }
 
     void Anotar(const std::string& tipo) { actuaron.try_emplace(tipo, partida); }
@@ -196,7 +204,7 @@ private:
                 continue;
             }
             CLista<int32_t> tropas;
-            tactica->GetTropas(&tropas);
+            TropasDe(*tactica, &tropas);
             for (CIteradorLista<int32_t> it(&tropas); !it.Terminado(); it.Siguiente()) {
                 if (!TropaActuo(it.DarElemento(), foto)) {
                     continue;
@@ -207,6 +215,17 @@ private:
                     EsCarro(mundo, it.DarElemento())) {
                     Anotar("Convoy carros");
                 }
+            }
+        }
+    }
+
+    // The tactic's troops; a flight keeps its leader and its followers apart from them.
+    static void TropasDe(const CTactica& tactica, CLista<int32_t>* tropas) {
+        tactica.GetTropas(tropas);
+        if (const auto* huida = dynamic_cast<const CTacticaHuidaLista*>(&tactica)) {
+            tropas->AnyadirAlFinal(huida->DarLider());
+            for (const auto* nodo = huida->DarSeguidores().DarCabeza(); nodo; nodo = nodo->siguiente) {
+                tropas->AnyadirAlFinal(nodo->elemento);
             }
         }
     }

@@ -23,6 +23,8 @@
 #include "structures/Estructura.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/world/PlanBoudica.h"
+#include "tests/world/PlanNubia.h"
+#include "tests/world/PlanTeutoburgo.h"
 
 namespace partida_prueba {
 namespace {
@@ -81,6 +83,14 @@ bool Caida(CModoAplicacionJuego& modo, const char* nombre) {
 bool EnJuego(const CModoAplicacionJuego& modo) {
     return (modo.DarFlagsModo() & JUEGO_PASO_REDUCIDO) == 0 &&
            !modo.DarInterfazJuego()->EstaBloqueada();
+}
+
+// Plays until the opening scene hands the player the game; whether it did.
+bool JugarHastaEnJuego(CModoAplicacionJuego& modo) {
+    for (int paso = 0; !EnJuego(modo) && paso < kPasosMaximos; paso++) {
+        modo.Actualizar(0);
+    }
+    return EnJuego(modo);
 }
 
 // Plays until the script ends the mission; the ticks it took, or -1 when it never ended.
@@ -255,56 +265,7 @@ TEST_F(VictoriaAlesiaTest, ThePlayersOrdersTakeTheTownAndTheirRecordingTakesItAg
     EXPECT_TRUE(repeticion.DarVictoria());
 }
 
-// What a player does in the Teutoburg forest: half a minute in, the axemen fall on the first
-// cohort of Varo's column, the warriors and the southern axemen on the second; from a minute on,
-// every band still standing and the horsemen go for Varo, again every twenty seconds; Arminio
-// stays in the wood. The game is recorded and saved at the victory, and its replay wins at the
-// same tick.
-TEST_F(VictoriaTeutoburgoTest, ThePlayersOrdersKillVaroAndTheirRecordingKillsHimAgain) {
-    int32_t tickVictoria = 0;
-    {
-        CModoAplicacionJuego modo;
-        Empezar(modo);
-        const auto atacar = [&](const char* tropa, const char* enemiga) {
-            const CEnte* ente = Ente(modo, enemiga);
-            if (!ente) return;
-            const int32_t id = ente->DarHandle();
-            (void)Ordenar(modo, tropa, [&](CGestorRedJuego& gestor, TListaSeleccion* s) {
-                gestor.DarOrdenAtacar(id, 0, s);
-            });
-        };
-        int32_t ultimo = -1;
-        for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
-            modo.Actualizar(0);
-            const int32_t tick = modo.DarTickMundo();
-            if (tick == ultimo || !EnJuego(modo)) continue;
-            ultimo = tick;
-            if (tick == 450) {
-                atacar("Hacheros", "PrimeraCohorte");
-                atacar("Guerreros", "SegundaCohorte");
-                atacar("HacherosSur", "SegundaCohorte");
-            }
-            if (tick >= 1050 && tick % 300 == 0) {
-                for (const char* tropa : {"Jinetes", "Hacheros", "HacherosSur", "Guerreros"}) {
-                    atacar(tropa, "Varo");
-                }
-            }
-        }
-        ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
-        EXPECT_TRUE(modo.DarVictoria());
-        EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
-        tickVictoria = modo.DarTickMundo();
-        ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
-    }
-    ASSERT_NO_FATAL_FAILURE(GuardarFixture(Ruta("Savegame", "Victoria.sec"), kFixtureTeutoburgo));
-
-    CModoAplicacionJuego repeticion;
-    ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
-    EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
-    EXPECT_TRUE(repeticion.DarVictoria());
-}
-
-// The game mode as the plan of Boudica's revolt plays it.
+// The game mode as the campaign's winning plans play it (see tests/world/JuegoSinVista.h).
 class CJuegoModo {
 public:
     explicit CJuegoModo(CModoAplicacionJuego& modo) : modo(modo) {}
@@ -312,6 +273,7 @@ public:
         return TropaDe(modo, civilizacion, nombre);
     }
     int32_t Ticks() { return modo.DarTickMundo(); }
+    int32_t Cumplidos() { return modo.DarListaObjetivos()->ContarCumplidos(); }
     bool Mover(const char* tropa, TVector2D punto) {
         return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
             g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
@@ -327,6 +289,34 @@ private:
     CModoAplicacionJuego& modo;
 };
 
+// What a player does in the Teutoburg forest (tests/world/PlanTeutoburgo.h). The game is recorded
+// and saved at the victory, and its replay wins at the same tick.
+TEST_F(VictoriaTeutoburgoTest, ThePlayersOrdersKillVaroAndTheirRecordingKillsHimAgain) {
+    int32_t tickVictoria = 0;
+    {
+        CModoAplicacionJuego modo;
+        Empezar(modo);
+        ASSERT_TRUE(JugarHastaEnJuego(modo));
+        CJuegoModo juego(modo);
+        CPlanTeutoburgo<CJuegoModo> plan(juego);
+        for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            plan.Paso();
+            modo.Actualizar(0);
+        }
+        ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_TRUE(modo.DarVictoria());
+        EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
+        tickVictoria = modo.DarTickMundo();
+        ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(GuardarFixture(Ruta("Savegame", "Victoria.sec"), kFixtureTeutoburgo));
+
+    CModoAplicacionJuego repeticion;
+    ASSERT_NO_FATAL_FAILURE(Reproducir(repeticion, kSecuencia));
+    EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
+    EXPECT_TRUE(repeticion.DarVictoria());
+}
+
 // The player's orders win the revolt in the game mode; the game is recorded and saved at the
 // victory, and its replay wins at the same tick.
 TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItAgain) {
@@ -334,10 +324,7 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
     {
         CModoAplicacionJuego modo;
         Empezar(modo);
-        for (int paso = 0; !EnJuego(modo) && paso < kPasosMaximos; paso++) {
-            modo.Actualizar(0);
-        }
-        ASSERT_TRUE(EnJuego(modo));
+        ASSERT_TRUE(JugarHastaEnJuego(modo));
         CJuegoModo juego(modo);
         CPlanBoudica<CJuegoModo> plan(juego);
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
@@ -393,56 +380,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TPartidaGanada{"Nubia", kMisionNubia, kFixtureNubia}),
     [](const ::testing::TestParamInfo<TPartidaGanada>& info) { return info.param.nombre; });
 
-// What a player does on the Nile: the guard and both lancer troops clear the north bridge of the
-// Kushite lancers while the general waits at its foot; the army and the general take Faras and
-// hold before it while the Kushite host hunts the general; then Mirgissa, and across the
-// cataract to Semna. The game is recorded and saved at the victory, and its replay wins at the
-// same tick.
+// What a player does on the Nile (tests/world/PlanNubia.h). The game is recorded and saved at the
+// victory, and its replay wins at the same tick.
 TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThemAgain) {
     int32_t tickVictoria = 0;
     {
         CModoAplicacionJuego modo;
         Empezar(modo);
-        const auto jugarHasta = [&](auto condicion) {
-            for (int paso = 0; !condicion() && paso < kPasosMaximos; paso++) {
-                modo.Actualizar(0);
-            }
-            return condicion();
-        };
-        ASSERT_TRUE(jugarHasta([&] { return EnJuego(modo) && modo.DarTickMundo() >= 5; }));
-        const auto mover = [&](const char* tropa, TVector2D punto) {
-            return !TropaRomana(tropa) ||
-                   Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-                       g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
-                   });
-        };
-        const auto todos = [&](TVector2D punto) {
-            for (const char* tropa : {"GuardiaFaraon", "Lanceros", "LancerosTebas",
-                                      "ArquerosFaras", "ArquerosMirgissa"}) {
-                (void)mover(tropa, punto);
-            }
-        };
-        const CTropa* pontoneros = TropaDe(modo, "Kush", "Pontoneros");
-        ASSERT_NE(pontoneros, nullptr);
-        const int32_t idPontoneros = pontoneros->DarHandle();
-        for (const char* tropa : {"GuardiaFaraon", "LancerosTebas", "Lanceros"}) {
-            ASSERT_TRUE(Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-                g.DarOrdenAtacar(idPontoneros, 0, s);
-            }));
+        ASSERT_TRUE(JugarHastaEnJuego(modo));
+        CJuegoModo juego(modo);
+        CPlanNubia<CJuegoModo> plan(juego);
+        for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            ASSERT_TRUE(plan.Paso());
+            modo.Actualizar(0);
         }
-        ASSERT_TRUE(mover("General", {25.0f, 55.0f}));
-        ASSERT_TRUE(jugarHasta([&] { return !TropaDe(modo, "Kush", "Pontoneros"); }));
-        todos({45.0f, 51.0f});
-        ASSERT_TRUE(mover("General", {44.0f, 53.0f}));
-        ASSERT_TRUE(jugarHasta([&] { return modo.DarListaObjetivos()->ContarCumplidos() >= 1; }));
-        ASSERT_TRUE(jugarHasta([&] { return modo.DarTickMundo() >= 2400; }));
-        todos({45.0f, 38.0f});
-        ASSERT_TRUE(mover("General", {44.0f, 39.0f}));
-        ASSERT_TRUE(jugarHasta([&] { return modo.DarListaObjetivos()->ContarCumplidos() >= 2; }));
-        todos({13.0f, 12.0f});
-        ASSERT_TRUE(mover("General", {18.0f, 14.0f}));
-        ASSERT_TRUE(jugarHasta([&] { return modo.MisionTerminada(); }))
-            << "no end after " << kPasosMaximos << " steps";
+        ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
+        EXPECT_EQ(plan.DarFase(), 4);
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 3);
         tickVictoria = modo.DarTickMundo();

@@ -506,7 +506,7 @@ TEST_F(DatosMuestraTest, HabilidadesDelCodigoDefinidasYLlevadas) {
         {"REZAR_PROJIMO", true}, {"REZAR_ROBAR", true},      {"CEGAR_TROPA", true},
         {"CEGAR_ZONA", true},  {"CRIATURAS_BOSQUE", true},   {"ALMAS", true},
         {"KIT_CURACION_EXTRA", true}, {"ESPEJISMO_MANEJABLE", true}, {"VENENO", true},
-        {"DISPARO_METRALLA", true}, {"DISPARO_PARTHO", false}, {"ACELERAR_RECUPERACION_MANA", true},
+        {"DISPARO_METRALLA", true}, {"DISPARO_PARTHO", true}, {"ACELERAR_RECUPERACION_MANA", true},
         {"MEJORIA_EXPERIENCIA_NIVEL_1", false}, {"MEJORIA_EXPERIENCIA_NIVEL_2", false},
         {"MEJORIA_EXPERIENCIA_NIVEL_3", false}, {"ATAQUE_CABEZA", true},
         {"ATAQUE_SORPRESA", true},

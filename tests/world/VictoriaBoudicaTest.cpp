@@ -19,6 +19,7 @@
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/JuegoSinVista.h"
 #include "tests/world/PlanBoudica.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/Civilizacion.h"
@@ -54,25 +55,6 @@ protected:
                             {"Misiones/Barbaros/Barbaros02.MSS", "Misiones/Barbaros/Barbaros02.scr"}};
     CDefinicionesMuestra definiciones;
     CEscritorioPrueba escritorio;
-};
-
-// The headless game as the plan plays it.
-class CJuegoSinVista {
-public:
-    explicit CJuegoSinVista(CPartidaBatalla& partida) : partida(partida) {}
-    CTropa* Tropa(const char* civilizacion, const char* nombre) {
-        return partida.BuscarTropa(civilizacion, nombre);
-    }
-    int32_t Ticks() { return partida.Mundo().DarTicks(); }
-    bool Mover(const char* tropa, TVector2D punto) {
-        return batalla_muestra::MoverTropa(&partida, "Icenos", tropa, punto);
-    }
-    bool Atacar(const char* tropa, int32_t objetivo) {
-        return batalla_muestra::AtacarEnte(&partida, "Icenos", tropa, objetivo);
-    }
-
-private:
-    CPartidaBatalla& partida;
 };
 
 // The objective of that kind in the side's strategy; null when it has none.
@@ -112,7 +94,7 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
         for (const char* tropa : {"GuarnicionA", "GuarnicionB"}) {
             EXPECT_TRUE(libres->TieneTropa(partida.BuscarTropa("Romanos", tropa)->DarHandle()));
         }
-        CJuegoSinVista juego(partida);
+        CJuegoSinVista juego(partida, "Icenos");
         CPlanBoudica<CJuegoSinVista> plan(juego);
         bool reclutados = false;
         ASSERT_TRUE(JugarHasta(partida, [&] {
