@@ -43,7 +43,7 @@
 	// solo caben a unas 17 casillas una de otra, fuera del alcance con que una tropa ataca sola.
 	*POS_INICIAL 31 40
 	*POS_INICIAL 54 29
-	*POS_INICIAL 19 14
+	*POS_INICIAL 21 14
 	*POS_INICIAL 41 9
 
 	*ESTRUCTURA

@@ -23,6 +23,7 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/ConsultaAgua.h"
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
 #include "tests/platform/PantallaX.h"
@@ -84,7 +85,7 @@ public:
         }
         ++frames;
         visto.frames = frames;
-        Mirar(*DarCivilizacionLocal(0));
+        Mirar(*DarCivilizacionLocal(0), CConsultaAgua(&mundo->DarMapa()));
         if ((visto.vista && visto.negro < kNegroMaximo &&
              visto.soldadosEnVista == visto.soldados &&
              visto.soldadosDibujados == visto.soldados) ||
@@ -130,8 +131,10 @@ private:
     }
 
     // The screen over the window: black in the 3D view above the panel, the human's soldiers
-    // whose chests project into that view and those whose figure shows there.
-    void Mirar(CCivilizacion& local) {
+    // whose chests project into that view and those whose figure shows there. A start by the
+    // river puts a file on its bank: those soldiers wade chest-deep, and the water's shimmer over
+    // their tunics changes from frame to frame, so only soldiers clear of the water are counted.
+    void Mirar(CCivilizacion& local, const CConsultaAgua& agua) {
         prueba::TCapturaX captura;
         const Window ventana = pantalla.BuscarVentana("Varnholt");
         if (ventana == 0 || !pantalla.Capturar(ventana, captura)) return;
@@ -162,6 +165,7 @@ private:
             for (auto* nodo = t.DarElemento()->DarUnidades().DarCabeza(); nodo;
                  nodo = nodo->siguiente) {
                 TVector3 pecho = nodo->elemento->DarPosicion3D();
+                if (JuntoAlAgua(agua, pecho)) continue;
                 pecho.y += 1.2f;
                 TPuntoPantalla punto;
                 visto.soldados++;
@@ -174,6 +178,16 @@ private:
                 visto.soldadosDibujados += dentro && FiguraEn(captura, punto) ? 1 : 0;
             }
         }
+    }
+
+    // The river's surface reaches a little over the cells beside its shore.
+    static bool JuntoAlAgua(const CConsultaAgua& agua, const TVector3& posicion) {
+        const int fila = int(posicion.z);
+        const int columna = int(posicion.x);
+        for (int c = columna - 1; c <= columna + 1; c++) {
+            if (agua.EsAgua(fila, c)) return true;
+        }
+        return false;
     }
 
     static bool FiguraEn(const prueba::TCapturaX& captura, const TPuntoPantalla& punto) {
