@@ -24,14 +24,12 @@
 #include "movement/Proyectil.h"
 #include "structures/Ocupacion.h"
 #include "structures/OcupacionTorreAsalto.h"
-#include "tests/base/EscritorioPrueba.h"
-#include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/RaizMisionMuestra.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/PasoArchivo.h"
 #include "tests/combat/AsedioMuestra.h"
+#include "tests/combat/PartidaMuestra.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
@@ -156,12 +154,7 @@ TEST_F(RecorridoAsedioTest, TheSiegePlayedTwiceEndsInTheSameBytes) {
 
 // --- the siege of Alesia ---
 
-using batalla_muestra::CPartidaBatalla;
-
 constexpr const char* kAlesia = "Misiones\\Romanos\\Romanos02.MSS";
-// Far beyond what each window takes (the gate falls near tick 4500): the bound only stops one
-// that never ends.
-constexpr int kPasosAlesia = 9000;
 // The gate's loss the ram's own blows must account for, of its hit points at the start.
 constexpr float kParteAriete = 0.9f;
 // The twice-played siege is compared at this tick, a few blows of the ram in.
@@ -174,43 +167,11 @@ constexpr size_t kFlechasTorre = 5;
 // stands on the ground.
 constexpr float kParteAltura = 0.5f;
 
-class RecorridoAlesiaTest : public ::testing::Test {
+class RecorridoAlesiaTest : public PartidaMuestra {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(raiz.Lista());
-        ASSERT_EQ(partida.Preparar(), 0);
-        ASSERT_EQ(partida.Empezar(), 0);
-        ASSERT_TRUE(Jugar([&] { return Mundo().DarTicks() >= 5; }));
-    }
-
-    CMundo& Mundo() { return partida.Mundo(); }
-    template <typename FCondicion>
-    bool Jugar(FCondicion condicion) {
-        for (int paso = 0; paso < kPasosAlesia; paso++) {
-            if (condicion()) {
-                return true;
-            }
-            partida.Paso();
-        }
-        return condicion();
-    }
-    CTropa* TropaPorId(int32_t id) {
-        CEnte* ente = Mundo().DarTablaEntes().BuscarHandle(id);
-        return ente ? ente->ComoTropa() : nullptr;
-    }
-    CEstructura* Estructura(const char* nombre) {
-        const CMundo::TNodoEnte* nodo = Mundo().DarNombresEntes().BuscarElemento(nombre);
-        return nodo && nodo->elemento ? nodo->elemento->ComoEstructura() : nullptr;
-    }
-    int32_t Id(const char* civilizacion, const char* tropa) {
-        const CTropa* t = partida.BuscarTropa(civilizacion, tropa);
-        return t ? t->DarHandle() : -1;
-    }
-    bool Mover(const char* tropa, TVector2D punto, int32_t muralla = -1) {
-        return batalla_muestra::OrdenarTropa(&partida, "Romanos", tropa, [&](TListaSeleccion* s) {
-            partida.Gestor().DarOrdenMoverTropas(punto, 0, muralla, 0.0f, -1.0f, s);
-        });
-    }
+    RecorridoAlesiaTest()
+        : PartidaMuestra("recorrido_alesia", kAlesia,
+                         {"Misiones/Romanos/Romanos02.MSS", "Misiones/Romanos/Romanos02.scr"}) {}
 
     // What a player does: the ram against the gate, a cohort on each side of its run, the
     // archers behind.
@@ -364,12 +325,6 @@ protected:
         std::remove(ruta.c_str());
         return bytes;
     }
-
-    CRaizMisionMuestra raiz{"recorrido_alesia",
-                            {"Misiones/Romanos/Romanos02.MSS", "Misiones/Romanos/Romanos02.scr"}};
-    CDefinicionesMuestra definiciones;
-    CEscritorioPrueba escritorio;
-    CPartidaBatalla partida{kAlesia};
 };
 
 // Alone, the ram stops at its run-up point when the gate's guard opens the gate for a sally, and
