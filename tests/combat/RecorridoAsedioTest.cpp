@@ -163,9 +163,10 @@ constexpr int32_t kTicksHuella = 1200;
 constexpr float kCercaCarrerilla2 = 1.0f;
 // Arrows the tower's archers must loose at the cohort that comes to the gate.
 constexpr size_t kFlechasTorre = 5;
-// A soldier up on a wall stands higher than this part of its walkway's height; one at its foot
-// stands on the ground.
-constexpr float kParteAltura = 0.5f;
+// A soldier on a walkway stands at its height within this.
+constexpr float kTolAltura = 0.01f;
+// Far beyond what the last soldier out of the tower takes to walk to its place on the walkway.
+constexpr int kPasosAPuesto = 300;
 
 class RecorridoAlesiaTest : public PartidaMuestra {
 protected:
@@ -240,7 +241,8 @@ protected:
         size_t embarcados = 0;   // the cohort's soldiers that went in
         size_t enAdarve = 0;     // those that stood on the walkway, out of the tower, at the end
     };
-    // Whether the soldier stands up on a wall's walkway, out of any carrier.
+    // Whether the soldier stands on a wall's walkway, out of any carrier: within the wall section
+    // and at the height its walkway runs.
     bool EnAdarve(int32_t idUnidad) {
         CEnte* ente = Mundo().DarTablaEntes().BuscarHandle(idUnidad);
         const CUnidad* unidad = ente ? ente->ComoUnidad() : nullptr;
@@ -250,7 +252,7 @@ protected:
         }
         const TVector3& p = unidad->DarPosicion3D();
         const CMuralla* muralla = Mundo().DarMapa().DarMurallaEnPunto({p.x, p.z}, false);
-        return muralla && p.y > kParteAltura * muralla->alturaPaseo;
+        return muralla && std::fabs(p.y - muralla->alturaPaseo) <= kTolAltura;
     }
     // The player's first cohort ordered onto the assault tower, then the tower sent at the wall
     // south of the gate.
@@ -306,9 +308,15 @@ protected:
             return !torre || (torre->DarOcupacion() && torre->DarOcupacion()->EstaVacia() &&
                               torre->DarOcupacion()->DarIdSaliendo() == -1);
         });
-        for (int32_t id : soldados) {
-            asalto.enAdarve += EnAdarve(id) ? 1 : 0;
-        }
+        (void)Jugar(
+            [&] {
+                asalto.enAdarve = 0;
+                for (int32_t id : soldados) {
+                    asalto.enAdarve += EnAdarve(id) ? 1 : 0;
+                }
+                return asalto.enAdarve == soldados.size();
+            },
+            kPasosAPuesto);
         return asalto;
     }
 
@@ -350,7 +358,8 @@ TEST_F(RecorridoAlesiaTest, TheEscortedRamBreaksTheDefendedGate) {
 
 // The cohort boards the tower through the player's order, the player's move at the wall docks
 // the tower there with its bridge down, its crew pushing from behind in the approach formation on
-// the last steps, and every soldier of the cohort crosses onto the walkway.
+// the last steps, and every soldier of the cohort crosses onto the walkway: it stands within the
+// wall and at the walkway's height.
 TEST_F(RecorridoAlesiaTest, TheCohortBoardsTheAssaultTowerThatDocksWhereThePlayerSendsItAndTakesTheWall) {
     const TAsaltoTorre asalto = TorreContraMuralla();
     ASSERT_TRUE(asalto.embarcada) << "the cohort never went into the tower";
