@@ -3,10 +3,9 @@
 // Their places lie round the machine, paired across its axis, row behind row, each crew soldier
 // holds one, and a crewed machine the player sends a few cells off ends its march there.
 //
-// The machines that shoot stand within reach of an enemy from the start of both games, and there
-// their crews take up the fight on their own and drop the player's march (a fault not mended
-// yet): their march is proven on machines of the same kinds made on the first mission's open
-// ground, out of any enemy's reach.
+// The machines that shoot stand within reach of an enemy from the start of both games, and a troop
+// of the offensive attitude takes on what comes within reach even on the march: the player sets
+// each machine's attitude to the defensive one before sending it.
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -21,7 +20,6 @@
 #include "defs/DefFormacion.h"
 #include "movement/FilaFormacion.h"
 #include "tests/combat/PartidaMuestra.h"
-#include "tests/world/PruebaMisionMuestra.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
 #include "troops/Tropa.h"
@@ -40,8 +38,7 @@ struct TMaquina {
     bool dispara;
     // Its places name its crew's unit type (the ladder's bearers); the others name crew roles.
     bool puestosTipados;
-    // Where the player sends it: open ground a few cells off, clear of the other troops' ways
-    // (none for the machines that shoot).
+    // Where the player sends it: open ground a few cells off, clear of the other troops' ways.
     TVector2D destino;
 };
 
@@ -52,8 +49,10 @@ constexpr const char* kAlesia = "Misiones\\Romanos\\Romanos02.MSS";
 
 // Each machine kind of the shipped games, with the places its crew formation gives.
 const TMaquina kMaquinas[] = {
-    {kAlesia, "Catapulta", "CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 4, true, false, {}},
-    {kVado, "Escorpion", "ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 5, true, false, {}},
+    {kAlesia, "Catapulta", "CATAPULTA_ROMANA", "DOTACION_CATAPULTA", 4, true, false,
+     {20.0f, 40.0f}},
+    {kVado, "Escorpion", "ESCORPION_EGIPCIO", "DOTACION_ESCORPION", 5, true, false,
+     {10.0f, 39.0f}},
     {kAlesia, "TorreAsalto", "TORRE_ASALTO_ROMANA", "DOTACION_TORRE", 5, false, false,
      {28.0f, 20.0f}},
     {kAlesia, "Ariete", "ARIETE", "DOTACION_ARIETE", 6, false, false, {24.0f, 40.0f}},
@@ -103,6 +102,13 @@ protected:
         return {dx * c - dz * s, dz * c + dx * s};
     }
 
+    // The player's order that sets the machine's troop to the defensive attitude.
+    bool Defensiva() {
+        return batalla_muestra::OrdenarTropa(&partida, "Romanos", GetParam().tropa,
+                                             [&](TListaSeleccion* s) {
+                                                 partida.Gestor().DarOrdenCambioActitud(true, s);
+                                             });
+    }
     // Whether the troop's machine gets to its destination and the troop is idle again.
     bool Llega() {
         return Jugar(
@@ -174,96 +180,43 @@ TEST_P(DotacionesMuestraTest, EveryCrewSoldierHoldsAPlaceOfItsOwn) {
 }
 
 // A crewed machine the player sends a few cells off gets there and its troop is idle again: a
-// crew whose rows stood side by side never caught up with its machine, so the march never ended.
-class MarchaMaquinaTest : public DotacionesMuestraTest {};
-
-TEST_P(MarchaMaquinaTest, ACrewedMachineEndsItsMarch) {
+// crew whose rows stood side by side never caught up with its machine, so the march never ended;
+// a machine that shoots, sent before it had loaded, lost the march to the load it waited for.
+TEST_P(DotacionesMuestraTest, ACrewedMachineEndsItsMarch) {
+    ASSERT_TRUE(Defensiva());
     ASSERT_TRUE(Mover(GetParam().tropa, GetParam().destino));
     EXPECT_TRUE(Llega()) << "the march never ended at its point";
 }
 
-// The machines that shoot, made on the first mission's open ground.
-class DotacionesDisparoTest : public PruebaMisionMuestra {
-protected:
-    DotacionesDisparoTest() : PruebaMisionMuestra("dotaciones_disparo") {}
+// A machine that shoots stands loaded in its attack formation, which cannot march; the player's
+// move takes the troop's standard formation for the march and the machine gets there.
+class MaquinaCargadaTest : public DotacionesMuestraTest {};
 
-    CTropa* Crear(const TMaquina& m, float z) {
-        return mundo.CrearTropa(mundo.BuscarObjetoPorNombre("Romanos"), 0.0f,
-                                CrearVector3(8.0f, 0.0f, z), 1, m.tipo, m.formacion, true);
-    }
-    // The point the march's length straight ahead of the troop.
-    static TVector2D Adelante(const CTropa& tropa) {
-        return CrearVector2D(tropa.DarPosicion2D().x + kMarcha, tropa.DarPosicion2D().z);
-    }
-    CTropa* BuscarTropaPorId(int32_t id) {
-        CEnte* ente = mundo.DarTablaEntes().BuscarHandle(id);
-        return ente ? ente->ComoTropa() : nullptr;
-    }
-    // Whether the troop's machine gets to the point and the troop is idle again.
-    bool Llega(int32_t id, const TVector2D& destino) {
-        return AvanzarHasta(kPasosMarcha, [&] {
-            const CTropa* viva = BuscarTropaPorId(id);
-            const CUnidad* maquina = viva ? viva->DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
-            return maquina && viva->DarControl().DarEstado() == ESTADO_QUIETO &&
-                   DistanciaPlano2(maquina->DarPosicion2D(), destino) < kLlegada2;
-        });
-    }
-
-    static constexpr float kMarcha = 6.0f;
-};
-
-// A machine that shoots, sent before it had loaded, lost the march to the load it waited for.
-TEST_F(DotacionesDisparoTest, AnUnloadedMachineThatShootsEndsItsMarch) {
-    float z = 20.0f;
-    for (const TMaquina& m : kMaquinas) {
-        if (!m.dispara) {
-            continue;
-        }
-        SCOPED_TRACE(m.tipo);
-        CTropa* tropa = Crear(m, z);
-        z += 4.0f;
-        ASSERT_NE(tropa, nullptr);
-        const TVector2D destino = Adelante(*tropa);
-        tropa->DarControl().EncolarOrden(CControlTropa::Registro(OT_MOVER, destino, -1));
-        EXPECT_TRUE(Llega(tropa->DarHandle(), destino)) << "the march never ended at its point";
-    }
-}
-
-// A machine that shoots stands loaded in its attack formation, which cannot march; the move the
-// player's group order gives takes the troop's standard formation for the march and the machine
-// gets there.
-TEST_F(DotacionesDisparoTest, ALoadedMachineMarchesInItsStandardFormation) {
-    float z = 20.0f;
-    for (const TMaquina& m : kMaquinas) {
-        if (!m.dispara) {
-            continue;
-        }
-        SCOPED_TRACE(m.tipo);
-        CTropa* tropa = Crear(m, z);
-        z += 4.0f;
-        ASSERT_NE(tropa, nullptr);
-        const int32_t id = tropa->DarHandle();
-        ASSERT_TRUE(AvanzarHasta(kPasosMarcha, [&] {
-            const CTropa* viva = BuscarTropaPorId(id);
+TEST_P(MaquinaCargadaTest, ALoadedMachineMarchesInItsStandardFormation) {
+    ASSERT_TRUE(Defensiva());
+    ASSERT_TRUE(Jugar(
+        [&] {
+            const CTropa* viva = TropaPorId(id);
             return viva && viva->MaquinaLista() && viva->DarControl().DarEstado() == ESTADO_QUIETO;
-        })) << "the machine never loaded";
-        ASSERT_NE(tropa->DarFormacion(), nullptr);
-        ASSERT_EQ(tropa->DarFormacion()->flags & FLAG_MOVIBLE, 0u)
-            << "loaded out of its attack formation";
-        const TVector2D destino = Adelante(*tropa);
-        ASSERT_TRUE(tropa->Mover(destino, OPCION_FORMACION_ESTANDAR, -1));
-        EXPECT_TRUE(Llega(id, destino)) << "the march never ended at its point";
-    }
+        },
+        kPasosMarcha))
+        << "the machine never loaded";
+    const CTropa* tropa = TropaPorId(id);
+    ASSERT_NE(tropa->DarFormacion(), nullptr);
+    ASSERT_EQ(tropa->DarFormacion()->flags & FLAG_MOVIBLE, 0u)
+        << "loaded out of its attack formation";
+    ASSERT_TRUE(Mover(GetParam().tropa, GetParam().destino));
+    EXPECT_TRUE(Llega()) << "the march never ended at its point";
 }
 
 std::string NombreMaquina(const ::testing::TestParamInfo<TMaquina>& info) {
     return info.param.tropa;
 }
 
-std::vector<TMaquina> MaquinasQueNoDisparan() {
+std::vector<TMaquina> MaquinasQueDisparan() {
     std::vector<TMaquina> maquinas;
     for (const TMaquina& m : kMaquinas) {
-        if (!m.dispara) {
+        if (m.dispara) {
             maquinas.push_back(m);
         }
     }
@@ -272,7 +225,7 @@ std::vector<TMaquina> MaquinasQueNoDisparan() {
 
 INSTANTIATE_TEST_SUITE_P(MaquinasDeLasPartidas, DotacionesMuestraTest,
                          ::testing::ValuesIn(kMaquinas), NombreMaquina);
-INSTANTIATE_TEST_SUITE_P(MaquinasDeLasPartidas, MarchaMaquinaTest,
-                         ::testing::ValuesIn(MaquinasQueNoDisparan()), NombreMaquina);
+INSTANTIATE_TEST_SUITE_P(MaquinasDeLasPartidas, MaquinaCargadaTest,
+                         ::testing::ValuesIn(MaquinasQueDisparan()), NombreMaquina);
 
 }  // namespace
