@@ -18,6 +18,7 @@
 #include "defs/Definiciones.h"
 #include "map/IRenderContext.h"
 #include "map/MapaLogico.h"
+#include "map/Muralla.h"
 #include "map/Obstaculo.h"
 #include "map/TramoRuta.h"
 #include "movement/bodies/CuerpoUnidad.h"
@@ -579,8 +580,8 @@ void CUnidad::Colocar(float x, float z) {
     PonerPosicion(CrearVector3(x, 0.0f, z));
 }
 
-// A soldier stands on a bridge's deck, else (on foot, without a route of its own yet) on the
-// world's ground; a flyer keeps its height.
+// A soldier stands on a bridge's deck, else on the walkway of the wall section it walks on,
+// else (on foot, without a route of its own yet) on the world's ground; a flyer keeps its height.
 float CUnidad::AlturaEn(const TVector3& punto, uint32_t palabra) const {
     if (EsVoladora()) {
         return punto.y;
@@ -591,6 +592,10 @@ float CUnidad::AlturaEn(const TVector3& punto, uint32_t palabra) const {
     }
     const CMovimientoUnidad* andar = DarMovimiento();
     bool libre = !andar || !andar->EstaEscalando();
+    // Its way along the wall runs at the walkway's height: the ground below is the wall's foot.
+    if (libre && andar && andar->DarMuralla()) {
+        return andar->DarMuralla()->alturaPaseo;
+    }
     CMundo* mundo = DarMundo();
     if (libre && mundo && mundo->DarAlturasTerreno().DarAncho() > 0) {
         return mundo->DarAlturasTerreno().DarAltura(punto.x, punto.z);

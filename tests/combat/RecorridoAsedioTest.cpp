@@ -24,14 +24,12 @@
 #include "movement/Proyectil.h"
 #include "structures/Ocupacion.h"
 #include "structures/OcupacionTorreAsalto.h"
-#include "tests/base/EscritorioPrueba.h"
-#include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/RaizMisionMuestra.h"
 #include "orders/Aleatorio.h"
 #include "structures/Estructura.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/PasoArchivo.h"
 #include "tests/combat/AsedioMuestra.h"
+#include "tests/combat/PartidaMuestra.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
@@ -156,12 +154,7 @@ TEST_F(RecorridoAsedioTest, TheSiegePlayedTwiceEndsInTheSameBytes) {
 
 // --- the siege of Alesia ---
 
-using batalla_muestra::CPartidaBatalla;
-
 constexpr const char* kAlesia = "Misiones\\Romanos\\Romanos02.MSS";
-// Far beyond what each window takes (the gate falls near tick 4500): the bound only stops one
-// that never ends.
-constexpr int kPasosAlesia = 9000;
 // The gate's loss the ram's own blows must account for, of its hit points at the start.
 constexpr float kParteAriete = 0.9f;
 // The twice-played siege is compared at this tick, a few blows of the ram in.
@@ -170,47 +163,16 @@ constexpr int32_t kTicksHuella = 1200;
 constexpr float kCercaCarrerilla2 = 1.0f;
 // Arrows the tower's archers must loose at the cohort that comes to the gate.
 constexpr size_t kFlechasTorre = 5;
-// A soldier up on a wall stands higher than this part of its walkway's height; one at its foot
-// stands on the ground.
-constexpr float kParteAltura = 0.5f;
+// A soldier on a walkway stands at its height within this.
+constexpr float kTolAltura = 0.01f;
+// Far beyond what the last soldier out of the tower takes to walk to its place on the walkway.
+constexpr int kPasosAPuesto = 300;
 
-class RecorridoAlesiaTest : public ::testing::Test {
+class RecorridoAlesiaTest : public PartidaMuestra {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(raiz.Lista());
-        ASSERT_EQ(partida.Preparar(), 0);
-        ASSERT_EQ(partida.Empezar(), 0);
-        ASSERT_TRUE(Jugar([&] { return Mundo().DarTicks() >= 5; }));
-    }
-
-    CMundo& Mundo() { return partida.Mundo(); }
-    template <typename FCondicion>
-    bool Jugar(FCondicion condicion) {
-        for (int paso = 0; paso < kPasosAlesia; paso++) {
-            if (condicion()) {
-                return true;
-            }
-            partida.Paso();
-        }
-        return condicion();
-    }
-    CTropa* TropaPorId(int32_t id) {
-        CEnte* ente = Mundo().DarTablaEntes().BuscarHandle(id);
-        return ente ? ente->ComoTropa() : nullptr;
-    }
-    CEstructura* Estructura(const char* nombre) {
-        const CMundo::TNodoEnte* nodo = Mundo().DarNombresEntes().BuscarElemento(nombre);
-        return nodo && nodo->elemento ? nodo->elemento->ComoEstructura() : nullptr;
-    }
-    int32_t Id(const char* civilizacion, const char* tropa) {
-        const CTropa* t = partida.BuscarTropa(civilizacion, tropa);
-        return t ? t->DarHandle() : -1;
-    }
-    bool Mover(const char* tropa, TVector2D punto, int32_t muralla = -1) {
-        return batalla_muestra::OrdenarTropa(&partida, "Romanos", tropa, [&](TListaSeleccion* s) {
-            partida.Gestor().DarOrdenMoverTropas(punto, 0, muralla, 0.0f, -1.0f, s);
-        });
-    }
+    RecorridoAlesiaTest()
+        : PartidaMuestra("recorrido_alesia", kAlesia,
+                         {"Misiones/Romanos/Romanos02.MSS", "Misiones/Romanos/Romanos02.scr"}) {}
 
     // What a player does: the ram against the gate, a cohort on each side of its run, the
     // archers behind.
@@ -279,7 +241,8 @@ protected:
         size_t embarcados = 0;   // the cohort's soldiers that went in
         size_t enAdarve = 0;     // those that stood on the walkway, out of the tower, at the end
     };
-    // Whether the soldier stands up on a wall's walkway, out of any carrier.
+    // Whether the soldier stands on a wall's walkway, out of any carrier: within the wall section
+    // and at the height its walkway runs.
     bool EnAdarve(int32_t idUnidad) {
         CEnte* ente = Mundo().DarTablaEntes().BuscarHandle(idUnidad);
         const CUnidad* unidad = ente ? ente->ComoUnidad() : nullptr;
@@ -289,7 +252,7 @@ protected:
         }
         const TVector3& p = unidad->DarPosicion3D();
         const CMuralla* muralla = Mundo().DarMapa().DarMurallaEnPunto({p.x, p.z}, false);
-        return muralla && p.y > kParteAltura * muralla->alturaPaseo;
+        return muralla && std::fabs(p.y - muralla->alturaPaseo) <= kTolAltura;
     }
     // The player's first cohort ordered onto the assault tower, then the tower sent at the wall
     // south of the gate.
@@ -345,9 +308,15 @@ protected:
             return !torre || (torre->DarOcupacion() && torre->DarOcupacion()->EstaVacia() &&
                               torre->DarOcupacion()->DarIdSaliendo() == -1);
         });
-        for (int32_t id : soldados) {
-            asalto.enAdarve += EnAdarve(id) ? 1 : 0;
-        }
+        (void)Jugar(
+            [&] {
+                asalto.enAdarve = 0;
+                for (int32_t id : soldados) {
+                    asalto.enAdarve += EnAdarve(id) ? 1 : 0;
+                }
+                return asalto.enAdarve == soldados.size();
+            },
+            kPasosAPuesto);
         return asalto;
     }
 
@@ -364,12 +333,6 @@ protected:
         std::remove(ruta.c_str());
         return bytes;
     }
-
-    CRaizMisionMuestra raiz{"recorrido_alesia",
-                            {"Misiones/Romanos/Romanos02.MSS", "Misiones/Romanos/Romanos02.scr"}};
-    CDefinicionesMuestra definiciones;
-    CEscritorioPrueba escritorio;
-    CPartidaBatalla partida{kAlesia};
 };
 
 // Alone, the ram stops at its run-up point when the gate's guard opens the gate for a sally, and
@@ -395,7 +358,8 @@ TEST_F(RecorridoAlesiaTest, TheEscortedRamBreaksTheDefendedGate) {
 
 // The cohort boards the tower through the player's order, the player's move at the wall docks
 // the tower there with its bridge down, its crew pushing from behind in the approach formation on
-// the last steps, and every soldier of the cohort crosses onto the walkway.
+// the last steps, and every soldier of the cohort crosses onto the walkway: it stands within the
+// wall and at the walkway's height.
 TEST_F(RecorridoAlesiaTest, TheCohortBoardsTheAssaultTowerThatDocksWhereThePlayerSendsItAndTakesTheWall) {
     const TAsaltoTorre asalto = TorreContraMuralla();
     ASSERT_TRUE(asalto.embarcada) << "the cohort never went into the tower";

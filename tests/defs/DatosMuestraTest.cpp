@@ -620,6 +620,23 @@ TEST_F(DatosMuestraTest, CadaTipoCabeEnSusFormaciones) {
     }
 }
 
+// A troop on a wall lays its wall formation's rows across the walkway, one behind the other along
+// it: the shipped forts' walkways are one cell wide, so at any size a row holds two soldiers at
+// most and they stand within the cell. Wider rows stood off the walkway, over the wall's faces.
+TEST_F(DatosMuestraTest, WallFormationsFitTheWalkway) {
+    constexpr float kAnchoPaseo = 1.0f;
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        const TDefUnidad* unidad = it.DarElemento();
+        const CDefFormacion* formacion = unidad->DarFormacionMuralla();
+        for (int32_t n = 1; formacion && n <= formacion->maximoUnidades; n++) {
+            const int32_t porFila = std::min(formacion->EvaluarFuncion(n), n);
+            EXPECT_LE(porFila, 2) << unidad->tipo << " " << formacion->identificador << ", " << n;
+            EXPECT_LT(static_cast<float>(porFila - 1) * formacion->amplitudC, kAnchoPaseo)
+                << unidad->tipo << " " << formacion->identificador << ", " << n;
+        }
+    }
+}
+
 // A machine's troop is large, and its masks must name one of the path planners' classes, or it
 // can never be given a path.
 TEST_F(DatosMuestraTest, CadaMaquinaTieneSuPlanificador) {
