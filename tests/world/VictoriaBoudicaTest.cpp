@@ -23,6 +23,7 @@
 #include "tests/world/JuegoSinVista.h"
 #include "tests/world/PlanBoudica.h"
 #include "tests/world/RaizMisionMuestra.h"
+#include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 
@@ -214,9 +215,39 @@ TEST_F(VictoriaBoudicaTest, LeftAloneEveryComputerKindOfTheScriptActs) {
         EXPECT_LT(r.cerca, Distancia(r.inicio, r.destino) - 3.0f) << r.tropa << " went nowhere";
     }
     // The guide led the column to the road's end, the first cart reached the town behind it and
-    // the second followed it down the road.
+    // the second set off down the road.
     EXPECT_LT(recorridos[1].cerca, 3.0f) << "the guide never reached the road's end";
     EXPECT_LT(recorridos[2].cerca, 3.0f);
 }
+// Each difficulty loads without a word to the player: the easy one camps another band of
+// warriors with Boudica, the hard one brings the legion more riders.
+TEST_F(VictoriaBoudicaTest, EachDifficultyLoadsWithoutAWarning) {
+    ASSERT_TRUE(raiz.Lista());
+    for (int32_t dificultad : {0, 1, 2}) {
+        SCOPED_TRACE(dificultad);
+        CConfiguracionPrueba configuracion;
+        configuracion.dificultad = dificultad;
+        CModoJuegoPrueba modo;
+        CMundo mundo;
+        mundo.PonerConfiguracion(&configuracion);
+        ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+        ASSERT_EQ(mundo.Iniciar(), 0);
+        const auto tropa = [&](const char* civilizacion, const char* nombre) {
+            CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
+            for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo;
+                 nodo = nodo->siguiente) {
+                if (nodo->elemento->DarNombre() &&
+                    std::string(nodo->elemento->DarNombre()) == nombre) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(tropa("Icenos", "Boudica"));
+        EXPECT_EQ(tropa("Icenos", "GuerrerosFacil"), dificultad == 0);
+        EXPECT_EQ(tropa("Legion", "JinetesLegion2"), dificultad == 2);
+        mundo.Cerrar();
+    }
+    EXPECT_TRUE(escritorio.cajas.empty());
+}
 }  // namespace
-
