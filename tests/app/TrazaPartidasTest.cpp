@@ -62,14 +62,10 @@ const TPartidaMuestra kPartidas[] = {
 // machine). The list only shrinks: when the data comes to hold one or a game to show it, the
 // tests name it, and its line changes or goes. A kind left off must act and be in the data.
 const std::map<std::string, bool> kTiposSinMostrar = {
-    {"Estrategia CEstrategiaPlayer", true}, {"Objetivo Apoyo", true},
-    {"Objetivo MostrarRutaCarros", true},
-    {"Tactica CTacticaMostrarRutaCarros", true}, {"Tactica CTacticaCazaYCaptura", true},
-    {"Tactica CTacticaReclutarTropas", true}, {"Tactica CTacticaDefensaFortaleza", true},
-    {"Tactica CTacticaAtaqueFrontalFort", true}, {"Tactica CTacticaOcultarse", true},
+    {"Objetivo Apoyo", true},
+    {"Tactica CTacticaOcultarse", true},
     {"Tactica CTacticaEscabullirse", true}, {"Tactica CTacticaExploracionSeguir", true},
     {"Tactica CTacticaBerserk", true},
-    {"Convoy carros", true},
     {"Base TORRE_ASALTO", true}, {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},

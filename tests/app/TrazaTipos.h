@@ -22,9 +22,18 @@
 #include "ai/objectives/CreacionObjetivos.h"
 #include "ai/objectives/Objetivo.h"
 #include "ai/strategies/Estrategia.h"
+#include "ai/strategies/ParamsPareja.h"
 #include "ai/tactics/ObservadorTacticas.h"
 #include "ai/tactics/Tactica.h"
+#include "ai/groups/Batallon.h"
+#include "ai/groups/Convoy.h"
+#include "ai/objectives/ObjetivoMostrarRutaCarros.h"
+#include "ai/tactics/TacticaAsaltoFortaleza.h"
+#include "ai/tactics/TacticaCazaYCaptura.h"
+#include "ai/tactics/TacticaDefensaFortaleza.h"
 #include "ai/tactics/TacticaHuidaLista.h"
+#include "ai/tactics/TacticaMostrarRutaCarros.h"
+#include "ai/tactics/TacticaReclutarTropas.h"
 #include "combat/CerebroFamiliar.h"
 #include "combat/actions/AccionCuracion.h"
 #include "combat/actions/AccionKitCuracionExtra.h"
@@ -40,6 +49,7 @@
 #include "troops/Critter.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "base/Geometria.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"
 
@@ -116,6 +126,7 @@ private:
         int32_t muertes = 0;
         int32_t idTropaObjetivo = -1;
         int32_t idEstructuraObjetivo = -1;
+        int32_t civilizacion = -1;
         // At work where it stands: fighting, hidden or springing a surprise, or its familiar out.
         bool enFaena = false;
     };
@@ -136,6 +147,7 @@ private:
                 foto.tropas[tropa->DarHandle()] = {
                     tropa->DarPosicion2D(), tropa->DarVida(), tropa->DarMuertesCausadas(),
                     tropa->DarIdTropaObjetivo(), tropa->DarIdEstructuraObjetivo(),
+                    tropa->DarCivilizacion() ? tropa->DarCivilizacion()->DarIndice() : -1,
                     EstaTropaCombatiendo(tropa) || tropa->EstaOcultaOSorprendiendo() ||
                         tropa->DarFamiliar() != nullptr};
                 for (CIteradorLista<CUnidad*> u(&tropa->DarUnidades()); !u.Terminado();
@@ -205,6 +217,10 @@ private:
             }
             CLista<int32_t> tropas;
             TropasDe(*tactica, &tropas);
+            if (Recluto(*tactica, foto)) {
+                Anotar(std::string("Tactica ") + tactica->GetName());
+                AnotarEstrategia(tactica->DarCivilizacion());
+            }
             for (CIteradorLista<int32_t> it(&tropas); !it.Terminado(); it.Siguiente()) {
                 if (!TropaActuo(it.DarElemento(), foto)) {
                     continue;
@@ -219,7 +235,8 @@ private:
         }
     }
 
-    // The tactic's troops; a flight keeps its leader and its followers apart from them.
+    // The tactic's troops; a flight keeps its leader and its followers apart from them, and the
+    // tactics that answer no troops hold them in their carts, squads or roles.
     static void TropasDe(const CTactica& tactica, CLista<int32_t>* tropas) {
         tactica.GetTropas(tropas);
         if (const auto* huida = dynamic_cast<const CTacticaHuidaLista*>(&tactica)) {
@@ -228,6 +245,73 @@ private:
                 tropas->AnyadirAlFinal(nodo->elemento);
             }
         }
+        if (const auto* carros = dynamic_cast<const CTacticaMostrarRutaCarros*>(&tactica)) {
+            TropasDeCarros(*carros, tropas);
+        }
+        if (const auto* caza = dynamic_cast<const CTacticaCazaYCaptura*>(&tactica)) {
+            for (const auto& escuadra : caza->DarEscuadras()) {
+                CLista<int32_t> propias;
+                if (escuadra.batallon) {
+                    escuadra.batallon->DarTropas(&propias, nullptr, 0, 0, 0, 0);
+                }
+                for (const auto* nodo = propias.DarCabeza(); nodo; nodo = nodo->siguiente) {
+                    tropas->AnyadirAlFinal(nodo->elemento);
+                }
+            }
+        }
+        if (const auto* asalto = dynamic_cast<const CTacticaAsaltoFortaleza*>(&tactica)) {
+            for (int32_t rol = 0; rol < kNumRolesAsalto; rol++) {
+                for (const auto* nodo = asalto->DarRol(TRolAsalto(rol)).DarCabeza(); nodo;
+                     nodo = nodo->siguiente) {
+                    tropas->AnyadirAlFinal(nodo->elemento);
+                }
+            }
+        }
+        if (const auto* defensa = dynamic_cast<const CTacticaDefensaFortaleza*>(&tactica)) {
+            for (int32_t rol = 0; rol < kNumRolesDefensa; rol++) {
+                for (const TTropaDefensa& tropa : defensa->DarLista(rol)) {
+                    tropas->AnyadirAlFinal(tropa.idTropa);
+                }
+            }
+        }
+    }
+
+    // Every cart of the column and its guards.
+    static void TropasDeCarros(const CTacticaMostrarRutaCarros& carros, CLista<int32_t>* tropas) {
+        for (const auto* nodo = carros.DarConvoyes().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            tropas->AnyadirAlFinal(nodo->elemento->DarIdCarro());
+            const CColumnaConvoy& columna = nodo->elemento->DarColumna();
+            for (int32_t i = 0; i < columna.DarNumGuardias(); i++) {
+                tropas->AnyadirAlFinal(columna.DarGuardia(i)->idTropa);
+            }
+        }
+    }
+
+    // A recruiter's work is the troops of its source side that came over to its side this tick
+    // within its radius of the recruiter.
+    bool Recluto(const CTactica& tactica, const TFoto& foto) const {
+        const auto* reclutar = dynamic_cast<const CTacticaReclutarTropas*>(&tactica);
+        const CCivilizacion* propia = reclutar ? reclutar->DarCivilizacion() : nullptr;
+        CMundo* mundo = reclutar ? reclutar->DarMundo() : nullptr;
+        CEnte* reclutador = propia && mundo && reclutar->DarReclutador()[0] != '\0'
+                                ? BuscarEntePorNombre(mundo, reclutar->DarReclutador())
+                                : nullptr;
+        if (!reclutador) {
+            return false;
+        }
+        TVector2D centro{};
+        reclutador->DarPosicion(nullptr, &centro, nullptr);
+        const float radio2 = reclutar->DarRadio() * reclutar->DarRadio();
+        for (const auto& [id, ahora] : foto.tropas) {
+            const auto antes = anterior.tropas.find(id);
+            if (antes != anterior.tropas.end() &&
+                antes->second.civilizacion == reclutar->DarCivilizacionOrigen() &&
+                ahora.civilizacion == propia->DarIndice() &&
+                DistanciaPlano2(ahora.posicion, centro) < radio2) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void MirarObjetivos(CMundo& mundo, const TFoto& foto) {
@@ -238,7 +322,7 @@ private:
                 continue;
             }
             for (const CObjetivo* objetivo : estrategia->DarObjetivos()) {
-                for (const int32_t id : objetivo->DarTropas()) {
+                for (const int32_t id : TropasDeObjetivo(*objetivo)) {
                     if (TropaActuo(id, foto)) {
                         Anotar(std::string("Objetivo ") + NombreTipoObjetivo(objetivo->GetTipo()));
                         AnotarEstrategia(civilizaciones[i]);
@@ -246,6 +330,20 @@ private:
                 }
             }
         }
+    }
+
+    // The objective's troops; the cart convoy's are its column's carts and guards.
+    static std::vector<int32_t> TropasDeObjetivo(const CObjetivo& objetivo) {
+        std::vector<int32_t> tropas = objetivo.DarTropas();
+        const auto* convoy = dynamic_cast<const CObjetivoMostrarRutaCarros*>(&objetivo);
+        if (convoy && convoy->DarColumna()) {
+            CLista<int32_t> carros;
+            TropasDeCarros(*convoy->DarColumna(), &carros);
+            for (const auto* nodo = carros.DarCabeza(); nodo; nodo = nodo->siguiente) {
+                tropas.push_back(nodo->elemento);
+            }
+        }
+        return tropas;
     }
 
     void AnotarEstrategia(const CCivilizacion* civilizacion) {

@@ -1,8 +1,8 @@
 #pragma once
 // What a player does to win Boudica's revolt, each step once the one before is done: the axemen
 // and the riders at the cohort that batters the gate; the host down to the supply road once the
-// columns that came at the fort are beaten; to the Trinovantes in the forest once the road's guide
-// and rear escort are down; there, with the Trinovantes who join, they wait for the legion, which
+// columns that came at the fort are beaten, while the road's guide leads the carts to the town; to
+// the Trinovantes in the forest once gathered on the road; there, with the Trinovantes who join, they wait for the legion, which
 // comes after Boudica on its own; once it is beaten, to a field before Camulodunum, and into it
 // once gathered there.
 //
@@ -41,7 +41,7 @@ private:
             case 1:
                 return Caidas("Romanos", {"CohorteAriete", "Vexilacion", "CohorteAsalto",
                                           "Cazadores", "Batidores"});
-            case 2: return Reunida({31, 47}) && Caidas("Romanos", {"Vanguardia", "Escolta2"});
+            case 2: return Reunida({31, 47});
             case 3: return juego.Tropa("Icenos", "TrinovantesBosque") != nullptr;
             case 4: return Caidas("Legion", {"CohorteLegion", "ArquerosLegion", "JinetesLegion"});
             case 5: return Reunida({22, 30});

@@ -17,11 +17,13 @@
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
+#include "tests/app/TrazaTipos.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/JuegoSinVista.h"
 #include "tests/world/PlanBoudica.h"
 #include "tests/world/RaizMisionMuestra.h"
+#include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 
@@ -37,14 +39,29 @@ constexpr int kPasosMaximos = 15 * 60 * 6;
 
 float Distancia(TVector2D a, TVector2D b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-// Steps until the condition holds or the bound runs out; whether it held.
+// The kept game's first minutes, the window in which the shipped games' trace watches it.
+constexpr int32_t kVentanaTraza = 15 * 60 * 3;
+// The kinds of the computer players that act in that window of the kept game: the supply
+// column's carts, the hunters' squads, the battering cohort's assault and the Iceni recruiting.
+const char* const kClasesIA[] = {
+    "Objetivo MostrarRutaCarros", "Tactica CTacticaMostrarRutaCarros", "Convoy carros",
+    "Tactica CTacticaCazaYCaptura", "Tactica CTacticaAtaqueFrontalFort",
+    "Tactica CTacticaReclutarTropas", "Estrategia CEstrategiaPlayer",
+};
+
+// Steps until the condition holds or the bound runs out; whether it held. The trace, when given,
+// looks at the world after each step within its window.
 template <typename FCondicion>
-bool JugarHasta(CPartidaBatalla& partida, FCondicion condicion) {
+bool JugarHasta(CPartidaBatalla& partida, FCondicion condicion,
+                traza_tipos::CTrazaTipos* traza = nullptr) {
     for (int paso = 0; paso < kPasosMaximos; paso++) {
         if (condicion()) {
             return true;
         }
         partida.Paso();
+        if (traza && partida.Mundo().DarTicks() <= kVentanaTraza) {
+            traza->Mirar(partida.Mundo());
+        }
     }
     return condicion();
 }
@@ -119,19 +136,25 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
 }
 
 // The winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays
-// it (tests/app/VictoriaMisionTest.cpp remakes it), wins the revolt again without the game mode.
-TEST_F(VictoriaBoudicaTest, TheKeptWinningSequenceWinsTheRevolt) {
+// it (tests/app/VictoriaMisionTest.cpp remakes it), wins the revolt again without the game mode;
+// in its first three minutes the carts go down the road, the hunters ride out, the cohort goes at
+// the gate and Boudica brings the Trinovantes over.
+TEST_F(VictoriaBoudicaTest, TheKeptWinningSequenceWinsTheRevoltWithEveryKindAtWork) {
     ASSERT_TRUE(raiz.Lista());
     ASSERT_TRUE(std::filesystem::exists(kFixture));
     std::filesystem::copy_file(kFixture,
                                std::filesystem::path(raiz.DarRaiz()) / (std::string(kSecuencia) + ".sec"),
                                std::filesystem::copy_options::overwrite_existing);
+    traza_tipos::CTrazaTipos traza("Barbaros02");
     CPartidaBatalla partida(kMision);
     ASSERT_EQ(partida.Preparar(), 0);
     ASSERT_EQ(partida.Grabador().ReproducirSecuencia(kSecuencia), 0);
-    ASSERT_TRUE(JugarHasta(partida, [&] { return partida.Finalizada(); }));
+    ASSERT_TRUE(JugarHasta(partida, [&] { return partida.Finalizada(); }, &traza));
     EXPECT_TRUE(partida.Victoria());
     EXPECT_EQ(partida.Objetivos().ContarCumplidos(), 3);
+    for (const char* clase : kClasesIA) {
+        EXPECT_TRUE(traza.Actuo(clase)) << clase << " never acted in the first three minutes";
+    }
 }
 
 // Left alone for eighty seconds, each kind the script gives the computer players acts: the troops
@@ -191,7 +214,40 @@ TEST_F(VictoriaBoudicaTest, LeftAloneEveryComputerKindOfTheScriptActs) {
         EXPECT_GT(r.lejos, 4.0f) << r.tropa << " never left its place";
         EXPECT_LT(r.cerca, Distancia(r.inicio, r.destino) - 3.0f) << r.tropa << " went nowhere";
     }
-    // The first cart reached the town; the second followed it down the road.
+    // The guide led the column to the road's end, the first cart reached the town behind it and
+    // the second set off down the road.
+    EXPECT_LT(recorridos[1].cerca, 3.0f) << "the guide never reached the road's end";
     EXPECT_LT(recorridos[2].cerca, 3.0f);
+}
+// Each difficulty loads without a word to the player: the easy one camps another band of
+// warriors with Boudica, the hard one brings the legion more riders.
+TEST_F(VictoriaBoudicaTest, EachDifficultyLoadsWithoutAWarning) {
+    ASSERT_TRUE(raiz.Lista());
+    for (int32_t dificultad : {0, 1, 2}) {
+        SCOPED_TRACE(dificultad);
+        CConfiguracionPrueba configuracion;
+        configuracion.dificultad = dificultad;
+        CModoJuegoPrueba modo;
+        CMundo mundo;
+        mundo.PonerConfiguracion(&configuracion);
+        ASSERT_EQ(mundo.CargarMision(kMision, &modo), 0);
+        ASSERT_EQ(mundo.Iniciar(), 0);
+        const auto tropa = [&](const char* civilizacion, const char* nombre) {
+            CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
+            for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo;
+                 nodo = nodo->siguiente) {
+                if (nodo->elemento->DarNombre() &&
+                    std::string(nodo->elemento->DarNombre()) == nombre) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(tropa("Icenos", "Boudica"));
+        EXPECT_EQ(tropa("Icenos", "GuerrerosFacil"), dificultad == 0);
+        EXPECT_EQ(tropa("Legion", "JinetesLegion2"), dificultad == 2);
+        mundo.Cerrar();
+    }
+    EXPECT_TRUE(escritorio.cajas.empty());
 }
 }  // namespace
