@@ -529,6 +529,26 @@ TEST_F(DatosMuestraTest, HabilidadesDelCodigoDefinidasYLlevadas) {
     }
 }
 
+// Only a hunter hides in a forest on its own, so an ability that needs its troop hidden there is
+// carried by hunters alone, and by one at least: on anyone else it is a button that never lights.
+TEST_F(DatosMuestraTest, LasHabilidadesDeEmboscadaLasLlevanLosCazadores) {
+    const char* cazador = InternarNombre("CAZADOR");
+    int llevadas = 0;
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        const TDefUnidad* unidad = it.DarElemento();
+        for (int i = 0; i < unidad->habilidades.DarNumElementos(); i++) {
+            const TDefHabilidad* habilidad =
+                BuscarDefHabilidad(InternarNombre(unidad->habilidades[i]));
+            if (habilidad && (habilidad->condiciones & FLAG_CONDICION_OCULTA_BOSQUE) != 0) {
+                EXPECT_EQ(unidad->base, cazador) << unidad->tipo << " cannot hide for "
+                                                 << habilidad->nombre;
+                llevadas++;
+            }
+        }
+    }
+    EXPECT_GT(llevadas, 0) << "no hunter lies in ambush";
+}
+
 // The formations' bonuses work the way their descriptions say: the tortoise shields from arrows,
 // the marching column and the open line expose, the scattered order fears swords.
 TEST_F(DatosMuestraTest, FormacionesProtegenComoDicen) {
