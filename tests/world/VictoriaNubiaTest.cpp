@@ -101,6 +101,41 @@ TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThe
     EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
 }
 
+// The mission at the difficulty the player chose.
+class CConfiguracionNivel : public batalla_muestra::CConfiguracionBatalla {
+public:
+    explicit CConfiguracionNivel(int32_t nivel) : CConfiguracionBatalla(kMision), nivel(nivel) {}
+    int32_t DarDificultad() const override { return nivel; }
+
+private:
+    int32_t nivel;
+};
+
+// Each difficulty loads the mission and its script without a warning and fields its own troops:
+// the easy one Nubian archers for the player in Buhen, the hard one more riders for Kush; the
+// priest goes with the army at every one.
+TEST_F(VictoriaNubiaTest, EachDifficultyLoadsWithoutAWarningAndFieldsItsOwnTroops) {
+    ASSERT_TRUE(raiz.Lista());
+    struct TCaso {
+        int32_t nivel;
+        bool arquerosBuhen;
+        bool jinetesReales;
+    };
+    for (const TCaso& caso : {TCaso{0, true, false}, TCaso{1, false, false}, TCaso{2, false, true}}) {
+        SCOPED_TRACE(caso.nivel);
+        CConfiguracionNivel configuracion(caso.nivel);
+        CPartidaBatalla partida(kMision);
+        partida.Mundo().PonerConfiguracion(&configuracion);
+        ASSERT_EQ(partida.Preparar(), 0);
+        ASSERT_EQ(partida.Empezar(), 0);
+        partida.Paso();
+        EXPECT_EQ(partida.BuscarTropa("Egipcios", "ArquerosBuhen") != nullptr, caso.arquerosBuhen);
+        EXPECT_EQ(partida.BuscarTropa("Kush", "JinetesReales") != nullptr, caso.jinetesReales);
+        EXPECT_NE(partida.BuscarTropa("Egipcios", "Sacerdote"), nullptr);
+    }
+    EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
+}
+
 // With nobody's orders, the lancers the bridges objective sends to finish the middle bridge march
 // from their camp to the bank end of its site nearer them, as the bridge attack's way there gives
 // it, and stand there.
