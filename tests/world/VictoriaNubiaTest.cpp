@@ -2,9 +2,11 @@
 // orders win the three villages and their recording wins them again; the kept winning game wins
 // without the game mode. While it plays, every computer-player kind the mission gives the two
 // enemy sides is seen at work: the Dulmar strategy leading Kush and the test strategy leading the
-// archers of Semna, the bridges objective with its bridge attack, the attack on several fronts
-// with its point attacks, the point and route objectives with their tactics, and the periodic
-// attack's launched attack. Short windows of play, without the game mode.
+// archers of Semna, the bridges objective with its bridge attack and, once the player's army comes
+// at the bridge site, its slipping away and its berserk charge, the attack on several fronts with
+// its point attacks, the point and route objectives with their tactics, and the periodic attack's
+// launched attack. Left alone, the bridges objective's lancers march to the middle bridge's site
+// and stand at its end. Short windows of play, without the game mode.
 #include <filesystem>
 #include <string>
 
@@ -67,6 +69,7 @@ bool JugarOrdenes(CPartidaBatalla& partida) {
 const char* const kClasesIA[] = {
     "Estrategia CEstrategiaDulmar",      "Estrategia CEstrategiaPrueba",
     "Objetivo PuentesRhin",              "Tactica CTacticaAtacarPorPuente",
+    "Tactica CTacticaEscabullirse",      "Tactica CTacticaBerserk",
     "Objetivo AtacarVariosFrentes",      "Tactica CTacticaAtacarPunto",
     "Objetivo AtacarPunto",
     "Objetivo AtacarPuntoPorRuta",       "Tactica CTacticaAtacarPuntoPorRuta",
@@ -96,6 +99,67 @@ TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThe
     ASSERT_TRUE(JugarHasta(repeticion, [&] { return repeticion.Finalizada(); }));
     EXPECT_TRUE(repeticion.Victoria());
     EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
+}
+
+// The mission at the difficulty the player chose.
+class CConfiguracionNivel : public batalla_muestra::CConfiguracionBatalla {
+public:
+    explicit CConfiguracionNivel(int32_t nivel) : CConfiguracionBatalla(kMision), nivel(nivel) {}
+    int32_t DarDificultad() const override { return nivel; }
+
+private:
+    int32_t nivel;
+};
+
+// Each difficulty loads the mission and its script without a warning and fields its own troops:
+// the easy one Nubian archers for the player in Buhen, the hard one more riders for Kush; the
+// priest goes with the army at every one.
+TEST_F(VictoriaNubiaTest, EachDifficultyLoadsWithoutAWarningAndFieldsItsOwnTroops) {
+    ASSERT_TRUE(raiz.Lista());
+    struct TCaso {
+        int32_t nivel;
+        bool arquerosBuhen;
+        bool jinetesReales;
+    };
+    for (const TCaso& caso : {TCaso{0, true, false}, TCaso{1, false, false}, TCaso{2, false, true}}) {
+        SCOPED_TRACE(caso.nivel);
+        CConfiguracionNivel configuracion(caso.nivel);
+        CPartidaBatalla partida(kMision);
+        partida.Mundo().PonerConfiguracion(&configuracion);
+        ASSERT_EQ(partida.Preparar(), 0);
+        ASSERT_EQ(partida.Empezar(), 0);
+        partida.Paso();
+        EXPECT_EQ(partida.BuscarTropa("Egipcios", "ArquerosBuhen") != nullptr, caso.arquerosBuhen);
+        EXPECT_EQ(partida.BuscarTropa("Kush", "JinetesReales") != nullptr, caso.jinetesReales);
+        EXPECT_NE(partida.BuscarTropa("Egipcios", "Sacerdote"), nullptr);
+    }
+    EXPECT_TRUE(escritorio.cajas.empty()) << escritorio.cajas.front().texto;
+}
+
+// With nobody's orders, the lancers the bridges objective sends to finish the middle bridge march
+// from their camp to the bank end of its site nearer them, as the bridge attack's way there gives
+// it, and stand there.
+TEST_F(VictoriaNubiaTest, TheBridgeLancersMarchToTheMiddleBridgesSiteAndReachItsEastEnd) {
+    ASSERT_TRUE(raiz.Lista());
+    CPartidaBatalla partida(kMision);
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.Empezar(), 0);
+    // The site stands at (32.5, 42.5) across the river; its deck is eleven cells long.
+    const TVector2D extremoEste{38.5f, 42.5f};
+    const auto cerca = [&](float radio) {
+        const CTropa* lanceros = partida.BuscarTropa("Kush", "Pontoneros");
+        if (!lanceros) {
+            return false;
+        }
+        const TVector2D d = lanceros->DarPosicion2D().Diferencia(extremoEste);
+        return d.x * d.x + d.z * d.z < radio * radio;
+    };
+    ASSERT_FALSE(cerca(10.0f)) << "the lancers start at the site";
+    constexpr int kPasosMarcha = 15 * 40;
+    for (int paso = 0; paso < kPasosMarcha && !cerca(2.0f); paso++) {
+        partida.Paso();
+    }
+    EXPECT_TRUE(cerca(2.0f)) << "the lancers never reached the site's east end";
 }
 
 // The winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays

@@ -111,7 +111,9 @@
 		}
 	}
 
-	// El jugador: el general ante Buhen, dos tropas de lanceros y la guardia del faraon.
+	// El jugador: el general ante Buhen, dos tropas de lanceros, la guardia del faraon y el
+	// sacerdote que acompana a los arqueros: reza, da su alma por una tropa herida y alza un
+	// espejismo de una tropa enemiga que obedece al general.
 	*CIVILIZACION
 	{
 		*NOMBRE "Egipcios"
@@ -159,9 +161,19 @@
 			*UNIDADES 12
 			*FORMACION GUARDIA_FARAON_DEFAULT
 		}
+		*TROPA
+		{
+			*TIPO MEDICO_EGIPCIO
+			*NOMBRE "Sacerdote"
+			*NOMBRE_UNIDAD "Hapuseneb"
+			*POSICION 21 0 44
+			*ORIENTACION 1.57
+			*UNIDADES 1
+			*FORMACION MEDICO_EGIPCIO_DEFAULT
+		}
 	}
 
-	// Kush: el rey en su campamento de la orilla este; los lanceros que toman el puente del norte;
+	// Kush: el rey en su campamento de la orilla este; los lanceros que van a acabar el puente del centro;
 	// los jinetes de la catarata; los incursores del puente del norte; la hueste que
 	// caza al general y el asalto que recupera Faras, las dos de reserva hasta que Faras cae.
 	*CIVILIZACION
@@ -269,15 +281,15 @@
 		}
 	}
 
-	// El puente de madera del norte, de nadie, entre Buhen y Faras: Kush manda tomarlo.
+	// El puente de madera del norte, de nadie, entre Buhen y Faras.
 	*ESTRUCTURA
 	{
 		*DEFINICION PUENTE_MADERA
 		*NOMBRE "PuenteNorte"
 		*POSICION 33.5 0 56.5
 	}
-	// La obra del puente del centro, a medio hacer frente a Mirgissa: los lanceros de Egipto
-	// pueden acabarla y cruzar por ella.
+	// La obra del puente del centro, a medio hacer frente a Mirgissa: los lanceros de Kush vienen
+	// de la orilla este a acabarla; los de Egipto tambien pueden acabarla y cruzar por ella.
 	*ESTRUCTURA
 	{
 		*DEFINICION ANDAMIO_GENERICO
