@@ -284,6 +284,12 @@ std::string Resumen(const TActividadCPU& actividad) {
 // soldiers.
 using TEjercito = std::map<std::string, int>;
 const TEjercito kEjercitoSalida = {{"LEGIONARIO", 16}, {"SAGITARIO", 16}, {"CENTURION_ROMANO", 1}};
+// How far west of its point the held legion is set down, toward the computer's army, when the
+// computer's legion comes within the second distance of that point; and the squared distance from
+// its point within which a held troop's hold lets it fight on.
+constexpr float kFueraDelPunto = 7.0f;
+constexpr float kCercaDelPunto = 10.0f;
+constexpr float kRadio2Mantener = 25.0f;
 // A fight's first seconds, from the first blow.
 constexpr int32_t kTicksCombate = 15 * kTicksPorSegundo;
 
@@ -565,6 +571,56 @@ TEST_F(FrenteAFrenteTest, TheHumansHeldLegionFightsBackWhenTheComputersLegionStr
     SCOPED_TRACE("dealt " + std::to_string(causado) + ", taken " + std::to_string(recibido));
     EXPECT_TRUE(respondio) << "the held legion took its attacker as its target";
     EXPECT_GT(causado, 0);
+    EXPECT_GE(3 * recibido, causado);
+}
+
+// The computer's legion ordered at the human's held legion; as it comes near, the human's legion
+// is set down off its point, in the attacker's way, and walks back to its point; the attacker
+// strikes it on its way. The legion answers within a second, though it is struck beyond its
+// leash and off its point, and the attacker takes at least a third of what it deals in the first
+// 15 seconds. Before, a held troop walked on under the blows.
+TEST_F(FrenteAFrenteTest, TheHumansHeldLegionStruckOnItsWayBackAnswers) {
+    CTropa* suya = Suya();
+    const TVector2D punto = suya->DarCerebro()->DarPuntoMantenido();
+    ASSERT_TRUE(Atacante()->OrdenAtacar(suya, 0, 0));
+    const int32_t primerTick = mundo->DarTicks();
+    while (Distancia2(Atacante()->DarPosicion2D(), punto) > kCercaDelPunto * kCercaDelPunto &&
+           mundo->DarTicks() - primerTick < kTicksCombate) {
+        modo->Actualizar(0);
+    }
+    ASSERT_LE(Distancia2(Atacante()->DarPosicion2D(), punto), kCercaDelPunto * kCercaDelPunto)
+        << "the computer's legion never came near";
+    const TVector2D fuera = CrearVector2D(punto.x - kFueraDelPunto, punto.z);
+    suya->PonerPosicion(CrearVector3(fuera.x, 0.0f, fuera.z), true, -1, false);
+    suya->Recolocar();
+    // Setting a troop down lets go of its hold: it keeps the start's point.
+    suya->DarCerebro()->MantenerPunto(punto, -1);
+    TVidasTropa antesSuya;
+    TVidasTropa antesAtacante;
+    ASSERT_TRUE(HastaElContacto(&antesSuya, &antesAtacante))
+        << "the computer's legion never struck the human's";
+    suya = Suya();
+    ASSERT_NE(suya, nullptr);
+    const TVector2D golpeada = suya->DarPosicion2D();
+    SCOPED_TRACE("struck at " + std::to_string(golpeada.x) + ", " + std::to_string(golpeada.z));
+    EXPECT_GT(Distancia2(golpeada, punto), kRadio2Mantener) << "struck at its point";
+    EXPECT_EQ(suya->DarCerebro()->DarFlags() & CEREBRO_MANTENER_PUNTO, CEREBRO_MANTENER_PUNTO)
+        << "it still holds its point";
+    int respuesta = -1;
+    const int32_t tickContacto = mundo->DarTicks();
+    while (mundo->DarTicks() - tickContacto < kTicksCombate) {
+        modo->Actualizar(0);
+        suya = Suya();
+        if (respuesta == -1 && suya != nullptr &&
+            suya->DarComportamiento()->DarIdObjetivoActual() == idAtacante) {
+            respuesta = mundo->DarTicks() - tickContacto;
+        }
+    }
+    const int32_t causado = Perdida(antesSuya, VidasTropa(Suya()));
+    const int32_t recibido = Perdida(antesAtacante, VidasTropa(Atacante()));
+    SCOPED_TRACE("dealt " + std::to_string(causado) + ", taken " + std::to_string(recibido));
+    EXPECT_NE(respuesta, -1) << "the legion never took its attacker";
+    EXPECT_LE(respuesta, kTicksPorSegundo) << "the legion walked on under the blows";
     EXPECT_GE(3 * recibido, causado);
 }
 
