@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -283,6 +284,12 @@ std::string Resumen(const TActividadCPU& actividad) {
 // soldiers.
 using TEjercito = std::map<std::string, int>;
 const TEjercito kEjercitoSalida = {{"LEGIONARIO", 16}, {"SAGITARIO", 16}, {"CENTURION_ROMANO", 1}};
+// How far west of its point the held legion is set down, toward the computer's army, when the
+// computer's legion comes within the second distance of that point; and the squared distance from
+// its point within which a held troop's hold lets it fight on.
+constexpr float kFueraDelPunto = 7.0f;
+constexpr float kCercaDelPunto = 10.0f;
+constexpr float kRadio2Mantener = 25.0f;
 // A fight's first seconds, from the first blow.
 constexpr int32_t kTicksCombate = 15 * kTicksPorSegundo;
 
@@ -311,6 +318,12 @@ CTropa* TropaPorId(CCivilizacion& civilizacion, int32_t id) {
         }
     }
     return nullptr;
+}
+
+float Distancia2(const TVector2D& a, const TVector2D& b) {
+    const float dx = a.x - b.x;
+    const float dz = a.z - b.z;
+    return dx * dx + dz * dz;
 }
 
 // The hit points of each soldier of the troop, by entity; none for a troop that is gone.
@@ -431,77 +444,251 @@ TEST_F(EscaramuzaMuestraTest, TheComputerPlayerTrainsAMedicWithinFiveMinutes) {
 }
 
 // The sample skirmish as its menu starts it, the computer player's start army brought 14 west of
-// the human's start with no strategy of its own, and its legion ordered at the human's legion,
-// which the start left holding its place: the held legion fights back, so the attacker takes at
-// least a third of what it deals in the first 15 seconds from its first blow. Before, the human's
-// start held its legion on a slope it could not stand on, off its point, where it stood and took
-// the blows from just beyond its leash without dealing one.
-TEST_F(EscaramuzaMuestraTest, TheHumansHeldLegionFightsBackWhenTheComputersLegionStrikesIt) {
-    CLineaComandos linea;
-    ASSERT_EQ(linea.Iniciar("-NoActivarIA"), 0);
-    CLineaComandos* anterior = DarLineaComandos();
-    PonerLineaComandos(&linea);
-    struct TRestaurar {
-        CLineaComandos* anterior;
-        ~TRestaurar() { PonerLineaComandos(anterior); }
-    } restaurar{anterior};
-    // The human's start as the menu gives it in a game of two; the computer's beside it.
-    ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(nullptr));
-    const float* humano = DarConfiguracion()->jugadoresPartida[0].posicion;
-    const TPosicionInicial cerca{humano[0] - 14.0f, humano[1]};
-    CModoAplicacionJuego modo;
-    ASSERT_EQ(modo.Init(0), 0);
-    ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(&cerca));
-    ASSERT_EQ(modo.IniciarMision(), 0);
-    CMundo* mundo = modo.DarMundo();
-    CCivilizacion* cpu = nullptr;
-    for (int i = 0; i < mundo->DarCivilizaciones().DarNumElementos(); i++) {
-        CCivilizacion* civilizacion = mundo->DarCivilizaciones()[i];
-        cpu = !civilizacion->EsHumana() && !civilizacion->EsNeutral() ? civilizacion : cpu;
+// the human's (or on its own start, far off) with no strategy of its own: only the test's orders
+// move either side.
+class FrenteAFrenteTest : public EscaramuzaMuestraTest {
+protected:
+    void SetUp() override {
+        EscaramuzaMuestraTest::SetUp();
+        ASSERT_EQ(linea.Iniciar("-NoActivarIA"), 0);
+        anterior = DarLineaComandos();
+        PonerLineaComandos(&linea);
+        Iniciar();
     }
-    CCivilizacion* humana = mundo->DarCivilizacionLocal();
-    ASSERT_NE(cpu, nullptr);
-    ASSERT_NE(humana, nullptr);
-    EXPECT_EQ(Ejercito(*humana), kEjercitoSalida);
-    EXPECT_EQ(Ejercito(*cpu), kEjercitoSalida);
-    CTropa* suya = TropaDeTipo(*humana, "LEGIONARIO");
-    CTropa* atacante = TropaDeTipo(*cpu, "LEGIONARIO");
-    ASSERT_NE(suya, nullptr);
-    ASSERT_NE(atacante, nullptr);
-    const uint32_t sujeta = CEREBRO_MANTENER_PUNTO | CEREBRO_OFENSIVO;
-    ASSERT_EQ(suya->DarCerebro()->DarFlags() & sujeta, sujeta) << "held and offensive";
-    const int32_t idSuya = suya->DarHandle();
-    const int32_t idAtacante = atacante->DarHandle();
-    ASSERT_TRUE(atacante->OrdenAtacar(suya, 0, 0));
 
-    // Until the computer's legion first strikes the human's.
+    void TearDown() override {
+        Terminar();
+        PonerLineaComandos(anterior);
+        EscaramuzaMuestraTest::TearDown();
+    }
+
+    // A new game from the start.
+    void Iniciar() {
+        modo = std::make_unique<CModoAplicacionJuego>();
+        cpu = nullptr;
+        // The human's start as the menu gives it in a game of two; the computer's beside it.
+        ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(nullptr));
+        const float* humano = DarConfiguracion()->jugadoresPartida[0].posicion;
+        const TPosicionInicial cerca{humano[0] - 14.0f, humano[1]};
+        ASSERT_EQ(modo->Init(0), 0);
+        ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(lejos ? nullptr : &cerca));
+        ASSERT_EQ(modo->IniciarMision(), 0);
+        mundo = modo->DarMundo();
+        for (int i = 0; i < mundo->DarCivilizaciones().DarNumElementos(); i++) {
+            CCivilizacion* civilizacion = mundo->DarCivilizaciones()[i];
+            cpu = !civilizacion->EsHumana() && !civilizacion->EsNeutral() ? civilizacion : cpu;
+        }
+        humana = mundo->DarCivilizacionLocal();
+        ASSERT_NE(cpu, nullptr);
+        ASSERT_NE(humana, nullptr);
+        EXPECT_EQ(Ejercito(*humana), kEjercitoSalida);
+        EXPECT_EQ(Ejercito(*cpu), kEjercitoSalida);
+        CTropa* suya = TropaDeTipo(*humana, "LEGIONARIO");
+        CTropa* atacante = TropaDeTipo(*cpu, "LEGIONARIO");
+        ASSERT_NE(suya, nullptr);
+        ASSERT_NE(atacante, nullptr);
+        const uint32_t sujeta = CEREBRO_MANTENER_PUNTO | CEREBRO_OFENSIVO;
+        ASSERT_EQ(suya->DarCerebro()->DarFlags() & sujeta, sujeta) << "held and offensive";
+        idSuya = suya->DarHandle();
+        idAtacante = atacante->DarHandle();
+    }
+
+    void Terminar() {
+        if (modo) {
+            modo->End();
+            modo.reset();
+        }
+    }
+
+    void Pasos(int pasos) {
+        for (int paso = 0; paso < pasos; paso++) {
+            modo->Actualizar(0);
+        }
+    }
+
+    CTropa* Suya() { return TropaPorId(*humana, idSuya); }
+    CTropa* Atacante() { return TropaPorId(*cpu, idAtacante); }
+
+    // Gives the order through the game manager, as a player's click does, with the human's
+    // legion alone selected.
+    template <typename Orden>
+    void Ordenar(Orden orden) {
+        TListaSeleccion seleccion;
+        TEntradaSeleccion entrada{idSuya, ENTRADA_TROPA};
+        (void)seleccion.Anyadir(&entrada);
+        orden(*modo->DarGestorRed(), &seleccion);
+        seleccion.Vaciar();
+    }
+
+    // Steps the game until the computer's legion first strikes the human's, within 15 s; the
+    // lives of both just before that blow.
+    bool HastaElContacto(TVidasTropa* antesSuya, TVidasTropa* antesAtacante) {
+        const int32_t primerTick = mundo->DarTicks();
+        while (mundo->DarTicks() - primerTick < kTicksCombate) {
+            *antesSuya = VidasTropa(Suya());
+            *antesAtacante = VidasTropa(Atacante());
+            modo->Actualizar(0);
+            if (Perdida(*antesSuya, VidasTropa(Suya())) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The computer player's army on its own start, out of sight.
+    bool lejos = false;
+    CLineaComandos linea;
+    CLineaComandos* anterior = nullptr;
+    std::unique_ptr<CModoAplicacionJuego> modo;
+    CMundo* mundo = nullptr;
+    CCivilizacion* humana = nullptr;
+    CCivilizacion* cpu = nullptr;
+    int32_t idSuya = -1;
+    int32_t idAtacante = -1;
+};
+
+// The computer's legion ordered at the human's legion, which the start left holding its place:
+// the held legion fights back, so the attacker takes at least a third of what it deals in the
+// first 15 seconds from its first blow. Before, the human's start held its legion on a slope it
+// could not stand on, off its point, where it stood and took the blows from just beyond its leash
+// without dealing one.
+TEST_F(FrenteAFrenteTest, TheHumansHeldLegionFightsBackWhenTheComputersLegionStrikesIt) {
+    ASSERT_TRUE(Atacante()->OrdenAtacar(Suya(), 0, 0));
     TVidasTropa antesSuya;
     TVidasTropa antesAtacante;
-    bool contacto = false;
-    const int32_t primerTick = mundo->DarTicks();
-    while (!contacto && mundo->DarTicks() - primerTick < kTicksCombate) {
-        antesSuya = VidasTropa(TropaPorId(*humana, idSuya));
-        antesAtacante = VidasTropa(TropaPorId(*cpu, idAtacante));
-        modo.Actualizar(0);
-        contacto = Perdida(antesSuya, VidasTropa(TropaPorId(*humana, idSuya))) > 0;
-    }
-    ASSERT_TRUE(contacto) << "the computer's legion never struck the human's";
-
+    ASSERT_TRUE(HastaElContacto(&antesSuya, &antesAtacante))
+        << "the computer's legion never struck the human's";
     bool respondio = false;
     const int32_t tickContacto = mundo->DarTicks();
     while (mundo->DarTicks() - tickContacto < kTicksCombate) {
-        modo.Actualizar(0);
-        suya = TropaPorId(*humana, idSuya);
+        modo->Actualizar(0);
+        const CTropa* suya = Suya();
         respondio |= suya != nullptr &&
                      suya->DarComportamiento()->DarIdObjetivoActual() == idAtacante;
     }
-    const int32_t causado = Perdida(antesSuya, VidasTropa(TropaPorId(*humana, idSuya)));
-    const int32_t recibido = Perdida(antesAtacante, VidasTropa(TropaPorId(*cpu, idAtacante)));
+    const int32_t causado = Perdida(antesSuya, VidasTropa(Suya()));
+    const int32_t recibido = Perdida(antesAtacante, VidasTropa(Atacante()));
     SCOPED_TRACE("dealt " + std::to_string(causado) + ", taken " + std::to_string(recibido));
     EXPECT_TRUE(respondio) << "the held legion took its attacker as its target";
     EXPECT_GT(causado, 0);
     EXPECT_GE(3 * recibido, causado);
-    modo.End();
+}
+
+// The computer's legion ordered at the human's held legion; as it comes near, the human's legion
+// is set down off its point, in the attacker's way, and walks back to its point; the attacker
+// strikes it on its way. The legion answers within a second, though it is struck beyond its
+// leash and off its point, and the attacker takes at least a third of what it deals in the first
+// 15 seconds. Before, a held troop walked on under the blows.
+TEST_F(FrenteAFrenteTest, TheHumansHeldLegionStruckOnItsWayBackAnswers) {
+    CTropa* suya = Suya();
+    const TVector2D punto = suya->DarCerebro()->DarPuntoMantenido();
+    ASSERT_TRUE(Atacante()->OrdenAtacar(suya, 0, 0));
+    const int32_t primerTick = mundo->DarTicks();
+    while (Distancia2(Atacante()->DarPosicion2D(), punto) > kCercaDelPunto * kCercaDelPunto &&
+           mundo->DarTicks() - primerTick < kTicksCombate) {
+        modo->Actualizar(0);
+    }
+    ASSERT_LE(Distancia2(Atacante()->DarPosicion2D(), punto), kCercaDelPunto * kCercaDelPunto)
+        << "the computer's legion never came near";
+    const TVector2D fuera = CrearVector2D(punto.x - kFueraDelPunto, punto.z);
+    suya->PonerPosicion(CrearVector3(fuera.x, 0.0f, fuera.z), true, -1, false);
+    suya->Recolocar();
+    // Setting a troop down lets go of its hold: it keeps the start's point.
+    suya->DarCerebro()->MantenerPunto(punto, -1);
+    TVidasTropa antesSuya;
+    TVidasTropa antesAtacante;
+    ASSERT_TRUE(HastaElContacto(&antesSuya, &antesAtacante))
+        << "the computer's legion never struck the human's";
+    suya = Suya();
+    ASSERT_NE(suya, nullptr);
+    const TVector2D golpeada = suya->DarPosicion2D();
+    SCOPED_TRACE("struck at " + std::to_string(golpeada.x) + ", " + std::to_string(golpeada.z));
+    EXPECT_GT(Distancia2(golpeada, punto), kRadio2Mantener) << "struck at its point";
+    EXPECT_EQ(suya->DarCerebro()->DarFlags() & CEREBRO_MANTENER_PUNTO, CEREBRO_MANTENER_PUNTO)
+        << "it still holds its point";
+    int respuesta = -1;
+    const int32_t tickContacto = mundo->DarTicks();
+    while (mundo->DarTicks() - tickContacto < kTicksCombate) {
+        modo->Actualizar(0);
+        suya = Suya();
+        if (respuesta == -1 && suya != nullptr &&
+            suya->DarComportamiento()->DarIdObjetivoActual() == idAtacante) {
+            respuesta = mundo->DarTicks() - tickContacto;
+        }
+    }
+    const int32_t causado = Perdida(antesSuya, VidasTropa(Suya()));
+    const int32_t recibido = Perdida(antesAtacante, VidasTropa(Atacante()));
+    SCOPED_TRACE("dealt " + std::to_string(causado) + ", taken " + std::to_string(recibido));
+    EXPECT_NE(respuesta, -1) << "the legion never took its attacker";
+    EXPECT_LE(respuesta, kTicksPorSegundo) << "the legion walked on under the blows";
+    EXPECT_GE(3 * recibido, causado);
+}
+
+// The two armies on their own starts, out of each other's sight: no fight starts unbidden.
+class OrdenesInicioTest : public FrenteAFrenteTest {
+protected:
+    void SetUp() override {
+        lejos = true;
+        FrenteAFrenteTest::SetUp();
+    }
+};
+
+// The player's first orders to the start legion, given through the game manager within the first
+// second, while the start has just formed it and left it holding its place: each is still in
+// effect twenty seconds later, and the start's hold did not walk the legion back. A move takes it
+// to the point and lets go of the start's hold; an attack on the computer's legion, 25 away, has
+// it fighting that legion; a formation change keeps the new formation and the legion's place.
+TEST_F(OrdenesInicioTest, ThePlayersOrdersInTheFirstTicksStand) {
+    enum TClase { kMover, kAtacar, kFormar };
+    struct TCaso {
+        const char* caso;
+        TClase clase;
+        int tick;  // of the game's first steps
+    } casos[] = {
+        {"move before the first step", kMover, 0}, {"move at the first step", kMover, 1},
+        {"move at step 5", kMover, 5},              {"attack at the first step", kAtacar, 1},
+        {"attack at step 10", kAtacar, 10},         {"formation at the first step", kFormar, 1},
+        {"formation at step 10", kFormar, 10},
+    };
+    // Long enough for the legion to walk to the computer's army.
+    constexpr int kTicksDespues = 20 * kTicksPorSegundo;
+    // Six east and three north of its start, away from the computer's army.
+    const TVector2D inicio = Suya()->DarPosicion2D();
+    const TVector2D destino = CrearVector2D(inicio.x + 6.0f, inicio.z + 3.0f);
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.caso != casos[0].caso) {
+            Terminar();
+            ASSERT_NO_FATAL_FAILURE(Iniciar());
+        }
+        Pasos(c.tick);
+        const TVidasTropa antesAtacante = VidasTropa(Atacante());
+        Ordenar([&](CGestorRedJuego& gestor, TListaSeleccion* seleccion) {
+            if (c.clase == kMover) {
+                gestor.DarOrdenMoverTropas(destino, 0, -1, 0.0f, -1.0f, seleccion);
+            } else if (c.clase == kAtacar) {
+                gestor.DarOrdenAtacar(idAtacante, 0, seleccion);
+            } else {
+                gestor.DarOrdenCambioFormaGrupo("LEGIONARIO_LINEA", seleccion);
+            }
+        });
+        Pasos(kTicksDespues);
+        const CTropa* suya = Suya();
+        ASSERT_NE(suya, nullptr);
+        const TVector2D aqui = suya->DarPosicion2D();
+        if (c.clase == kMover) {
+            EXPECT_LT(Distancia2(aqui, destino), 1.0f)
+                << "the legion stands at " << aqui.x << ", " << aqui.z;
+            EXPECT_EQ(suya->DarCerebro()->DarFlags() & CEREBRO_MANTENER_PUNTO, 0u)
+                << "the start's hold outlived the move";
+        } else if (c.clase == kAtacar) {
+            EXPECT_EQ(suya->DarComportamiento()->DarIdObjetivoActual(), idAtacante);
+            EXPECT_GT(Perdida(antesAtacante, VidasTropa(Atacante())), 0);
+        } else {
+            EXPECT_STREQ(suya->DarFormacion()->identificador, "LEGIONARIO_LINEA");
+            EXPECT_LT(Distancia2(aqui, inicio), 1.0f) << "a formation change moved the legion";
+        }
+    }
 }
 
 // Four players on the sample skirmish, as the menu places them: no army starts within sight of
