@@ -285,26 +285,33 @@ TEST_F(RecorridoHabilidadesTest, TheMedicAtTheFordPraysManaIntoTheCohortAndThenI
     });
 }
 
-// The cohort ran and stands beside its centurion; once the centurion rallies it, the cohort
-// regains its mana at twice the pace.
+// The cohort runs out of breath on the open ground behind the lines, where its centurion walks to
+// it; standing in his range, the cohort is bound to him from his first rank, and once he rallies
+// it, it regains its mana at twice the pace.
 TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsRegaining) {
-    // Debt: since the second levy took the field at the ford, the cohort's run crosses the new
-    // troops and ends in a fight, and where it runs clear the centurion does not bind it (his
-    // rank lookup, CCivilizacion::TipoCenturion, answers nothing on most ticks), so the rally
-    // has no cohort to act on. The rally is not shown until that binding is understood.
-    GTEST_SKIP() << "the cohort is not bound to its centurion at the ford since the second levy";
     JugarDosVeces(kVado, [&](CJuego& juego) {
         const std::vector<int32_t> ids =
             juego.Empezar({{"Romanos", "Centurion"}, {"Romanos", "Cohorte"}});
         ASSERT_EQ(ids.size(), 2u);
         const int32_t centurion = ids[0];
         const int32_t cohorte = ids[1];
-        juego.Mover(centurion, {14.0f, 27.0f}, true);
-        ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 26.0f}, {18.0f, 26.0f}, {12.0f, 26.0f}}));
-        ASSERT_TRUE(juego.PasarHasta(200, [&] { return !juego.Moviendose(cohorte); }));
-        ASSERT_LT(juego.Mana(cohorte), juego.Tropa(cohorte)->DarManaMaximo() - 80)
+        // Past the second levy's wing and out of the Gauls' reach, as the medic's run.
+        juego.Mover(centurion, {10.0f, 40.0f}, false);
+        ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 42.0f}, {6.0f, 42.0f}, {12.0f, 42.0f}}));
+        ASSERT_TRUE(juego.PasarHasta(200, [&] {
+            return !juego.Moviendose(cohorte) && !juego.Moviendose(centurion);
+        }));
+        const CUnidad* jefe = juego.Tropa(centurion)->DarUnidadEspecial(ESPECIAL_CENTURION);
+        ASSERT_TRUE(jefe);
+        const int32_t idJefe = jefe->DarHandle();
+        ASSERT_TRUE(juego.PasarHasta(160, [&] {
+            const CTropa* c = juego.Tropa(cohorte);
+            return c && (c->DarFlags() & FLAG_TROPA_VINCULADA) != 0 &&
+                   c->DarIdUnidadVinculada() == idJefe;
+        })) << "the centurion never bound the cohort standing in his range";
+        ASSERT_LT(juego.Mana(cohorte), juego.Tropa(cohorte)->DarManaMaximo() - 150)
             << "running cost the cohort no mana";
-        constexpr int kPasos = 10;
+        constexpr int kPasos = 20;
         const int32_t inicio = juego.Mana(cohorte);
         juego.Pasar(kPasos);
         const int32_t sola = juego.Mana(cohorte) - inicio;
@@ -315,8 +322,8 @@ TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsReg
         const int32_t antes = juego.Mana(cohorte);
         juego.Pasar(kPasos);
         const int32_t arengada = juego.Mana(cohorte) - antes;
-        EXPECT_GT(sola, 0);
-        EXPECT_GE(arengada, sola * 2 - 2) << "the rally did not speed the cohort's regaining";
+        EXPECT_GE(sola, kPasos);
+        EXPECT_GE(arengada, sola * 2) << "the rally did not speed the cohort's regaining";
     });
 }
 
