@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -324,6 +325,54 @@ TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsReg
         const int32_t arengada = juego.Mana(cohorte) - antes;
         EXPECT_GE(sola, kPasos);
         EXPECT_GE(arengada, sola * 2) << "the rally did not speed the cohort's regaining";
+    });
+}
+
+// The Parthian riders ride up to the Gauls crossing the ford; at the player's order they turn to
+// the parting shot and are sent back west: riding away, they shoot over their shoulders at the
+// warriors behind them.
+TEST_F(RecorridoHabilidadesTest, TheParthiansRidingAwayFromTheFordShootBackAtTheGauls) {
+    JugarDosVeces(kVado, [&](CJuego& juego) {
+        const std::vector<int32_t> ids = juego.Empezar(
+            {{"Romanos", "Partos"}, {"Barbaros", "Guerreros"}, {"Barbaros", "Hacheros"},
+             {"Barbaros", "Espadones"}, {"Barbaros", "Guerreros2"}, {"Barbaros", "Jinetes"},
+             {"Barbaros", "Jefe"}});
+        ASSERT_EQ(ids.size(), 7u);
+        const int32_t partos = ids[0];
+        // How far the nearest of the Gauls' fighting troops is.
+        const auto cercania = [&] {
+            float menor = 1e9f;
+            for (size_t i = 1; i < ids.size(); i++) {
+                menor = std::min(menor, juego.Distancia(partos, ids[i]));
+            }
+            return menor;
+        };
+        juego.Mover(partos, {17.0f, 36.0f}, false);
+        ASSERT_TRUE(juego.PasarHasta(400, [&] { return cercania() < 9.0f; }))
+            << "the Gauls never came near the riders";
+        juego.UsarHabilidad(partos, "DISPARO_PARTHO", -1, {0.0f, 0.0f});
+        ASSERT_TRUE(juego.Tropa(partos)->TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO")))
+            << "the parting shot order was refused";
+        juego.Mover(partos, {6.0f, 40.0f}, false);
+        const float inicio = cercania();
+        CMundo& mundo = juego.partida.Mundo();
+        std::set<int32_t> vistos;
+        int enRetirada = 0;
+        float antes = inicio;
+        for (int i = 0; i < 60; i++) {
+            juego.Pasar(1);
+            const float ahora = cercania();
+            const bool alejandose = juego.Moviendose(partos) && ahora > antes;
+            antes = ahora;
+            for (auto* n = mundo.DarProyectilesVolando().DarCabeza(); n; n = n->siguiente) {
+                const CProyectil* p = mundo.DarIndiceProyectiles().Buscar(n->elemento);
+                if (p && p->DarIdTropa() == partos && vistos.insert(p->DarId()).second) {
+                    enRetirada += alejandose ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(cercania(), inicio + 3.0f) << "the riders did not ride away";
+        EXPECT_GE(enRetirada, 6) << "the riders loosed no arrows while riding away";
     });
 }
 
