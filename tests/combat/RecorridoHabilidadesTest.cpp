@@ -5,8 +5,10 @@
 //   marching across, who then stand held where they are;
 // - at the ford, the medic prays for the cohort that ran itself out of breath, passing it mana
 //   faster than it regains it alone, and then prays for itself until its own mana is full;
-// - at the ford, the centurion's rally doubles the mana its cohort regains;
+// - at the ford, the centurion binds the cohort standing in his range from his first rank, and
+//   his rally doubles the mana it regains;
 // - at the ford, the catapult loaded with grapeshot throws a fan of stones at once;
+// - at the ford, the Parthian riders sent off under the parting shot shoot back as they ride away;
 // - on the Egyptian road, the Nubian archers dip their arrows by themselves when the Roman cohort
 //   comes at them: Roman soldiers are poisoned, and every hit drains the cohort's mana;
 // - in the first mission, the scout walking through the forest north of the camp startles a
