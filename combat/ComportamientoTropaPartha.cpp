@@ -112,8 +112,15 @@ void CComportamientoTropaPartha::PasoAtaqueLibre() {
     if (!objetivo) {
         objetivo = BuscarTropaCercana();
     }
-    if (objetivo && !EstaEnCombate()) {
+    if (!objetivo) {
+        return;
+    }
+    if (!EstaEnCombate()) {
         Atacar(objetivo->DarHandle(), false);
+        GolpearObjetivo();
+    } else if ((DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) == 0) {
+        // The riders re-formed to ride off, which drops their soldiers' shots: they take the
+        // target again, as an ordered parting attack does.
         GolpearObjetivo();
     }
 }

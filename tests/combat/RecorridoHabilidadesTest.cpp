@@ -5,8 +5,10 @@
 //   marching across, who then stand held where they are;
 // - at the ford, the medic prays for the cohort that ran itself out of breath, passing it mana
 //   faster than it regains it alone, and then prays for itself until its own mana is full;
-// - at the ford, the centurion's rally doubles the mana its cohort regains;
+// - at the ford, the centurion binds the cohort standing in his range from his first rank, and
+//   his rally doubles the mana it regains;
 // - at the ford, the catapult loaded with grapeshot throws a fan of stones at once;
+// - at the ford, the Parthian riders sent off under the parting shot shoot back as they ride away;
 // - on the Egyptian road, the Nubian archers dip their arrows by themselves when the Roman cohort
 //   comes at them: Roman soldiers are poisoned, and every hit drains the cohort's mana;
 // - in the first mission, the scout walking through the forest north of the camp startles a
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -285,26 +288,33 @@ TEST_F(RecorridoHabilidadesTest, TheMedicAtTheFordPraysManaIntoTheCohortAndThenI
     });
 }
 
-// The cohort ran and stands beside its centurion; once the centurion rallies it, the cohort
-// regains its mana at twice the pace.
+// The cohort runs out of breath on the open ground behind the lines, where its centurion walks to
+// it; standing in his range, the cohort is bound to him from his first rank, and once he rallies
+// it, it regains its mana at twice the pace.
 TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsRegaining) {
-    // Debt: since the second levy took the field at the ford, the cohort's run crosses the new
-    // troops and ends in a fight, and where it runs clear the centurion does not bind it (his
-    // rank lookup, CCivilizacion::TipoCenturion, answers nothing on most ticks), so the rally
-    // has no cohort to act on. The rally is not shown until that binding is understood.
-    GTEST_SKIP() << "the cohort is not bound to its centurion at the ford since the second levy";
     JugarDosVeces(kVado, [&](CJuego& juego) {
         const std::vector<int32_t> ids =
             juego.Empezar({{"Romanos", "Centurion"}, {"Romanos", "Cohorte"}});
         ASSERT_EQ(ids.size(), 2u);
         const int32_t centurion = ids[0];
         const int32_t cohorte = ids[1];
-        juego.Mover(centurion, {14.0f, 27.0f}, true);
-        ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 26.0f}, {18.0f, 26.0f}, {12.0f, 26.0f}}));
-        ASSERT_TRUE(juego.PasarHasta(200, [&] { return !juego.Moviendose(cohorte); }));
-        ASSERT_LT(juego.Mana(cohorte), juego.Tropa(cohorte)->DarManaMaximo() - 80)
+        // Past the second levy's wing and out of the Gauls' reach, as the medic's run.
+        juego.Mover(centurion, {10.0f, 40.0f}, false);
+        ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 42.0f}, {6.0f, 42.0f}, {12.0f, 42.0f}}));
+        ASSERT_TRUE(juego.PasarHasta(200, [&] {
+            return !juego.Moviendose(cohorte) && !juego.Moviendose(centurion);
+        }));
+        const CUnidad* jefe = juego.Tropa(centurion)->DarUnidadEspecial(ESPECIAL_CENTURION);
+        ASSERT_TRUE(jefe);
+        const int32_t idJefe = jefe->DarHandle();
+        ASSERT_TRUE(juego.PasarHasta(160, [&] {
+            const CTropa* c = juego.Tropa(cohorte);
+            return c && (c->DarFlags() & FLAG_TROPA_VINCULADA) != 0 &&
+                   c->DarIdUnidadVinculada() == idJefe;
+        })) << "the centurion never bound the cohort standing in his range";
+        ASSERT_LT(juego.Mana(cohorte), juego.Tropa(cohorte)->DarManaMaximo() - 150)
             << "running cost the cohort no mana";
-        constexpr int kPasos = 10;
+        constexpr int kPasos = 20;
         const int32_t inicio = juego.Mana(cohorte);
         juego.Pasar(kPasos);
         const int32_t sola = juego.Mana(cohorte) - inicio;
@@ -315,8 +325,56 @@ TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsReg
         const int32_t antes = juego.Mana(cohorte);
         juego.Pasar(kPasos);
         const int32_t arengada = juego.Mana(cohorte) - antes;
-        EXPECT_GT(sola, 0);
-        EXPECT_GE(arengada, sola * 2 - 2) << "the rally did not speed the cohort's regaining";
+        EXPECT_GE(sola, kPasos);
+        EXPECT_GE(arengada, sola * 2) << "the rally did not speed the cohort's regaining";
+    });
+}
+
+// The Parthian riders ride up to the Gauls crossing the ford; at the player's order they turn to
+// the parting shot and are sent back west: riding away, they shoot over their shoulders at the
+// warriors behind them.
+TEST_F(RecorridoHabilidadesTest, TheParthiansRidingAwayFromTheFordShootBackAtTheGauls) {
+    JugarDosVeces(kVado, [&](CJuego& juego) {
+        const std::vector<int32_t> ids = juego.Empezar(
+            {{"Romanos", "Partos"}, {"Barbaros", "Guerreros"}, {"Barbaros", "Hacheros"},
+             {"Barbaros", "Espadones"}, {"Barbaros", "Guerreros2"}, {"Barbaros", "Jinetes"},
+             {"Barbaros", "Jefe"}});
+        ASSERT_EQ(ids.size(), 7u);
+        const int32_t partos = ids[0];
+        // How far the nearest of the Gauls' fighting troops is.
+        const auto cercania = [&] {
+            float menor = 1e9f;
+            for (size_t i = 1; i < ids.size(); i++) {
+                menor = std::min(menor, juego.Distancia(partos, ids[i]));
+            }
+            return menor;
+        };
+        juego.Mover(partos, {17.0f, 36.0f}, false);
+        ASSERT_TRUE(juego.PasarHasta(400, [&] { return cercania() < 9.0f; }))
+            << "the Gauls never came near the riders";
+        juego.UsarHabilidad(partos, "DISPARO_PARTHO", -1, {0.0f, 0.0f});
+        ASSERT_TRUE(juego.Tropa(partos)->TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO")))
+            << "the parting shot order was refused";
+        juego.Mover(partos, {6.0f, 40.0f}, false);
+        const float inicio = cercania();
+        CMundo& mundo = juego.partida.Mundo();
+        std::set<int32_t> vistos;
+        int enRetirada = 0;
+        float antes = inicio;
+        for (int i = 0; i < 60; i++) {
+            juego.Pasar(1);
+            const float ahora = cercania();
+            const bool alejandose = juego.Moviendose(partos) && ahora > antes;
+            antes = ahora;
+            for (auto* n = mundo.DarProyectilesVolando().DarCabeza(); n; n = n->siguiente) {
+                const CProyectil* p = mundo.DarIndiceProyectiles().Buscar(n->elemento);
+                if (p && p->DarIdTropa() == partos && vistos.insert(p->DarId()).second) {
+                    enRetirada += alejandose ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(cercania(), inicio + 3.0f) << "the riders did not ride away";
+        EXPECT_GE(enRetirada, 6) << "the riders loosed no arrows while riding away";
     });
 }
 

@@ -4,7 +4,8 @@
 // stones, the mounted archers, the Parthians and the hunters shoot, the scorpion looses its bolts,
 // and the gladiators, the first centurion, the swordsmen, the war wolves, the pharaoh's guard and
 // the chariots (whose body strikes only when locked in close combat) strike. Two runs give the
-// same world.
+// same world. The pharaoh's guard, struck by the Gauls who cross, closes ranks and loses far less
+// life than in the same battle without that defence.
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -18,6 +19,7 @@
 #include "combat/Comportamiento.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
+#include "defs/DefHabilidad.h"
 #include "defs/DefProyectil.h"
 #include "defs/Definiciones.h"
 #include "movement/Proyectil.h"
@@ -28,6 +30,7 @@
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "world/NombresInternos.h"
 
 namespace {
 
@@ -195,6 +198,64 @@ TEST_F(RecorridoSegundaLevaTest, EveryKindOfTheSecondLevyFightsAsItsBaseDoesAlik
     for (size_t i = 0; i < kNumClases; i++) {
         EXPECT_EQ(otra.pasos[i], vista.pasos[i]) << kClases[i].tropa;
     }
+}
+
+// The pharaoh's guard in the recorded battle: the hit points its soldiers lose over the window, a
+// dead soldier's last ones included, and the soldier-steps spent under an enemy's blows.
+struct TGuardia {
+    int32_t perdida = 0;
+    int32_t acosados = 0;
+};
+
+// Steps of the recorded battle in which the Gauls come over the ford at the guard and strike it.
+constexpr int kPasosGuardia = 420;
+
+// The Gauls who cross the ford strike the pharaoh's guard by the bank; closing ranks under their
+// blows, the guard loses far less life than the same battle with that defence taken away.
+TEST_F(RecorridoSegundaLevaTest, ThePharaohsGuardStruckAtTheFordLosesLessLifeClosingRanks) {
+    const auto jugar = [&] {
+        TGuardia guardia;
+        CPartidaBatalla partida;
+        EXPECT_EQ(partida.Reproducir(), 0);
+        const CTropa* tropa = partida.BuscarTropa("Romanos", "Guardia");
+        EXPECT_TRUE(tropa);
+        const int32_t id = tropa ? tropa->DarHandle() : -1;
+        std::map<int32_t, int32_t> vidas;
+        for (int paso = 0; paso < kPasosGuardia; paso++) {
+            partida.Paso();
+            std::map<int32_t, int32_t> ahora;
+            if (const CTropa* t = Tropa(partida.Mundo(), id)) {
+                for (auto* u = t->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+                    ahora[u->elemento->DarHandle()] = u->elemento->DarVida();
+                    const CComportamientoUnidad* suyo = u->elemento->DarComportamiento();
+                    guardia.acosados += suyo && suyo->DarNumAtacantes() > 0 ? 1 : 0;
+                }
+            }
+            for (const auto& [soldado, vida] : vidas) {
+                const auto sigue = ahora.find(soldado);
+                guardia.perdida += vida - (sigue == ahora.end() ? 0 : std::min(vida, sigue->second));
+            }
+            vidas = ahora;
+        }
+        return guardia;
+    };
+    const TGuardia con = jugar();
+    // The same battle with every blow landing whole.
+    auto* defensa =
+        const_cast<TDefHabilidad*>(BuscarDefHabilidad(NombreInterno("DEFENSA_INFERIORIDAD")));
+    ASSERT_TRUE(defensa);
+    std::vector<float> guardados;
+    for (int i = 0; i < defensa->modificadores.DarNumElementos(); i++) {
+        guardados.push_back(defensa->modificadores[i]);
+        defensa->modificadores[i] = 1.0f;
+    }
+    const TGuardia sin = jugar();
+    for (size_t i = 0; i < guardados.size(); i++) {
+        defensa->modificadores[static_cast<int>(i)] = guardados[i];
+    }
+    EXPECT_GT(con.acosados, 0) << "no Gaul struck the guard";
+    EXPECT_GE(sin.perdida, 60) << "without its defence the guard was hardly hurt";
+    EXPECT_LT(con.perdida * 2, sin.perdida) << "closing ranks saved the guard no life";
 }
 
 }  // namespace

@@ -328,9 +328,15 @@ TEST_F(DatosMuestraTest, RazasCompletas) {
         for (int i = 0; i < raza->construye.DarNumElementos(); i++) {
             EXPECT_NE(BuscarDefEstructura(raza->construye[i]), nullptr) << raza->construye[i];
         }
+        // A fresh leader has the first rank, and each rank's place in the list is the one its
+        // ability asks for: the troops about him are bound from the start and stay bound.
+        ASSERT_GT(raza->nivelesCenturion.DarNumElementos(), 0) << pueblo;
+        EXPECT_EQ(raza->nivelesCenturion[0]->experiencia, 0) << pueblo;
         for (int i = 0; i < raza->nivelesCenturion.DarNumElementos(); i++) {
             const char* habilidad = raza->nivelesCenturion[i]->habilidad;
-            EXPECT_NE(BuscarDefHabilidad(InternarNombre(habilidad)), nullptr) << habilidad;
+            const TDefHabilidad* definicion = BuscarDefHabilidad(InternarNombre(habilidad));
+            ASSERT_NE(definicion, nullptr) << habilidad;
+            EXPECT_EQ(definicion->nivelNecesario, i) << habilidad;
         }
         ASSERT_GT(raza->packs.DarNumElementos(), 0) << pueblo;
         for (int p = 0; p < raza->packs.DarNumElementos(); p++) {
