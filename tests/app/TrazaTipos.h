@@ -24,6 +24,7 @@
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/ObservadorTacticas.h"
 #include "ai/tactics/Tactica.h"
+#include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "combat/CerebroFamiliar.h"
 #include "combat/actions/AccionCuracion.h"
@@ -219,9 +220,13 @@ private:
         }
     }
 
-    // The tactic's troops; a flight keeps its leader and its followers apart from them.
+    // The tactic's troops; a flight keeps its leader and its followers apart from them, a
+    // shadowing tactic its shadow.
     static void TropasDe(const CTactica& tactica, CLista<int32_t>* tropas) {
         tactica.GetTropas(tropas);
+        if (const auto* seguir = dynamic_cast<const CTacticaExploracionSeguir*>(&tactica)) {
+            tropas->AnyadirAlFinal(seguir->DarSombra());
+        }
         if (const auto* huida = dynamic_cast<const CTacticaHuidaLista*>(&tactica)) {
             tropas->AnyadirAlFinal(huida->DarLider());
             for (const auto* nodo = huida->DarSeguidores().DarCabeza(); nodo; nodo = nodo->siguiente) {
