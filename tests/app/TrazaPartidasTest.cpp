@@ -67,7 +67,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Tactica CTacticaMostrarRutaCarros", true}, {"Tactica CTacticaCazaYCaptura", true},
     {"Tactica CTacticaReclutarTropas", true}, {"Tactica CTacticaDefensaFortaleza", true},
     {"Tactica CTacticaAtaqueFrontalFort", true}, {"Tactica CTacticaOcultarse", true},
-    {"Tactica CTacticaEscabullirse", true}, {"Tactica CTacticaExploracionSeguir", true},
+    {"Tactica CTacticaEscabullirse", true},
     {"Tactica CTacticaBerserk", true},
     {"Convoy carros", true},
     {"Base TORRE_ASALTO", true}, {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
