@@ -31,6 +31,7 @@
 #include "ai/tactics/TacticaAsaltoFortaleza.h"
 #include "ai/tactics/TacticaCazaYCaptura.h"
 #include "ai/tactics/TacticaDefensaFortaleza.h"
+#include "ai/tactics/TacticaExploracionSeguir.h"
 #include "ai/tactics/TacticaHuidaLista.h"
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
@@ -235,10 +236,14 @@ private:
         }
     }
 
-    // The tactic's troops; a flight keeps its leader and its followers apart from them, and the
-    // tactics that answer no troops hold them in their carts, squads or roles.
+    // The tactic's troops; a flight keeps its leader and its followers apart from them, a
+    // shadowing tactic its shadow, and the tactics that answer no troops hold them in their
+    // carts, squads or roles.
     static void TropasDe(const CTactica& tactica, CLista<int32_t>* tropas) {
         tactica.GetTropas(tropas);
+        if (const auto* seguir = dynamic_cast<const CTacticaExploracionSeguir*>(&tactica)) {
+            tropas->AnyadirAlFinal(seguir->DarSombra());
+        }
         if (const auto* huida = dynamic_cast<const CTacticaHuidaLista*>(&tactica)) {
             tropas->AnyadirAlFinal(huida->DarLider());
             for (const auto* nodo = huida->DarSeguidores().DarCabeza(); nodo; nodo = nodo->siguiente) {

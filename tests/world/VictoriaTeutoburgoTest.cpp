@@ -2,18 +2,23 @@
 // their recording and the kept winning game win it again; and while it is played every AI kind the
 // mission gives the Romans and their auxiliaries acts, as the shipped games' trace sees it. Short windows
 // of play, without the game mode.
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "ai/objectives/ObjetivoPatrullaOleadasPeriodicas.h"
+#include "ai/strategies/Estrategia.h"
 #include "tests/app/TrazaTipos.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/JuegoSinVista.h"
 #include "tests/world/PlanTeutoburgo.h"
 #include "tests/world/RaizMisionMuestra.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 
 namespace {
@@ -48,8 +53,9 @@ protected:
 
 // The AI kinds that act while the player's orders win: the Romans' Fendri strategy and its
 // explorer, the village its post of Aliso holds, the column's assault on the Cherusci village and
-// the reserve sent after it, the exploration and the hunt with their tactics, the patrol waves
-// exploring, the column's flight to Aliso and the scouts' flight, the patrol's retreat; the
+// the reserve sent after it, the exploration and the hunt with their tactics (the horsemen who
+// sight the archers on the south road shadow them), the patrol waves exploring out of the
+// south-west wood, the column's flight to Aliso and the scouts' flight, the patrol's retreat; the
 // auxiliaries' ambushes, their archers' shelter and their lookout's falcon.
 const char* const kActuanAlGanar[] = {
     "Estrategia CEstrategiaFendri",
@@ -65,6 +71,7 @@ const char* const kActuanAlGanar[] = {
     "Tactica CTacticaExploracion3",
     "Tactica CTacticaExploracionAcomodada",
     "Tactica CTacticaMoverExploracion",
+    "Tactica CTacticaExploracionSeguir",
     "Tactica CTacticaHuidaLista",
     "Tactica CTacticaHuir",
     "Tactica CTacticaEmboscadaYPatrulla",
@@ -110,21 +117,51 @@ TEST_F(VictoriaTeutoburgoTest, ThePlayersOrdersKillVaroAndTheirRecordingKillsHim
     EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
 }
 
-// The archers walk out into the south-east, where the Roman patrol roams: the patrol wave that
-// finds them, too timid to attack, slips away skirmishing.
-TEST_F(VictoriaTeutoburgoTest, ThePatrolSneaksAwayFromTheArchersInItsWay) {
+// Whether a wave of the patrol decided to hide and, later, to slip away.
+bool SeEscondioYSeEscabullo(const CObjetivoPatrullaOleadasPeriodicas& patrulla) {
+    for (const auto& estado : patrulla.DarEstadosOleada()) {
+        const auto& historia = estado->historia;
+        const auto escondida =
+            std::find_if(historia.begin(), historia.end(),
+                         [](const TDecisionPatrulla& d) { return d.accion == PATRULLA_OCULTARSE; });
+        if (std::any_of(escondida, historia.end(), [](const TDecisionPatrulla& d) {
+                return d.accion == PATRULLA_ESCABULLIRSE;
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a wave of a patrol of some side did.
+bool SeEscondioYSeEscabullo(CMundo& mundo) {
+    CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+    for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+        const CEstrategia* estrategia = civilizaciones[i]->DarEstrategia();
+        if (!estrategia) {
+            continue;
+        }
+        for (const CObjetivo* objetivo : estrategia->DarObjetivos()) {
+            const auto* patrulla = dynamic_cast<const CObjetivoPatrullaOleadasPeriodicas*>(objetivo);
+            if (patrulla && SeEscondioYSeEscabullo(*patrulla)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The Roman patrol comes out of the south-west wood toward the archers on the south road: a wave
+// that sights the Cherusci, too timid to attack or to call for help, first means to hide, then to
+// slip away skirmishing. (Whether its troops then move under either is the trace's to see.)
+TEST_F(VictoriaTeutoburgoTest, ThePatrolWaveThatSightsTheArchersHidesThenSlipsAway) {
     ASSERT_TRUE(raiz.Lista());
-    traza_tipos::CTrazaTipos traza("Barbaros01");
     CPartidaBatalla partida(kMision);
     ASSERT_EQ(partida.Preparar(), 0);
     ASSERT_EQ(partida.Empezar(), 0);
     CMundo& mundo = partida.Mundo();
-    ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 5; }));
-    ASSERT_TRUE(batalla_muestra::MoverTropa(&partida, "Queruscos", "Arqueros", {48.0f, 10.0f}));
-    EXPECT_TRUE(JugarHasta(partida, [&] {
-        traza.Mirar(mundo);
-        return traza.Actuo("Tactica CTacticaEscabullirse");
-    })) << "the patrol never slipped away";
+    EXPECT_TRUE(JugarHasta(partida, [&] { return SeEscondioYSeEscabullo(mundo); }))
+        << "no patrol wave hid and then slipped away";
 }
 
 // The winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays

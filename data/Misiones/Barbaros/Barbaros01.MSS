@@ -93,7 +93,8 @@
 	}
 
 	// El jugador: Arminio y sus queruscos, emboscados en el bosque del norte y en el del sur;
-	// los arqueros vigilan al raso el camino del sur y los jinetes esperan junto a la aldea.
+	// los arqueros vigilan al raso el camino del sur y los jinetes esperan junto a la aldea. El
+	// druida reza junto a Arminio: ciega, nubla, llama a los lobos del bosque y roba el mana.
 	*CIVILIZACION
 	{
 		*NOMBRE "Queruscos"
@@ -161,6 +162,15 @@
 		}
 		*TROPA
 		{
+			*TIPO DRUIDA
+			*NOMBRE "Druida"
+			*POSICION 23 0 38
+			*ORIENTACION 3.14
+			*UNIDADES 1
+			*FORMACION DRUIDA_DEFAULT
+		}
+		*TROPA
+		{
 			*TIPO EXPLORADOR_GERMANO
 			*NOMBRE "ExploradorQuerusco"
 			*POSICION 20 0 44
@@ -171,8 +181,9 @@
 	}
 
 	// Los romanos: Varo y su guardia con dos cohortes y los sagitarios (la columna), los
-	// exploradores y los batidores, los equites que buscan a Arminio, la patrulla del sur, la
-	// reserva acampada al sur y la guarnicion de Aliso con su prefecto.
+	// exploradores y los batidores, los equites que buscan a Arminio, la patrulla del sur, que
+	// sale del bosque del suroeste, la reserva acampada al sur y la guarnicion de Aliso con su
+	// prefecto.
 	*CIVILIZACION
 	{
 		*NOMBRE "Romanos"
@@ -263,7 +274,7 @@
 		{
 			*TIPO VELITE
 			*NOMBRE "PatrullaVelites"
-			*POSICION 57 0 7
+			*POSICION 5 0 8
 			*ORIENTACION 4.71
 			*UNIDADES 8
 			*FORMACION VELITE_DISPERSA
@@ -273,7 +284,7 @@
 		{
 			*TIPO SAGITARIO
 			*NOMBRE "PatrullaSagitarios"
-			*POSICION 59 0 9
+			*POSICION 7 0 7
 			*ORIENTACION 4.71
 			*UNIDADES 6
 			*FORMACION SAGITARIO_DISPERSA
@@ -436,8 +447,8 @@
 	*CRITTER { *TIPO LOBO *POSICION 15 0 20 *ORIENTACION 1.0 }
 	*CRITTER { *TIPO ARDILLA *POSICION 27.5 0 40.5 *ORIENTACION 3.1 }
 	*CRITTER { *TIPO CIERVO *POSICION 6 0 47 *ORIENTACION 0.5 }
-	*CRITTER { *TIPO CIERVO_MIEDOSO *POSICION 43 0 10 *ORIENTACION 0.3 }
-	*CRITTER { *TIPO CIERVO_MIEDOSO *POSICION 45 0 11 *ORIENTACION 0.8 }
+	*CRITTER { *TIPO CIERVO_MIEDOSO *POSICION 47 0 9 *ORIENTACION 0.3 }
+	*CRITTER { *TIPO CIERVO_MIEDOSO *POSICION 47 0 11 *ORIENTACION 0.8 }
 
 	*PUNTOS_CAMARA
 	{
@@ -463,7 +474,8 @@
 		}
 	}
 
-	// Normal: una tercera partida de velites ronda con la patrulla del sur.
+	// Normal: una tercera partida de velites, en el claro al sur del campamento, ronda con la
+	// patrulla del sur.
 	*VARIANTE
 	{
 		*DIFICULTAD 1
@@ -474,7 +486,7 @@
 			{
 				*TIPO VELITE
 				*NOMBRE "PatrullaVelites2"
-				*POSICION 55 0 6
+				*POSICION 40 0 11
 				*ORIENTACION 4.71
 				*UNIDADES 6
 				*FORMACION VELITE_DISPERSA
@@ -494,7 +506,7 @@
 			{
 				*TIPO VELITE
 				*NOMBRE "PatrullaVelites2"
-				*POSICION 55 0 6
+				*POSICION 40 0 11
 				*ORIENTACION 4.71
 				*UNIDADES 10
 				*FORMACION VELITE_DISPERSA
