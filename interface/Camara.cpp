@@ -72,8 +72,23 @@ float MezclarAngulo(float anterior, float actual, float t, bool* entre) {
     return v;
 }
 
+float Acotar(float v, float bajo, float alto) {
+    return v < bajo ? bajo : (v > alto ? alto : v);
+}
+
 float Acotar01(float t) {
-    return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return Acotar(t, 0.0f, 1.0f);
+}
+
+// One coordinate of a scrolled look-at point on an axis of length largo, whose view reaches
+// menos and mas past it: kept where the view stays on the map (on a map narrower than the view,
+// between the two places where either side reaches the edge), a range widened to the coordinate
+// before the scroll, so that a view already past the edge is not pulled back with a jump but
+// only goes no further.
+float AcotarVista(float valor, float antes, float largo, float menos, float mas) {
+    const float bajo = std::fmin(menos, largo - mas);
+    const float alto = std::fmax(menos, largo - mas);
+    return Acotar(valor, std::fmin(bajo, antes), std::fmax(alto, antes));
 }
 
 }  // namespace
@@ -354,15 +369,23 @@ void CCamara::CambiarNivelZoom(bool alejar) {
     Cambiar();
 }
 
-// Keeps the look-at point on the loaded map: x and z, or z alone.
-void CCamara::Ajustar(bool fijar, bool soloZ) {
+// Keeps the look-at point on the loaded map: x and z, or z alone. The look-at point alone on
+// the map would still let the view show the black beyond the edge over most of the screen, so a
+// scroll of the game camera also keeps the middle of each edge of the drawn view on the map.
+void CCamara::Ajustar(bool fijar, bool soloZ, const TVector3* antes) {
     if (MapaCargado()) {
         const float ancho = float(mapa->DarAncho());
         const float alto = float(mapa->DarAlto());
-        if (!soloZ) {
-            puntoMira.x = puntoMira.x < 0.0f ? 0.0f : (puntoMira.x > ancho ? ancho : puntoMira.x);
+        if (antes != nullptr && modoJuego) {
+            puntoMira.x = AcotarVista(puntoMira.x, antes->x, ancho, alcanceVista.xMenos,
+                                      alcanceVista.xMas);
+            puntoMira.z = AcotarVista(puntoMira.z, antes->z, alto, alcanceVista.zMenos,
+                                      alcanceVista.zMas);
         }
-        puntoMira.z = puntoMira.z < 0.0f ? 0.0f : (puntoMira.z > alto ? alto : puntoMira.z);
+        if (!soloZ) {
+            puntoMira.x = Acotar(puntoMira.x, 0.0f, ancho);
+        }
+        puntoMira.z = Acotar(puntoMira.z, 0.0f, alto);
     }
     if (fijar) {
         puntoMiraAnterior = puntoMira;
@@ -383,19 +406,21 @@ void CCamara::OrientarDesplazamiento() {
 
 void CCamara::AvanzarAdelante(float d, bool fijar) {
     OrientarDesplazamiento();
+    const TVector3 antes = puntoMira;
     puntoMira = puntoMira.Sumar(adelante.Escalar(d));
-    Ajustar(fijar, false);
+    Ajustar(fijar, false, &antes);
 }
 
 void CCamara::AvanzarLado(float d, bool fijar) {
     OrientarDesplazamiento();
+    const TVector3 antes = puntoMira;
     puntoMira = puntoMira.Sumar(derecha.Escalar(d));
-    Ajustar(fijar, false);
+    Ajustar(fijar, false, &antes);
 }
 
 void CCamara::Elevar(float d, bool fijar) {
     puntoMira.y += d;
-    Ajustar(fijar, true);
+    Ajustar(fijar, true, nullptr);
 }
 
 void CCamara::DesplazarEnPantalla(const TVector3& direccion, float d) {

@@ -39,6 +39,15 @@ enum TMovimientoCamara : int32_t {
     CAMARA_VAGANDO = 4,
 };
 
+// How far the drawn view reaches past the look-at point along the map's axes, each 0 or more:
+// towards -x, +x, -z and +z.
+struct TAlcanceVista {
+    float xMenos = 0.0f;
+    float xMas = 0.0f;
+    float zMenos = 0.0f;
+    float zMas = 0.0f;
+};
+
 // The entity followed: its id and kind (1: an entity id).
 struct TEnteSeguido {
     int32_t id = -1;
@@ -84,12 +93,15 @@ public:
     void PararMovimiento() override { movimiento = CAMARA_QUIETA; }
     // One zoom level out (alejar) or in, when no transition runs.
     void CambiarNivelZoom(bool alejar);
-    // Scrolling; fijar leaves no blend from the old point.
+    // Scrolling; fijar leaves no blend from the old point. The game camera's scrolls keep the
+    // view's reach on the map.
     void AvanzarAdelante(float d, bool fijar);
     void AvanzarLado(float d, bool fijar);
     void Elevar(float d, bool fijar);
     void DesplazarEnPantalla(const TVector3& direccion, float d);
     void PonerVagar(bool vagar);
+    // The reach of the view as it is drawn, which the scrolls keep on the map; none at first.
+    void PonerAlcanceVista(const TAlcanceVista& alcance) { alcanceVista = alcance; }
 
     // --- queries ---
     // punto + distancia x R(a, b, c) (0, 0, -1): the eye that looks at punto.
@@ -184,7 +196,8 @@ private:
     bool MapaCargado() const;
     void ReiniciarZoom();
     void Cambiar() { vistaCambiada = alturaPendiente = true; }
-    void Ajustar(bool fijar, bool soloZ);
+    // antes: the look-at point before a scroll of the game camera, whose view is kept on the map.
+    void Ajustar(bool fijar, bool soloZ, const TVector3* antes);
     // adelante and derecha from the yaw.
     void OrientarDesplazamiento();
     // A ray from pos along dir against the terrain; false when it meets none.
@@ -215,4 +228,5 @@ private:
     CEnte* BuscarEntePorNombre(const char* nombre) const;
 
     CEntornoScript* entornoScript = nullptr;
+    TAlcanceVista alcanceVista;
 };

@@ -541,6 +541,8 @@ private:
     void DireccionTeclas();
     void DireccionBorde();
     void MoverCamara(bool soloPendiente);
+    // Gives the camera how far the view drawn last reaches past its look-at point.
+    void MedirAlcanceVista();
     void ActualizarArrastre();
     void ActualizarAvisoActual();
     // The rules of selecting one entity.

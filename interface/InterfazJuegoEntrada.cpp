@@ -16,6 +16,7 @@
 #include "interface/OrdenesInterfaz.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
+#include "render/draw/RenderContext.h"
 #include "script/Handle.h"
 
 namespace {
@@ -289,6 +290,7 @@ void CInterfazJuego::MoverCamara(bool soloPendiente) {
         camara->MirarPunto(CrearVector2D(mira.x + v * x, mira.z + v * z), false, false);
         return;
     }
+    MedirAlcanceVista();
     if (x != 0.0f) {
         camara->AvanzarLado(v * x, false);
         if (!soloPendiente) flags |= x < 0.0f ? IJ_SCROLL_X_MENOS : IJ_SCROLL_X_MAS;
@@ -297,4 +299,40 @@ void CInterfazJuego::MoverCamara(bool soloPendiente) {
         camara->AvanzarAdelante(v * z, false);
         if (!soloPendiente) flags |= z < 0.0f ? IJ_SCROLL_Z_MENOS : IJ_SCROLL_Z_MAS;
     }
+}
+
+// The ground, at the height of the look-at point, under the middle of each edge of the 3D view,
+// found with the rays of the render context that drew the last frame from the frame's look-at
+// point. An edge that looks above the horizon reaches nowhere on the ground and bounds nothing.
+void CInterfazJuego::MedirAlcanceVista() {
+    TAlcanceVista alcance;
+    CRenderContext* contexto = modoJuego != nullptr ? modoJuego->DarContextoRender() : nullptr;
+    if (contexto != nullptr && rectVista.ancho > 0 && rectVista.alto > 0) {
+        const float izquierda = float(rectVista.x);
+        const float arriba = float(rectVista.y);
+        const float derecha = float(rectVista.x + rectVista.ancho - 1);
+        const float abajo = float(rectVista.y + rectVista.alto - 1);
+        const float centroX = 0.5f * (izquierda + derecha);
+        const float centroY = 0.5f * (arriba + abajo);
+        const float bordes[4][2] = {
+            {izquierda, centroY}, {derecha, centroY}, {centroX, arriba}, {centroX, abajo}};
+        const TVector3 mira = camara->puntoMiraFrame;
+        for (const auto& borde : bordes) {
+            TVector3 origen;
+            TVector3 direccion;
+            if (!contexto->DarRayoPantalla(borde[0], borde[1], &origen, &direccion) ||
+                direccion.y > -CCamara::kTolerancia) {
+                continue;
+            }
+            const float t = (mira.y - origen.y) / direccion.y;
+            if (t < 0.0f) continue;
+            const float dx = origen.x + t * direccion.x - mira.x;
+            const float dz = origen.z + t * direccion.z - mira.z;
+            alcance.xMenos = std::max(alcance.xMenos, -dx);
+            alcance.xMas = std::max(alcance.xMas, dx);
+            alcance.zMenos = std::max(alcance.zMenos, -dz);
+            alcance.zMas = std::max(alcance.zMas, dz);
+        }
+    }
+    camara->PonerAlcanceVista(alcance);
 }

@@ -41,6 +41,15 @@ int32_t TipoRef(int32_t tipo) {
     }
 }
 
+// How far in front of the eye of the context's view a point stands.
+float ProfundidadEnVista(const CRenderContext* contexto, const TVector3& punto) {
+    const CVista* vista = contexto->DarVista();
+    if (vista == nullptr) return 0.0f;
+    TVector3 enVista;
+    punto.TransformarPunto(vista->DarVista(), &enVista);
+    return enVista.z;
+}
+
 }  // namespace
 
 // --- registration ---
@@ -436,7 +445,8 @@ void CInterfazJuego::ActualizarMarcadorSoldado(CRenderContext* contexto, CUnidad
         marcadores.Quitar(id, REF_SOLDADO);
         return;
     }
-    const TRectMarcador rect{caja[0], caja[1], caja[2], caja[3]};
+    const TRectMarcador rect{caja[0], caja[1], caja[2], caja[3],
+                             ProfundidadEnVista(contexto, soldado->DarPosicion3D())};
     const bool enVista =
         PuntoEnVista(float(caja[0]), float(caja[1])) ||
         PuntoEnVista(float(caja[0] + caja[2] - 1), float(caja[1] + caja[3] - 1));
@@ -461,8 +471,9 @@ void CInterfazJuego::ActualizarMarcadorEstructura(CRenderContext* contexto, int3
         puntos[i][1] = contorno[i].y;
         enVista = enVista || PuntoEnVista(contorno[i].x, contorno[i].y);
     }
-    static_cast<void>(marcadores.PonerPoligono(puntos, numero, REF_ESTRUCTURA, id, enVista,
-                                               marcadores.BuscarNodo(id, REF_ESTRUCTURA)));
+    static_cast<void>(marcadores.PonerPoligono(
+        puntos, numero, REF_ESTRUCTURA, id, enVista, marcadores.BuscarNodo(id, REF_ESTRUCTURA),
+        ProfundidadEnVista(contexto, estructura->DarPosicion3D())));
 }
 
 // Every own troop with a marker inside the box being dragged is highlighted for this frame.

@@ -70,19 +70,21 @@ TMarcadorEnte* CMarcadoresEntes::PonerRectangulo(const TRectMarcador& rect, int3
     marcador->y = rect.y;
     marcador->ancho = rect.ancho;
     marcador->alto = rect.alto;
+    marcador->profundidad = rect.profundidad;
     marcador->numPuntos = 0;
     return marcador;
 }
 
 TMarcadorEnte* CMarcadoresEntes::PonerPoligono(const float (*puntos)[2], int32_t numPuntos,
                                            int32_t tipo, int32_t id, bool visible,
-                                           TMarcadorEnte* handle) {
+                                           TMarcadorEnte* handle, float profundidad) {
     if (puntos == nullptr || numPuntos < kMinPuntosPoligono) {
         QuitarNodo(handle);
         return nullptr;
     }
     TMarcadorEnte* marcador = Preparar(tipo, id, visible, handle);
     marcador->numPuntos = std::min(numPuntos, TMarcadorEnte::kMaxPuntos);
+    marcador->profundidad = profundidad;
     for (int32_t i = 0; i < marcador->numPuntos; i++) {
         marcador->puntos[i][0] = puntos[i][0];
         marcador->puntos[i][1] = puntos[i][1];
@@ -115,13 +117,16 @@ void CMarcadoresEntes::QuitarNodo(TMarcadorEnte* handle) {
     if (it != marcadores.end()) marcadores.erase(it);
 }
 
+// In a crowd the boxes of soldiers overlap: the first of the list under the point is often one
+// behind the soldier the player sees and clicks, so the nearest one is answered.
 TRefEnte CMarcadoresEntes::BuscarEnPunto(float x, float y) const {
+    const TMarcadorEnte* hallado = nullptr;
     for (const auto& m : marcadores) {
-        if (!Vigente(*m)) continue;
+        if (!Vigente(*m) || (hallado != nullptr && m->profundidad >= hallado->profundidad)) continue;
         const bool dentro = m->numPuntos > 0 ? PoligonoContiene(*m, x, y) : RectContiene(*m, x, y);
-        if (dentro) return m->ref;
+        if (dentro) hallado = m.get();
     }
-    return TRefEnte{-1, -1};
+    return hallado != nullptr ? hallado->ref : TRefEnte{-1, -1};
 }
 
 std::vector<TRefEnte> CMarcadoresEntes::BuscarEnRectangulo(float x0, float y0, float x1,

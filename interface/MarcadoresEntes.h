@@ -23,17 +23,21 @@ struct TMarcadorEnte {
     // The outline, in screen pixels; no points for a rectangle marker.
     float puntos[kMaxPuntos][2] = {};
     int32_t numPuntos = 0;
+    // How far in front of the eye the entity stands: of two markers under a point, the nearer
+    // one is drawn over the other.
+    float profundidad = 0.0f;
     bool visible = false;
     bool valido = false;
     TRefEnte ref;
 };
 
-// A screen rectangle.
+// A screen rectangle, and the depth of what it marks.
 struct TRectMarcador {
     int32_t x = 0;
     int32_t y = 0;
     int32_t ancho = 0;
     int32_t alto = 0;
+    float profundidad = 0.0f;
 };
 
 class CMarcadoresEntes {
@@ -49,7 +53,7 @@ public:
     // The same with an outline: longer ones are cut to 64 points, and fewer than 3 points make
     // no marker (null answered, a marker of the handle removed).
     TMarcadorEnte* PonerPoligono(const float (*puntos)[2], int32_t numPuntos, int32_t tipo, int32_t id,
-                             bool visible, TMarcadorEnte* handle);
+                             bool visible, TMarcadorEnte* handle, float profundidad = 0.0f);
     // The marker is not valid in this frame.
     static void Invalidar(TMarcadorEnte* handle);
     // Removes the first marker of the entity.
@@ -57,7 +61,8 @@ public:
     void QuitarNodo(TMarcadorEnte* handle);
     // The first marker of the entity; null for none.
     TMarcadorEnte* BuscarNodo(int32_t id, int32_t tipo) const;
-    // The entity of the first visible, valid marker holding the point; {-1, -1} for none.
+    // The entity of the topmost visible, valid marker holding the point: the nearest to the eye,
+    // of equally near ones the first; {-1, -1} for none.
     TRefEnte BuscarEnPunto(float x, float y) const;
     // The entities of every visible, valid rectangle marker overlapping the box (corners in any
     // order); polygons are left out.

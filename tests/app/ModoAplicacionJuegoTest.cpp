@@ -32,13 +32,16 @@
 #include "defs/Definiciones.h"
 #include "interface/Camara.h"
 #include "interface/ControladorMenusJuego.h"
+#include "interface/GestorEventos.h"
 #include "interface/InterfazJuego.h"
 #include "interface/ListaReproduccion.h"
+#include "map/MapaLogico.h"
 #include "orders/BufferMensaje.h"
 #include "orders/ConexionDirectPlay.h"
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GrabadorReproductor.h"
+#include "platform/KeyCodes.h"
 #include "render/AleatorioPresentacion.h"
 #include "tests/app/BucleLimpio.h"
 #include "tests/app/MisionMuestraPrueba.h"
@@ -785,6 +788,61 @@ TEST_F(ModoJuegoTest, AMinuteWithoutWorldStepsIsNotCaughtUpAfterwards) {
         }
         // Only what the frames after it took, give or take the step under way.
         EXPECT_LE(despues, int32_t(kFramesDespues * kFrame / CTemporizador::kDuracionPaso) + 1);
+    }
+    PonerModoAplicacion(nullptr);
+    DarTemporizador()->PonerReloj(nullptr);
+    DarTemporizador()->End();
+}
+
+// The view scrolls by the scroll speed once a 66 ms tick, however many frames are drawn in it:
+// an arrow held for some ticks moves the look-at point one step a tick whether the frames come
+// every 11 ms or once a tick.
+TEST_F(ModoJuegoTest, AHeldArrowScrollsOnceATickWhateverTheFrameRate) {
+    constexpr int32_t kTicks = 5;
+    CShellAplicacionPuesta shell;
+    CBucleLimpio bucleLimpio;
+    CModoAplicacionJuego modo;
+    Empezar(modo);
+    CCamara* camara = modo.DarCamaraJuego();
+    CInterfazJuego* interfaz = modo.DarInterfazJuego();
+    ASSERT_NE(camara, nullptr);
+    ASSERT_NE(interfaz, nullptr);
+    ASSERT_NE(interfaz->DarGestorEventos(), nullptr);
+    const float velocidad = interfaz->DarVelocidadScroll();
+    ASSERT_GT(velocidad, 0.0f);
+    CRelojPrueba reloj;
+    reloj.ticks = 5000;
+    DarTemporizador()->PonerReloj(&reloj);
+    DarTemporizador()->Init(true, CTemporizador::kPasoFijoDefecto);
+    PonerModoAplicacion(new CModoEnBucle(modo));
+    // The game camera and the interface as the mission's opening flight leaves them.
+    camara->VaciarOrdenes();
+    camara->PararMovimiento();
+    camara->PonerModoJuego(true);
+    interfaz->BloquearInterfaz(false);
+    const CMapaLogico& mapa = modo.DarMundo()->DarMapa();
+    const TVector2D centro =
+        CrearVector2D(0.5f * float(mapa.DarAncho()), 0.5f * float(mapa.DarAlto()));
+    for (const uint32_t frame : {11u, 16u, 33u, 66u}) {
+        SCOPED_TRACE(frame);
+        CBucleAplicacion bucle;
+        bucle.Preparar();
+        const uint32_t inicio = reloj.ticks;
+        camara->MirarPunto(centro, false, true);
+        interfaz->DarGestorEventos()->PonerTecla(plat::VK_RIGHT, true);
+        const uint32_t fin = reloj.ticks + kTicks * CBucleAplicacion::kDuracionTick;
+        while (reloj.ticks + frame <= fin) {
+            reloj.ticks += frame;
+            bucle.Iterar();
+        }
+        reloj.ticks = fin;
+        bucle.Iterar();
+        interfaz->DarGestorEventos()->PonerTecla(plat::VK_RIGHT, false);
+        const auto ticks = int32_t((reloj.ticks - inicio) / CBucleAplicacion::kDuracionTick);
+        EXPECT_GE(ticks, kTicks);
+        const TVector2D mira = camara->DarPuntoSuelo();
+        EXPECT_NEAR(std::hypot(mira.x - centro.x, mira.z - centro.z), float(ticks) * velocidad,
+                    1e-3f);
     }
     PonerModoAplicacion(nullptr);
     DarTemporizador()->PonerReloj(nullptr);

@@ -1,5 +1,6 @@
-// The on-screen markers of entities: the first added wins a shared point, boxes take only
-// rectangles, an invalidated marker is found by nothing, outlines are bounded.
+// The on-screen markers of entities: the nearest to the eye wins a shared point, of equally near
+// ones the first added; boxes take only rectangles, an invalidated marker is found by nothing,
+// outlines are bounded.
 #include <gtest/gtest.h>
 
 #include "interface/MarcadoresEntes.h"
@@ -10,14 +11,30 @@ class MarcadoresEntesTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(marcadores.Init(nullptr), 0); }
 
-    TMarcadorEnte* Rect(int32_t x, int32_t y, int32_t tipo, int32_t id) {
-        return marcadores.PonerRectangulo(TRectMarcador{x, y, 20, 20}, tipo, id, true, nullptr);
+    TMarcadorEnte* Rect(int32_t x, int32_t y, int32_t tipo, int32_t id, float profundidad = 0.0f) {
+        return marcadores.PonerRectangulo(TRectMarcador{x, y, 20, 20, profundidad}, tipo, id, true,
+                                          nullptr);
     }
 
     CMarcadoresEntes marcadores;
 };
 
-TEST_F(MarcadoresEntesTest, APointUnderTwoMarkersAnswersTheFirstAdded) {
+// In a crowd the soldier drawn over the others is the one clicked, whichever was marked first.
+TEST_F(MarcadoresEntesTest, APointUnderSeveralMarkersAnswersTheNearestToTheEye) {
+    const float triangulo[3][2] = {{0.0f, 0.0f}, {40.0f, 0.0f}, {0.0f, 40.0f}};
+    Rect(10, 10, REF_SOLDADO, 7, 30.0f);
+    Rect(15, 15, REF_SOLDADO, 8, 20.0f);
+    marcadores.PonerPoligono(triangulo, 3, REF_ESTRUCTURA, 9, true, nullptr, 25.0f);
+    Rect(12, 12, REF_SOLDADO, 10, 20.0f);
+    // All four hold the point: the nearer of the two at 20, the first of them.
+    EXPECT_EQ(marcadores.BuscarEnPunto(17.0f, 17.0f), (TRefEnte{8, REF_SOLDADO}));
+    // The structure stands in front of the soldier at 30.
+    EXPECT_EQ(marcadores.BuscarEnPunto(11.0f, 11.0f), (TRefEnte{9, REF_ESTRUCTURA}));
+    // A marker behind, but alone under the point.
+    EXPECT_EQ(marcadores.BuscarEnPunto(29.5f, 11.0f), (TRefEnte{7, REF_SOLDADO}));
+}
+
+TEST_F(MarcadoresEntesTest, APointUnderTwoEquallyNearMarkersAnswersTheFirstAdded) {
     Rect(10, 10, REF_SOLDADO, 7);
     Rect(15, 15, REF_SOLDADO, 8);
     EXPECT_EQ(marcadores.BuscarEnPunto(17.5f, 17.9f), (TRefEnte{7, REF_SOLDADO}));

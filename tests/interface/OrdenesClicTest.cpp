@@ -474,3 +474,61 @@ TEST_F(OrdenesClicTest, AShiftClickOnARouteBannerTakesThatPointOffTheRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two armies mixed in a fight, seen through the game camera: the boxes of a soldier and of an
+// enemy just behind him overlap on the screen, and the enemy's troop was marked first. A click on
+// the soldier in front selects his troop.
+class ClicEnMultitudTest : public OrdenesClicTest {
+protected:
+    void SetUp() override {
+        OrdenesClicTest::SetUp();
+        camara.PonerAspecto(float(kAlto) / float(kAncho));
+        camara.MirarPunto(CrearVector2D(10.0f, 10.0f), false, true);
+        camara.vistaCambiada = true;
+        camara.Actualizar(1.0f);
+        pantalla.contexto.End();
+        ASSERT_EQ(pantalla.contexto.Init(&pantalla.display, pantalla.display.DarBackBuffer(),
+                                         camara),
+                  0);
+    }
+    // A troop whose soldiers the interface marks every frame, as the game's are.
+    CTropa* TropaMarcada(CCivilizacion* civilizacion, const TVector3& punto) {
+        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, punto, 1, "SOLDADO", "CUADRO", false);
+        EXPECT_NE(tropa, nullptr);
+        return tropa;
+    }
+    static CUnidad* Soldado(CTropa* tropa) { return tropa->DarUnidades().DarCabeza()->elemento; }
+};
+
+TEST_F(ClicEnMultitudTest, AClickOnASoldierInFrontOfAnEnemySelectsHisTroop) {
+    // Half a unit further along the view's forward direction stands behind, higher on the
+    // screen.
+    TVector3 adelante;
+    CrearVector3(0.0f, 0.0f, 1.0f).Rotar(CCamara::Rotacion(0.0f, camara.angulo.y, 0.0f), &adelante);
+    CTropa* enemiga = TropaMarcada(galia, CrearVector3(10.0f, 0.0f, 10.0f).Sumar(adelante.Escalar(0.5f)));
+    CTropa* propia = TropaMarcada(roma, CrearVector3(10.0f, 0.0f, 10.0f));
+    ASSERT_NE(enemiga, nullptr);
+    ASSERT_NE(propia, nullptr);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    // The own soldier's shoulders, which the enemy's box covers too.
+    TVector3 pecho = Soldado(propia)->DarPosicion3D();
+    pecho.y += 0.8f;
+    TPuntoPantalla punto;
+    ASSERT_TRUE(pantalla.contexto.ProyectarPunto(pecho, &punto));
+    const TMarcadorEnte* detras = interfaz.DarMarcadores().BuscarNodo(
+        Soldado(enemiga)->DarHandle(), REF_SOLDADO);
+    ASSERT_NE(detras, nullptr);
+    ASSERT_TRUE(detras->x <= int32_t(punto.x) && int32_t(punto.x) < detras->x + detras->ancho &&
+                detras->y <= int32_t(punto.y) && int32_t(punto.y) < detras->y + detras->alto)
+        << "the enemy's box does not cover the soldier's shoulders";
+    shell.ratonX = int32_t(punto.x);
+    shell.ratonY = int32_t(punto.y);
+    interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    interfaz.ClicSeleccion(punto.x, punto.y);
+    ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
+    EXPECT_EQ(interfaz.DarSeleccion()[0]->id, propia->DarHandle());
+}
+
+}  // namespace

@@ -106,21 +106,25 @@ public:
     // A key pressed and let go over the window, as the keyboard sends it once the window has the
     // input focus, which it is given first.
     bool PulsarTecla(Window ventana, KeySym tecla) const {
+        const bool abajo = Tecla(ventana, tecla, true);
+        return Tecla(ventana, tecla, false) && abajo;
+    }
+
+    // A key pressed (abajo) or let go over the window, which is given the input focus first: a
+    // key pressed stays held until it is let go.
+    bool Tecla(Window ventana, KeySym tecla, bool abajo) const {
         if (display_ == nullptr) return false;
         f_.setInputFocus(display_, ventana, RevertToParent, CurrentTime);
-        bool enviado = true;
-        for (const int tipo : {KeyPress, KeyRelease}) {
-            XEvent evento{};
-            evento.xkey.type = tipo;
-            evento.xkey.display = display_;
-            evento.xkey.window = ventana;
-            evento.xkey.root = f_.defaultRootWindow(display_);
-            evento.xkey.time = CurrentTime;
-            evento.xkey.same_screen = True;
-            evento.xkey.keycode = f_.keysymToKeycode(display_, tecla);
-            const long mascara = tipo == KeyPress ? KeyPressMask : KeyReleaseMask;
-            enviado = f_.sendEvent(display_, ventana, True, mascara, &evento) != 0 && enviado;
-        }
+        XEvent evento{};
+        evento.xkey.type = abajo ? KeyPress : KeyRelease;
+        evento.xkey.display = display_;
+        evento.xkey.window = ventana;
+        evento.xkey.root = f_.defaultRootWindow(display_);
+        evento.xkey.time = CurrentTime;
+        evento.xkey.same_screen = True;
+        evento.xkey.keycode = f_.keysymToKeycode(display_, tecla);
+        const long mascara = abajo ? KeyPressMask : KeyReleaseMask;
+        const bool enviado = f_.sendEvent(display_, ventana, True, mascara, &evento) != 0;
         f_.sync(display_, False);
         return enviado;
     }

@@ -3,6 +3,8 @@
 // skirmish started as its menu starts it with the human on that start. The first frames over the
 // start must show its whole army and the land around it, not the black beyond the map's edge,
 // and each soldier drawn where it stands, not left where its troop was made before being placed.
+// Each arrow key held until the view stops brings the map's edge to that side of the screen with
+// little black beyond it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "app/Aplicacion.h"
 #include "app/ModoAplicacionJuego.h"
+#include "interface/Camara.h"
 #include "frontend/Configuracion.h"
 #include "frontend/InfoMapa.h"
 #include "frontend/JugadorMenu.h"
@@ -67,7 +70,7 @@ struct TPrimeraVista {
 
 // The game mode the skirmish menu starts, with the human on one start and a computer player on
 // the next; after every frame it reads the screen over its window.
-class CEscaramuzaDesde final : public CModoAplicacionJuego {
+class CEscaramuzaDesde : public CModoAplicacionJuego {
 public:
     static inline int salida = 0;
     static inline TPrimeraVista visto;
@@ -95,7 +98,7 @@ public:
     }
     static CModoAplicacionJuego* Crear() { return new CEscaramuzaDesde(); }
 
-private:
+protected:
     static void PrepararJugadores() {
         CConfiguracion* configuracion = DarConfiguracion();
         std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", kMapaEscaramuza);
@@ -207,6 +210,94 @@ private:
     int32_t frames = 0;
 };
 
+// The share of the 3D view the black beyond the map may take once the view has been scrolled
+// to a side, in percent: the map, turned on the screen, leaves black in the view's corners.
+constexpr int kNegroMaximoBorde = 25;
+// World steps the look-at point must keep still, with the key held, for the view to have stopped.
+constexpr uint32_t kPasosQuieta = 5;
+// Frames the whole run may take: the four scrolls cross the map in a few hundred steps.
+constexpr int32_t kFramesMaximosBordes = 6000;
+
+// What the view showed once stopped after each arrow key: its black and its look-at point.
+struct TVistaBorde {
+    KeySym tecla;
+    int negro = -1;  // -1: never stopped there
+    TVector2D mira;
+};
+
+// The skirmish of the first start; once the view is up, each arrow key in turn is held until the
+// look-at point stops, the screen read and the key let go.
+class CEscaramuzaBordes final : public CEscaramuzaDesde {
+public:
+    static inline TVistaBorde vistas[4] = {
+        {XK_Right, -1, {}}, {XK_Up, -1, {}}, {XK_Left, -1, {}}, {XK_Down, -1, {}}};
+
+    void Render() override {
+        CModoAplicacionJuego::Render();
+        CMundo* mundo = DarMundo();
+        if (mundo == nullptr || !mundo->EstaCargado() || DarCamaraJuego() == nullptr ||
+            ++framesBordes >= kFramesMaximosBordes || actual >= 4) {
+            if (framesBordes >= kFramesMaximosBordes || actual >= 4) SalirAplicacion();
+            return;
+        }
+        const Window ventana = pantalla.BuscarVentana("Varnholt");
+        prueba::TCapturaX captura;
+        if (ventana == 0 || !pantalla.Capturar(ventana, captura)) return;
+        if (!apretada) {
+            // The first view has come when the ground fills half of it.
+            if (actual == 0 && !VistaArriba(captura)) return;
+            apretada = pantalla.Tecla(ventana, vistas[actual].tecla, true);
+            pasoQuieta = mundo->DarTicks();
+            mira = DarCamaraJuego()->DarPuntoSuelo();
+            return;
+        }
+        const TVector2D ahora = DarCamaraJuego()->DarPuntoSuelo();
+        if (ahora.x != mira.x || ahora.z != mira.z) {
+            mira = ahora;
+            pasoQuieta = mundo->DarTicks();
+            return;
+        }
+        if (mundo->DarTicks() - pasoQuieta < kPasosQuieta) return;
+        vistas[actual].negro = Negro(captura);
+        vistas[actual].mira = ahora;
+        static_cast<void>(pantalla.Tecla(ventana, vistas[actual].tecla, false));
+        apretada = false;
+        actual++;
+    }
+    static CModoAplicacionJuego* Crear() { return new CEscaramuzaBordes(); }
+
+private:
+    static TRectViewport Vista(const prueba::TCapturaX& captura) {
+        return CalcularVista3D(captura.ancho, captura.alto, true).rectangulo;
+    }
+    static bool VistaArriba(const prueba::TCapturaX& captura) {
+        const TRectViewport vista = Vista(captura);
+        int suelo = 0;
+        for (int y = vista.y; y < vista.y + vista.alto && y < captura.alto; y++) {
+            for (int x = vista.x; x < vista.x + vista.ancho && x < captura.ancho; x++) {
+                suelo += prueba::EsSuelo(captura.Pixel(x, y)) ? 1 : 0;
+            }
+        }
+        return suelo * 2 >= std::max(vista.ancho * vista.alto, 1);
+    }
+    static int Negro(const prueba::TCapturaX& captura) {
+        const TRectViewport vista = Vista(captura);
+        int negros = 0;
+        for (int y = vista.y; y < vista.y + vista.alto && y < captura.alto; y++) {
+            for (int x = vista.x; x < vista.x + vista.ancho && x < captura.ancho; x++) {
+                negros += captura.Pixel(x, y) == 0 ? 1 : 0;
+            }
+        }
+        return negros * 100 / std::max(vista.ancho * vista.alto, 1);
+    }
+
+    int32_t framesBordes = 0;
+    int actual = 0;
+    bool apretada = false;
+    uint32_t pasoQuieta = 0;
+    TVector2D mira;
+};
+
 class PrimeraVistaEscaramuza : public ProgramaEnCarpeta, public testing::WithParamInterface<int> {
 protected:
     PrimeraVistaEscaramuza() : ProgramaEnCarpeta("primera_vista_") {}
@@ -238,5 +329,31 @@ TEST_P(PrimeraVistaEscaramuza, TheFirstViewHoldsTheArmyAndLittleBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Salidas, PrimeraVistaEscaramuza, testing::Range(0, 4));
+
+class BordesEscaramuza : public ProgramaEnCarpeta {
+protected:
+    BordesEscaramuza() : ProgramaEnCarpeta("bordes_") {}
+    void SetUp() override {
+        ProgramaEnCarpeta::SetUp();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+};
+
+TEST_F(BordesEscaramuza, EachArrowKeyHeldScrollsToTheMapsEdgeWithLittleBlackBeyondIt) {
+    servicios->crearModoJuego = CEscaramuzaBordes::Crear;
+    CEscaramuzaDesde::salida = 0;
+    for (TVistaBorde& vista : CEscaramuzaBordes::vistas) vista.negro = -1;
+    EXPECT_EQ(WinMain(nullptr, "-juego -nonStop"), 0);
+    EXPECT_TRUE(cajas.empty()) << cajas.front();
+    for (const TVistaBorde& vista : CEscaramuzaBordes::vistas) {
+        ASSERT_GE(vista.negro, 0) << "the view never stopped after the key " << vista.tecla;
+        EXPECT_LT(vista.negro, kNegroMaximoBorde)
+            << "% of the view is black after the key " << vista.tecla << ", looking at ("
+            << vista.mira.x << ", " << vista.mira.z << ")";
+        EXPECT_TRUE(vista.mira.x >= 0.0f && vista.mira.x <= 64.0f && vista.mira.z >= 0.0f &&
+                    vista.mira.z <= 64.0f)
+            << "key " << vista.tecla;
+    }
+}
 
 }  // namespace
