@@ -63,7 +63,7 @@ const TPartidaMuestra kPartidas[] = {
 // tests name it, and its line changes or goes. A kind left off must act and be in the data.
 const std::map<std::string, bool> kTiposSinMostrar = {
     {"Objetivo Apoyo", true},
-    {"Tactica CTacticaOcultarse", true},
+    {"Tactica CTacticaOcultarse", true}, {"Tactica CTacticaEmboscar", true},
     {"Base TORRE_ASALTO", true}, {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
@@ -75,10 +75,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Habilidad DISPARO_RAPIDO", true}, {"Habilidad DISPARO_FUEGO", true},
     {"Habilidad DISPARO_METRALLA", true}, {"Habilidad DISPARO_PARTHO", true},
     {"Habilidad ESPEJISMO_MANEJABLE", true}, {"Habilidad CARGA_EMPALADORA", true},
-    {"Habilidad MEJORIA_CENTURION_NIVEL_0", true}, {"Habilidad MEJORIA_CENTURION_NIVEL_4", true},
-    {"Habilidad MEJORIA_JEFE_GALO_NIVEL_0", true}, {"Habilidad MEJORIA_JEFE_GALO_NIVEL_4", true},
-    {"Habilidad MEJORIA_GENERAL_EGIPCIO_NIVEL_0", true},
-    {"Habilidad MEJORIA_GENERAL_EGIPCIO_NIVEL_2", true},
+    {"Habilidad MEJORIA_CENTURION_NIVEL_4", true},
     {"Habilidad MEJORIA_GENERAL_EGIPCIO_NIVEL_3", true},
     {"Habilidad MEJORIA_GENERAL_EGIPCIO_NIVEL_4", true}, {"Habilidad ATAQUE_SORPRESA", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_1", true},
