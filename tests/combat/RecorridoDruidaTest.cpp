@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "tests/combat/PasosPartida.h"
 #include "defs/DefUnidad.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -72,21 +73,12 @@ public:
                    tropa->DarControl().DarEstado() == ESTADO_QUIETO;
         });
     }
-    CTropa* Tropa(int32_t id) {
-        CEnte* ente = id == -1 ? nullptr : partida.Mundo().DarTablaEntes().BuscarHandle(id);
-        return ente ? ente->ComoTropa() : nullptr;
-    }
+    CTropa* Tropa(int32_t id) { return pasos_partida::Tropa(partida, id); }
     CTropa* Druida() { return Tropa(druida); }
     CTropa* Objetivo() { return Tropa(objetivo); }
     // Steps until the condition holds, at most that many steps; whether it held.
     bool PasarHasta(int pasos, const std::function<bool()>& condicion) {
-        for (int i = 0; i < pasos; i++) {
-            if (condicion()) {
-                return true;
-            }
-            partida.Paso();
-        }
-        return condicion();
+        return pasos_partida::PasarHasta(partida, pasos, condicion);
     }
     // The druid walks at the patrol until it stands within that many cells; whether it came.
     bool Acercarse(float alcance) {

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "tests/combat/PasosPartida.h"
 #include "combat/actions/AccionHabilidadBase.h"
 #include "defs/DefUnidad.h"
 #include "movement/Proyectil.h"
@@ -83,19 +84,10 @@ public:
         }
         return ids;
     }
-    CTropa* Tropa(int32_t id) {
-        CEnte* ente = id == -1 ? nullptr : partida.Mundo().DarTablaEntes().BuscarHandle(id);
-        return ente ? ente->ComoTropa() : nullptr;
-    }
+    CTropa* Tropa(int32_t id) { return pasos_partida::Tropa(partida, id); }
     // Steps until the condition holds, at most that many steps; whether it held.
     bool PasarHasta(int pasos, const std::function<bool()>& condicion) {
-        for (int i = 0; i < pasos; i++) {
-            if (condicion()) {
-                return true;
-            }
-            partida.Paso();
-        }
-        return condicion();
+        return pasos_partida::PasarHasta(partida, pasos, condicion);
     }
     void Pasar(int pasos) {
         for (int i = 0; i < pasos; i++) {
