@@ -212,6 +212,10 @@ TNodoTramo* CMovimientoTropa::BuscarTramoEquivalente(const TTramoRuta& tramo) co
 void CMovimientoTropa::DesplazarExtremos(bool adelante, float distancia) {
     TNodoTramo* inicio = lTramos.DarCabeza();
     TNodoTramo* fin = lTramos.DarCola();
+    // A copy taken while the leader walks begins on the straight or turn it is on, level with
+    // the follower: its start stays. Moving the next straight's start instead would throw the
+    // follower twice the distance down the road once it reached that straight.
+    const bool desdeSalida = inicio && !EsRectoOGiro(inicio);
     if (inicio && inicio->elemento->nTipo != TRAMO_PARADA) {
         inicio = inicio->siguiente;
     }
@@ -244,7 +248,7 @@ void CMovimientoTropa::DesplazarExtremos(bool adelante, float distancia) {
             }
         }
     }
-    TNodoTramo* recto = inicio->siguiente;
+    TNodoTramo* recto = desdeSalida ? inicio->siguiente : nullptr;
     while (recto && recto->elemento->nTipo != TRAMO_RECTO) {
         recto = recto->siguiente;
     }

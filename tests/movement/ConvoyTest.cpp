@@ -39,6 +39,27 @@ TEST_F(ConvoyTest, ACopyOntoATroopWithoutRouteStartsOnItsFirstSectionAtOnce) {
     EXPECT_FLOAT_EQ(Ultimo(lider).vInicio.z, 7.5f);
 }
 
+// A leader that plans its next leg while it walks hands over its route from the straight it is
+// on: the follower ahead already stands level with its place there, so the start of the leg after
+// the waypoint stays where it is; only the end moves ahead.
+TEST_F(ConvoyTest, ACopyTakenOnTheWayKeepsTheStartOfItsLaterStraights) {
+    CMovimientoTropa* enCamino = Tropa(6.5f, 5.5f)->DarMovimiento();
+    Anyadir(enCamino, TRAMO_RECTO, P(2.5f, 5.5f), P(12.5f, 5.5f));
+    Anyadir(enCamino, TRAMO_PARADA, P(12.5f, 5.5f), P(12.5f, 5.5f));
+    Anyadir(enCamino, TRAMO_RECTO, P(12.5f, 5.5f), P(12.5f, 9.5f));
+    Anyadir(enCamino, TRAMO_PARADA, P(12.5f, 9.5f), P(12.5f, 9.5f));
+    CMovimientoTropa* seguidor = Tropa(8.5f, 5.5f)->DarMovimiento();
+    ASSERT_EQ(seguidor->CopiarRuta(&enCamino->DarTramos(), true, 2.0f), 0);
+    const TNodoTramo* primero = seguidor->DarTramos().DarCabeza();
+    const TTramoRuta& siguiente = *primero->siguiente->siguiente->elemento;
+    EXPECT_FLOAT_EQ(primero->elemento->vInicio.x, 2.5f);
+    EXPECT_FLOAT_EQ(primero->siguiente->elemento->vInicio.x, 12.5f);
+    EXPECT_FLOAT_EQ(siguiente.vInicio.x, 12.5f);
+    EXPECT_FLOAT_EQ(siguiente.vInicio.z, 5.5f) << "the leg after the waypoint starts at it";
+    EXPECT_FLOAT_EQ(siguiente.vFin.z, 11.5f);
+    EXPECT_FLOAT_EQ(Ultimo(seguidor).vInicio.z, 11.5f);
+}
+
 TEST_F(ConvoyTest, AFollowerBehindALastStraightShorterThanItsDistanceKeepsTheLeadersEnd) {
     struct TCaso {
         float distancia;

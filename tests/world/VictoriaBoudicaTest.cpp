@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,16 @@ TEST_F(VictoriaBoudicaTest, LeftAloneEveryComputerKindOfTheScriptActs) {
     // the second set off down the road.
     EXPECT_LT(recorridos[1].cerca, 3.0f) << "the guide never reached the road's end";
     EXPECT_LT(recorridos[2].cerca, 3.0f);
+    // The second cart came down past the road's last bend and closed up behind the first, and
+    // each cart kept its guard at its side.
+    EXPECT_LT(recorridos[3].cerca, 14.0f) << "the second cart stopped on the road";
+    for (const auto& [carro, escolta] : {std::pair{"Carro1", "Escolta1"}, {"Carro2", "Escolta2"}}) {
+        const CTropa* c = partida.BuscarTropa("Romanos", carro);
+        const CTropa* e = partida.BuscarTropa("Romanos", escolta);
+        ASSERT_TRUE(c && e) << carro;
+        EXPECT_LT(Distancia(c->DarCentroUnidades(), e->DarCentroUnidades()), 7.0f)
+            << escolta << " left " << carro;
+    }
 }
 // Each difficulty loads without a word to the player: the easy one camps another band of
 // warriors with Boudica, the hard one brings the legion more riders.
