@@ -439,6 +439,24 @@ inline pba::TAnimacionPBA Animacion(const TAnimacionMuestra& a,
 // Swings legs, arms and whole bodies. Walking swings the legs by 30 degrees each way.
 constexpr float kPaso = kPi / 6.0f;
 
+// A soldier hiding in the grass crouches: pelvis low, thighs forward, back bent over them. Not
+// the corpse's pose: a hidden troop of one's own must still read as alive and standing by.
+constexpr float kBajadaAgazapado = 0.4f;
+constexpr float kMusloAgazapado = 0.9f;
+constexpr float kEspaldaAgazapado = 0.5f;
+inline TMovimiento GestoAgazapado(const std::string& hueso) {
+    if (hueso == "pelvis") {
+        return {ECurva::Rampa, {1, 0, 0}, 0.0f, {0.0f, -kBajadaAgazapado, 0.0f}};
+    }
+    if (Empieza(hueso, "pierna")) {
+        return {ECurva::Rampa, {1, 0, 0}, -kMusloAgazapado, {}};
+    }
+    if (hueso == "torso") {
+        return {ECurva::Rampa, {1, 0, 0}, kEspaldaAgazapado, {}};
+    }
+    return {};
+}
+
 inline TMovimiento GestoFigura(const std::string& animacion, const std::string& hueso) {
     const bool corre = Empieza(animacion, "CORRER") || Empieza(animacion, "GALOPAR");
     const bool anda = Empieza(animacion, "ANDAR") || Empieza(animacion, "CABALGAR") ||
@@ -447,11 +465,14 @@ inline TMovimiento GestoFigura(const std::string& animacion, const std::string& 
     const bool izquierda = Contiene(hueso, "izq") || Contiene(hueso, "_ti") ||
                            Contiene(hueso, "_dd");
     const float lado = izquierda ? -1.0f : 1.0f;
-    if (Empieza(animacion, "MORIR") || animacion == "TUMBAR") {
+    if (Empieza(animacion, "MORIR")) {
         if (hueso == "pelvis" || hueso == "lomo") {
             return {ECurva::Rampa, {1, 0, 0}, -kPi / 2.0f, {0.0f, -0.6f, 0.0f}};
         }
         return {};
+    }
+    if (animacion == "TUMBAR") {
+        return GestoAgazapado(hueso);
     }
     if ((anda || corre) && (Contiene(hueso, "pierna") || Contiene(hueso, "pata"))) {
         return {ECurva::Oscila, {1, 0, 0}, lado * amplitud, {}};

@@ -190,3 +190,37 @@ TEST_F(ModelosMuestraTest, TheGatesRoofSitsOnTheGatesTopOverTheGate) {
 }
 
 }  // namespace
+
+// Every gesture a live soldier or villager plays keeps the figure on its feet: the pelvis and the
+// back lean less than 45 degrees together and the pelvis stays above knee height. Only the death
+// lays it flat; a hiding soldier lying like a corpse reads as dead to the player.
+TEST(PosturasMuestraTest, EveryLiveGestureOfAFigureStaysUpright) {
+    using namespace modelos_muestra;
+    constexpr float kInclinacionMaxima = kPi / 4.0f;
+    constexpr float kPelvisMinima = 0.4f;
+    const auto maximo = [](const TMovimiento& m, float valor) {
+        float mayor = 0.0f;
+        for (int i = 0; i <= kCuartos; i++) {
+            mayor = std::fmax(mayor, std::fabs(valor * Curva(m.curva, float(i) / kCuartos)));
+        }
+        return mayor;
+    };
+    for (const TModeloMuestra& m : Modelos()) {
+        if (m.forma != EForma::Soldado) {
+            continue;
+        }
+        Animaciones animaciones = m.objetos.empty() ? kAnimacionesAldeano : kAnimacionesSoldado;
+        animaciones.insert(animaciones.end(), m.animaciones.begin(), m.animaciones.end());
+        for (const TAnimacionMuestra& a : animaciones) {
+            if (Empieza(a.nombre, "MORIR")) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(m.nombre) + " " + a.nombre);
+            const TMovimiento pelvis = GestoFigura(a.nombre, "pelvis");
+            const TMovimiento torso = GestoFigura(a.nombre, "torso");
+            EXPECT_LT(maximo(pelvis, pelvis.amplitud) + maximo(torso, torso.amplitud),
+                      kInclinacionMaxima);
+            EXPECT_GT(kAltoPelvis - maximo(pelvis, pelvis.traslacion.y), kPelvisMinima);
+        }
+    }
+}

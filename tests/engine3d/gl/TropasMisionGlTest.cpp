@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/SistemaFicheros.h"
 #include "combat/ComportamientoTropa.h"
@@ -495,6 +496,51 @@ TEST_F(TropasMisionGlTest, AFallenArcherLiesWhereHeFell) {
     const TDiferencia d = Diferencia(cadaver, suelo, &centro, 25);
     EXPECT_GT(d.pixeles, 30) << "no corpse where the archer fell";
     EXPECT_GT(d.colores, 4u);
+}
+
+// A soldier hiding in the grass crouches, seen level at his chest's height from two sides at right
+// angles: his figure keeps more than half his standing height on the screen both ways, where a
+// body lying flat, along or across the view, keeps far less.
+TEST_F(TropasMisionGlTest, AHiddenSoldierCrouchesAndDoesNotLieLikeTheDead) {
+    CTropa* cohorte = Tropa("Romanos", "PrimeraCohorte");
+    ASSERT_NE(cohorte, nullptr);
+    CUnidad* soldado = cohorte->DarUnidades().DarCabeza()->elemento;
+    const CCuerpoUnidad* cuerpo = soldado->DarCuerpo();
+    Jugar(2);
+    const TVector3 sitio = soldado->DarPosicion3D().Sumar(CrearVector3(0, 0.9f, 0));
+    const TVector3 lados[] = {CrearVector3(4, 0, 0), CrearVector3(0, 0, 4)};
+    // His height on the screen seen from each side, the rest of his cohort hidden.
+    const auto alturas = [&] {
+        std::vector<int> medidas;
+        for (const TVector3& lado : lados) {
+            Mirar(sitio.Sumar(lado), sitio);
+            Interpolar(0.5f);
+            MostrarModelos(cohorte, false);
+            const prueba::TImagen suelo = Dibujar();
+            soldado->DarCuerpo()->DarGrafico()->PonerVisible(true);
+            const TFigura figura = Figura(Dibujar(), suelo, 0, kAncho);
+            medidas.push_back(figura.abajo - figura.arriba);
+        }
+        return medidas;
+    };
+    const std::vector<int> de_pie = alturas();
+    // The cohort shuffles into its ranks now and then, and a step ends the gesture: it is asked
+    // again until the soldier has hidden to the end.
+    ASSERT_TRUE(JugarHasta(60 * kTicksSegundo, [&] {
+        if (cuerpo->DarAnimacionActual() != ANIM_TUMBAR) {
+            soldado->DarCuerpo()->Ocultarse();
+            return false;
+        }
+        const CAnimacionModelo& animacion = cuerpo->DarAnimacion();
+        return animacion.DarFrameActual() + 1 >= animacion.DarNumFramesActual();
+    })) << "the soldier never lay down to hide";
+    const std::vector<int> oculto = alturas();
+    Guardar("mision-oculto", Dibujar());
+    for (size_t i = 0; i < de_pie.size(); i++) {
+        SCOPED_TRACE(i);
+        ASSERT_GT(de_pie[i], 0) << "the soldier is not on the screen";
+        EXPECT_GT(2 * oculto[i], de_pie[i]) << "the hidden soldier lies flat";
+    }
 }
 
 }  // namespace
