@@ -1034,35 +1034,42 @@ void ReproducirLaSecuenciaGuardada(const TMisionEnPantalla& programa) {
     ASSERT_TRUE(EsperarCaptura(pantalla, ventana, pid, mision)) << "the replay never showed";
 }
 
-// How long the replay of the winning game (about 2,300 steps) may take to reach its end: within
+// How long the replay of the winning game (about 2,450 steps) may take to reach its end: within
 // the time the program's tests are given.
 constexpr auto kPlazoReproduccion = 540s;
-// The victory's announcement stays for 75 steps, a step a frame: captures a quarter of a second
-// apart see it. Captured every 20 ms, the replay cost the test nearly as much processor time as
-// it cost the program.
-constexpr auto kPausaVictoria = 250ms;
+// Captures a quarter of a second apart: taken every 20 ms, they cost the test nearly as much
+// processor time as the replay cost the program.
+constexpr auto kPausaCapturas = 250ms;
 
-// The colour of the game's announcements over the view, the victory's among them.
-bool EsTextoAnuncio(uint32_t pixel) {
-    return std::abs(prueba::Rojo(pixel) - 0xFF) < 12 &&
-           std::abs(prueba::Verde(pixel) - 0xE0) < 12 && std::abs(prueba::Azul(pixel) - 0x80) < 12;
+// The results shown once a game is over.
+constexpr TMenuX kMenuResultados{620, 460};
+// Where the results' verdict line lies on their panel.
+constexpr int kFilaVeredicto = 38;
+constexpr int kAltoVeredicto = 30;
+
+// The colour of the verdict's "victory" text (its "defeat" is red).
+bool EsTextoVictoria(uint32_t pixel) {
+    return std::abs(prueba::Rojo(pixel) - 0x80) < 12 && prueba::Verde(pixel) > 0xF0 &&
+           std::abs(prueba::Azul(pixel) - 0x80) < 12;
 }
 
-// Whether the victory's announcement shows: a line of its colour across the middle of the view.
-bool RotuloVictoria(const prueba::TCapturaX& c) {
+// Whether the results show, their verdict a victory. The victory's announcement over the view
+// before them lasts 75 frames, which a quiet machine draws between two captures; the results stay.
+bool ResultadosConVictoria(const prueba::TCapturaX& c) {
+    if (!MenuAbierto(c, kMenuResultados)) return false;
+    const TPuntoX veredicto = EnMenu(c, kMenuResultados, 0, kFilaVeredicto);
     int pixeles = 0;
-    for (int y = c.alto / 2 - 20; y < c.alto / 2 + 20; y++) {
-        for (int x = c.ancho / 4; x < 3 * c.ancho / 4; x++) {
-            pixeles += EsTextoAnuncio(c.Pixel(x, y)) ? 1 : 0;
+    for (int y = veredicto.y; y < veredicto.y + kAltoVeredicto; y++) {
+        for (int x = veredicto.x; x < veredicto.x + kMenuResultados.ancho; x++) {
+            pixeles += EsTextoVictoria(c.Pixel(x, y)) ? 1 : 0;
         }
     }
-    return pixeles > 40;
+    return pixeles > 20;
 }
 
 // The winning game of the sample mission, kept as a sequence, replayed from the menus' "watch a
-// sequence" browser with the interface on the screen, reaches the results: the victory's
-// announcement in the middle of the view. The screen is small, so the software renderer keeps up
-// with the replay.
+// sequence" browser with the interface on the screen, reaches the results, their verdict a
+// victory. The screen is small, so the software renderer keeps up with the replay.
 TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
     TMisionEnPantalla programa("800x600x24");
     // A sequence does not hold the level it was played at: it replays at the player's, so the
@@ -1080,10 +1087,10 @@ TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
     prueba::TCapturaX ultima;
     const auto victoria = [&ultima](const prueba::TCapturaX& c) {
         ultima = c;
-        return RotuloVictoria(c);
+        return ResultadosConVictoria(c);
     };
     const bool ganada =
-        EsperarCaptura(pantalla, ventana, pid, victoria, kPlazoReproduccion, kPausaVictoria);
+        EsperarCaptura(pantalla, ventana, pid, victoria, kPlazoReproduccion, kPausaCapturas);
     GuardarCaptura("secuencia_victoria", ultima);
     EXPECT_TRUE(ganada) << "no victory";
     ComprobarSalida(TerminarCon(pid, SIGTERM), 0);
