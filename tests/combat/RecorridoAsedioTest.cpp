@@ -167,6 +167,9 @@ constexpr size_t kFlechasTorre = 5;
 constexpr float kTolAltura = 0.01f;
 // Far beyond what the last soldier out of the tower takes to walk to its place on the walkway.
 constexpr int kPasosAPuesto = 300;
+// Far beyond what the wall archers take to climb from the yard (a few seconds): the fortress
+// defence hands out the wall posts at once.
+constexpr int kPasosArquerosEnMuralla = 900;
 
 class RecorridoAlesiaTest : public PartidaMuestra {
 protected:
@@ -210,9 +213,10 @@ protected:
             const auto* accion =
                 ariete ? dynamic_cast<const CAccionPuerta*>(ariete->DarControl().DarAccion()) : nullptr;
             const int32_t paso = accion ? accion->DarPaso() : -1;
-            // The blow lands at the end of the charge, as the strike begins.
+            // The blow lands on the charge's last tick. Only that tick counts: the catapult's
+            // stones at the archers on the wall beside the gate strike the gate too, at any tick.
             const int32_t quitada = vidaAnterior - puerta->DarVida();
-            if ((pasoAnterior == PASO_ARIETE_CARGA || paso == PASO_ARIETE_GOLPE) && quitada > 0) {
+            if (pasoAnterior == PASO_ARIETE_CARGA && quitada > 0) {
                 asalto.quitadaPorAriete += quitada;
                 asalto.golpes.push_back(quitada);
             }
@@ -393,6 +397,30 @@ TEST_F(RecorridoAlesiaTest, TheDefenceTowersArchersShootFromIt) {
         return !arqueros || flechas.size() >= kFlechasTorre;
     }));
     EXPECT_GE(flechas.size(), kFlechasTorre) << "the tower's archers shot too little";
+}
+
+// The garrison's wall archers, left to the fortress defence, climb the stairs and stand on the
+// walkway: their type's walking wall formation takes them up (the firing one cannot). At least
+// half of them: the stair's top still leaves the rear rows short of the wall.
+TEST_F(RecorridoAlesiaTest, TheWallArchersClimbOntoTheWalkway) {
+    const int32_t idArqueros = Id("Galos", "ArquerosMuralla");
+    ASSERT_GE(idArqueros, 0);
+    std::vector<int32_t> soldados;
+    for (auto* nodo = TropaPorId(idArqueros)->DarUnidades().DarCabeza(); nodo;
+         nodo = nodo->siguiente) {
+        soldados.push_back(nodo->elemento->DarHandle());
+    }
+    size_t enAdarve = 0;
+    EXPECT_TRUE(Jugar(
+        [&] {
+            enAdarve = 0;
+            for (int32_t id : soldados) {
+                enAdarve += EnAdarve(id) ? 1 : 0;
+            }
+            return 2 * enAdarve >= soldados.size();
+        },
+        kPasosArquerosEnMuralla))
+        << "only " << enAdarve << " of " << soldados.size() << " archers on the walkway";
 }
 
 // The siege of Alesia played twice from the same orders ends with the same world.
