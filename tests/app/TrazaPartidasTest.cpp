@@ -63,7 +63,6 @@ const TPartidaMuestra kPartidas[] = {
 // tests name it, and its line changes or goes. A kind left off must act and be in the data.
 const std::map<std::string, bool> kTiposSinMostrar = {
     {"Objetivo Apoyo", true},
-    {"Tactica CTacticaOcultarse", true}, {"Tactica CTacticaEmboscar", true},
     {"Base TORRE_ASALTO", true}, {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},

@@ -54,9 +54,10 @@ protected:
 // The AI kinds that act while the player's orders win: the Romans' Fendri strategy and its
 // explorer, the village its post of Aliso holds, the column's assault on the Cherusci village and
 // the reserve sent after it, the exploration and the hunt with their tactics (the horsemen who
-// sight the archers on the south road shadow them), the patrol waves exploring out of the
-// south-west wood, the column's flight to Aliso and the scouts' flight, the patrol's retreat; the
-// auxiliaries' ambushes, their archers' shelter and their lookout's falcon.
+// sight the archers on the south road shadow them), the patrol waves exploring from the map's
+// south-west corner and hiding from the archers in the south-west wood, the column's flight to
+// Aliso and the scouts' flight, the patrol's retreat; the auxiliaries' ambushes (the village
+// wood's sends its bait out and back), their archers' shelter and their lookout's falcon.
 const char* const kActuanAlGanar[] = {
     "Estrategia CEstrategiaFendri",
     "Objetivo ConquistaPueblo2",
@@ -71,6 +72,8 @@ const char* const kActuanAlGanar[] = {
     "Tactica CTacticaExploracion3",
     "Tactica CTacticaExploracionAcomodada",
     "Tactica CTacticaMoverExploracion",
+    "Tactica CTacticaOcultarse",
+    "Tactica CTacticaEmboscar",
     "Tactica CTacticaExploracionSeguir",
     "Tactica CTacticaHuidaLista",
     "Tactica CTacticaHuir",
@@ -78,8 +81,7 @@ const char* const kActuanAlGanar[] = {
     "Tactica CTacticaProtegerse",
 };
 // Not on this course of the game since the forest's startled birds moved its draws, though the
-// shipped games' trace sees both in the kept winning game: the north wood's ambush
-// (CTacticaEmboscar) and the selective exploration.
+// shipped games' trace sees it in the kept winning game: the selective exploration.
 
 // What a player does (tests/world/PlanTeutoburgo.h). The game is recorded, and its replay ends the same way at the same
 // tick. Meanwhile every AI kind of the list acts.

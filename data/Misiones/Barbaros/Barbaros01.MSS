@@ -181,9 +181,10 @@
 	}
 
 	// Los romanos: Varo y su guardia con dos cohortes y los sagitarios (la columna), los
-	// exploradores y los batidores, los equites que buscan a Arminio, la patrulla del sur, que
-	// sale del bosque del suroeste, la reserva acampada al sur y la guarnicion de Aliso con su
-	// prefecto.
+	// exploradores y los batidores, los equites que buscan a Arminio, la patrulla del sur (sus
+	// velites al pie del bosque del suroeste, donde se esconden de quien los supere, y sus
+	// sagitarios en la esquina del mapa, que salen a explorar), la reserva acampada al sur y la
+	// guarnicion de Aliso con su prefecto.
 	*CIVILIZACION
 	{
 		*NOMBRE "Romanos"
@@ -274,7 +275,7 @@
 		{
 			*TIPO VELITE
 			*NOMBRE "PatrullaVelites"
-			*POSICION 5 0 8
+			*POSICION 19 0 9
 			*ORIENTACION 4.71
 			*UNIDADES 8
 			*FORMACION VELITE_DISPERSA
@@ -284,7 +285,7 @@
 		{
 			*TIPO SAGITARIO
 			*NOMBRE "PatrullaSagitarios"
-			*POSICION 7 0 7
+			*POSICION 5 0 5
 			*ORIENTACION 4.71
 			*UNIDADES 6
 			*FORMACION SAGITARIO_DISPERSA
@@ -323,7 +324,7 @@
 	}
 
 	// Los auxiliares germanos de Roma: los lleva el guion; rondan la senda del sur, acechan en
-	// el bosque del norte, sus arqueros se ponen a cubierto junto a Aliso y su vigia, al pie de
+	// el bosque de la aldea, sus arqueros se ponen a cubierto junto a Aliso y su vigia, al pie de
 	// la colina, suelta su halcon sobre el bosque.
 	*CIVILIZACION
 	{
@@ -349,6 +350,18 @@
 			*ORIENTACION 3.14
 			*UNIDADES 8
 			*FORMACION SAGITARIO_DISPERSA
+			*PROPIEDADES "GRUPO Acecho"
+		}
+		// Los legionarios del acecho son su cebo: salen al enemigo que ven y vuelven corriendo,
+		// para que su perseguidor caiga en las flechas de los sagitarios escondidos.
+		*TROPA
+		{
+			*TIPO LEGIONARIO
+			*NOMBRE "AcechoLegionarios"
+			*POSICION 37 0 42
+			*ORIENTACION 3.14
+			*UNIDADES 4
+			*FORMACION LEGIONARIO_DEFAULT
 			*PROPIEDADES "GRUPO Acecho"
 		}
 		*TROPA
