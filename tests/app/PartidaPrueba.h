@@ -160,6 +160,29 @@ protected:
     std::pair<int32_t, int32_t> limitesAnteriores;
 };
 
+// Replays a kept sequence through the game mode, as the replay menu asks for it, until the
+// mission ends or the logic stops stepping (a dialog over the game); `alPaso` sees the world
+// after each step it took.
+template <typename AlPaso>
+void ReproducirEnModoJuego(CModoAplicacionJuego& modo, const char* secuencia, AlPaso alPaso) {
+    // Game mode updates without a world step before the replay counts as stopped.
+    constexpr int kPasosSinAvance = 200;
+    ASSERT_EQ(modo.Init(0), 0);
+    modo.PonerPeticion(PETICION_SECUENCIA, secuencia, 0);
+    modo.Actualizar(0);
+    ASSERT_TRUE(modo.DarGrabadorReproductor()->EstaReproduciendo());
+    for (int sinPaso = 0; !modo.MisionTerminada() && sinPaso < kPasosSinAvance;) {
+        const int32_t antes = modo.DarTickMundo();
+        modo.Actualizar(0);
+        if (modo.DarTickMundo() == antes) {
+            sinPaso++;
+            continue;
+        }
+        sinPaso = 0;
+        alPaso(*modo.DarMundo());
+    }
+}
+
 // --- orders as the player gives them ---
 
 inline CTropa* PrimeraTropa(int civilizacion, int salto = 0) {

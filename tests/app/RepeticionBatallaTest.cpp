@@ -1,11 +1,9 @@
 // The sample battle at the ford, recorded as the sample data keeps it, replayed headless and
 // through the game mode as the replay menu asks for it: both follow the recorded game turn by
 // turn to the tick where its script ended it, and the sequence ends there too.
-#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,20 +18,8 @@ namespace {
 
 using batalla_muestra::CPartidaBatalla;
 
-// The world's checksum at each tick a game reached.
-using TSumasPorTick = std::map<int32_t, uint64_t>;
-
-// The first tick where the replay's checksum parts from the original's, or where one of them has
-// none; -1 when they agree at every tick.
-int32_t PrimeraDiferencia(const TSumasPorTick& original, const TSumasPorTick& repeticion) {
-    auto a = original.begin();
-    auto b = repeticion.begin();
-    for (; a != original.end() && b != repeticion.end(); ++a, ++b) {
-        if (a->first != b->first || a->second != b->second) return std::min(a->first, b->first);
-    }
-    if (a != original.end()) return a->first;
-    return b != repeticion.end() ? b->first : -1;
-}
+using suma_mundo::PrimeraDiferencia;
+using suma_mundo::TSumasPorTick;
 
 class RepeticionBatallaTest : public GrabadorTest {
 protected:
@@ -68,28 +54,14 @@ protected:
                       Ruta("Savegame", "Vado.sec"), fs::copy_options::overwrite_existing);
         CModoAplicacionJuego modo;
         TSumasPorTick sumas;
-        EXPECT_EQ(modo.Init(0), 0);
-        modo.PonerPeticion(PETICION_SECUENCIA, "Savegame\\Vado", 0);
-        modo.Actualizar(0);
-        EXPECT_TRUE(modo.DarGrabadorReproductor()->EstaReproduciendo());
-        // A world that stops stepping (a dialog over the game) ends the replay.
-        for (int sinPaso = 0; !modo.MisionTerminada() && sinPaso < kPasosSinAvance;) {
-            const int32_t antes = modo.DarTickMundo();
-            modo.Actualizar(0);
-            if (modo.DarTickMundo() == antes) {
-                sinPaso++;
-                continue;
-            }
-            sinPaso = 0;
-            sumas[modo.DarTickMundo()] = suma_mundo::Suma(*modo.DarMundo());
-        }
+        ReproducirEnModoJuego(modo, "Savegame\\Vado", [&sumas](CMundo& mundo) {
+            sumas[mundo.DarTicks()] = suma_mundo::Suma(mundo);
+        });
         EXPECT_TRUE(modo.MisionTerminada()) << "the replay stopped at tick "
                                             << modo.DarTickMundo();
         return sumas;
     }
 
-    // Game mode updates without a world step before the replay counts as stopped.
-    static constexpr int kPasosSinAvance = 200;
 };
 
 TEST_F(RepeticionBatallaTest, HeadlessAndGameModeReplaysFollowTheRecordedBattleToItsEnd) {

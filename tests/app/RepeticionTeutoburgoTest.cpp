@@ -3,10 +3,8 @@
 // is the campaign's busiest in computer players (a strategy, objectives and ambushes on three
 // sides, forest creatures, a druid), so a part of the simulation that leans on the game mode
 // shows here first.
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -18,26 +16,15 @@
 namespace partida_prueba {
 namespace {
 
-using TSumasPorTick = std::map<int32_t, uint64_t>;
+using suma_mundo::PrimeraDiferencia;
+using suma_mundo::TSumasPorTick;
 
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Barbaros01.sec";
 constexpr const char* kMision = "Misiones\\Barbaros\\Barbaros01.MSS";
 constexpr const char* kSecuencia = "Savegame\\Teutoburgo";
-// Far more world steps, or game mode updates without one, than the replay takes.
+// Far more world steps than the replay takes.
 constexpr int32_t kPasosMaximos = 15 * 60 * 10;
-constexpr int kPasosSinAvance = 200;
 constexpr int32_t kTicksPorSuma = 15;
-
-// The first tick at which the two courses part, or at which one has no sum; -1 when they agree.
-int32_t PrimeraDiferencia(const TSumasPorTick& a, const TSumasPorTick& b) {
-    auto x = a.begin();
-    auto y = b.begin();
-    for (; x != a.end() && y != b.end(); ++x, ++y) {
-        if (x->first != y->first || x->second != y->second) return std::min(x->first, y->first);
-    }
-    if (x != a.end()) return x->first;
-    return y != b.end() ? y->first : -1;
-}
 
 class RepeticionTeutoburgoTest : public GrabadorTest {
 protected:
@@ -57,20 +44,9 @@ protected:
     TSumasPorTick ModoJuego(bool* victoria) {
         CModoAplicacionJuego modo;
         TSumasPorTick sumas;
-        EXPECT_EQ(modo.Init(0), 0);
-        modo.PonerPeticion(PETICION_SECUENCIA, kSecuencia, 0);
-        modo.Actualizar(0);
-        EXPECT_TRUE(modo.DarGrabadorReproductor()->EstaReproduciendo());
-        for (int sinPaso = 0; !modo.MisionTerminada() && sinPaso < kPasosSinAvance;) {
-            const int32_t antes = modo.DarTickMundo();
-            modo.Actualizar(0);
-            if (modo.DarTickMundo() == antes) {
-                sinPaso++;
-                continue;
-            }
-            sinPaso = 0;
-            Sumar(*modo.DarMundo(), modo.MisionTerminada(), &sumas);
-        }
+        ReproducirEnModoJuego(modo, kSecuencia, [&modo, &sumas](CMundo& mundo) {
+            Sumar(mundo, modo.MisionTerminada(), &sumas);
+        });
         *victoria = modo.MisionTerminada() && modo.DarVictoria();
         return sumas;
     }

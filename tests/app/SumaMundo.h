@@ -14,7 +14,9 @@
 // in it: peers that all draw the world share it. A world with a scenery and one without compare
 // with SumaTropas below instead.
 #include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -297,6 +299,21 @@ inline uint64_t SumaTropas(CMundo& mundo) {
     suma.Anyadir(mundo.DarTicks());
     suma.Anyadir(DarSemillaAleatorio());
     return suma.Dar();
+}
+
+// The world's checksum at each tick a game reached.
+using TSumasPorTick = std::map<int32_t, uint64_t>;
+
+// The first tick where two courses' checksums part, or where one of them has none; -1 when they
+// agree at every tick.
+inline int32_t PrimeraDiferencia(const TSumasPorTick& a, const TSumasPorTick& b) {
+    auto x = a.begin();
+    auto y = b.begin();
+    for (; x != a.end() && y != b.end(); ++x, ++y) {
+        if (x->first != y->first || x->second != y->second) return std::min(x->first, y->first);
+    }
+    if (x != a.end()) return x->first;
+    return y != b.end() ? y->first : -1;
 }
 
 }  // namespace suma_mundo
