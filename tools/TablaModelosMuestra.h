@@ -149,6 +149,8 @@ inline const std::vector<TModeloMuestra>& Modelos() {
         {"piquero_real", EForma::Soldado, 0xFF3050A0, {"pica"}},
         // The Parthian horse archer.
         {"jinete_parto", EForma::Jinete, 0xFFA07040, {}},
+        // The Egyptian temple's acolytes, in undyed linen, with their staves.
+        {"acolito", EForma::Soldado, 0xFFD8C8A0, {"vara"}},
     };
     return modelos;
 }

@@ -305,11 +305,12 @@ TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) 
 
 TEST_F(DatosMuestraTest, RazasCompletas) {
     // The kinds each people trains: seven of the first levy (the Egyptians have their pikemen
-    // besides) and those of the second, four Roman, three Barbarian and three Egyptian.
+    // besides) and those of the second, four Roman, three Barbarian and three Egyptian; the
+    // Egyptians also train their temple's acolytes.
     const struct {
         const char* pueblo;
         int generadas;
-    } casos[] = {{"Romanos", 11}, {"Barbaros", 10}, {"Egipcios", 11}};
+    } casos[] = {{"Romanos", 11}, {"Barbaros", 10}, {"Egipcios", 12}};
     for (const auto& caso : casos) {
         const char* pueblo = caso.pueblo;
         const TDefRaza* raza = BuscarDefRaza(pueblo);
@@ -553,6 +554,24 @@ TEST_F(DatosMuestraTest, LasHabilidadesDeEmboscadaLasLlevanLosCazadores) {
         }
     }
     EXPECT_GT(llevadas, 0) << "no hunter lies in ambush";
+}
+
+// The souls give up the troop's own ordinary soldiers, so only a troop that has some can carry
+// them: on a healer alone, or on any troop of one, it is a button that spends mana for nothing.
+TEST_F(DatosMuestraTest, LasAlmasLasLlevaUnaTropaConSoldadosQueEntregar) {
+    const char* almas = InternarNombre("ALMAS");
+    int llevadas = 0;
+    for (CIteradorLista<TDefUnidad*> it(DarListaDefUnidades()); !it.Terminado(); it.Siguiente()) {
+        const TDefUnidad* unidad = it.DarElemento();
+        for (int i = 0; i < unidad->habilidades.DarNumElementos(); i++) {
+            if (InternarNombre(unidad->habilidades[i]) == almas) {
+                EXPECT_EQ(unidad->tipoEspecial, -1) << unidad->tipo << " has nobody to give up";
+                EXPECT_GT(unidad->maxUnidadesTropa, 1) << unidad->tipo << " has nobody to give up";
+                llevadas++;
+            }
+        }
+    }
+    EXPECT_GT(llevadas, 0) << "nobody gives up souls";
 }
 
 // The formations' bonuses work the way their descriptions say: the tortoise shields from arrows,

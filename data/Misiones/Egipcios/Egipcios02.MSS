@@ -111,9 +111,9 @@
 		}
 	}
 
-	// El jugador: el general ante Buhen, dos tropas de lanceros, la guardia del faraon y el
-	// sacerdote que acompana a los arqueros: reza, da su alma por una tropa herida y alza un
-	// espejismo de una tropa enemiga que obedece al general.
+	// El jugador: el general ante Buhen, dos tropas de lanceros, la guardia del faraon, el
+	// sacerdote que acompana a los arqueros (reza y alza un espejismo de una tropa enemiga que
+	// obedece al general) y sus acolitos, que dan su vida uno a uno por una tropa herida.
 	*CIVILIZACION
 	{
 		*NOMBRE "Egipcios"
@@ -170,6 +170,15 @@
 			*ORIENTACION 1.57
 			*UNIDADES 1
 			*FORMACION MEDICO_EGIPCIO_DEFAULT
+		}
+		*TROPA
+		{
+			*TIPO ACOLITO_EGIPCIO
+			*NOMBRE "Acolitos"
+			*POSICION 21 0 40
+			*ORIENTACION 1.57
+			*UNIDADES 6
+			*FORMACION ACOLITO_EGIPCIO_DEFAULT
 		}
 	}
 
