@@ -151,6 +151,14 @@ public:
         const CTropa* tropa = Tropa(id);
         return tropa ? tropa->DarMana() : -1;
     }
+    // The battle's recorded orders that send both sides at each other, without its abilities.
+    void OrdenesBatalla() {
+        for (const batalla_muestra::TOrdenBatalla& orden : batalla_muestra::kOrdenes) {
+            if (!orden.habilidad) {
+                ASSERT_TRUE(batalla_muestra::DarOrden(&partida, orden));
+            }
+        }
+    }
 
     CPartidaBatalla partida;
 
@@ -201,12 +209,10 @@ TEST_F(RecorridoHabilidadesTest, TheHunterAtTheFordNetsTheGallicWarriorsWhoThenS
         const int32_t cazador = ids[0];
         const int32_t guerreros = ids[1];
         // The battle's orders send both sides at each other; the hunter waits at the ford's edge.
-        for (const batalla_muestra::TOrdenBatalla& orden : batalla_muestra::kOrdenes) {
-            if (!orden.habilidad) {
-                ASSERT_TRUE(batalla_muestra::DarOrden(&juego.partida, orden));
-            }
-        }
-        juego.Mover(cazador, {21.0f, 31.0f}, false);
+        ASSERT_NO_FATAL_FAILURE(juego.OrdenesBatalla());
+        // He runs there, as a player sends him ahead of the lines: the net falls on the warriors
+        // before the Roman line closes on them, and they outlive the window it is watched in.
+        juego.Mover(cazador, {21.0f, 31.0f}, true);
         ASSERT_TRUE(juego.PasarHasta(600, [&] {
             return juego.Distancia(cazador, guerreros) < 9.0f;
         })) << "the hunter never came within a net's throw of the warriors";
@@ -219,8 +225,11 @@ TEST_F(RecorridoHabilidadesTest, TheHunterAtTheFordNetsTheGallicWarriorsWhoThenS
         const TVector2D sujetos = juego.Tropa(guerreros)->DarPosicion2D();
         int retenidos = 0;
         float desplazamiento = 0.0f;
+        bool caidos = false;
         for (int i = 0; i < 30; i++) {
             const CTropa* t = juego.Tropa(guerreros);
+            // A troop cut down under the net was never let go: that is no release.
+            caidos = !t;
             if (!t || !t->EstaAtrapada() || !t->DarControl().EstaBloqueado()) {
                 break;
             }
@@ -229,6 +238,8 @@ TEST_F(RecorridoHabilidadesTest, TheHunterAtTheFordNetsTheGallicWarriorsWhoThenS
             retenidos++;
             juego.Pasar(1);
         }
+        ASSERT_FALSE(caidos) << "the warriors fell under the net after " << retenidos
+                             << " steps: the scene no longer shows how long it holds";
         EXPECT_GE(retenidos, 25) << "the net let the warriors go at once";
         EXPECT_LT(desplazamiento, 0.3f) << "the netted warriors walked on";
     });
@@ -290,8 +301,11 @@ TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsReg
         ASSERT_EQ(ids.size(), 2u);
         const int32_t centurion = ids[0];
         const int32_t cohorte = ids[1];
-        // Past the second levy's wing and out of the Gauls' reach, as the medic's run.
-        juego.Mover(centurion, {10.0f, 40.0f}, false);
+        // Past the second levy's wing and out of the Gauls' reach, as the medic's run. The
+        // centurion waits further back than the cohort: a soldier that falls or shoots one down
+        // within his range raises him a rank, and a new rank ends the binding until his next
+        // look around, which would cut into the windows below.
+        juego.Mover(centurion, {6.0f, 46.0f}, false);
         ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 42.0f}, {6.0f, 42.0f}, {12.0f, 42.0f}}));
         ASSERT_TRUE(juego.PasarHasta(200, [&] {
             return !juego.Moviendose(cohorte) && !juego.Moviendose(centurion);
@@ -317,6 +331,9 @@ TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsReg
         const int32_t antes = juego.Mana(cohorte);
         juego.Pasar(kPasos);
         const int32_t arengada = juego.Mana(cohorte) - antes;
+        const CTropa* c = juego.Tropa(cohorte);
+        ASSERT_TRUE(c && c->DarIdUnidadVinculada() == idJefe)
+            << "the binding lapsed in the windows: the centurion rose a rank or the cohort left him";
         EXPECT_GE(sola, kPasos);
         EXPECT_GE(arengada, sola * 2) << "the rally did not speed the cohort's regaining";
     });
