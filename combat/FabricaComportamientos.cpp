@@ -123,7 +123,7 @@ constexpr TTipoPorBase kTiposTropa[] = {
     {"CABALLERIA_PARTHA", 7}, {"CABALLERIA_PESADA", 8}, {"CUADRIGA", 8},
     {"ESCALA", 9},           {"INFANTERIA_LIGERA", 10}, {"GLADIADOR", 10},
     {"GALO_ESPADON", 10},    {"INFANTERIA_PESADA", 11}, {"PIQUERO", 12},
-    {"PIQUERO_ELITE", 12},   {"TORRE_ASALTO", 13},
+    {"PIQUERO_ELITE", 12},   {"TORRE_ASALTO", 13},     {"LOBO", 10},
 };
 
 // Soldiers: the name wins over FLAG_NO_ATAQUE.

@@ -96,7 +96,7 @@ TEST_F(FabricasCombateTest, TheBaseNameAndNoAttackChooseTheClassesOfTroopsSoldie
         {"GLADIADOR", 0, 10, 25, kTipoCerebroTropa},
         {"INFANTERIA_PESADA", 0, 11, 26, kTipoCerebroTropa},
         {"PIQUERO", 0, 12, 27, kTipoCerebroTropa},
-        {"LOBO", 0, 14, 25, kTipoCerebroTropa},
+        {"LOBO", 0, 10, 25, kTipoCerebroTropa},
         {"BALLESTA_MOVIL", 0, 2, 17, kTipoCerebroTropa},
         {"CATAPULTA", 0, 3, 17, kTipoCerebroTropa},
         {"ESCALA", 0, 9, 17, kTipoCerebroTropa},

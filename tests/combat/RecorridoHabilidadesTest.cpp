@@ -12,7 +12,10 @@
 // - on the Egyptian road, the Nubian archers dip their arrows by themselves when the Roman cohort
 //   comes at them: Roman soldiers are poisoned, and every hit drains the cohort's mana;
 // - in the first mission, the scout walking through the forest north of the camp startles a
-//   flock of birds out of it.
+//   flock of birds out of it;
+// - at the ford, the Gallic warriors throw their bolas by themselves at the infantry they close
+//   with, and the Roman soldiers fall entangled;
+// - at the ford, the medic's kit frees the entangled soldiers of a Roman troop at once.
 // Every troop is held by its id and looked up at each use; windows are short and every wait has
 // a bound; each scene is played twice and both games end in the same world bytes.
 #include <algorithm>
@@ -28,12 +31,15 @@
 #include "../tools/BatallaMuestra.h"
 #include "tests/combat/PasosPartida.h"
 #include "combat/actions/AccionHabilidadBase.h"
+#include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
 #include "movement/Proyectil.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
+#include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/Critter.h"
 #include "troops/Tropa.h"
@@ -151,6 +157,38 @@ public:
         const CTropa* tropa = Tropa(id);
         return tropa ? tropa->DarMana() : -1;
     }
+    // Adds to the list the soldiers of the side that an effect of that ability holds paralysed,
+    // each once.
+    void AnotarParalizados(const char* civilizacion, const char* habilidad,
+                           std::vector<int32_t>* ids) {
+        const TDefHabilidad* def = BuscarDefHabilidad(DarNombreHabilidad(habilidad));
+        CCivilizacion* civ = partida.Mundo().BuscarObjetoPorNombre(civilizacion);
+        for (auto* t = def && civ ? civ->DarTropas().DarCabeza() : nullptr; t; t = t->siguiente) {
+            for (auto* n = t->elemento->DarUnidades().DarCabeza(); n; n = n->siguiente) {
+                const int32_t id = n->elemento->DarHandle();
+                if (n->elemento->EstaParalizada() && n->elemento->TieneEfecto(def) &&
+                    std::find(ids->begin(), ids->end(), id) == ids->end()) {
+                    ids->push_back(id);
+                }
+            }
+        }
+    }
+    int Paralizados(int32_t id) {
+        const CTropa* tropa = Tropa(id);
+        int cuenta = 0;
+        for (auto* n = tropa ? tropa->DarUnidades().DarCabeza() : nullptr; n; n = n->siguiente) {
+            cuenta += n->elemento->EstaParalizada() ? 1 : 0;
+        }
+        return cuenta;
+    }
+    // The battle's recorded orders that send both sides at each other, without its abilities.
+    void OrdenesBatalla() {
+        for (const batalla_muestra::TOrdenBatalla& orden : batalla_muestra::kOrdenes) {
+            if (!orden.habilidad) {
+                ASSERT_TRUE(batalla_muestra::DarOrden(&partida, orden));
+            }
+        }
+    }
 
     CPartidaBatalla partida;
 
@@ -201,12 +239,10 @@ TEST_F(RecorridoHabilidadesTest, TheHunterAtTheFordNetsTheGallicWarriorsWhoThenS
         const int32_t cazador = ids[0];
         const int32_t guerreros = ids[1];
         // The battle's orders send both sides at each other; the hunter waits at the ford's edge.
-        for (const batalla_muestra::TOrdenBatalla& orden : batalla_muestra::kOrdenes) {
-            if (!orden.habilidad) {
-                ASSERT_TRUE(batalla_muestra::DarOrden(&juego.partida, orden));
-            }
-        }
-        juego.Mover(cazador, {21.0f, 31.0f}, false);
+        ASSERT_NO_FATAL_FAILURE(juego.OrdenesBatalla());
+        // He runs there, as a player sends him ahead of the lines: the net falls on the warriors
+        // before the Roman line closes on them, and they outlive the window it is watched in.
+        juego.Mover(cazador, {21.0f, 31.0f}, true);
         ASSERT_TRUE(juego.PasarHasta(600, [&] {
             return juego.Distancia(cazador, guerreros) < 9.0f;
         })) << "the hunter never came within a net's throw of the warriors";
@@ -219,8 +255,11 @@ TEST_F(RecorridoHabilidadesTest, TheHunterAtTheFordNetsTheGallicWarriorsWhoThenS
         const TVector2D sujetos = juego.Tropa(guerreros)->DarPosicion2D();
         int retenidos = 0;
         float desplazamiento = 0.0f;
+        bool caidos = false;
         for (int i = 0; i < 30; i++) {
             const CTropa* t = juego.Tropa(guerreros);
+            // A troop cut down under the net was never let go: that is no release.
+            caidos = !t;
             if (!t || !t->EstaAtrapada() || !t->DarControl().EstaBloqueado()) {
                 break;
             }
@@ -229,6 +268,8 @@ TEST_F(RecorridoHabilidadesTest, TheHunterAtTheFordNetsTheGallicWarriorsWhoThenS
             retenidos++;
             juego.Pasar(1);
         }
+        ASSERT_FALSE(caidos) << "the warriors fell under the net after " << retenidos
+                             << " steps: the scene no longer shows how long it holds";
         EXPECT_GE(retenidos, 25) << "the net let the warriors go at once";
         EXPECT_LT(desplazamiento, 0.3f) << "the netted warriors walked on";
     });
@@ -290,8 +331,11 @@ TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsReg
         ASSERT_EQ(ids.size(), 2u);
         const int32_t centurion = ids[0];
         const int32_t cohorte = ids[1];
-        // Past the second levy's wing and out of the Gauls' reach, as the medic's run.
-        juego.Mover(centurion, {10.0f, 40.0f}, false);
+        // Past the second levy's wing and out of the Gauls' reach, as the medic's run. The
+        // centurion waits further back than the cohort: a soldier that falls or shoots one down
+        // within his range raises him a rank, and a new rank ends the binding until his next
+        // look around, which would cut into the windows below.
+        juego.Mover(centurion, {6.0f, 46.0f}, false);
         ASSERT_TRUE(juego.CorrerPor(cohorte, {{12.0f, 42.0f}, {6.0f, 42.0f}, {12.0f, 42.0f}}));
         ASSERT_TRUE(juego.PasarHasta(200, [&] {
             return !juego.Moviendose(cohorte) && !juego.Moviendose(centurion);
@@ -317,10 +361,16 @@ TEST_F(RecorridoHabilidadesTest, TheCenturionsRallyAtTheFordDoublesTheCohortsReg
         const int32_t antes = juego.Mana(cohorte);
         juego.Pasar(kPasos);
         const int32_t arengada = juego.Mana(cohorte) - antes;
+        const CTropa* c = juego.Tropa(cohorte);
+        ASSERT_TRUE(c && c->DarIdUnidadVinculada() == idJefe)
+            << "the binding lapsed in the windows: the centurion rose a rank or the cohort left him";
         EXPECT_GE(sola, kPasos);
         EXPECT_GE(arengada, sola * 2) << "the rally did not speed the cohort's regaining";
     });
 }
+
+// Cells from which the Parthian riders shoot at a troop they were sent at.
+constexpr float kTiroPartos = 14.0f;
 
 // The Parthian riders ride up to the Gauls crossing the ford; at the player's order they turn to
 // the parting shot and are sent back west: riding away, they shoot over their shoulders at the
@@ -341,9 +391,12 @@ TEST_F(RecorridoHabilidadesTest, TheParthiansRidingAwayFromTheFordShootBackAtThe
             }
             return menor;
         };
-        juego.Mover(partos, {17.0f, 36.0f}, false);
-        ASSERT_TRUE(juego.PasarHasta(400, [&] { return cercania() < 9.0f; }))
-            << "the Gauls never came near the riders";
+        // Sent at the warriors, the riders close to their shot wherever the warriors stand: at the
+        // ford they stop to throw their bolas at the Roman infantry and no longer come at a rider
+        // waiting on the bank.
+        juego.Atacar(partos, ids[1]);
+        ASSERT_TRUE(juego.PasarHasta(400, [&] { return cercania() < kTiroPartos; }))
+            << "the riders never came within their shot of the Gauls";
         juego.UsarHabilidad(partos, "DISPARO_PARTHO", -1, {0.0f, 0.0f});
         ASSERT_TRUE(juego.Tropa(partos)->TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO")))
             << "the parting shot order was refused";
@@ -462,6 +515,65 @@ TEST_F(RecorridoHabilidadesTest, TheScoutCrossingTheFirstMissionsForestStartlesA
             (void)juego.PasarHasta(900, [&] { return juego.Quieta(explorador) || pajaros() > 0; });
         }
         EXPECT_GE(pajaros(), 10) << "crossing the forest startled no flock";
+    });
+}
+
+// The battle's orders send the Gallic warriors at the Roman infantry; closing with it they throw
+// their bolas by themselves, as the battle's script lets them, and Roman soldiers fall entangled.
+TEST_F(RecorridoHabilidadesTest, TheGallicWarriorsAtTheFordEntangleRomanSoldiersWithTheirBolas) {
+    JugarDosVeces(kVado, [&](CJuego& juego) {
+        const std::vector<int32_t> ids = juego.Empezar({{"Barbaros", "Guerreros"}});
+        ASSERT_EQ(ids.size(), 1u);
+        const int32_t guerreros = ids[0];
+        ASSERT_NO_FATAL_FAILURE(juego.OrdenesBatalla());
+        bool lanzaron = false;
+        std::vector<int32_t> enredados;
+        (void)juego.PasarHasta(400, [&] {
+            lanzaron = lanzaron || juego.TipoAccion(guerreros) == ACCION_BOLEADORAS;
+            juego.AnotarParalizados("Romanos", "BOLEADORAS", &enredados);
+            return lanzaron && enredados.size() >= 5;
+        });
+        EXPECT_TRUE(lanzaron) << "the warriors never threw their bolas";
+        EXPECT_GE(enredados.size(), 5u) << "the bolas entangled too few Roman soldiers";
+    });
+}
+
+// A Roman troop stands with soldiers entangled by the Gallic bolas; the player sends the medic
+// with the kit, which frees them all at once, long before the bolas would let them go, and the
+// medic pays for it.
+TEST_F(RecorridoHabilidadesTest, TheMedicsKitAtTheFordFreesTheSoldiersTheBolasEntangled) {
+    JugarDosVeces(kVado, [&](CJuego& juego) {
+        const std::vector<int32_t> ids = juego.Empezar({{"Romanos", "Medico"}});
+        ASSERT_EQ(ids.size(), 1u);
+        const int32_t medico = ids[0];
+        ASSERT_NO_FATAL_FAILURE(juego.OrdenesBatalla());
+        const char* const romanas[] = {"Cohorte", "Guardia", "Primipilo", "Gladiadores"};
+        int32_t enredada = -1;
+        ASSERT_TRUE(juego.PasarHasta(900, [&] {
+            for (const char* nombre : romanas) {
+                CTropa* t = juego.partida.BuscarTropa("Romanos", nombre);
+                if (t && t->TieneEfectoHabilidad("BOLEADORAS") &&
+                    juego.Paralizados(t->DarHandle()) >= 2) {
+                    enredada = t->DarHandle();
+                    return true;
+                }
+            }
+            return false;
+        })) << "no Roman troop had soldiers entangled";
+        juego.UsarHabilidad(medico, "KIT_CURACION_EXTRA", enredada, {0.0f, 0.0f});
+        ASSERT_EQ(juego.TipoAccion(medico), ACCION_KIT_CURACION_EXTRA) << "the kit order was refused";
+        // Freed on the tick the medic pays, not by the bolas running out.
+        bool liberados = false;
+        for (int i = 0; i < 300 && !liberados &&
+                        juego.TipoAccion(medico) == ACCION_KIT_CURACION_EXTRA;
+             i++) {
+            const int32_t antes = juego.Mana(medico);
+            const int enredados = juego.Paralizados(enredada);
+            juego.Pasar(1);
+            liberados = enredados > 0 && juego.Paralizados(enredada) == 0 &&
+                        juego.Mana(medico) < antes;
+        }
+        EXPECT_TRUE(liberados) << "the kit freed no entangled soldiers";
     });
 }
 

@@ -28,6 +28,7 @@
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
+#include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/NombresInternos.h"
@@ -39,8 +40,9 @@ using batalla_muestra::CPartidaBatalla;
 // Steps watched from the start: the sides meet across the ford in about ten seconds, and every
 // kind has fought for twenty more.
 constexpr int kPasos = 450;
-// A troop of the base's plain troop class (no class of its own).
-constexpr int32_t kTropaBase = 14;
+// The light infantry's troop class: the wolves' soldiers fight as light infantry, and it is the
+// troop's class that finds each of them an enemy to fight.
+constexpr int32_t kTropaInfanteriaLigera = 10;
 constexpr int32_t kNoMirar = -1;
 
 // What a kind is for: blows begun, or projectiles loosed.
@@ -72,7 +74,7 @@ const TClase kClases[] = {
     {"Romanos", "Guardia", "PIQUERO_ELITE", 12, 28, 19, EPaso::Golpes, 16},
     {"Romanos", "Carros", "CUADRIGA", 8, 22, 14, EPaso::Golpes, 3},
     {"Barbaros", "Espadones", "GALO_ESPADON", 10, 23, 19, EPaso::Golpes, 10},
-    {"Barbaros", "Lobos", "LOBO", kTropaBase, 25, 21, EPaso::Golpes, 2},
+    {"Barbaros", "Lobos", "LOBO", kTropaInfanteriaLigera, 25, 21, EPaso::Golpes, 2},
 };
 constexpr size_t kNumClases = std::size(kClases);
 
@@ -198,6 +200,73 @@ TEST_F(RecorridoSegundaLevaTest, EveryKindOfTheSecondLevyFightsAsItsBaseDoesAlik
     for (size_t i = 0; i < kNumClases; i++) {
         EXPECT_EQ(otra.pasos[i], vista.pasos[i]) << kClases[i].tropa;
     }
+}
+
+// Steps a war wolf may stand at an enemy soldier before one of the pack bites: a step or two to
+// turn and leap, and a margin.
+constexpr int kPasosHastaMorder = 20;
+// A wolf this close to an enemy soldier is at it (the soldiers' width is 0.5).
+constexpr float kContacto = 1.5f;
+
+// Whether a soldier of the troop passes the test.
+template <typename F>
+bool Alguno(const CTropa& tropa, F prueba) {
+    for (auto* u = tropa.DarUnidades().DarCabeza(); u; u = u->siguiente) {
+        if (prueba(*u->elemento)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Junto(const CUnidad& a, const CUnidad& b) {
+    const float dx = a.DarPosicion2D().x - b.DarPosicion2D().x;
+    const float dz = a.DarPosicion2D().z - b.DarPosicion2D().z;
+    return dx * dx + dz * dz < kContacto * kContacto;
+}
+
+// Whether a wolf of the pack stands at a soldier of the Romans.
+bool EnContacto(CMundo& mundo, const CTropa& manada) {
+    CCivilizacion* romanos = mundo.BuscarObjetoPorNombre("Romanos");
+    for (auto* t = romanos ? romanos->DarTropas().DarCabeza() : nullptr; t; t = t->siguiente) {
+        for (auto* r = t->elemento->DarUnidades().DarCabeza(); r; r = r->siguiente) {
+            const CUnidad* romano = r->elemento;
+            if (romano->DarVida() > 0 && Alguno(manada, [&](const CUnidad& lobo) {
+                    return lobo.DarVida() > 0 && Junto(lobo, *romano);
+                })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The war wolves run across the ford at the Romans; the pack bites the first soldiers it reaches
+// then, not only once those turn on it.
+TEST_F(RecorridoSegundaLevaTest, TheWarWolvesBiteTheRomansAsSoonAsTheyReachThem) {
+    CPartidaBatalla partida;
+    ASSERT_EQ(partida.Reproducir(), 0);
+    const CTropa* lobos = partida.BuscarTropa("Barbaros", "Lobos");
+    ASSERT_TRUE(lobos);
+    const int32_t id = lobos->DarHandle();
+    int contacto = -1;
+    int mordisco = -1;
+    for (int paso = 0; paso < kPasos && mordisco == -1; paso++) {
+        partida.Paso();
+        const CTropa* manada = Tropa(partida.Mundo(), id);
+        if (!manada) {
+            break;
+        }
+        contacto = contacto == -1 && EnContacto(partida.Mundo(), *manada) ? paso : contacto;
+        const bool muerde = Alguno(*manada, [](const CUnidad& lobo) {
+            return lobo.DarCuerpo() && lobo.DarCuerpo()->DarEstado() == ESTADO_CUERPO_ATACAR;
+        });
+        mordisco = muerde ? paso : -1;
+    }
+    ASSERT_NE(contacto, -1) << "the wolves never reached a Roman";
+    ASSERT_NE(mordisco, -1) << "the wolves never bit";
+    EXPECT_LE(mordisco - contacto, kPasosHastaMorder)
+        << "at the Romans from step " << contacto << ", first bite at step " << mordisco;
 }
 
 // The pharaoh's guard in the recorded battle: the hit points its soldiers lose over the window, a
