@@ -68,7 +68,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Base PRADERA", true},
     {"Habilidad PILUM", true}, {"Habilidad RED", true}, {"Habilidad FRANCISCAS", true},
     {"Habilidad FRENESI", true}, {"Habilidad FISICO", true}, {"Habilidad CONSTRUCCION", false},
-    {"Habilidad BOLEADORAS", true}, {"Habilidad REZAR", true}, {"Habilidad REZAR_PROJIMO", true},
+    {"Habilidad REZAR", true}, {"Habilidad REZAR_PROJIMO", true},
     {"Habilidad REZAR_ROBAR", true}, {"Habilidad CEGAR_TROPA", true},
     {"Habilidad CEGAR_ZONA", true}, {"Habilidad CRIATURAS_BOSQUE", true}, {"Habilidad ALMAS", true},
     {"Habilidad DISPARO_RAPIDO", true}, {"Habilidad DISPARO_FUEGO", true},
@@ -88,7 +88,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Formacion FLAG_TORTUGA", true}, {"Formacion FLAG_FUEGO_DISPERSO", true},
     {"Formacion FLAG_FUEGO_CONCENTRADO", true}, {"Formacion FLAG_ARMAS_LEVANTADAS", true},
     {"Formacion FLAG_APROXIMACION", true}, {"Formacion FLAG_FUEGO", true},
-    {"Formacion FLAG_MURALLA", true}, {"Formacion FLAG_NO_EMBOSCADA_BOSQUE", false},
+    {"Formacion FLAG_NO_EMBOSCADA_BOSQUE", false},
     {"Maquina TORRE_ASALTO acoplada", true}, {"Maquina TORRE_DEFENSA con defensores", true},
 };
 
