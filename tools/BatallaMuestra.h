@@ -90,22 +90,26 @@ constexpr TOrdenBatalla kOrdenes[] = {
 // The settings the world and the recorder read: the mission and its difficulty.
 class CConfiguracionBatalla : public IConfiguracionJuego {
 public:
-    explicit CConfiguracionBatalla(const char* fichero) : mision(fichero) {}
+    explicit CConfiguracionBatalla(const char* fichero, int32_t nivel = kDificultad)
+        : mision(fichero), dificultad(nivel) {}
     uint32_t DarFlagsEngine() const override { return 0; }
-    int32_t DarDificultad() const override { return kDificultad; }
+    int32_t DarDificultad() const override { return dificultad; }
     const char* DarFicheroMisionPartida() const override { return mision; }
 
 private:
     const char* mision;
+    int32_t dificultad;
 };
 
-// A headless game of the battle, or of another mission: no picture; the objectives the script
-// gives and its end are noted. A script's cut scene holds the logic as in the game: while held,
-// a step runs only the scenery, the script and the tick counter, and the scene's camera orders and
-// voice-overs last the world ticks they last in the game (CEscenaSinVista).
+// A headless game of the battle, or of another mission, at the sample's difficulty unless another
+// is given: no picture; the objectives the script gives and its end are noted. A script's cut
+// scene holds the logic as in the game: while held, a step runs only the scenery, the script and
+// the tick counter, and the scene's camera orders and voice-overs last the world ticks they last
+// in the game (CEscenaSinVista).
 class CPartidaBatalla : public IModoJuego {
 public:
-    explicit CPartidaBatalla(const char* mision = kMision) : configuracion(mision) {
+    explicit CPartidaBatalla(const char* mision = kMision, int32_t nivel = kDificultad)
+        : configuracion(mision, nivel) {
         mundo.PonerConfiguracion(&configuracion);
         mundo.PonerModoJuego(this);
     }

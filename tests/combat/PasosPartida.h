@@ -3,8 +3,12 @@
 // wanted, since a troop can die between two steps, and stepping until a state is reached.
 #include <cstdint>
 #include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "tests/world/GuardadoMundoPrueba.h"
 #include "troops/Tropa.h"
 
 namespace pasos_partida {
@@ -25,6 +29,35 @@ inline bool PasarHasta(batalla_muestra::CPartidaBatalla& partida, int pasos,
         partida.Paso();
     }
     return condicion();
+}
+
+// Loads and starts the mission as the game does and steps until the player has the game, within
+// the ticks a mission takes to hand it over; whether it did.
+inline bool EmpezarHastaJugar(batalla_muestra::CPartidaBatalla& partida) {
+    constexpr int kPasosInicio = 200;
+    if (partida.Preparar() != 0 || partida.Empezar() != 0) {
+        return false;
+    }
+    return PasarHasta(partida, kPasosInicio,
+                      [&] { return partida.EnJuego() && partida.Mundo().DarTicks() > 2; });
+}
+
+// Plays the scene in two fresh games, each made with the arguments given, and checks that both end
+// in the same world bytes, saved through the file. A scene that fails fatally ends it.
+template <typename Juego, typename... Argumentos>
+void JugarDosVeces(const std::string& fichero, const std::function<void(Juego&)>& escena,
+                   const Argumentos&... argumentos) {
+    prueba::TBytesArchivo bytes[2];
+    for (prueba::TBytesArchivo& guardado : bytes) {
+        Juego juego(argumentos...);
+        escena(juego);
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+        guardado = GuardarMundo(&juego.partida.Mundo(), fichero);
+    }
+    ASSERT_FALSE(bytes[0].empty());
+    EXPECT_EQ(PrimeraDiferencia(bytes[0], bytes[1]), -1) << "two games of the scene differ";
 }
 
 }  // namespace pasos_partida

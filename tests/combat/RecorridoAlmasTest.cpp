@@ -19,7 +19,6 @@
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/combat/PasosPartida.h"
 #include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
@@ -191,17 +190,7 @@ void JugarAlmas(CEscena& juego) {
 }
 
 TEST_F(RecorridoAlmasTest, TheAcolytesGiveTheirLivesOneByOneToCloseAWoundedTroopsWounds) {
-    prueba::TBytesArchivo bytes[2];
-    for (prueba::TBytesArchivo& guardado : bytes) {
-        CEscena juego;
-        JugarAlmas(juego);
-        if (HasFatalFailure()) {
-            return;
-        }
-        guardado = GuardarMundo(&juego.partida.Mundo(), raiz.DarRaiz() + "/mundo.sav");
-    }
-    ASSERT_FALSE(bytes[0].empty());
-    EXPECT_EQ(PrimeraDiferencia(bytes[0], bytes[1]), -1) << "two games of the scene differ";
+    pasos_partida::JugarDosVeces<CEscena>(raiz.DarRaiz() + "/mundo.sav", JugarAlmas);
 }
 
 }  // namespace

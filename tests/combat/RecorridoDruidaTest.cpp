@@ -19,7 +19,6 @@
 #include "defs/DefUnidad.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
@@ -32,8 +31,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kMision = "Misiones\\Barbaros\\Barbaros01.MSS";
 constexpr const char* kJugador = "Queruscos";
-// Ticks for the mission to hand the player the game, and the most any scene waits for a step.
-constexpr int kPasosInicio = 200;
+// The most any scene waits for a step.
 constexpr int kPasosEspera = 900;
 // Where the druid stops to work, inside the reach of every ability he aims at a troop; how often
 // the player clicks again while the druid walks at a moving patrol.
@@ -52,16 +50,12 @@ public:
     // Loads and starts the mission as the game does, steps until the player has the game and
     // takes the ids; false when it does not start or a troop is missing.
     bool Empezar() {
-        if (partida.Preparar() != 0 || partida.Empezar() != 0) {
+        if (!pasos_partida::EmpezarHastaJugar(partida)) {
             return false;
-        }
-        for (int i = 0; i < kPasosInicio && !(partida.EnJuego() && partida.Mundo().DarTicks() > 2);
-             i++) {
-            partida.Paso();
         }
         const CTropa* propio = partida.BuscarTropa(kJugador, "Druida");
         const CTropa* ronda = partida.BuscarTropa("Auxiliares", "Ronda");
-        if (!partida.EnJuego() || !propio || !ronda) {
+        if (!propio || !ronda) {
             return false;
         }
         druida = propio->DarHandle();
@@ -146,18 +140,10 @@ class RecorridoDruidaTest : public ::testing::Test {
 protected:
     // Plays the scene twice from the mission's start; both games end in the same world bytes.
     void JugarDosVeces(const std::function<void(CEscena&)>& escena) {
-        prueba::TBytesArchivo bytes[2];
-        for (prueba::TBytesArchivo& guardado : bytes) {
-            CEscena juego;
+        pasos_partida::JugarDosVeces<CEscena>(raiz.DarRaiz() + "/mundo.sav", [&](CEscena& juego) {
             ASSERT_TRUE(juego.Empezar()) << "the mission did not start with the druid and the patrol";
             escena(juego);
-            if (HasFatalFailure()) {
-                return;
-            }
-            guardado = GuardarMundo(&juego.partida.Mundo(), raiz.DarRaiz() + "/mundo.sav");
-        }
-        ASSERT_FALSE(bytes[0].empty());
-        EXPECT_EQ(PrimeraDiferencia(bytes[0], bytes[1]), -1) << "two games of the scene differ";
+        });
     }
 
     CRaizMisionMuestra raiz{"recorrido_druida",

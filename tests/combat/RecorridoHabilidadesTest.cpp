@@ -36,7 +36,6 @@
 #include "defs/Definiciones.h"
 #include "movement/Proyectil.h"
 #include "tests/base/EscritorioPrueba.h"
-#include "tests/world/GuardadoMundoPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/Civilizacion.h"
@@ -54,8 +53,6 @@ constexpr const char* kVado = "Misiones\\Batalla\\Vado.MSS";
 constexpr const char* kEgipcios = "Misiones\\Egipcios\\Egipcios01.MSS";
 constexpr const char* kRomanos01 = "Misiones\\Romanos\\Romanos01.MSS";
 
-// Ticks for a mission to hand the player the game after it starts.
-constexpr int kPasosInicio = 200;
 
 // A shipped mission played headless, its troops looked up by side and name and then by id.
 class CJuego {
@@ -63,16 +60,7 @@ public:
     explicit CJuego(const char* mision) : partida(mision) {}
 
     // Loads and starts the mission as the game does and steps until the player has the game.
-    bool Empezar() {
-        if (partida.Preparar() != 0 || partida.Empezar() != 0) {
-            return false;
-        }
-        for (int i = 0; i < kPasosInicio && !(partida.EnJuego() && partida.Mundo().DarTicks() > 2);
-             i++) {
-            partida.Paso();
-        }
-        return partida.EnJuego();
-    }
+    bool Empezar() { return pasos_partida::EmpezarHastaJugar(partida); }
     // Starts the mission and answers the ids of the troops named by side and name, in order;
     // empty when the game does not start or a troop is missing.
     std::vector<int32_t> Empezar(
@@ -208,17 +196,7 @@ class RecorridoHabilidadesTest : public ::testing::Test {
 protected:
     // Plays the scene twice from the mission's start; both games end in the same world bytes.
     void JugarDosVeces(const char* mision, const std::function<void(CJuego&)>& escena) {
-        prueba::TBytesArchivo bytes[2];
-        for (prueba::TBytesArchivo& guardado : bytes) {
-            CJuego juego(mision);
-            escena(juego);
-            if (HasFatalFailure()) {
-                return;
-            }
-            guardado = GuardarMundo(&juego.partida.Mundo(), raiz.DarRaiz() + "/mundo.sav");
-        }
-        ASSERT_FALSE(bytes[0].empty());
-        EXPECT_EQ(PrimeraDiferencia(bytes[0], bytes[1]), -1) << "two games of the scene differ";
+        pasos_partida::JugarDosVeces<CJuego>(raiz.DarRaiz() + "/mundo.sav", escena, mision);
     }
 
     CRaizMisionMuestra raiz{

@@ -15,7 +15,7 @@
 #include "defs/DefUnidad.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
-#include "tests/world/GuardadoMundoPrueba.h"
+#include "tests/combat/PasosPartida.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
@@ -152,17 +152,7 @@ void JugarSacerdote(CNilo& nilo) {
 }
 
 TEST_F(RecorridoMedicoEgipcioTest, ThePriestOnTheNileCallsUpAMirageTheLancersThePlayerLeadsAndPraysHisManaBack) {
-    prueba::TBytesArchivo bytes[2];
-    for (prueba::TBytesArchivo& guardado : bytes) {
-        CNilo nilo;
-        JugarSacerdote(nilo);
-        if (HasFatalFailure()) {
-            return;
-        }
-        guardado = GuardarMundo(&nilo.partida.Mundo(), raiz.DarRaiz() + "/mundo.sav");
-    }
-    ASSERT_FALSE(bytes[0].empty());
-    EXPECT_EQ(PrimeraDiferencia(bytes[0], bytes[1]), -1) << "two games of the scene differ";
+    pasos_partida::JugarDosVeces<CNilo>(raiz.DarRaiz() + "/mundo.sav", JugarSacerdote);
 }
 
 }  // namespace

@@ -101,16 +101,6 @@ TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThe
     EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
 }
 
-// The mission at the difficulty the player chose.
-class CConfiguracionNivel : public batalla_muestra::CConfiguracionBatalla {
-public:
-    explicit CConfiguracionNivel(int32_t nivel) : CConfiguracionBatalla(kMision), nivel(nivel) {}
-    int32_t DarDificultad() const override { return nivel; }
-
-private:
-    int32_t nivel;
-};
-
 // Each difficulty loads the mission and its script without a warning and fields its own troops:
 // the easy one Nubian archers for the player in Buhen, the hard one more riders for Kush; the
 // priest goes with the army at every one.
@@ -123,9 +113,7 @@ TEST_F(VictoriaNubiaTest, EachDifficultyLoadsWithoutAWarningAndFieldsItsOwnTroop
     };
     for (const TCaso& caso : {TCaso{0, true, false}, TCaso{1, false, false}, TCaso{2, false, true}}) {
         SCOPED_TRACE(caso.nivel);
-        CConfiguracionNivel configuracion(caso.nivel);
-        CPartidaBatalla partida(kMision);
-        partida.Mundo().PonerConfiguracion(&configuracion);
+        CPartidaBatalla partida(kMision, caso.nivel);
         ASSERT_EQ(partida.Preparar(), 0);
         ASSERT_EQ(partida.Empezar(), 0);
         partida.Paso();

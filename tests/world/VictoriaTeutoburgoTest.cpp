@@ -181,16 +181,6 @@ TEST_F(VictoriaTeutoburgoTest, TheKeptWinningSequenceKillsVaro) {
     EXPECT_TRUE(partida.Victoria());
 }
 
-// The mission at one level of difficulty.
-class CConfiguracionNivel : public batalla_muestra::CConfiguracionBatalla {
-public:
-    explicit CConfiguracionNivel(int32_t nivel) : CConfiguracionBatalla(kMision), nivel(nivel) {}
-    int32_t DarDificultad() const override { return nivel; }
-
-private:
-    int32_t nivel;
-};
-
 // Each level loads with its own forces: a second war band for the Cherusci when easy, a third
 // patrol band for the Romans when normal, a larger one and a third cohort in the column when hard.
 TEST_F(VictoriaTeutoburgoTest, EachLevelBringsItsOwnForces) {
@@ -209,9 +199,7 @@ TEST_F(VictoriaTeutoburgoTest, EachLevelBringsItsOwnForces) {
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nivel);
-        CConfiguracionNivel configuracion(caso.nivel);
-        CPartidaBatalla partida(kMision);
-        partida.Mundo().PonerConfiguracion(&configuracion);
+        CPartidaBatalla partida(kMision, caso.nivel);
         ASSERT_EQ(partida.Preparar(), 0);
         ASSERT_EQ(partida.Empezar(), 0);
         const CTropa* tropa = partida.BuscarTropa(caso.civilizacion, caso.tropa);
