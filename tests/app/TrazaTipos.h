@@ -387,9 +387,11 @@ private:
                         a->second.idEstructuraObjetivo);
     }
 
+    // The soldier's carrier is a defence tower: a carried soldier holds its carrier structure's
+    // id (the structure a village binds its soldiers to is another one).
     static bool EnTorreDefensa(CMundo& mundo, const CUnidad& unidad) {
-        CEnte* ente = unidad.DarIdEstructura() >= 0
-                          ? mundo.DarTablaEntes().BuscarHandle(unidad.DarIdEstructura())
+        CEnte* ente = unidad.DarIdEstructuraObjetivo() >= 0
+                          ? mundo.DarTablaEntes().BuscarHandle(unidad.DarIdEstructuraObjetivo())
                           : nullptr;
         const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
         return estructura && estructura->DarDefEstructura() &&
