@@ -183,6 +183,11 @@ public:
             g.DarOrdenEjecutarHabilidad(habilidad, objetivo, {}, 0, s);
         });
     }
+    bool Activar(const char* tropa, const char* habilidad) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenActivarHabilidad(habilidad, true, s);
+        });
+    }
     int32_t Ente(const char* nombre) {
         const CEnte* ente = partida_prueba::Ente(modo, nombre);
         return ente ? ente->DarHandle() : -1;

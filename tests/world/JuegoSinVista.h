@@ -1,8 +1,8 @@
 #pragma once
 // A headless game as the campaign's winning plans play it: it answers `Tropa` (civilization, name:
 // the troop or null), `Ticks` and `Cumplidos` (the mission's objectives done), and gives the
-// player's troop of that name `Mover` (point), `Correr` (point), `Atacar` (entity) and `Habilidad`
-// (ability, entity) orders through the game's order manager, answering false when the troop is
+// player's troop of that name `Mover` (point), `Correr` (point), `Atacar` (entity), `Habilidad`
+// (ability, entity) and `Activar` (ability) orders through the game's order manager, answering false when the troop is
 // missing; it finds an entity by its name (`Ente`, `Posicion`, `Caida`). The game mode's counterpart lives
 // beside the game-mode victory tests.
 #include <cstdint>
@@ -39,6 +39,12 @@ public:
     bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo) {
         return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](auto* s) {
             partida.Gestor().DarOrdenEjecutarHabilidad(habilidad, objetivo, {}, 0, s);
+        });
+    }
+    // The ability switched on to be used by itself, as a right click on its button does.
+    bool Activar(const char* tropa, const char* habilidad) {
+        return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](auto* s) {
+            partida.Gestor().DarOrdenActivarHabilidad(habilidad, true, s);
         });
     }
     // The entity of that name: its id (-1 when there is none), its position, whether it is a

@@ -3,18 +3,21 @@
 // gate; Tito rallies the cohort beside him, which runs across the ford, out of reach of the walls'
 // archers, to wait before the gate; the archers follow behind it. On the way the scout throws his
 // net over the lookouts who come at the cohort, the cohort meets them with its javelins before it
-// closes, and the archers set the gate on fire with their burning arrows. Once the gate is down,
+// closes, and the archers shoot at the gate and, once they stand shooting, light their arrows. Once the gate is down,
 // the cohort into the yard, under the arrows of the tower beside the gate.
 //
 // The game is the caller's, headless or in the game mode: it answers `Tropa` (civilization, name:
 // the troop or null), `Caida` (name: whether that structure is down or gone), `Ente` (name: the
 // entity id or -1) and gives the Roman troop of that name `Mover` (point), `Correr` (point: a move
-// at a run), `Atacar` (entity) and `Habilidad` (ability, target entity or -1) orders as the
+// at a run), `Atacar` (entity), `Habilidad` (ability, target entity or -1) and `Activar`
+// (ability: used by itself from then on) orders as the
 // player's interface does, answering false when the troop is missing.
 #include <cmath>
 #include <cstdint>
 
 #include "base/Vector2D.h"
+#include "combat/ComportamientoTropa.h"
+#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 
 template <class TJuego>
@@ -35,16 +38,20 @@ public:
             bien = Lanzar("Explorador", "RED", "Vigias") && bien;
         }
         if (!pila && Cerca("PrimeraCohorte", "Vigias", kAlcancePilum) &&
-            !Cerca("PrimeraCohorte", "Vigias", kMinimoPilum) &&
+            !Cerca("PrimeraCohorte", "Vigias", kMinimoPilum) && !Luchando("PrimeraCohorte") &&
             Puede("PrimeraCohorte", "PILUM", "Vigias")) {
             pila = true;
             bien = Lanzar("PrimeraCohorte", "PILUM", "Vigias") && bien;
         }
-        if (!fuego && Cerca("Sagitarios", "PuertaCastro", kAlcanceFuego) &&
-            Puede("Sagitarios", "DISPARO_FUEGO", nullptr)) {
+        if (!alaPuerta && Cerca("Sagitarios", "PuertaCastro", kAlcanceFuego)) {
+            alaPuerta = true;
+            bien = juego.Atacar("Sagitarios", juego.Ente("PuertaCastro")) && bien;
+        }
+        // Once they stand shooting at it: burning arrows, which they then loose by themselves
+        // at structures.
+        if (alaPuerta && !fuego && !juego.Caida("PuertaCastro") && Quieta("Sagitarios")) {
             fuego = true;
-            bien = juego.Habilidad("Sagitarios", "DISPARO_FUEGO", -1) &&
-                   juego.Atacar("Sagitarios", juego.Ente("PuertaCastro")) && bien;
+            bien = juego.Activar("Sagitarios", "DISPARO_FUEGO") && bien;
         }
         if (!alPatio && juego.Caida("PuertaCastro")) {
             alPatio = true;
@@ -56,7 +63,8 @@ public:
     bool AlPatio() const { return alPatio; }
     // The orders given so far.
     int DarOrdenes() const {
-        return 5 + (red ? 1 : 0) + (pila ? 1 : 0) + (fuego ? 2 : 0) + (alPatio ? 1 : 0);
+        return 5 + (red ? 1 : 0) + (pila ? 1 : 0) + (alaPuerta ? 1 : 0) + (fuego ? 1 : 0) +
+               (alPatio ? 1 : 0);
     }
 
 private:
@@ -67,7 +75,7 @@ private:
     // The scout casts his net this near; the javelins fly between these distances.
     static constexpr float kAlcanceRed = 8.0f;
     static constexpr float kAlcancePilum = 7.0f;
-    static constexpr float kMinimoPilum = 2.5f;
+    static constexpr float kMinimoPilum = 4.0f;
     static constexpr float kAlcanceFuego = 14.0f;
 
     bool Inicio() {
@@ -91,6 +99,15 @@ private:
         const TVector2D centro = propia->DarCentroUnidades();
         return std::hypot(centro.x - punto.x, centro.z - punto.z) < distancia;
     }
+    bool Quieta(const char* tropa) {
+        const CTropa* propia = juego.Tropa("Romanos", tropa);
+        return propia && propia->DarControl().DarEstado() == ESTADO_QUIETO;
+    }
+    bool Luchando(const char* tropa) {
+        const CTropa* propia = juego.Tropa("Romanos", tropa);
+        return propia && propia->DarComportamiento() &&
+               propia->DarComportamiento()->EstaEnCombate();
+    }
     // The ability's button is lit for the Roman troop against the Gallic troop (none: untargeted).
     bool Puede(const char* tropa, const char* habilidad, const char* enemiga) {
         const CTropa* propia = juego.Tropa("Romanos", tropa);
@@ -104,6 +121,7 @@ private:
     bool empezado = false;
     bool red = false;
     bool pila = false;
+    bool alaPuerta = false;
     bool fuego = false;
     bool alPatio = false;
 };
