@@ -2,9 +2,10 @@
 // What a player does to take the Gallic fort of the first mission: the catapult at the fort's
 // gate; Tito rallies the cohort beside him, which runs across the ford, out of reach of the walls'
 // archers, to wait before the gate; the archers follow behind it. On the way the scout throws his
-// net over the lookouts who come at the cohort, the cohort meets them with its javelins before it
-// closes, and the archers shoot at the gate and, once they stand shooting, light their arrows. Once the gate is down,
-// the cohort into the yard, under the arrows of the tower beside the gate.
+// net over the lookouts who come at the cohort, the cohort is ordered to throw its javelins at
+// them while they close, and the archers shoot at the gate and, once they stand shooting, light
+// their arrows. Once the gate is down, the cohort into the yard, under the arrows of the tower at
+// the back of it.
 //
 // The game is the caller's, headless or in the game mode: it answers `Tropa` (civilization, name:
 // the troop or null), `Caida` (name: whether that structure is down or gone), `Ente` (name: the
