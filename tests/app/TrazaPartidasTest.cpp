@@ -66,12 +66,12 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Base TORRE_ASALTO", true}, {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
-    {"Habilidad PILUM", true}, {"Habilidad RED", true}, {"Habilidad FRANCISCAS", true},
-    {"Habilidad FRENESI", true}, {"Habilidad FISICO", true}, {"Habilidad CONSTRUCCION", false},
+    {"Habilidad PILUM", true}, {"Habilidad FRANCISCAS", true},
+    {"Habilidad FRENESI", true}, {"Habilidad CONSTRUCCION", false},
     {"Habilidad REZAR", true}, {"Habilidad REZAR_PROJIMO", true},
     {"Habilidad REZAR_ROBAR", true}, {"Habilidad CEGAR_TROPA", true},
     {"Habilidad CEGAR_ZONA", true}, {"Habilidad CRIATURAS_BOSQUE", true}, {"Habilidad ALMAS", true},
-    {"Habilidad DISPARO_RAPIDO", true}, {"Habilidad DISPARO_FUEGO", true},
+    {"Habilidad DISPARO_RAPIDO", true},
     {"Habilidad DISPARO_METRALLA", true}, {"Habilidad DISPARO_PARTHO", true},
     {"Habilidad ESPEJISMO_MANEJABLE", true}, {"Habilidad CARGA_EMPALADORA", true},
     {"Habilidad MEJORIA_CENTURION_NIVEL_4", true},
@@ -81,7 +81,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_2", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_3", true}, {"Habilidad DEFENSA_INFERIORIDAD", true},
     {"Habilidad ATAQUE_CABEZA", true}, {"Habilidad AURA_MANA", true},
-    {"Habilidad KIT_CURACION_EXTRA", true}, {"Habilidad ACELERAR_RECUPERACION_MANA", true},
+    {"Habilidad KIT_CURACION_EXTRA", true},
     {"Habilidad HUMO_IMPACTO", false},
     {"Formacion FLAG_GIRO_DER", true}, {"Formacion FLAG_GIRO_IZQ", true},
     {"Formacion FLAG_NOORIENTAR", false}, {"Formacion FLAG_NOESTABLE", false},
@@ -89,7 +89,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Formacion FLAG_FUEGO_CONCENTRADO", true}, {"Formacion FLAG_ARMAS_LEVANTADAS", true},
     {"Formacion FLAG_APROXIMACION", true}, {"Formacion FLAG_FUEGO", true},
     {"Formacion FLAG_NO_EMBOSCADA_BOSQUE", false},
-    {"Maquina TORRE_ASALTO acoplada", true}, {"Maquina TORRE_DEFENSA con defensores", true},
+    {"Maquina TORRE_ASALTO acoplada", true},
 };
 
 class TrazaPartidasTest : public GrabadorTest {

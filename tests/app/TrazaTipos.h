@@ -43,7 +43,9 @@
 #include "defs/DefFormacion.h"
 #include "defs/FlagsFormacion.h"
 #include "defs/DefHabilidad.h"
+#include "defs/Definiciones.h"
 #include "defs/DefUnidad.h"
+#include "movement/Proyectil.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "troops/Civilizacion.h"
@@ -387,9 +389,11 @@ private:
                         a->second.idEstructuraObjetivo);
     }
 
+    // The soldier's carrier is a defence tower: a carried soldier holds its carrier structure's
+    // id (the structure a village binds its soldiers to is another one).
     static bool EnTorreDefensa(CMundo& mundo, const CUnidad& unidad) {
-        CEnte* ente = unidad.DarIdEstructura() >= 0
-                          ? mundo.DarTablaEntes().BuscarHandle(unidad.DarIdEstructura())
+        CEnte* ente = unidad.DarIdEstructuraObjetivo() >= 0
+                          ? mundo.DarTablaEntes().BuscarHandle(unidad.DarIdEstructuraObjetivo())
                           : nullptr;
         const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
         return estructura && estructura->DarDefEstructura() &&
@@ -405,7 +409,7 @@ private:
                 }
             }
         }
-        MirarHabilidades(tropa);
+        MirarHabilidades(tropa, movio);
         if (tropa.DarOcupacion() && tropa.DarOcupacion()->PuenteAbierto()) {
             Anotar("Maquina TORRE_ASALTO acoplada");
         }
@@ -450,8 +454,15 @@ private:
         return true;
     }
 
-    // The abilities active on the troop, the one whose action it runs and the effects it holds.
-    void MirarHabilidades(const CTropa& tropa) {
+    // The abilities active on the troop, the one whose action it runs and the effects it holds;
+    // the run, which is its type's FISICO at work while it moves; and the net that holds it.
+    void MirarHabilidades(const CTropa& tropa, bool movio) {
+        if (movio && tropa.EstaCorriendo() && tropa.TipoIncluyeHabilidad(BuscarDefHabilidad(NombreInterno("FISICO")))) {
+            Anotar("Habilidad FISICO");
+        }
+        if (tropa.EstaAtrapada() && tropa.DarProyectil()->DarHabilidad()) {
+            Anotar(std::string("Habilidad ") + tropa.DarProyectil()->DarHabilidad());
+        }
         const CVectorDinamico<TDefHabilidad*>& propias = tropa.DarHabilidades();
         for (int i = 0; i < propias.DarNumElementos(); i++) {
             if (tropa.TieneHabilidadActivaDef(propias[i])) {

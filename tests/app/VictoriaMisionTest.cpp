@@ -1,7 +1,8 @@
 // The first campaign mission won as the program plays it: the game mode runs the mission's
 // opening scene with the logic stopped, hands the interface back, and only then takes the
-// player's orders: the catapult at the fort's gate, the cohort across the ford to wait before it
-// and, once it is down, the cohort into the yard before the gate's guard closes the breach. The
+// player's orders: the catapult at the fort's gate, the cohort across the ford to wait before it,
+// the troops' abilities on the way and, once the gate is down, the cohort into the yard before the
+// gate's guard closes the breach. The
 // winning game is kept as a sequence in tests/fixtures/victoria and replayed from there as the
 // replay menu asks for it.
 //
@@ -24,6 +25,7 @@
 #include "tests/app/PartidaPrueba.h"
 #include "tests/world/PlanBoudica.h"
 #include "tests/world/PlanNubia.h"
+#include "tests/world/PlanRomanos01.h"
 #include "tests/world/PlanTeutoburgo.h"
 
 namespace partida_prueba {
@@ -152,46 +154,78 @@ CTropa* TropaDe(CModoAplicacionJuego& modo, const char* civilizacion, const char
     return nullptr;
 }
 
-// What a player does once the opening scene hands the interface back: the catapult at the gate and
-// the cohort to wait between it and the gate, out of reach of the walls' archers, where it meets
-// the axemen who sally from the gate at the catapult; when the gate is down, the cohort into the
-// yard.
-// The game is recorded and saved at the victory, and its replay through the game mode wins at the
-// same tick.
+// The game mode as the campaign's winning plans play it (see tests/world/JuegoSinVista.h).
+class CJuegoModo {
+public:
+    explicit CJuegoModo(CModoAplicacionJuego& modo) : modo(modo) {}
+    CTropa* Tropa(const char* civilizacion, const char* nombre) {
+        return TropaDe(modo, civilizacion, nombre);
+    }
+    int32_t Ticks() { return modo.DarTickMundo(); }
+    int32_t Cumplidos() { return modo.DarListaObjetivos()->ContarCumplidos(); }
+    bool Mover(const char* tropa, TVector2D punto) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
+        });
+    }
+    bool Atacar(const char* tropa, int32_t objetivo) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenAtacar(objetivo, 0, s);
+        });
+    }
+    bool Correr(const char* tropa, TVector2D punto) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenMoverTropas(punto, OPCION_CORRER, -1, 0.0f, -1.0f, s);
+        });
+    }
+    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenEjecutarHabilidad(habilidad, objetivo, {}, 0, s);
+        });
+    }
+    bool Activar(const char* tropa, const char* habilidad) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenActivarHabilidad(habilidad, true, s);
+        });
+    }
+    int32_t Ente(const char* nombre) {
+        const CEnte* ente = partida_prueba::Ente(modo, nombre);
+        return ente ? ente->DarHandle() : -1;
+    }
+    bool Posicion(const char* nombre, TVector2D* punto) {
+        CEnte* ente = partida_prueba::Ente(modo, nombre);
+        if (ente) {
+            ente->DarPosicion(nullptr, punto, nullptr);
+        }
+        return ente != nullptr;
+    }
+    bool Caida(const char* nombre) { return partida_prueba::Caida(modo, nombre); }
+
+private:
+    CModoAplicacionJuego& modo;
+};
+
+// What a player does once the opening scene hands the interface back (tests/world/PlanRomanos01.h):
+// the catapult at the gate, the cohort across the ford at a run to wait before it, the troops'
+// abilities on the way and, once the gate is down, the cohort into the yard. The game is recorded
+// and saved at the victory, and its replay through the game mode wins at the same tick.
 TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItAgain) {
     int32_t tickVictoria = 0;
     {
         CModoAplicacionJuego modo;
         Empezar(modo);
-        for (int paso = 0; !EnJuego(modo) && paso < kPasosMaximos; paso++) {
-            modo.Actualizar(0);
-        }
-        ASSERT_TRUE(EnJuego(modo)) << "the opening scene never ended";
-        const CEnte* puerta = Ente(modo, "PuertaCastro");
-        ASSERT_NE(puerta, nullptr);
-        const int32_t idPuerta = puerta->DarHandle();
-        ASSERT_TRUE(Ordenar(modo, "Catapulta", [&](CGestorRedJuego& gestor, TListaSeleccion* s) {
-            gestor.DarOrdenAtacar(idPuerta, 0, s);
-        }));
-        ASSERT_TRUE(Ordenar(modo, "PrimeraCohorte", [](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenMoverTropas({30.0f, 36.0f}, 0, -1, 0.0f, -1.0f, s);
-        }));
-        bool alPatio = false;
+        ASSERT_TRUE(JugarHastaEnJuego(modo)) << "the opening scene never ended";
+        CJuegoModo juego(modo);
+        CPlanRomanos01<CJuegoModo> plan(juego);
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            ASSERT_TRUE(plan.Paso());
             modo.Actualizar(0);
-            if (!alPatio && Caida(modo, "PuertaCastro")) {
-                const auto alPatioOrden = [](CGestorRedJuego& g, TListaSeleccion* s) {
-                    g.DarOrdenMoverTropas({48.0f, 43.0f}, 0, -1, 0.0f, -1.0f, s);
-                };
-                ASSERT_TRUE(Ordenar(modo, "PrimeraCohorte", alPatioOrden));
-                alPatio = true;
-            }
         }
-        ASSERT_TRUE(alPatio) << "the gate never fell";
+        ASSERT_TRUE(plan.AlPatio()) << "the gate never fell";
         ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
-        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 3);
+        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), plan.DarOrdenes());
         tickVictoria = modo.DarTickMundo();
         ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
     }
@@ -264,30 +298,6 @@ TEST_F(VictoriaAlesiaTest, ThePlayersOrdersTakeTheTownAndTheirRecordingTakesItAg
     EXPECT_EQ(JugarHastaElFinal(repeticion), tickVictoria);
     EXPECT_TRUE(repeticion.DarVictoria());
 }
-
-// The game mode as the campaign's winning plans play it (see tests/world/JuegoSinVista.h).
-class CJuegoModo {
-public:
-    explicit CJuegoModo(CModoAplicacionJuego& modo) : modo(modo) {}
-    CTropa* Tropa(const char* civilizacion, const char* nombre) {
-        return TropaDe(modo, civilizacion, nombre);
-    }
-    int32_t Ticks() { return modo.DarTickMundo(); }
-    int32_t Cumplidos() { return modo.DarListaObjetivos()->ContarCumplidos(); }
-    bool Mover(const char* tropa, TVector2D punto) {
-        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
-        });
-    }
-    bool Atacar(const char* tropa, int32_t objetivo) {
-        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenAtacar(objetivo, 0, s);
-        });
-    }
-
-private:
-    CModoAplicacionJuego& modo;
-};
 
 // What a player does in the Teutoburg forest (tests/world/PlanTeutoburgo.h). The game is recorded
 // and saved at the victory, and its replay wins at the same tick.

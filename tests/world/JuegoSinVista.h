@@ -1,8 +1,9 @@
 #pragma once
 // A headless game as the campaign's winning plans play it: it answers `Tropa` (civilization, name:
 // the troop or null), `Ticks` and `Cumplidos` (the mission's objectives done), and gives the
-// player's troop of that name `Mover` (point) and `Atacar` (entity) orders through the game's
-// order manager, answering false when the troop is missing. The game mode's counterpart lives
+// player's troop of that name `Mover` (point), `Correr` (point), `Atacar` (entity), `Habilidad`
+// (ability, entity) and `Activar` (ability) orders through the game's order manager, answering false when the troop is
+// missing; it finds an entity by its name (`Ente`, `Posicion`, `Caida`). The game mode's counterpart lives
 // beside the game-mode victory tests.
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "../tools/BatallaMuestra.h"
 #include "base/Vector2D.h"
+#include "structures/Estructura.h"
 #include "troops/Tropa.h"
 
 class CJuegoSinVista {
@@ -27,8 +29,49 @@ public:
     bool Atacar(const char* tropa, int32_t objetivo) {
         return batalla_muestra::AtacarEnte(&partida, jugador.c_str(), tropa, objetivo);
     }
+    // A move at a run.
+    bool Correr(const char* tropa, TVector2D punto) {
+        return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](auto* s) {
+            partida.Gestor().DarOrdenMoverTropas(punto, OPCION_CORRER, -1, 0.0f, -1.0f, s);
+        });
+    }
+    // The ability used at the entity (-1: none), as its button does.
+    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo) {
+        return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](auto* s) {
+            partida.Gestor().DarOrdenEjecutarHabilidad(habilidad, objetivo, {}, 0, s);
+        });
+    }
+    // The ability switched on to be used by itself, as a right click on its button does.
+    bool Activar(const char* tropa, const char* habilidad) {
+        return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](auto* s) {
+            partida.Gestor().DarOrdenActivarHabilidad(habilidad, true, s);
+        });
+    }
+    // The entity of that name: its id (-1 when there is none), its position, whether it is a
+    // structure that is down or gone.
+    int32_t Ente(const char* nombre) {
+        const CEnte* ente = BuscarEnte(nombre);
+        return ente ? ente->DarHandle() : -1;
+    }
+    bool Posicion(const char* nombre, TVector2D* punto) {
+        CEnte* ente = BuscarEnte(nombre);
+        if (ente) {
+            ente->DarPosicion(nullptr, punto, nullptr);
+        }
+        return ente != nullptr;
+    }
+    bool Caida(const char* nombre) {
+        const CEnte* ente = BuscarEnte(nombre);
+        const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
+        return !estructura || estructura->DarVida() <= 0;
+    }
 
 private:
+    CEnte* BuscarEnte(const char* nombre) {
+        const CMundo::TNodoEnte* nodo = partida.Mundo().DarNombresEntes().BuscarElemento(nombre);
+        return nodo ? nodo->elemento : nullptr;
+    }
+
     batalla_muestra::CPartidaBatalla& partida;
     std::string jugador;
 };

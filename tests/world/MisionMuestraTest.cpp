@@ -459,8 +459,8 @@ TEST_F(MisionMuestraTest, TheStockadeStandsAndTheBridgeCarriesOverTheRiver) {
     ASSERT_EQ(LeerMision(), 0);
     for (const auto& caja : escritorio.cajas) ADD_FAILURE() << caja.texto;
     const CVectorDinamico<CEstructura*>& estructuras = mundo.DarMapa().DarEstructuras();
-    ASSERT_EQ(estructuras.DarNumElementos(), 8)
-        << "with the works, the village and its garrison, the fort's gate, roof and barracks";
+    ASSERT_EQ(estructuras.DarNumElementos(), 9)
+        << "with the works, the village and its garrison, the fort's tower, gate, roof and barracks";
     EXPECT_STREQ(estructuras[0]->DarNombre(), "Empalizada");
     EXPECT_NE(mundo.DarMapa().DarCasilla(18, 20).palabra[0] & FLAG_NOPASABLE, 0u);
     ASSERT_EQ(mundo.DarMapa().DarPuentes().DarNumElementos(), 1);

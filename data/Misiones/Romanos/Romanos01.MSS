@@ -246,6 +246,18 @@
 			}
 			*PROPIEDADES "GRUPO Defensores"
 		}
+		// Los arqueros de la torre del patio: suben a ella al empezar y tiran desde lo alto sobre
+		// quien se acerque a la puerta o entre por ella.
+		*TROPA
+		{
+			*TIPO ARQUERO_BARBARO
+			*NOMBRE "ArquerosTorre"
+			*POSICION 54 0 46
+			*ORIENTACION 3.14
+			*UNIDADES 4
+			*FORMACION ARQUERO_BARBARO_DEFAULT
+			*ORDEN_METER_ESTRUCTURA "TorreCastro"
+		}
 		*TROPA
 		{
 			*TIPO GUERRERO_GALO
@@ -337,6 +349,15 @@
 		*CIVILIZACION_ESTR "Barbaros"
 		*PUEBLO_GUARNICION "Aldea"
 		*POSICION 37.5 0 16.5
+	}
+
+	// La torre de defensa al fondo del patio, frente a la puerta: la guarnecen arqueros galos.
+	*ESTRUCTURA
+	{
+		*DEFINICION TORRE_DEFENSA
+		*NOMBRE "TorreCastro"
+		*POSICION 53.5 0 43.5
+		*CIVILIZACION_ESTR "Barbaros"
 	}
 
 	// El castro: su puerta al oeste, con un tejado sobre el tramo de la puerta, y el barracon
