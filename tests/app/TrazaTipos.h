@@ -43,6 +43,7 @@
 #include "defs/DefFormacion.h"
 #include "defs/FlagsFormacion.h"
 #include "defs/DefHabilidad.h"
+#include "movement/Proyectil.h"
 #include "defs/DefUnidad.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
@@ -461,6 +462,10 @@ private:
         AnotarHabilidad(tropa.DarHabilidadAccion());
         for (int32_t i = 0; i < tropa.DarNumEfectos(); i++) {
             AnotarHabilidad(tropa.DarEfecto(i)->habilidad);
+        }
+        // A net's thrower holds no ability in progress: the net shows where it holds its catch.
+        if (tropa.EstaAtrapada() && tropa.DarProyectil()->DarHabilidad()) {
+            Anotar(std::string("Habilidad ") + tropa.DarProyectil()->DarHabilidad());
         }
     }
 

@@ -284,6 +284,11 @@ public:
             g.DarOrdenAtacar(objetivo, 0, s);
         });
     }
+    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo, TVector2D punto) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenEjecutarHabilidad(habilidad, objetivo, punto, 0, s);
+        });
+    }
 
 private:
     CModoAplicacionJuego& modo;

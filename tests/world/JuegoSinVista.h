@@ -1,8 +1,9 @@
 #pragma once
 // A headless game as the campaign's winning plans play it: it answers `Tropa` (civilization, name:
 // the troop or null), `Ticks` and `Cumplidos` (the mission's objectives done), and gives the
-// player's troop of that name `Mover` (point) and `Atacar` (entity) orders through the game's
-// order manager, answering false when the troop is missing. The game mode's counterpart lives
+// player's troop of that name `Mover` (point), `Atacar` (entity) and `Habilidad` (an ability on a
+// troop, or on a point with -1) orders through the game's order manager, answering false when the
+// troop is missing. The game mode's counterpart lives
 // beside the game-mode victory tests.
 #include <cstdint>
 #include <string>
@@ -26,6 +27,12 @@ public:
     }
     bool Atacar(const char* tropa, int32_t objetivo) {
         return batalla_muestra::AtacarEnte(&partida, jugador.c_str(), tropa, objetivo);
+    }
+    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo, TVector2D punto) {
+        return batalla_muestra::OrdenarTropa(
+            &partida, jugador.c_str(), tropa, [&](TListaSeleccion* seleccion) {
+                partida.Gestor().DarOrdenEjecutarHabilidad(habilidad, objetivo, punto, 0, seleccion);
+            });
     }
 
 private:
