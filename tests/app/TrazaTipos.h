@@ -457,11 +457,9 @@ private:
     // The abilities active on the troop, the one whose action it runs and the effects it holds;
     // the run, which is its type's FISICO at work while it moves; and the net that holds it.
     void MirarHabilidades(const CTropa& tropa, bool movio) {
-        if (movio && tropa.EstaCorriendo() && tropa.TipoIncluyeHabilidad(BuscarDefHabilidad(NombreInterno("FISICO")))) {
+        if (movio && tropa.EstaCorriendo() &&
+            tropa.TipoIncluyeHabilidad(BuscarDefHabilidad(NombreInterno("FISICO")))) {
             Anotar("Habilidad FISICO");
-        }
-        if (tropa.EstaAtrapada() && tropa.DarProyectil()->DarHabilidad()) {
-            Anotar(std::string("Habilidad ") + tropa.DarProyectil()->DarHabilidad());
         }
         const CVectorDinamico<TDefHabilidad*>& propias = tropa.DarHabilidades();
         for (int i = 0; i < propias.DarNumElementos(); i++) {
@@ -472,6 +470,10 @@ private:
         AnotarHabilidad(tropa.DarHabilidadAccion());
         for (int32_t i = 0; i < tropa.DarNumEfectos(); i++) {
             AnotarHabilidad(tropa.DarEfecto(i)->habilidad);
+        }
+        // A net's thrower holds no ability in progress: the net shows where it holds its catch.
+        if (tropa.EstaAtrapada() && tropa.DarProyectil()->DarHabilidad()) {
+            Anotar(std::string("Habilidad ") + tropa.DarProyectil()->DarHabilidad());
         }
     }
 

@@ -178,9 +178,10 @@ public:
             g.DarOrdenMoverTropas(punto, OPCION_CORRER, -1, 0.0f, -1.0f, s);
         });
     }
-    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo) {
+    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo,
+                   TVector2D punto = {}) {
         return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenEjecutarHabilidad(habilidad, objetivo, {}, 0, s);
+            g.DarOrdenEjecutarHabilidad(habilidad, objetivo, punto, 0, s);
         });
     }
     bool Activar(const char* tropa, const char* habilidad) {

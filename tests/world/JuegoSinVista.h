@@ -2,8 +2,9 @@
 // A headless game as the campaign's winning plans play it: it answers `Tropa` (civilization, name:
 // the troop or null), `Ticks` and `Cumplidos` (the mission's objectives done), and gives the
 // player's troop of that name `Mover` (point), `Correr` (point), `Atacar` (entity), `Habilidad`
-// (ability, entity) and `Activar` (ability) orders through the game's order manager, answering false when the troop is
-// missing; it finds an entity by its name (`Ente`, `Posicion`, `Caida`). The game mode's counterpart lives
+// (ability, entity -1 for none, and a point) and `Activar` (ability) orders through the game's order
+// manager, answering false when the troop is missing; it finds an entity by its name (`Ente`,
+// `Posicion`, `Caida`). The game mode's counterpart lives
 // beside the game-mode victory tests.
 #include <cstdint>
 #include <string>
@@ -35,10 +36,11 @@ public:
             partida.Gestor().DarOrdenMoverTropas(punto, OPCION_CORRER, -1, 0.0f, -1.0f, s);
         });
     }
-    // The ability used at the entity (-1: none), as its button does.
-    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo) {
+    // The ability used at the entity (-1: none) or at the point, as its button does.
+    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo,
+                   TVector2D punto = {}) {
         return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](auto* s) {
-            partida.Gestor().DarOrdenEjecutarHabilidad(habilidad, objetivo, {}, 0, s);
+            partida.Gestor().DarOrdenEjecutarHabilidad(habilidad, objetivo, punto, 0, s);
         });
     }
     // The ability switched on to be used by itself, as a right click on its button does.

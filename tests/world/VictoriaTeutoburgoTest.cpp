@@ -57,7 +57,8 @@ protected:
 // sight the archers on the south road shadow them), the patrol waves exploring from the map's
 // south-west corner and hiding from the archers in the south-west wood, the column's flight to
 // Aliso and the scouts' flight, the patrol's retreat; the auxiliaries' ambushes (the village
-// wood's sends its bait out and back), their archers' shelter and their lookout's falcon.
+// wood's sends its bait out and back), their archers' shelter and their lookout's falcon; and the
+// abilities the player's plan orders.
 const char* const kActuanAlGanar[] = {
     "Estrategia CEstrategiaFendri",
     "Objetivo ConquistaPueblo2",
@@ -79,6 +80,15 @@ const char* const kActuanAlGanar[] = {
     "Tactica CTacticaHuir",
     "Tactica CTacticaEmboscadaYPatrulla",
     "Tactica CTacticaProtegerse",
+    // The player's own, as the plan orders them: the scout's net, the axemen's throw, the
+    // warriors' frenzy, the archers' quick volleys and three of the druid's prayers.
+    "Habilidad RED",
+    "Habilidad FRANCISCAS",
+    "Habilidad FRENESI",
+    "Habilidad DISPARO_RAPIDO",
+    "Habilidad CEGAR_TROPA",
+    "Habilidad REZAR_ROBAR",
+    "Habilidad CEGAR_ZONA",
 };
 // Not on this course of the game since the forest's startled birds moved its draws, though the
 // shipped games' trace sees it in the kept winning game: the selective exploration.
