@@ -412,17 +412,60 @@ TEST_F(ModeloTest, CountsAndIndicesOutsideTheirChunkOrTableFailTheLoad) {
     }
 }
 
+// The lengths a sample model is cut to. A load reads the whole file, so cutting at every byte
+// costs the square of its size; instead every cut is kept where the fields lie (the version,
+// the header, the skeleton and the materials before the objects) and around the end of each
+// object's and each animation's chunk, found by writing the model up to it, and one in
+// `kPaso` elsewhere (coprime with the 4-byte words and the 36-byte vertices).
+std::vector<uint64_t> Cortes(const pba::TModeloPBA& datos, uint64_t tam) {
+    constexpr uint64_t kPaso = 7;
+    constexpr uint64_t kMargen = 8;
+    // An empty objects chunk and an empty animations chunk: header and count each.
+    constexpr uint64_t kTablasVacias = 2 * (6 + 4);
+    std::vector<bool> cortar(tam, false);
+    auto alrededor = [&](uint64_t sitio) {
+        for (uint64_t n = sitio > kMargen ? sitio - kMargen : 0; n < tam && n <= sitio + kMargen;
+             n++) {
+            cortar[n] = true;
+        }
+    };
+    pba::TModeloPBA parte = datos;
+    parte.objetos.clear();
+    parte.animaciones.clear();
+    const uint64_t cabecera = pba::EscribirPBA(parte).size() - kTablasVacias;
+    for (uint64_t n = 0; n < tam && n < cabecera + kMargen; n++) {
+        cortar[n] = true;
+    }
+    for (const auto& objeto : datos.objetos) {
+        parte.objetos.push_back(objeto);
+        alrededor(pba::EscribirPBA(parte).size() - kTablasVacias / 2);
+    }
+    for (const auto& animacion : datos.animaciones) {
+        parte.animaciones.push_back(animacion);
+        alrededor(pba::EscribirPBA(parte).size());
+    }
+    alrededor(tam);
+    std::vector<uint64_t> cortes;
+    for (uint64_t n = tam; n-- > 0;) {
+        if (cortar[n] || n % kPaso == 0) {
+            cortes.push_back(n);
+        }
+    }
+    return cortes;
+}
+
 TEST_F(ModeloTest, EveryTruncationOfASampleFileFails) {
     for (const char* nombre : {"catapulta", "TG_BANDERA_BASE", "lobo"}) {
         for (const auto& m : modelos_muestra::Modelos()) {
             if (std::string(m.nombre) != nombre) {
                 continue;
             }
-            Escribir("m.pba", pba::EscribirPBA(modelos_muestra::Construir(m)));
+            const pba::TModeloPBA datos = modelos_muestra::Construir(m);
+            Escribir("m.pba", pba::EscribirPBA(datos));
             ASSERT_EQ(CargarNombre("m"), 0) << nombre;
             // Cut from the end down, each cut one truncation of the file in place.
             const std::string ruta = carpeta.Dentro("m.pba");
-            for (auto n = std::filesystem::file_size(ruta); n-- > 0;) {
+            for (const uint64_t n : Cortes(datos, std::filesystem::file_size(ruta))) {
                 std::filesystem::resize_file(ruta, n);
                 ASSERT_EQ(CargarNombre("m"), 1) << nombre << " cut at " << n;
             }
