@@ -1,10 +1,12 @@
 #pragma once
 // What a player does to win Boudica's revolt, each step once the one before is done: the axemen
 // and the riders at the cohort that batters the gate; the host down to the supply road once the
-// columns that came at the fort are beaten, while the road's guide leads the carts to the town; to
-// the Trinovantes in the forest once gathered on the road; there, with the Trinovantes who join, they wait for the legion, which
-// comes after Boudica on its own; once it is beaten, to a field before Camulodunum, and into it
-// once gathered there.
+// columns that came at the fort are beaten, while the road's guide leads the carts to the town and
+// the fort's archers, no longer needed on its wall, go ahead to the field before Camulodunum; to
+// the Trinovantes in the forest once gathered on the road; there, with the Trinovantes who join,
+// they wait for the legion, which comes after Boudica on its own; once it is beaten, to the field
+// before Camulodunum, and, once gathered there, all but Boudica into the town, past the legion's
+// village west of it, whose outpost calls the legion's relief cohort.
 //
 // The game is the caller's, headless or in the game mode: it answers `Tropa` (civilization, name:
 // the troop or null), `Ticks` and gives the Iceni troop of that name `Mover` (point) and `Atacar`
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "base/Vector2D.h"
 #include "troops/Tropa.h"
@@ -34,6 +37,9 @@ public:
 
 private:
     static constexpr const char* kHueste[] = {"Boudica", "Guerreros", "Hacheros", "Jinetes"};
+    static constexpr const char* kArqueros[] = {"ArquerosCastro"};
+    // Boudica watches the town's storming from the field.
+    static constexpr const char* kAsalto[] = {"Guerreros", "Hacheros", "Jinetes", "ArquerosCastro"};
 
     bool Llegado() {
         switch (fase) {
@@ -51,20 +57,25 @@ private:
     bool Ordenes(int paso) {
         switch (paso) {
             case 0: return Atacar("Hacheros", "CohorteAriete") && Atacar("Jinetes", "CohorteAriete");
-            case 1: return Todos({31, 47});
+            case 1: return Todos({31, 47}) && Todos({22, 30}, kArqueros);
             case 2: return Todos({19, 51});
             case 3: return juego.Mover("TrinovantesBosque", {21, 49});
-            case 4: return Todos({22, 30}) && juego.Mover("TrinovantesBosque", {21, 32});
-            default: return Todos({13, 19}) && juego.Mover("TrinovantesBosque", {12, 17});
+            case 4: return Todos({22, 30}) && Trinovantes({21, 32});
+            default: return Todos({13, 19}, kAsalto) && Trinovantes({12, 17});
         }
     }
     bool Atacar(const char* tropa, const char* enemiga) {
         const CTropa* objetivo = juego.Tropa("Romanos", enemiga);
         return objetivo && juego.Atacar(tropa, objetivo->DarHandle());
     }
-    // Every troop of the host still standing to the point.
-    bool Todos(TVector2D punto) {
-        for (const char* tropa : kHueste) {
+    // The Trinovantes who joined, when still standing, to the point.
+    bool Trinovantes(TVector2D punto) {
+        return !juego.Tropa("Icenos", "TrinovantesBosque") ||
+               juego.Mover("TrinovantesBosque", punto);
+    }
+    // Every troop of the host (or of those named) still standing to the point.
+    bool Todos(TVector2D punto, std::span<const char* const> tropas = kHueste) {
+        for (const char* tropa : tropas) {
             if (juego.Tropa("Icenos", tropa) && !juego.Mover(tropa, punto)) {
                 return false;
             }

@@ -3,7 +3,8 @@
 // kind the script gives acts: the assault strategy's column marches on the hill fort, the supply
 // column's guide and its carts go down the road, the hunters ride out, the town's patrol walks its
 // round, the fortress waves and the frontal assault go at the fort, and the legion goes after
-// Boudica. Short windows of play, without the game mode.
+// Boudica; stormed, the outpost of the legion's village calls the legion's relief cohort, which
+// marches to it. Short windows of play, without the game mode.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "../tools/BatallaMuestra.h"
 #include "ai/objectives/Objetivo.h"
+#include "ai/objectives/ObjetivoInterno.h"
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
@@ -43,12 +45,15 @@ float Distancia(TVector2D a, TVector2D b) { return std::hypot(a.x - b.x, a.z - b
 // The kept game's first minutes, the window in which the shipped games' trace watches it.
 constexpr int32_t kVentanaTraza = 15 * 60 * 3;
 // The kinds of the computer players that act in that window of the kept game: the supply
-// column's carts, the hunters' squads, the battering cohort's assault and the Iceni recruiting.
+// column's carts, the hunters' squads, the battering cohort's assault, the Iceni recruiting and
+// the legion's relief of its village.
 const char* const kClasesIA[] = {
     "Objetivo MostrarRutaCarros", "Tactica CTacticaMostrarRutaCarros", "Convoy carros",
     "Tactica CTacticaCazaYCaptura", "Tactica CTacticaAtaqueFrontalFort",
-    "Tactica CTacticaReclutarTropas", "Estrategia CEstrategiaPlayer",
+    "Tactica CTacticaReclutarTropas", "Estrategia CEstrategiaPlayer", "Objetivo Apoyo",
 };
+// The exit of the legion's village west of Camulodunum, where its outpost asks for help.
+constexpr TVector2D kSalidaAldea{4.5f, 14.5f};
 
 // Steps until the condition holds or the bound runs out; whether it held. The trace, when given,
 // looks at the world after each step within its window.
@@ -88,6 +93,13 @@ const CObjetivo* Objetivo(CMundo& mundo, const char* civilizacion, int32_t tipo)
     return nullptr;
 }
 
+// Whether the legion's support objective holds its relief cohort now.
+bool SocorroEnApoyo(CPartidaBatalla& partida) {
+    const CObjetivo* apoyo = Objetivo(partida.Mundo(), "Legion", OBJETIVO_APOYO);
+    const CTropa* socorro = partida.BuscarTropa("Legion", "CohorteSocorro");
+    return apoyo && socorro && apoyo->TieneTropa(socorro->DarHandle());
+}
+
 int32_t TipoEstrategia(CMundo& mundo, const char* civilizacion) {
     const CCivilizacion* civ = mundo.BuscarObjetoPorNombre(civilizacion);
     return civ && civ->DarEstrategia() ? civ->DarEstrategia()->GetTipo() : -100;
@@ -95,7 +107,9 @@ int32_t TipoEstrategia(CMundo& mundo, const char* civilizacion) {
 
 // The player's orders win the revolt: the Trinovantes join Boudica, Camulodunum burns and the
 // legion falls, in a little over three minutes; the garrison's legionaries that the free-troop
-// management held fell fighting for the town. The game is recorded, and its replay wins at the same tick.
+// management held fought for the town, and the legion's relief cohort marched from its far
+// camp to the outpost the host stormed on its way. The game is recorded, and its replay wins at
+// the same tick.
 TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItAgain) {
     ASSERT_TRUE(raiz.Lista());
     int32_t tickVictoria = 0;
@@ -115,15 +129,26 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
         CJuegoSinVista juego(partida, "Icenos");
         CPlanBoudica<CJuegoSinVista> plan(juego);
         bool reclutados = false;
+        const TVector2D campamento =
+            partida.BuscarTropa("Legion", "CohorteSocorro")->DarCentroUnidades();
+        float marcha = 0.0f;
         ASSERT_TRUE(JugarHasta(partida, [&] {
             reclutados = reclutados || partida.BuscarTropa("Icenos", "TrinovantesBosque");
+            if (SocorroEnApoyo(partida)) {
+                const TVector2D aqui =
+                    partida.BuscarTropa("Legion", "CohorteSocorro")->DarCentroUnidades();
+                marcha = std::max(marcha, Distancia(aqui, campamento));
+            }
             return !plan.Paso() || partida.Finalizada();
         }));
         EXPECT_TRUE(reclutados) << "Boudica recruited nobody";
+        EXPECT_GT(marcha, 20.0f) << "the relief cohort never marched for the outpost";
         EXPECT_EQ(plan.DarFase(), 6);
         ASSERT_TRUE(partida.Victoria());
         EXPECT_EQ(partida.Objetivos().ContarCumplidos(), 3);
-        EXPECT_EQ(partida.BuscarTropa("Romanos", "GuarnicionA"), nullptr);
+        const CTropa* guarnicion = partida.BuscarTropa("Romanos", "GuarnicionA");
+        EXPECT_TRUE(!guarnicion || guarnicion->DarUnidadesMostradas() < 6)
+            << "the garrison's legionaries never fought";
         tickVictoria = mundo.DarTicks();
         EXPECT_LT(tickVictoria, 15 * 60 * 4);
         ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
@@ -230,6 +255,46 @@ TEST_F(VictoriaBoudicaTest, LeftAloneEveryComputerKindOfTheScriptActs) {
             << escolta << " left " << carro;
     }
 }
+// The host sent straight at the outpost of the legion's village: losing its fight for the village,
+// the outpost asks for help at the village's exit, and the legion's one free troop, the relief
+// cohort, leaves its far camp for it under a support objective made for that request.
+TEST_F(VictoriaBoudicaTest, TheStormedOutpostCallsTheLegionsReliefCohort) {
+    ASSERT_TRUE(raiz.Lista());
+    CPartidaBatalla partida(kMision);
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.Empezar(), 0);
+    CMundo& mundo = partida.Mundo();
+    ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 2; }));
+    const CObjetivo* presidio = Objetivo(mundo, "Legion", OBJETIVO_CONQUISTA_PUEBLO2);
+    ASSERT_NE(presidio, nullptr);
+    const int32_t idPresidio = presidio->DarId();
+    const CTropa* socorro = partida.BuscarTropa("Legion", "CohorteSocorro");
+    ASSERT_NE(socorro, nullptr);
+    const float lejos = Distancia(socorro->DarCentroUnidades(), kSalidaAldea);
+    CJuegoSinVista juego(partida, "Icenos");
+    const CTropa* blanco = partida.BuscarTropa("Legion", "PresidioAldea");
+    ASSERT_NE(blanco, nullptr);
+    for (const char* tropa : {"Guerreros", "Hacheros", "Jinetes"}) {
+        ASSERT_TRUE(juego.Atacar(tropa, blanco->DarHandle())) << tropa;
+    }
+    ASSERT_TRUE(JugarHasta(partida, [&] { return SocorroEnApoyo(partida); }))
+        << "the outpost's call brought no support";
+    const auto* apoyo =
+        static_cast<const CObjetivoInterno*>(Objetivo(mundo, "Legion", OBJETIVO_APOYO));
+    EXPECT_EQ(apoyo->DarIdSolicitante(), idPresidio);
+    EXPECT_LT(Distancia(apoyo->DarPunto(), kSalidaAldea), 1.0f);
+    float cerca = lejos;
+    ASSERT_TRUE(JugarHasta(partida, [&] {
+        if (SocorroEnApoyo(partida)) {
+            cerca = std::min(cerca, Distancia(partida.BuscarTropa("Legion", "CohorteSocorro")
+                                                  ->DarCentroUnidades(),
+                                              kSalidaAldea));
+        }
+        return cerca < lejos - 20.0f || !SocorroEnApoyo(partida);
+    }));
+    EXPECT_LT(cerca, lejos - 20.0f) << "the relief cohort did not march for the outpost";
+}
+
 // Each difficulty loads without a word to the player: the easy one camps another band of
 // warriors with Boudica, the hard one brings the legion more riders.
 TEST_F(VictoriaBoudicaTest, EachDifficultyLoadsWithoutAWarning) {

@@ -342,7 +342,8 @@
 		}
 	}
 
-	// La legion que acude desde el sur en ayuda de Camulodunum.
+	// La legion que acude desde el sur en ayuda de Camulodunum, su presidio y su cohorte de
+	// socorro.
 	*CIVILIZACION
 	{
 		*NOMBRE "Legion"
@@ -378,6 +379,39 @@
 			*UNIDADES 4
 			*FORMACION EQUITE_CUNYA
 			*PROPIEDADES "GRUPO Legion"
+		}
+		// La cohorte de socorro acampa lejos, al sureste: solo marcha cuando el presidio de la
+		// legion pide ayuda.
+		*TROPA
+		{
+			*TIPO LEGIONARIO
+			*NOMBRE "CohorteSocorro"
+			*POSICION 58 0 6
+			*ORIENTACION 1.57
+			*UNIDADES 8
+			*FORMACION LEGIONARIO_DEFAULT
+		}
+		// El presidio que la legion dejo en la aldea al oeste de Camulodunum: su centurion manda
+		// en la aldea y sus legionarios la guardan.
+		*TROPA
+		{
+			*TIPO CENTURION_ROMANO
+			*NOMBRE "CenturionAldea"
+			*POSICION 6 0 16
+			*ORIENTACION 3.14
+			*UNIDADES 1
+			*FORMACION CENTURION_ROMANO_DEFAULT
+			*PROPIEDADES "GRUPO Presidio"
+		}
+		*TROPA
+		{
+			*TIPO LEGIONARIO
+			*NOMBRE "PresidioAldea"
+			*POSICION 3 0 17
+			*ORIENTACION 3.14
+			*UNIDADES 2
+			*FORMACION LEGIONARIO_DEFAULT
+			*PROPIEDADES "GRUPO Presidio"
 		}
 	}
 
@@ -418,6 +452,27 @@
 		*CIVILIZACION_ESTR "Romanos"
 		*HABITANTES 20
 		*MAX_HABITANTES 40
+	}
+	// La aldea al oeste de Camulodunum, que la legion ocupa, y la guarnicion que levanto junto a
+	// ella.
+	*ESTRUCTURA
+	{
+		*DEFINICION PUEBLO_GALO
+		*VISUAL PUEBLO_GALO1
+		*NOMBRE "AldeaOeste"
+		*POSICION 4.5 0 10.5
+		*ORIENTACION 0.0
+		*HABITANTES 60
+		*PUNTO_SALIDA 0.0 0.0 4.0
+		*PUNTO_ANEXO 0.0 0.0 6.5
+	}
+	*ESTRUCTURA
+	{
+		*DEFINICION GUARNICION
+		*NOMBRE "GuarnicionAldea"
+		*CIVILIZACION_ESTR "Legion"
+		*PUEBLO_GUARNICION "AldeaOeste"
+		*POSICION 4.5 0 17.5
 	}
 
 	*CRITTER { *TIPO CIERVO *POSICION 40 0 50 *ORIENTACION 0.5 }
