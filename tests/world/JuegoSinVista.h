@@ -1,15 +1,18 @@
 #pragma once
 // A headless game as the campaign's winning plans play it: it answers `Tropa` (civilization, name:
 // the troop or null), `Ticks` and `Cumplidos` (the mission's objectives done), and gives the
-// player's troop of that name `Mover` (point) and `Atacar` (entity) orders through the game's
-// order manager, answering false when the troop is missing. The game mode's counterpart lives
-// beside the game-mode victory tests.
+// player's troop of that name `Mover` (point), `MoverAMuralla` (a point on a wall section),
+// `Atacar` (entity) and `Embarcar` (a machine troop) orders through the game's order manager,
+// answering false when the troop is missing; `Ente` (name) is the entity of that name or null.
+// The game mode's counterpart lives beside the game-mode victory tests.
 #include <cstdint>
 #include <string>
 #include <utility>
 
 #include "../tools/BatallaMuestra.h"
 #include "base/Vector2D.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
 #include "troops/Tropa.h"
 
 class CJuegoSinVista {
@@ -26,6 +29,23 @@ public:
     }
     bool Atacar(const char* tropa, int32_t objetivo) {
         return batalla_muestra::AtacarEnte(&partida, jugador.c_str(), tropa, objetivo);
+    }
+    bool MoverAMuralla(const char* tropa, TVector2D punto) {
+        const CMuralla* muralla = partida.Mundo().DarMapa().DarMurallaEnPunto(punto, false);
+        return muralla && batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa,
+                                                        [&](TListaSeleccion* s) {
+                                                            partida.Gestor().DarOrdenMoverTropas(
+                                                                punto, 0, muralla->id, 0.0f, -1.0f, s);
+                                                        });
+    }
+    bool Embarcar(const char* tropa, int32_t maquina) {
+        return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](TListaSeleccion* s) {
+            partida.Gestor().DarOrdenUnirMaquina(maquina, 0, s);
+        });
+    }
+    CEnte* Ente(const char* nombre) {
+        const CMundo::TNodoEnte* nodo = partida.Mundo().DarNombresEntes().BuscarElemento(nombre);
+        return nodo ? nodo->elemento : nullptr;
     }
 
 private:
