@@ -17,7 +17,9 @@
 #include "map/PlanificadorGrupos.h"
 #include "movement/MovimientoTropa.h"
 #include "movement/MovimientoUnidad.h"
+#include "movement/bodies/CuerpoTorreAsalto.h"
 #include "movement/bodies/CuerpoUnidad.h"
+#include "movement/presentation/EmisorSonidosTropa.h"
 #include "troops/CerebroTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -334,11 +336,32 @@ void COcupacionTorreAsalto::AccionarPuente() {
 }
 
 void COcupacionTorreAsalto::AbrirPuente() {
+    MoverRampa(true);
     estiloSalida = SALIDA_ARRIBA;
     PonerPuenteAbierto(true);
 }
 
-void COcupacionTorreAsalto::CerrarPuente() { flags |= kOcupacionPuenteCerrando; }
+// The bridge counts as closed only when the ramp is up: the tower's body says so at the end of its
+// animation.
+void COcupacionTorreAsalto::CerrarPuente() {
+    MoverRampa(false);
+    flags |= kOcupacionPuenteCerrando;
+}
+
+void COcupacionTorreAsalto::MoverRampa(bool bajar) {
+    CUnidad* maquina = DarMaquina();
+    if (auto* cuerpo = maquina ? dynamic_cast<CCuerpoTorreAsalto*>(maquina->DarCuerpo()) : nullptr) {
+        if (bajar) {
+            cuerpo->BajarRampa();
+        } else {
+            cuerpo->SubirRampa();
+        }
+    }
+    if (auto* emisor = duenyaTropa ? dynamic_cast<CEmisorSonidosTropa*>(duenyaTropa->DarEmisor())
+                                   : nullptr) {
+        emisor->PuenteTorre();
+    }
+}
 
 void COcupacionTorreAsalto::PonerPuenteAbierto(bool abierto) {
     estiloSalida = abierto ? SALIDA_ARRIBA : SALIDA_ABAJO;

@@ -80,6 +80,7 @@ public:
     bool TieneSacarAplazado() const { return sacarAplazado != 0; }
     // Exit style down, then the base take-out.
     void SacarTropasAbajo(bool todas);
+    // The ramp goes down or up on the tower's body, with the bridge's cue.
     void AbrirPuente();
     void CerrarPuente();
 
@@ -114,6 +115,8 @@ private:
     void Desacoplar() const;
     // The tower's machine soldier, null without one.
     CUnidad* DarMaquina() const;
+    // The tower's body lowers or raises its ramp, and its emitter plays the bridge's cue.
+    void MoverRampa(bool bajar);
 
     uint8_t recolocacionPendiente = 0;
     uint8_t sacarAplazado = 0;

@@ -62,7 +62,7 @@ const TPartidaMuestra kPartidas[] = {
 // machine). The list only shrinks: when the data comes to hold one or a game to show it, the
 // tests name it, and its line changes or goes. A kind left off must act and be in the data.
 const std::map<std::string, bool> kTiposSinMostrar = {
-    {"Base TORRE_ASALTO", true}, {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
+    {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
     {"Habilidad PILUM", true}, {"Habilidad CONSTRUCCION", false},
@@ -83,9 +83,8 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Formacion FLAG_NOORIENTAR", false}, {"Formacion FLAG_NOESTABLE", false},
     {"Formacion FLAG_TORTUGA", true}, {"Formacion FLAG_FUEGO_DISPERSO", true},
     {"Formacion FLAG_FUEGO_CONCENTRADO", true}, {"Formacion FLAG_ARMAS_LEVANTADAS", true},
-    {"Formacion FLAG_APROXIMACION", true}, {"Formacion FLAG_FUEGO", true},
+    {"Formacion FLAG_FUEGO", true},
     {"Formacion FLAG_NO_EMBOSCADA_BOSQUE", false},
-    {"Maquina TORRE_ASALTO acoplada", true},
 };
 
 class TrazaPartidasTest : public GrabadorTest {

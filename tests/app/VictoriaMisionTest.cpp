@@ -7,7 +7,8 @@
 // replay menu asks for it.
 //
 // The siege of Alesia, the second mission, is won the same way: started as the campaign menu
-// starts it, its player's orders take the town, and its winning game is kept beside the first.
+// starts it, its player's orders (the assault tower carrying a cohort onto the wall among them)
+// take the town, and its winning game is kept beside the first.
 //
 // The Teutoburg forest, Boudica's revolt and the Nubian archers likewise: each started as the
 // menu starts it, its player's orders win it, and its winning game is kept beside the others.
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include "structures/Estructura.h"
+#include "tests/app/JuegoModo.h"
 #include "tests/app/PartidaPrueba.h"
+#include "tests/world/PlanAlesia.h"
 #include "tests/world/PlanBoudica.h"
 #include "tests/world/PlanNubia.h"
 #include "tests/world/PlanRomanos01.h"
@@ -43,43 +46,6 @@ constexpr const char* kMisionNubia = "Misiones\\Egipcios\\Egipcios02.MSS";
 constexpr const char* kSecuencia = "Savegame\\Victoria";
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
-
-// The Roman troop of that name; null when it is missing.
-CTropa* TropaRomana(const char* nombre) {
-    CCivilizacion* romanos = DarCivilizacionLocal(0);
-    for (auto* nodo = romanos ? romanos->DarTropas().DarCabeza() : nullptr; nodo;
-         nodo = nodo->siguiente) {
-        if (std::string(nodo->elemento->DarNombre()) == nombre) return nodo->elemento;
-    }
-    return nullptr;
-}
-
-// Gives the order through the game manager, as the interface does, with the Roman troop of that
-// name alone selected. False when the troop is missing.
-template <typename Orden>
-bool Ordenar(CModoAplicacionJuego& modo, const char* tropa, Orden orden) {
-    const CTropa* propia = TropaRomana(tropa);
-    if (!propia) return false;
-    TListaSeleccion seleccion;
-    TEntradaSeleccion entrada{propia->DarHandle(), ENTRADA_TROPA};
-    (void)seleccion.Anyadir(&entrada);
-    orden(*modo.DarGestorRed(), &seleccion);
-    seleccion.Vaciar();
-    return true;
-}
-
-// The entity of that name; null when there is none.
-CEnte* Ente(CModoAplicacionJuego& modo, const char* nombre) {
-    const CMundo::TNodoEnte* nodo = modo.DarMundo()->DarNombresEntes().BuscarElemento(nombre);
-    return nodo ? nodo->elemento : nullptr;
-}
-
-// Whether the structure of that name is down (or gone).
-bool Caida(CModoAplicacionJuego& modo, const char* nombre) {
-    const CEnte* ente = Ente(modo, nombre);
-    return !ente || ente->DarTipo() != TIPO_EA ||
-           static_cast<const CEstructura*>(ente)->DarVida() <= 0;
-}
 
 // Whether the player has the game: the opening scene is over and its logic runs again.
 bool EnJuego(const CModoAplicacionJuego& modo) {
@@ -144,68 +110,6 @@ using VictoriaTeutoburgoTest = VictoriaEnMisionTest<kMisionTeutoburgo>;
 using VictoriaBoudicaTest = VictoriaEnMisionTest<kMisionBoudica>;
 using VictoriaNubiaTest = VictoriaEnMisionTest<kMisionNubia>;
 
-// The troop of that name of the side of that name; null when either is missing.
-CTropa* TropaDe(CModoAplicacionJuego& modo, const char* civilizacion, const char* nombre) {
-    CCivilizacion* civ = modo.DarMundo()->BuscarObjetoPorNombre(civilizacion);
-    for (auto* nodo = civ ? civ->DarTropas().DarCabeza() : nullptr; nodo; nodo = nodo->siguiente) {
-        const char* suyo = nodo->elemento->DarNombre();
-        if (suyo && std::string(suyo) == nombre) return nodo->elemento;
-    }
-    return nullptr;
-}
-
-// The game mode as the campaign's winning plans play it (see tests/world/JuegoSinVista.h).
-class CJuegoModo {
-public:
-    explicit CJuegoModo(CModoAplicacionJuego& modo) : modo(modo) {}
-    CTropa* Tropa(const char* civilizacion, const char* nombre) {
-        return TropaDe(modo, civilizacion, nombre);
-    }
-    int32_t Ticks() { return modo.DarTickMundo(); }
-    int32_t Cumplidos() { return modo.DarListaObjetivos()->ContarCumplidos(); }
-    bool Mover(const char* tropa, TVector2D punto) {
-        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
-        });
-    }
-    bool Atacar(const char* tropa, int32_t objetivo) {
-        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenAtacar(objetivo, 0, s);
-        });
-    }
-    bool Correr(const char* tropa, TVector2D punto) {
-        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenMoverTropas(punto, OPCION_CORRER, -1, 0.0f, -1.0f, s);
-        });
-    }
-    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo,
-                   TVector2D punto = {}) {
-        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenEjecutarHabilidad(habilidad, objetivo, punto, 0, s);
-        });
-    }
-    bool Activar(const char* tropa, const char* habilidad) {
-        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenActivarHabilidad(habilidad, true, s);
-        });
-    }
-    int32_t Ente(const char* nombre) {
-        const CEnte* ente = partida_prueba::Ente(modo, nombre);
-        return ente ? ente->DarHandle() : -1;
-    }
-    bool Posicion(const char* nombre, TVector2D* punto) {
-        CEnte* ente = partida_prueba::Ente(modo, nombre);
-        if (ente) {
-            ente->DarPosicion(nullptr, punto, nullptr);
-        }
-        return ente != nullptr;
-    }
-    bool Caida(const char* nombre) { return partida_prueba::Caida(modo, nombre); }
-
-private:
-    CModoAplicacionJuego& modo;
-};
-
 // What a player does once the opening scene hands the interface back (tests/world/PlanRomanos01.h):
 // the catapult at the gate, the cohort across the ford at a run to wait before it, the troops'
 // abilities on the way and, once the gate is down, the cohort into the yard. The game is recorded
@@ -248,47 +152,26 @@ TEST_F(VictoriaMisionTest, TheKeptWinningSequenceReachesTheVictory) {
     EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);
 }
 
-// What a player does at Alesia: the catapult at the gate, the cohorts to wait on both sides of
-// its approach, out of reach of the walls' and the tower's archers, where they meet the
-// garrison's sortie and the relief; the archers behind; when the gate is down, both cohorts into the square.
-// The game is recorded and saved at the victory, and its replay wins at the same tick.
+// What a player does at Alesia (tests/world/PlanAlesia.h): the first cohort rides the assault
+// tower to the wall, crosses onto the walkway and goes down into the town while the catapult
+// batters the gate; when it is down, the second cohort into the square. The game is recorded and
+// saved at the victory, and its replay wins at the same tick.
 TEST_F(VictoriaAlesiaTest, ThePlayersOrdersTakeTheTownAndTheirRecordingTakesItAgain) {
     int32_t tickVictoria = 0;
     {
         CModoAplicacionJuego modo;
         Empezar(modo);
-        for (int paso = 0; !EnJuego(modo) && paso < kPasosMaximos; paso++) {
-            modo.Actualizar(0);
-        }
-        ASSERT_TRUE(EnJuego(modo));
-        const CEnte* puerta = Ente(modo, "PuertaAlesia");
-        ASSERT_NE(puerta, nullptr);
-        const int32_t idPuerta = puerta->DarHandle();
-        ASSERT_TRUE(Ordenar(modo, "Catapulta", [&](CGestorRedJuego& gestor, TListaSeleccion* s) {
-            gestor.DarOrdenAtacar(idPuerta, 0, s);
-        }));
-        const auto mover = [&](const char* tropa, TVector2D punto) {
-            return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-                g.DarOrdenMoverTropas(punto, 0, -1, 0.0f, -1.0f, s);
-            });
-        };
-        ASSERT_TRUE(mover("PrimeraCohorte", {25.0f, 26.0f}));
-        ASSERT_TRUE(mover("SegundaCohorte", {25.0f, 38.0f}));
-        ASSERT_TRUE(mover("Sagitarios", {26.0f, 34.0f}));
-        bool alaPlaza = false;
+        ASSERT_TRUE(JugarHastaEnJuego(modo));
+        CJuegoModo juego(modo);
+        CPlanAlesia<CJuegoModo> plan(juego);
         for (int paso = 0; !modo.MisionTerminada() && paso < kPasosMaximos; paso++) {
+            ASSERT_TRUE(plan.Paso());
             modo.Actualizar(0);
-            if (!alaPlaza && Caida(modo, "PuertaAlesia")) {
-                ASSERT_TRUE(mover("PrimeraCohorte", {43.0f, 32.0f}));
-                ASSERT_TRUE(mover("SegundaCohorte", {43.0f, 32.0f}));
-                alaPlaza = true;
-            }
         }
-        ASSERT_TRUE(alaPlaza) << "the gate never fell";
+        ASSERT_EQ(plan.DarFase(), 3) << "the cohort never crossed from the tower onto the wall";
         ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->DarNumObjetivos(), 2);
-        EXPECT_EQ(modo.DarGrabadorReproductor()->DarNumOrdenesGrabadas(), 6);
         tickVictoria = modo.DarTickMundo();
         ASSERT_EQ(modo.DarGrabadorReproductor()->GuardarSecuencia(kSecuencia), 0);
     }

@@ -22,6 +22,7 @@
 #include "map/MapaLogico.h"
 #include "map/Muralla.h"
 #include "movement/Proyectil.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "structures/Ocupacion.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "orders/Aleatorio.h"
@@ -30,6 +31,7 @@
 #include "tests/base/PasoArchivo.h"
 #include "tests/combat/AsedioMuestra.h"
 #include "tests/combat/PartidaMuestra.h"
+#include "tests/combat/PasosPartida.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
 #include "troops/OrdenTropa.h"
@@ -157,7 +159,8 @@ TEST_F(RecorridoAsedioTest, TheSiegePlayedTwiceEndsInTheSameBytes) {
 constexpr const char* kAlesia = "Misiones\\Romanos\\Romanos02.MSS";
 // The gate's loss the ram's own blows must account for, of its hit points at the start.
 constexpr float kParteAriete = 0.9f;
-// The twice-played siege is compared at this tick, a few blows of the ram in.
+// The twice-played siege is compared this many ticks after the cohort is on the wall, a few blows
+// of the ram in.
 constexpr int32_t kTicksHuella = 1200;
 // The ram's machine counts as back at its run-up point within this (squared).
 constexpr float kCercaCarrerilla2 = 1.0f;
@@ -167,6 +170,10 @@ constexpr size_t kFlechasTorre = 5;
 constexpr float kTolAltura = 0.01f;
 // Far beyond what the last soldier out of the tower takes to walk to its place on the walkway.
 constexpr int kPasosAPuesto = 300;
+// Of the cohort's soldiers the tower carries, at least these stand on the walkway at the end: all
+// twelve do, with the cohort whole; the bar leaves room for a few lost to the walls' archers on
+// the way.
+constexpr size_t kEnAdarveMinimo = 8;
 // Far beyond what the wall archers take to climb from the yard (a few seconds): the fortress
 // defence hands out the wall posts at once.
 constexpr int kPasosArquerosEnMuralla = 900;
@@ -242,6 +249,7 @@ protected:
         bool embarcada = false;  // the cohort went into the tower
         bool acoplada = false;   // the tower's bridge lay on the walkway
         bool aproximacion = false;  // it took its approach formation on its last steps
+        bool rampa = false;      // its body lowered the ramp as it docked
         size_t embarcados = 0;   // the cohort's soldiers that went in
         size_t enAdarve = 0;     // those that stood on the walkway, out of the tower, at the end
     };
@@ -301,6 +309,10 @@ protected:
             const CDefFormacion* formacion = torre ? torre->DarFormacion() : nullptr;
             asalto.aproximacion = asalto.aproximacion ||
                                   (formacion && (formacion->flags & FLAG_APROXIMACION) != 0);
+            const CUnidad* maquina = torre ? torre->DarUnidadEspecial(UNIDAD_MAQUINA) : nullptr;
+            asalto.rampa = asalto.rampa || (maquina && maquina->DarCuerpo() &&
+                                            maquina->DarCuerpo()->DarEstado() ==
+                                                ESTADO_CUERPO_BAJAR_RAMPA);
             return !torre || (torre->DarOcupacion() && torre->DarOcupacion()->PuenteAbierto());
         }) && TropaPorId(idTorre);
         if (!asalto.acoplada) {
@@ -322,20 +334,6 @@ protected:
             },
             kPasosAPuesto);
         return asalto;
-    }
-
-    // The world's saved block and the game generator's seed.
-    std::vector<uint8_t> Huella() {
-        const std::string ruta = prueba::RutaTemporal("recorrido_alesia", "huella.bin");
-        const int resultado = prueba::Pasar(ruta, true, [&](CArchivo* archivo) {
-            CContextoSerializacion contexto;
-            int32_t semilla = static_cast<int32_t>(DarSemillaAleatorio());
-            return Mundo().Serializar(archivo, &contexto) | archivo->SerializarEntero32(&semilla);
-        });
-        EXPECT_EQ(resultado, 0);
-        std::vector<uint8_t> bytes = prueba::Leer(ruta);
-        std::remove(ruta.c_str());
-        return bytes;
     }
 };
 
@@ -360,18 +358,44 @@ TEST_F(RecorridoAlesiaTest, TheEscortedRamBreaksTheDefendedGate) {
         << "it did not back off to its run-up point between its blows";
 }
 
+// Alesia for a scene played in two fresh games (pasos_partida::JugarDosVeces).
+class CAlesia : public RecorridoAlesiaTest {
+public:
+    void TestBody() override {}
+    void Empezar() { SetUp(); }
+    using RecorridoAlesiaTest::OrdenesAriete;
+    using RecorridoAlesiaTest::TorreContraMuralla;
+    using RecorridoAlesiaTest::Estructura;
+    using RecorridoAlesiaTest::Jugar;
+    using RecorridoAlesiaTest::Mundo;
+    using RecorridoAlesiaTest::partida;
+};
+
 // The cohort boards the tower through the player's order, the player's move at the wall docks
-// the tower there with its bridge down, its crew pushing from behind in the approach formation on
-// the last steps, and every soldier of the cohort crosses onto the walkway: it stands within the
-// wall and at the walkway's height.
-TEST_F(RecorridoAlesiaTest, TheCohortBoardsTheAssaultTowerThatDocksWhereThePlayerSendsItAndTakesTheWall) {
-    const TAsaltoTorre asalto = TorreContraMuralla();
-    ASSERT_TRUE(asalto.embarcada) << "the cohort never went into the tower";
-    ASSERT_TRUE(asalto.acoplada) << "the tower never docked";
-    EXPECT_TRUE(asalto.aproximacion) << "the tower docked without its approach formation";
-    ASSERT_GT(asalto.embarcados, 0u);
-    EXPECT_GE(asalto.enAdarve, asalto.embarcados) << "only " << asalto.enAdarve << " of "
-                                                  << asalto.embarcados << " reached the walkway";
+// the tower there with its ramp lowered and its bridge down, its crew pushing from behind in the
+// approach formation on the last steps, and the cohort crosses onto the walkway: its soldiers stand within the wall and
+// at the walkway's height. The ram is then sent at the gate as well, and two games of it all end
+// in the same world.
+TEST(RecorridoAlesiaTorreTest, TheCohortBoardsTheAssaultTowerThatDocksWhereThePlayerSendsItAndTakesTheWall) {
+    pasos_partida::JugarDosVeces<CAlesia>(
+        prueba::RutaTemporal("recorrido_alesia", "mundo.sav"), [](CAlesia& juego) {
+            juego.Empezar();
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+            const auto asalto = juego.TorreContraMuralla();
+            ASSERT_TRUE(asalto.embarcada) << "the cohort never went into the tower";
+            ASSERT_TRUE(asalto.acoplada) << "the tower never docked";
+            EXPECT_TRUE(asalto.aproximacion) << "the tower docked without its approach formation";
+            EXPECT_TRUE(asalto.rampa) << "the tower's ramp never came down";
+            ASSERT_GT(asalto.embarcados, kEnAdarveMinimo);
+            EXPECT_GE(asalto.enAdarve, kEnAdarveMinimo)
+                << "only " << asalto.enAdarve << " of " << asalto.embarcados
+                << " reached the walkway";
+            if (const CEstructura* puerta = juego.Estructura("PuertaAlesia")) {
+                juego.OrdenesAriete(puerta);
+            }
+            const int32_t fin = juego.Mundo().DarTicks() + kTicksHuella;
+            (void)juego.Jugar([&] { return juego.Mundo().DarTicks() >= fin; });
+        });
 }
 
 // The archers the mission sends into the tower beside the gate stand on its places and shoot at
@@ -421,29 +445,6 @@ TEST_F(RecorridoAlesiaTest, TheWallArchersClimbOntoTheWalkway) {
         },
         kPasosArquerosEnMuralla))
         << "only " << enAdarve << " of " << soldados.size() << " archers on the walkway";
-}
-
-// The siege of Alesia played twice from the same orders ends with the same world.
-TEST(RecorridoAlesiaDeterminismoTest, TheSiegePlayedTwiceEndsInTheSameBytes) {
-    std::vector<uint8_t> huellas[2];
-    for (std::vector<uint8_t>& huella : huellas) {
-        class CJuego : public RecorridoAlesiaTest {
-        public:
-            void TestBody() override {}
-            std::vector<uint8_t> Jugada() {
-                SetUp();
-                (void)TorreContraMuralla();
-                if (const CEstructura* puerta = Estructura("PuertaAlesia")) {
-                    OrdenesAriete(puerta);
-                }
-                (void)Jugar([&] { return Mundo().DarTicks() >= kTicksHuella; });
-                return Huella();
-            }
-        } juego;
-        huella = juego.Jugada();
-    }
-    ASSERT_FALSE(huellas[0].empty());
-    EXPECT_TRUE(huellas[0] == huellas[1]) << "the two runs differ";
 }
 
 }  // namespace

@@ -255,6 +255,25 @@ TEST_F(CuerposMaquinaTest, AssaultTowerGestures) {
                  cuerpo->GirarDerecha();
              },
              ESTADO_CUERPO_GIRAR, ESTADO_CUERPO_NINGUNO, ANIM_GIRAR},
+            {"the carrier's bridge order lowers the ramp, and raises it again once it lies",
+             [this](CUnidad* unidad, CCuerpoTorreAsalto* cuerpo) {
+                 auto* carro = new COcupacionTorreAsalto;
+                 tropa->PonerOcupacion(carro);
+                 const float entrada[3] = {0.0f, 0.0f, 0.0f};
+                 ASSERT_EQ(carro->InitTropa(tropa, entrada), 0);
+                 tropa->PonerIdMaquina(unidad->DarHandle());
+                 carro->AccionarPuente();
+                 EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_BAJAR_RAMPA);
+                 EXPECT_EQ(cuerpo->DarAnimacionActual(), ANIM_BAJAR_RAMPA);
+                 ASSERT_GT(HastaQuieto(cuerpo), 0);
+                 EXPECT_TRUE(carro->PuenteAbierto());
+                 carro->AccionarPuente();
+                 EXPECT_EQ(cuerpo->DarEstado(), ESTADO_CUERPO_SUBIR_RAMPA);
+                 ASSERT_GT(HastaQuieto(cuerpo), 0);
+                 EXPECT_FALSE(carro->PuenteAbierto()) << "the raised ramp left the bridge open";
+                 tropa->PonerIdMaquina(-1);
+             },
+             ESTADO_CUERPO_SUBIR_RAMPA, ESTADO_CUERPO_NINGUNO, ANIM_SUBIR_RAMPA},
         });
 }
 

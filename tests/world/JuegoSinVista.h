@@ -1,17 +1,19 @@
 #pragma once
 // A headless game as the campaign's winning plans play it: it answers `Tropa` (civilization, name:
 // the troop or null), `Ticks` and `Cumplidos` (the mission's objectives done), and gives the
-// player's troop of that name `Mover` (point), `Correr` (point), `Atacar` (entity), `Habilidad`
-// (ability, entity -1 for none, and a point) and `Activar` (ability) orders through the game's order
-// manager, answering false when the troop is missing; it finds an entity by its name (`Ente`,
-// `Posicion`, `Caida`). The game mode's counterpart lives
-// beside the game-mode victory tests.
+// player's troop of that name `Mover` (point), `Correr` (point), `MoverAMuralla` (a point on a
+// wall section), `Atacar` (entity), `Embarcar` (a machine troop), `Habilidad` (ability, entity -1
+// for none, and a point) and `Activar` (ability) orders through the game's order manager,
+// answering false when the troop is missing; it finds an entity by its name (`Ente`, `Posicion`,
+// `Caida`). The game mode's counterpart is tests/app/JuegoModo.h.
 #include <cstdint>
 #include <string>
 #include <utility>
 
 #include "../tools/BatallaMuestra.h"
 #include "base/Vector2D.h"
+#include "map/MapaLogico.h"
+#include "map/Muralla.h"
 #include "structures/Estructura.h"
 #include "troops/Tropa.h"
 
@@ -66,6 +68,19 @@ public:
         const CEnte* ente = BuscarEnte(nombre);
         const CEstructura* estructura = ente ? ente->ComoEstructura() : nullptr;
         return !estructura || estructura->DarVida() <= 0;
+    }
+    bool MoverAMuralla(const char* tropa, TVector2D punto) {
+        const CMuralla* muralla = partida.Mundo().DarMapa().DarMurallaEnPunto(punto, false);
+        return muralla && batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa,
+                                                        [&](TListaSeleccion* s) {
+                                                            partida.Gestor().DarOrdenMoverTropas(
+                                                                punto, 0, muralla->id, 0.0f, -1.0f, s);
+                                                        });
+    }
+    bool Embarcar(const char* tropa, int32_t maquina) {
+        return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](TListaSeleccion* s) {
+            partida.Gestor().DarOrdenUnirMaquina(maquina, 0, s);
+        });
     }
 
 private:

@@ -1,5 +1,6 @@
 // The siege of Alesia, the campaign's second mission, on its own map: the player's orders win it,
-// their recording and the kept winning game win it again; the script's defensive strategy leads the Gauls and its periodic
+// their recording and the kept winning game win it again, the assault tower carrying a cohort onto
+// the wall on the way; the script's defensive strategy leads the Gauls and its periodic
 // attack sends the relief army from the forest against the Roman lines; the assault tower drives
 // against the town's wall and docks there. Short windows of play, without the game mode.
 #include <cmath>
@@ -15,6 +16,8 @@
 #include "structures/OcupacionTorreAsalto.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
+#include "tests/world/JuegoSinVista.h"
+#include "tests/world/PlanAlesia.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/Civilizacion.h"
 #include "troops/ControlTropa.h"
@@ -29,12 +32,6 @@ constexpr const char* kSecuencia = "VictoriaAlesia";
 constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos02.sec";
 // Far more steps than any of these windows takes: the bound only stops one that never ends.
 constexpr int kPasosMaximos = 15 * 60 * 4;
-
-// The entity of that name; -1 when there is none.
-int32_t Handle(CMundo& mundo, const char* nombre) {
-    const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
-    return nodo ? nodo->elemento->DarHandle() : -1;
-}
 
 // Where the troop's soldiers stand; far off the map when the troop is gone.
 TVector2D Centro(CPartidaBatalla& partida, const char* civilizacion, const char* tropa) {
@@ -64,17 +61,10 @@ protected:
     CEscritorioPrueba escritorio;
 };
 
-// Whether the structure of that name is down (or gone).
-bool Caida(CMundo& mundo, const char* nombre) {
-    const CMundo::TNodoEnte* nodo = mundo.DarNombresEntes().BuscarElemento(nombre);
-    const CEnte* ente = nodo ? nodo->elemento : nullptr;
-    return !ente || ente->DarTipo() != TIPO_EA ||
-           static_cast<const CEstructura*>(ente)->DarVida() <= 0;
-}
-
-// What a player does: the catapult at the gate, the cohorts to wait on both sides of its approach,
-// the archers behind; when the gate is down, both cohorts into the square. The game is recorded,
-// and its replay ends the same way at the same tick.
+// What a player does (tests/world/PlanAlesia.h): the first cohort rides the assault tower onto the
+// wall and goes down into the town while the catapult batters the gate; when it is down, the
+// second cohort into the square. The game is recorded, and its replay ends the
+// same way at the same tick.
 TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesItAgain) {
     ASSERT_TRUE(raiz.Lista());
     int32_t tickVictoria = 0;
@@ -85,20 +75,15 @@ TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesIt
         ASSERT_EQ(partida.Empezar(), 0);
         CMundo& mundo = partida.Mundo();
         ASSERT_TRUE(JugarHasta(partida, [&] { return mundo.DarTicks() >= 5; }));
-        const int32_t puerta = Handle(mundo, "PuertaAlesia");
-        ASSERT_GE(puerta, 0);
-        const auto mover = [&](const char* tropa, TVector2D punto) {
-            return batalla_muestra::MoverTropa(&partida, "Romanos", tropa, punto);
-        };
-        ASSERT_TRUE(batalla_muestra::AtacarEnte(&partida, "Romanos", "Catapulta", puerta));
-        ASSERT_TRUE(mover("PrimeraCohorte", {25, 26}));
-        ASSERT_TRUE(mover("SegundaCohorte", {25, 38}));
-        ASSERT_TRUE(mover("Sagitarios", {26, 34}));
-        ASSERT_TRUE(JugarHasta(partida, [&] { return Caida(mundo, "PuertaAlesia"); }))
-            << "the gate never fell";
-        ASSERT_TRUE(mover("PrimeraCohorte", {43, 32}));
-        ASSERT_TRUE(mover("SegundaCohorte", {43, 32}));
-        ASSERT_TRUE(JugarHasta(partida, [&] { return partida.Finalizada(); }));
+        CJuegoSinVista juego(partida, "Romanos");
+        CPlanAlesia<CJuegoSinVista> plan(juego);
+        bool ordenes = true;
+        ASSERT_TRUE(JugarHasta(partida, [&] {
+            ordenes = ordenes && plan.Paso();
+            return !ordenes || partida.Finalizada();
+        }));
+        ASSERT_TRUE(ordenes) << "an order of the plan was refused at phase " << plan.DarFase();
+        ASSERT_EQ(plan.DarFase(), 3) << "the cohort never crossed from the tower onto the wall";
         EXPECT_TRUE(partida.Victoria());
         EXPECT_EQ(partida.Objetivos().DarNumObjetivos(), 2);
         tickVictoria = mundo.DarTicks();
