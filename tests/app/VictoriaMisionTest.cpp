@@ -47,7 +47,9 @@ CTropa* TropaRomana(const char* nombre) {
     CCivilizacion* romanos = DarCivilizacionLocal(0);
     for (auto* nodo = romanos ? romanos->DarTropas().DarCabeza() : nullptr; nodo;
          nodo = nodo->siguiente) {
-        if (std::string(nodo->elemento->DarNombre()) == nombre) return nodo->elemento;
+        // A troop the game makes (a priest's mirage) has no name.
+        const char* suyo = nodo->elemento->DarNombre();
+        if (suyo && std::string(suyo) == nombre) return nodo->elemento;
     }
     return nullptr;
 }
@@ -284,6 +286,11 @@ public:
             g.DarOrdenAtacar(objetivo, 0, s);
         });
     }
+    bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenEjecutarHabilidad(habilidad, objetivo, {0.0f, 0.0f}, 0, s);
+        });
+    }
 
 private:
     CModoAplicacionJuego& modo;
@@ -396,6 +403,9 @@ TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThe
         }
         ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_EQ(plan.DarFase(), 4);
+        EXPECT_TRUE(plan.DioEspejismo() && plan.DioRezo() && plan.DioAlmas() &&
+                    plan.DioDisparoRapido())
+            << "an ability of the plan was never used";
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 3);
         tickVictoria = modo.DarTickMundo();
