@@ -77,7 +77,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Habilidad CARGA_EMPALADORA", true},
     {"Habilidad MEJORIA_CENTURION_NIVEL_4", true},
     {"Habilidad MEJORIA_GENERAL_EGIPCIO_NIVEL_3", true},
-    {"Habilidad MEJORIA_GENERAL_EGIPCIO_NIVEL_4", true}, {"Habilidad ATAQUE_SORPRESA", true},
+    {"Habilidad ATAQUE_SORPRESA", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_1", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_2", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_3", true}, {"Habilidad DEFENSA_INFERIORIDAD", true},

@@ -5,7 +5,7 @@
 // up is worth three times his life, shared among the troop's soldiers. Troops are held by their
 // ids; every wait has a bound; each scene is played twice and both games end in the same world
 // bytes. On the same field the pharaoh's guard, told to run across the north bridge, pays for its
-// run with its mana.
+// run with its mana, and the old king of Kush, come with his fourth rank, encourages his host.
 #include <algorithm>
 #include <functional>
 
@@ -233,6 +233,27 @@ void JugarCarrera(CEscena& juego) {
 
 TEST_F(RecorridoAlmasTest, ThePharaohsGuardRunsAcrossTheBridgeAndPaysTheRunsManaEveryTick) {
     pasos_partida::JugarDosVeces<CEscena>(raiz.DarRaiz() + "/mundo.sav", JugarCarrera);
+}
+
+// The old king of Kush comes with his fourth rank: the host camped about him carries its
+// encouragement.
+void JugarRey(CEscena& juego) {
+    ASSERT_TRUE(juego.Empezar());
+    const int32_t rey = juego.Id("Kush", "ReyKush");
+    const int32_t hueste = juego.Id("Kush", "HuesteSur");
+    ASSERT_NE(rey, -1);
+    ASSERT_NE(hueste, -1);
+    const CUnidad* jefe = juego.Tropa(rey)->DarUnidadEspecial(UNIDAD_CENTURION);
+    ASSERT_NE(jefe, nullptr);
+    EXPECT_EQ(jefe->DarNivelCenturion(), 4);
+    EXPECT_TRUE(juego.PasarHasta(15 * 5, [&] {
+        const CTropa* t = juego.Tropa(hueste);
+        return t && t->TieneHabilidadActiva(InternarNombre("MEJORIA_GENERAL_EGIPCIO_NIVEL_4"));
+    })) << "the king's host never carried his fourth rank's encouragement";
+}
+
+TEST_F(RecorridoAlmasTest, TheOldKingOfKushComesWithHisFourthRankAndEncouragesHisHost) {
+    pasos_partida::JugarDosVeces<CEscena>(raiz.DarRaiz() + "/mundo.sav", JugarRey);
 }
 
 }  // namespace
