@@ -21,7 +21,9 @@ inline CTropa* TropaRomana(const char* nombre) {
     CCivilizacion* romanos = DarCivilizacionLocal(0);
     for (auto* nodo = romanos ? romanos->DarTropas().DarCabeza() : nullptr; nodo;
          nodo = nodo->siguiente) {
-        if (std::string(nodo->elemento->DarNombre()) == nombre) return nodo->elemento;
+        // A troop the game makes (a priest's mirage) has no name.
+        const char* suyo = nodo->elemento->DarNombre();
+        if (suyo && std::string(suyo) == nombre) return nodo->elemento;
     }
     return nullptr;
 }

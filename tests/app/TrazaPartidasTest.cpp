@@ -44,8 +44,9 @@ struct TPartidaMuestra {
 // The shipped games and the windows of play the trace watches: the first two missions through
 // their kept winning games (to their victories), the ford battle through its own recording, the
 // cart mission left to its escort, the skirmish's first minutes, and the first three minutes of
-// the Teutoburg forest, Boudica's revolt and the Nubian archers through their kept winning games:
-// by then each script has set its computer players' strategies and objectives to work.
+// the Teutoburg forest and Boudica's revolt through their kept winning games, and the Nubian
+// archers' to its victory: by then each script has set its computer players' strategies and
+// objectives to work.
 const TPartidaMuestra kPartidas[] = {
     {"Romanos01", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Romanos01.sec", 15 * 60 * 6},
     {"Romanos02", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Romanos02.sec", 15 * 60 * 6},
@@ -54,7 +55,7 @@ const TPartidaMuestra kPartidas[] = {
     {"Escaramuza", TInicio::Escaramuza, escaramuza_muestra::kMapaEscaramuza, 15 * 60 * 10},
     {"Barbaros01", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Barbaros01.sec", 15 * 60 * 3},
     {"Barbaros02", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Barbaros02.sec", 15 * 60 * 3},
-    {"Egipcios02", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Egipcios02.sec", 15 * 60 * 3},
+    {"Egipcios02", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Egipcios02.sec", 15 * 60 * 4},
 };
 
 // The kinds no shipped game shows yet, each with whether the sample data holds it already
@@ -66,13 +67,12 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
     {"Habilidad PILUM", true}, {"Habilidad CONSTRUCCION", false},
-    {"Habilidad REZAR", true}, {"Habilidad REZAR_PROJIMO", true},
-    {"Habilidad CRIATURAS_BOSQUE", true}, {"Habilidad ALMAS", true},
+    {"Habilidad REZAR_PROJIMO", true}, {"Habilidad CRIATURAS_BOSQUE", true},
     {"Habilidad DISPARO_METRALLA", true}, {"Habilidad DISPARO_PARTHO", true},
-    {"Habilidad ESPEJISMO_MANEJABLE", true}, {"Habilidad CARGA_EMPALADORA", true},
+    {"Habilidad CARGA_EMPALADORA", true},
     {"Habilidad MEJORIA_CENTURION_NIVEL_4", true},
     {"Habilidad MEJORIA_GENERAL_EGIPCIO_NIVEL_3", true},
-    {"Habilidad MEJORIA_GENERAL_EGIPCIO_NIVEL_4", true}, {"Habilidad ATAQUE_SORPRESA", true},
+    {"Habilidad ATAQUE_SORPRESA", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_1", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_2", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_3", true}, {"Habilidad DEFENSA_INFERIORIDAD", true},

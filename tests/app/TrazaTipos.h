@@ -3,7 +3,8 @@
 // computer-player strategy, objective and tactic kind whose troops moved or fought under it (or
 // hid, or sent their familiar out), the
 // convoys that moved carts, every soldier base whose soldiers struck or were struck (a critter's
-// or a familiar's that moved), every ability whose effect held a troop or a soldier, every
+// or a familiar's that moved), every ability whose effect held a troop or a soldier (the run
+// when a running troop paid for it), every
 // formation flag of a formation that was taken and moved, and the machines' jobs: an assault
 // tower docked and a defence tower's defenders striking from it.
 //
@@ -37,13 +38,13 @@
 #include "ai/tactics/TacticaReclutarTropas.h"
 #include "combat/CerebroFamiliar.h"
 #include "combat/actions/AccionCuracion.h"
+#include "combat/actions/AccionHabilidadBase.h"
 #include "combat/actions/AccionKitCuracionExtra.h"
 #include "troops/ControlTropa.h"
 #include "defs/DefEstructura.h"
 #include "defs/DefFormacion.h"
 #include "defs/FlagsFormacion.h"
 #include "defs/DefHabilidad.h"
-#include "defs/Definiciones.h"
 #include "defs/DefUnidad.h"
 #include "movement/Proyectil.h"
 #include "structures/Estructura.h"
@@ -130,6 +131,8 @@ private:
         int32_t idTropaObjetivo = -1;
         int32_t idEstructuraObjetivo = -1;
         int32_t civilizacion = -1;
+        int32_t mana = 0;
+        bool corriendo = false;
         // At work where it stands: fighting, hidden or springing a surprise, or its familiar out.
         bool enFaena = false;
     };
@@ -151,6 +154,7 @@ private:
                     tropa->DarPosicion2D(), tropa->DarVida(), tropa->DarMuertesCausadas(),
                     tropa->DarIdTropaObjetivo(), tropa->DarIdEstructuraObjetivo(),
                     tropa->DarCivilizacion() ? tropa->DarCivilizacion()->DarIndice() : -1,
+                    tropa->DarMana(), tropa->EstaCorriendo(),
                     EstaTropaCombatiendo(tropa) || tropa->EstaOcultaOSorprendiendo() ||
                         tropa->DarFamiliar() != nullptr};
                 for (CIteradorLista<CUnidad*> u(&tropa->DarUnidades()); !u.Terminado();
@@ -409,7 +413,10 @@ private:
                 }
             }
         }
-        MirarHabilidades(tropa, movio);
+        MirarHabilidades(tropa);
+        if (PagoCarrera(tropa.DarHandle(), foto)) {
+            Anotar("Habilidad FISICO");
+        }
         if (tropa.DarOcupacion() && tropa.DarOcupacion()->PuenteAbierto()) {
             Anotar("Maquina TORRE_ASALTO acoplada");
         }
@@ -434,6 +441,15 @@ private:
         }
     }
 
+    // The troop ran through the tick and paid the run's mana for it: the run has no effect
+    // entry, its cost is what it does.
+    bool PagoCarrera(int32_t idTropa, const TFoto& foto) const {
+        const auto a = anterior.tropas.find(idTropa);
+        const auto b = foto.tropas.find(idTropa);
+        return a != anterior.tropas.end() && b != foto.tropas.end() && a->second.corriendo &&
+               b->second.corriendo && b->second.mana < a->second.mana;
+    }
+
     // The troop's healing action raised its patient's hit points this tick; the heal's ability
     // acted.
     bool Curo(CTropa& tropa, const TFoto& foto) {
@@ -455,12 +471,8 @@ private:
     }
 
     // The abilities active on the troop, the one whose action it runs and the effects it holds;
-    // the run, which is its type's FISICO at work while it moves; and the net that holds it.
-    void MirarHabilidades(const CTropa& tropa, bool movio) {
-        if (movio && tropa.EstaCorriendo() &&
-            tropa.TipoIncluyeHabilidad(BuscarDefHabilidad(NombreInterno("FISICO")))) {
-            Anotar("Habilidad FISICO");
-        }
+    // and the net that holds it.
+    void MirarHabilidades(const CTropa& tropa) {
         const CVectorDinamico<TDefHabilidad*>& propias = tropa.DarHabilidades();
         for (int i = 0; i < propias.DarNumElementos(); i++) {
             if (tropa.TieneHabilidadActivaDef(propias[i])) {
@@ -468,6 +480,12 @@ private:
             }
         }
         AnotarHabilidad(tropa.DarHabilidadAccion());
+        // Some ability actions never mark themselves in progress: their action is their use.
+        const CControlTropa& control = tropa.DarControl();
+        const auto* accion = dynamic_cast<const CAccionHabilidadBase*>(control.DarAccion());
+        if (accion && control.AccionIniciada()) {
+            AnotarHabilidad(accion->DarHabilidad());
+        }
         for (int32_t i = 0; i < tropa.DarNumEfectos(); i++) {
             AnotarHabilidad(tropa.DarEfecto(i)->habilidad);
         }

@@ -290,6 +290,9 @@ TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThe
         }
         ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_EQ(plan.DarFase(), 4);
+        EXPECT_TRUE(plan.DioEspejismo() && plan.DioRezo() && plan.DioAlmas() &&
+                    plan.DioDisparoRapido())
+            << "an ability of the plan was never used";
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 3);
         tickVictoria = modo.DarTickMundo();

@@ -3,8 +3,9 @@
 // troop of the army before Buhen; the player brings it back south, out of the fight, walks the
 // acolytes over and has them give their lives one by one to close its wounds. Each acolyte given
 // up is worth three times his life, shared among the troop's soldiers. Troops are held by their
-// ids; every wait has a bound; the scene is played twice and both games end in the same world
-// bytes.
+// ids; every wait has a bound; each scene is played twice and both games end in the same world
+// bytes. On the same field the pharaoh's guard, told to run across the north bridge, pays for its
+// run with its mana, and the old king of Kush, come with his fourth rank, encourages his host.
 #include <algorithm>
 #include <functional>
 
@@ -191,6 +192,68 @@ void JugarAlmas(CEscena& juego) {
 
 TEST_F(RecorridoAlmasTest, TheAcolytesGiveTheirLivesOneByOneToCloseAWoundedTroopsWounds) {
     pasos_partida::JugarDosVeces<CEscena>(raiz.DarRaiz() + "/mundo.sav", JugarAlmas);
+}
+
+// The guard, told to run to the east bank before the bridge site, runs faster than it walks and
+// pays the run's mana every tick it runs; it stops running once it is there or its mana is spent.
+void JugarCarrera(CEscena& juego) {
+    ASSERT_TRUE(juego.Empezar());
+    const int32_t guardia = juego.Id(kJugador, "GuardiaFaraon");
+    ASSERT_NE(guardia, -1);
+    const TDefHabilidad* fisico = BuscarDefHabilidad(NombreInterno("FISICO"));
+    ASSERT_NE(fisico, nullptr);
+    ASSERT_TRUE(juego.Ordenar("GuardiaFaraon", [&](TListaSeleccion* s) {
+        juego.partida.Gestor().DarOrdenMoverTropas({40.0f, 46.0f}, OPCION_CORRER, -1, 0.0f, -1.0f,
+                                                   s);
+    }));
+    ASSERT_NE(juego.Tropa(guardia), nullptr);
+    ASSERT_TRUE(juego.Tropa(guardia)->EstaCorriendo()) << "the guard did not run";
+    EXPECT_GT(juego.Tropa(guardia)->DarVelocidad(), juego.Tropa(guardia)->DarVelocidadAndar());
+    int32_t corriendo = 0;
+    int32_t pagado = 0;
+    int32_t mana = juego.Tropa(guardia)->DarMana();
+    ASSERT_TRUE(juego.PasarHasta(kPasosEspera, [&] {
+        const CTropa* t = juego.Tropa(guardia);
+        if (!t || !t->EstaCorriendo()) {
+            return true;
+        }
+        corriendo++;
+        pagado += mana - t->DarMana();
+        mana = t->DarMana();
+        return false;
+    })) << "the guard never stopped running";
+    // Each tick of the run costs the run's mana; the guard's own recovery, which runs while no
+    // ability holds it, gives back at most a point of it.
+    const int32_t porPaso = fisico->gastoManaContinuoTropa.Calcular(0);
+    ASSERT_GT(porPaso, 1);
+    EXPECT_GE(corriendo, 15 * 5) << "the run was cut short";
+    EXPECT_GE(pagado, corriendo * (porPaso - 1)) << "the run cost the guard too little mana";
+    EXPECT_LE(pagado, corriendo * porPaso) << "the run cost the guard too much mana";
+}
+
+TEST_F(RecorridoAlmasTest, ThePharaohsGuardRunsAcrossTheBridgeAndPaysTheRunsManaEveryTick) {
+    pasos_partida::JugarDosVeces<CEscena>(raiz.DarRaiz() + "/mundo.sav", JugarCarrera);
+}
+
+// The old king of Kush comes with his fourth rank: the host camped about him carries its
+// encouragement.
+void JugarRey(CEscena& juego) {
+    ASSERT_TRUE(juego.Empezar());
+    const int32_t rey = juego.Id("Kush", "ReyKush");
+    const int32_t hueste = juego.Id("Kush", "HuesteSur");
+    ASSERT_NE(rey, -1);
+    ASSERT_NE(hueste, -1);
+    const CUnidad* jefe = juego.Tropa(rey)->DarUnidadEspecial(UNIDAD_CENTURION);
+    ASSERT_NE(jefe, nullptr);
+    EXPECT_EQ(jefe->DarNivelCenturion(), 4);
+    EXPECT_TRUE(juego.PasarHasta(15 * 5, [&] {
+        const CTropa* t = juego.Tropa(hueste);
+        return t && t->TieneHabilidadActiva(InternarNombre("MEJORIA_GENERAL_EGIPCIO_NIVEL_4"));
+    })) << "the king's host never carried his fourth rank's encouragement";
+}
+
+TEST_F(RecorridoAlmasTest, TheOldKingOfKushComesWithHisFourthRankAndEncouragesHisHost) {
+    pasos_partida::JugarDosVeces<CEscena>(raiz.DarRaiz() + "/mundo.sav", JugarRey);
 }
 
 }  // namespace

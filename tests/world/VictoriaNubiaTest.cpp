@@ -54,6 +54,8 @@ protected:
 };
 
 // The player's orders (tests/world/PlanNubia.h) until the script ends the mission; whether it did.
+// On the way the player uses the priest and the acolytes (Faras's archers may fall before they
+// stand shooting with the mana for their rapid shots: the kept game's own recording asks it).
 bool JugarOrdenes(CPartidaBatalla& partida) {
     CJuegoSinVista juego(partida, "Egipcios");
     CPlanNubia<CJuegoSinVista> plan(juego);
@@ -62,6 +64,8 @@ bool JugarOrdenes(CPartidaBatalla& partida) {
         fallo = fallo || !plan.Paso();
         return fallo || partida.Finalizada();
     });
+    EXPECT_TRUE(plan.DioEspejismo() && plan.DioRezo()) << "the priest was never used";
+    EXPECT_TRUE(plan.DioAlmas()) << "the acolytes were never used";
     return fin && !fallo && plan.DarFase() == 4;
 }
 

@@ -200,6 +200,8 @@
 			*ORIENTACION 4.71
 			*UNIDADES 1
 			*FORMACION GENERAL_EGIPCIO_DEFAULT
+			// El viejo rey de Kush, con todos sus ascensos: anima a la hueste de su campamento.
+			*EXPERIENCIA_INICIAL 900
 		}
 		*TROPA
 		{
