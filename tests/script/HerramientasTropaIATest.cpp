@@ -67,7 +67,8 @@ TEST_F(HerramientasTropaIATest, FreeEnemiesInAZoneAreTheOtherSidesTroopsItContai
     std::vector<CTropa*> enemigos = {cohorte};
     BuscarEnemigosLibresEnZona(castro->zona, romanos, &mundo, &enemigos);
     ASSERT_EQ(Nombres(enemigos),
-              (std::vector<std::string>{"JefeCastro", "GuardiaPuerta", "ArquerosMuralla"}));
+              (std::vector<std::string>{"JefeCastro", "GuardiaPuerta", "ArquerosMuralla",
+                                        "ArquerosTorre"}));
     EXPECT_FALSE(enemigos[0]->EsVisiblePara(romanos->DarJugador()));
 
     BuscarEnemigosLibresEnZona(castro->zona, barbaros, &mundo, &enemigos);
