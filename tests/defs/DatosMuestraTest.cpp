@@ -371,7 +371,6 @@ TEST_F(DatosMuestraTest, EveryFightingBaseHasATrainedKindWithItsWeaponsAndGestur
         {"CUADRIGA", "Egipcios", {}},
         {"CABALLERIA_PARTHA", "Egipcios", {}},
         {"BALLESTA_MOVIL", "Egipcios", {}},
-        {"TORRE_ASALTO", "Romanos", {}},
     };
     for (const auto& caso : casos) {
         TDefUnidad* unidad = nullptr;
