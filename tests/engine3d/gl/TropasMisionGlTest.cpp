@@ -507,10 +507,11 @@ TEST_F(TropasMisionGlTest, AHiddenSoldierCrouchesAndDoesNotLieLikeTheDead) {
     CUnidad* soldado = cohorte->DarUnidades().DarCabeza()->elemento;
     const CCuerpoUnidad* cuerpo = soldado->DarCuerpo();
     Jugar(2);
-    const TVector3 sitio = soldado->DarPosicion3D().Sumar(CrearVector3(0, 0.9f, 0));
     const TVector3 lados[] = {CrearVector3(4, 0, 0), CrearVector3(0, 0, 4)};
-    // His height on the screen seen from each side, the rest of his cohort hidden.
+    // His height on the screen seen from each side where he stands now, the rest of his cohort
+    // hidden.
     const auto alturas = [&] {
+        const TVector3 sitio = soldado->DarPosicion3D().Sumar(CrearVector3(0, 0.9f, 0));
         std::vector<int> medidas;
         for (const TVector3& lado : lados) {
             Mirar(sitio.Sumar(lado), sitio);
