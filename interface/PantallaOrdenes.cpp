@@ -49,10 +49,12 @@ void CPantallaOrdenes::HijosCreados() {
     SeleccionarPestanya(0);
 }
 
-// A full row passes the button on once; nothing goes beyond the last row.
+// A full row passes the button on to the next row, and that one on again when it is full too: a
+// button passed on only once stood beyond the panel's right edge once two rows were full (a people
+// that trains more than ten kinds). Nothing goes beyond the last row.
 int32_t CPantallaOrdenes::ElegirFila(int32_t pedida) const {
     int32_t fila = pedida < 0 ? 0 : pedida;
-    if (fila < kNumFilas && int32_t(filas[fila].size()) >= kBotonesPorFila) fila++;
+    while (fila < kNumFilas && int32_t(filas[fila].size()) >= kBotonesPorFila) fila++;
     return fila < kNumFilas ? fila : kNumFilas - 1;
 }
 

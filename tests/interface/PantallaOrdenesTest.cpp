@@ -90,6 +90,16 @@ TEST_F(PantallaOrdenesTest, AButtonGoesToTheNextRowWhenItsRowIsFullButNeverBeyon
     EXPECT_EQ(ordenes->DarFila(2).size(), 6u);
 }
 
+// A people that trains more than ten kinds: the eleventh and twelfth buttons asked for row 0 pass
+// over the two full rows to the last one, where they stand inside the panel.
+TEST_F(PantallaOrdenesTest, AButtonPassesOverEveryFullRow) {
+    for (int32_t i = 0; i < 12; i++) ASSERT_GT(Anyadir(0), 0);
+    EXPECT_EQ(FilasDeBotones(), (std::vector<int32_t>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2}));
+    for (const CBotonOrden* boton : ordenes->DarFila(2)) {
+        EXPECT_LE(boton->DarX() + boton->DarAncho(), ordenes->DarAncho()) << boton->DarNombre();
+    }
+}
+
 TEST_F(PantallaOrdenesTest, ButtonsStandAtTheirColumnFromTheLeftOrTheRight) {
     struct TCaso {
         const char* nombre;
