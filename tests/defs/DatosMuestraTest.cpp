@@ -306,11 +306,11 @@ TEST_F(DatosMuestraTest, LosPapelesDeLasOleadasContraFortalezasTienenSusTropas) 
 TEST_F(DatosMuestraTest, RazasCompletas) {
     // The kinds each people trains: seven of the first levy (the Egyptians have their pikemen
     // besides) and those of the second, four Roman, three Barbarian and three Egyptian; the
-    // Egyptians also train their temple's acolytes.
+    // Egyptians also train their temple's acolytes, the Romans their assault tower.
     const struct {
         const char* pueblo;
         int generadas;
-    } casos[] = {{"Romanos", 11}, {"Barbaros", 10}, {"Egipcios", 12}};
+    } casos[] = {{"Romanos", 12}, {"Barbaros", 10}, {"Egipcios", 12}};
     for (const auto& caso : casos) {
         const char* pueblo = caso.pueblo;
         const TDefRaza* raza = BuscarDefRaza(pueblo);
@@ -371,6 +371,7 @@ TEST_F(DatosMuestraTest, EveryFightingBaseHasATrainedKindWithItsWeaponsAndGestur
         {"CUADRIGA", "Egipcios", {}},
         {"CABALLERIA_PARTHA", "Egipcios", {}},
         {"BALLESTA_MOVIL", "Egipcios", {}},
+        {"TORRE_ASALTO", "Romanos", {}},
     };
     for (const auto& caso : casos) {
         TDefUnidad* unidad = nullptr;
