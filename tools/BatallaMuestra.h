@@ -6,6 +6,7 @@
 // game's sequence "Misiones\Batalla\Vado.sec", and played back from it by whoever plays the battle.
 //
 // Header only, so the generator program, the tests and the benchmarks share it.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "EscenaSinVista.h"
+#include "defs/DefHabilidad.h"
+#include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"
 #include "orders/CodificadorOrdenes.h"
 #include "orders/Diplomacia.h"
@@ -38,8 +41,12 @@ constexpr int32_t kDificultad = 1;
 // a fixed one, so the file has the same bytes on every run, and a real one, as a recorded game has.
 constexpr time_t kFechaGrabacion = 1773572400;
 
-// An order of the recording: at its tick, a troop of a side attacks a troop of the other, at a
-// run when its options say so; or, when it names an ability, the troop uses it at the point.
+// An order of the recording, given by the player of a side with one troop selected: an attack on
+// a troop of the other side, at a run when its options say so; or, when it names an ability, the
+// troop uses it at the point (on the other side's troop, when one is named); or, when it names a
+// formation, the troop takes it; or, when it says so, the troop moves to the point. It is given
+// at its tick, or, when it asks for the troop within some cells of the other side's troop, at
+// the first tick from then on at which it stands that close, as a player waits for the moment.
 struct TOrdenBatalla {
     int32_t tick;
     const char* civilizacion;
@@ -50,6 +57,9 @@ struct TOrdenBatalla {
     float x = 0.0f;
     float z = 0.0f;
     int32_t opciones = 0;
+    const char* formacion = nullptr;
+    bool mover = false;
+    float cerca = 0.0f;  // 0: at its tick, whatever the distance
 };
 
 // Both sides stand in sight of each other across the ford: every troop is sent at one of the
@@ -85,6 +95,19 @@ constexpr TOrdenBatalla kOrdenes[] = {
     {2, "Barbaros", "Cazadores", "Romanos", "Honderos"},
     {2, "Barbaros", "Guerreros2", "Romanos", "Guardia"},
     {2, "Barbaros", "Jinetes", "Romanos", "SagitariosEquites"},
+    // The Egyptian lancers on the north bank raise their spears; the Germanic hunters, come down
+    // to the ford, are turned on them once they have them within shot.
+    {2, "Romanos", "Lanceros", nullptr, nullptr, nullptr, 0.0f, 0.0f, 0,
+     "LANCERO_EGIPCIO_LANZAS_LEVANTADAS"},
+    {2, "Barbaros", "Cazadores", "Romanos", "Lanceros", nullptr, 0.0f, 0.0f, 0, nullptr, false,
+     12.0f},
+    // Once the Parthians ride within shot of the axemen coming over the ford, their player turns
+    // them to the parting shot and sends them north behind the Roman line to the other bank of
+    // the ford: they shoot into the ford as they ride.
+    {2, "Romanos", "Partos", "Barbaros", "Hacheros", "DISPARO_PARTHO", 0.0f, 0.0f, 0, nullptr,
+     false, 14.0f},
+    {2, "Romanos", "Partos", "Barbaros", "Hacheros", nullptr, 20.0f, 41.0f, 0, nullptr, true,
+     14.0f},
 };
 
 // The settings the world and the recorder read: the mission and its difficulty.
@@ -256,26 +279,64 @@ inline bool AtacarEnte(CPartidaBatalla* partida, const char* civilizacion, const
     });
 }
 
+// Whether the ability is aimed at a troop, so that its order names the other side's one.
+inline bool HabilidadContraTropa(const char* nombre) {
+    const TDefHabilidad* habilidad = BuscarDefHabilidad(DarNombreHabilidad(nombre));
+    return habilidad && (habilidad->condiciones & (FLAG_CONDICION_TARGET_TROPA_ENEMIGA |
+                                                   FLAG_CONDICION_TARGET_TROPA)) != 0;
+}
+
 // Gives the order through that manager, as the player's interface does, with the troop alone
 // selected. False when a troop it names is missing.
 inline bool DarOrden(CPartidaBatalla* partida, const TOrdenBatalla& orden,
                      CGestorRedJuego* gestor) {
     CTropa* tropa = partida->BuscarTropa(orden.civilizacion, orden.tropa);
-    CTropa* enemiga =
-        orden.habilidad ? nullptr : partida->BuscarTropa(orden.enemiga, orden.objetivo);
-    if (!tropa || (!orden.habilidad && !enemiga)) {
+    CTropa* enemiga = orden.objetivo ? partida->BuscarTropa(orden.enemiga, orden.objetivo) : nullptr;
+    if (!tropa || (orden.objetivo && !enemiga)) {
         return false;
     }
     TListaSeleccion seleccion;
     TEntradaSeleccion entrada{tropa->DarHandle(), ENTRADA_TROPA};
     (void)seleccion.Anyadir(&entrada);
+    const TVector2D punto{orden.x, orden.z};
     if (orden.habilidad) {
-        gestor->DarOrdenEjecutarHabilidad(orden.habilidad, -1, {orden.x, orden.z}, 0, &seleccion);
-    } else {
+        const int32_t blanco =
+            enemiga && HabilidadContraTropa(orden.habilidad) ? enemiga->DarHandle() : -1;
+        gestor->DarOrdenEjecutarHabilidad(orden.habilidad, blanco, punto, orden.opciones,
+                                          &seleccion);
+    } else if (orden.formacion) {
+        gestor->DarOrdenCambioFormaGrupo(orden.formacion, &seleccion);
+    } else if (orden.mover) {
+        gestor->DarOrdenMoverTropas(punto, orden.opciones, -1, 0.0f, -1.0f, &seleccion);
+    } else if (enemiga) {
         gestor->DarOrdenAtacar(enemiga->DarHandle(), orden.opciones, &seleccion);
     }
     seleccion.Vaciar();
     return true;
+}
+
+// Whether the order is due now: its tick is reached and, when it asks for it, its troop stands
+// within those cells of the other side's troop.
+inline bool OrdenDebida(CPartidaBatalla* partida, const TOrdenBatalla& orden) {
+    if (partida->Mundo().DarTicks() < orden.tick) {
+        return false;
+    }
+    if (orden.cerca <= 0.0f) {
+        return true;
+    }
+    const CTropa* tropa = partida->BuscarTropa(orden.civilizacion, orden.tropa);
+    const CTropa* enemiga = partida->BuscarTropa(orden.enemiga, orden.objetivo);
+    if (!tropa || !enemiga) {
+        return false;
+    }
+    const TVector2D d = tropa->DarPosicion2D().Diferencia(enemiga->DarPosicion2D());
+    return d.x * d.x + d.z * d.z <= orden.cerca * orden.cerca;
+}
+
+// The orders that set the sides at each other at the start: the attacks and formations given at
+// their tick.
+inline bool OrdenDeSalida(const TOrdenBatalla& orden) {
+    return !orden.habilidad && !orden.mover && orden.cerca <= 0.0f;
 }
 
 // The same through the game's own manager.
@@ -297,31 +358,34 @@ inline int32_t SoldadosVivos(CMundo& mundo) {
     return vivos;
 }
 
-// Plays the mission from its start with the orders given at their ticks, recording them as the
-// game mode does, until the script ends the battle; mirar sees the world after every step. True
-// when the game starts, every order is given and recorded and the script ends the battle within
-// kPasosMaximos steps.
+// Plays the mission from its start with the orders given when they are due, recording them as
+// the game mode does, until the script ends the battle; mirar sees the world after every step.
+// An order the manager refuses (its target out of sight or reach) is given again on the next
+// steps, as a player clicks again, until it is recorded. True when the game starts, every order
+// is recorded and the script ends the battle within kPasosMaximos steps.
 template <class FMirar>
 bool JugarGrabando(CPartidaBatalla* partida, FMirar mirar) {
     if (partida->Preparar() != 0 || partida->Grabador().EmpezarGrabacion() != 0 ||
         partida->Empezar() != 0) {
         return false;
     }
-    bool completas = true;
-    size_t siguiente = 0;
+    bool dadas[std::size(kOrdenes)] = {};
     // The orders of a tick are given once the world reached it, where a replay runs them.
     while (!partida->Finalizada() && partida->Mundo().DarTicks() < kPasosMaximos) {
         partida->Paso();
-        for (; siguiente < std::size(kOrdenes) &&
-               kOrdenes[siguiente].tick == partida->Mundo().DarTicks();
-             siguiente++) {
-            completas = DarOrden(partida, kOrdenes[siguiente]) && completas;
+        for (size_t i = 0; i < std::size(kOrdenes); i++) {
+            if (dadas[i] || !OrdenDebida(partida, kOrdenes[i])) {
+                continue;
+            }
+            const int32_t grabadas = partida->Grabador().DarNumOrdenesGrabadas();
+            (void)DarOrden(partida, kOrdenes[i]);
             partida->Gestor().Actualizar();
+            dadas[i] = partida->Grabador().DarNumOrdenesGrabadas() > grabadas;
         }
         mirar(partida->Mundo());
     }
-    // An order the manager refused (its target out of sight) is missing from the recording.
-    return completas && siguiente == std::size(kOrdenes) && partida->Finalizada() &&
+    return std::all_of(std::begin(dadas), std::end(dadas), [](bool dada) { return dada; }) &&
+           partida->Finalizada() &&
            partida->Grabador().DarNumOrdenesGrabadas() == int32_t(std::size(kOrdenes));
 }
 

@@ -169,10 +169,10 @@ public:
         }
         return cuenta;
     }
-    // The battle's recorded orders that send both sides at each other, without its abilities.
+    // The battle's recorded orders that send both sides at each other at the start.
     void OrdenesBatalla() {
         for (const batalla_muestra::TOrdenBatalla& orden : batalla_muestra::kOrdenes) {
-            if (!orden.habilidad) {
+            if (batalla_muestra::OrdenDeSalida(orden)) {
                 ASSERT_TRUE(batalla_muestra::DarOrden(&partida, orden));
             }
         }

@@ -5,7 +5,9 @@
 // and the gladiators, the first centurion, the swordsmen, the war wolves, the pharaoh's guard and
 // the chariots (whose body strikes only when locked in close combat) strike. Two runs give the
 // same world. The pharaoh's guard, struck by the Gauls who cross, closes ranks and loses far less
-// life than in the same battle without that defence.
+// life than in the same battle without that defence. The Egyptian lancers raise their spears under
+// the Germanic hunters' arrows and lose less life than without the raised spears' defence; the
+// Parthians turned to the parting shot shoot into the ford as they ride past it.
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -19,6 +21,7 @@
 #include "combat/Comportamiento.h"
 #include "combat/ComportamientoTropa.h"
 #include "combat/ComportamientoUnidad.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefProyectil.h"
 #include "defs/Definiciones.h"
@@ -29,6 +32,7 @@
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/NombresInternos.h"
@@ -323,8 +327,109 @@ TEST_F(RecorridoSegundaLevaTest, ThePharaohsGuardStruckAtTheFordLosesLessLifeClo
         defensa->modificadores[static_cast<int>(i)] = guardados[i];
     }
     EXPECT_GT(con.acosados, 0) << "no Gaul struck the guard";
-    EXPECT_GE(sin.perdida, 60) << "without its defence the guard was hardly hurt";
+    // About 30 without it: the hunters on the far bank shoot at the lancers, not at the guard.
+    EXPECT_GE(sin.perdida, 25) << "without its defence the guard was hardly hurt";
     EXPECT_LT(con.perdida * 2, sin.perdida) << "closing ranks saved the guard no life";
+}
+
+// Steps of the recorded battle until the Germanic hunters, who loose at the Egyptian lancers from
+// the far bank of the ford, have fallen.
+constexpr int kPasosFlechas = 220;
+
+// The lancers in the recorded battle over that window: the life they lose, the steps they hold a
+// raised-weapons formation, and the arrows the hunters loose.
+struct TLanceros {
+    int32_t perdida = 0;
+    int32_t levantadas = 0;
+    int32_t flechas = 0;
+};
+
+// The Germanic hunters come down to the ford and loose at the lancers across the river; the
+// lancers have raised their spears, and the arrows take far less life from them than in the same battle with the raised
+// spears' defence taken away.
+TEST_F(RecorridoSegundaLevaTest, TheEgyptianLancersRaiseTheirSpearsUnderTheArrowsAndLoseLessLife) {
+    const auto jugar = [&] {
+        TLanceros lanceros;
+        CPartidaBatalla partida;
+        EXPECT_EQ(partida.Reproducir(), 0);
+        const CTropa* tropa = partida.BuscarTropa("Romanos", "Lanceros");
+        const CTropa* arqueros = partida.BuscarTropa("Barbaros", "Cazadores");
+        EXPECT_TRUE(tropa && arqueros);
+        const int32_t id = tropa ? tropa->DarHandle() : -1;
+        const int32_t idArqueros = arqueros ? arqueros->DarHandle() : -1;
+        const int32_t vida = tropa ? tropa->DarVida() : 0;
+        std::set<int32_t> flechas;
+        for (int paso = 0; paso < kPasosFlechas; paso++) {
+            partida.Paso();
+            const CTropa* t = Tropa(partida.Mundo(), id);
+            lanceros.perdida = vida - (t ? t->DarVida() : 0);
+            const CDefFormacion* formacion = t ? t->DarFormacion() : nullptr;
+            lanceros.levantadas +=
+                formacion && (formacion->flags & FLAG_ARMAS_LEVANTADAS) != 0 ? 1 : 0;
+            CMundo& mundo = partida.Mundo();
+            for (auto* n = mundo.DarProyectilesVolando().DarCabeza(); n; n = n->siguiente) {
+                const CProyectil* p = mundo.DarIndiceProyectiles().Buscar(n->elemento);
+                if (p && p->DarIdTropa() == idArqueros) {
+                    flechas.insert(p->DarId());
+                }
+            }
+        }
+        lanceros.flechas = static_cast<int32_t>(flechas.size());
+        return lanceros;
+    };
+    const TLanceros con = jugar();
+    // The same battle with the raised spears' defence against arrows taken away.
+    CDefFormacion* levantadas = BuscarDefFormacion("LANCERO_EGIPCIO_LANZAS_LEVANTADAS");
+    ASSERT_TRUE(levantadas && levantadas->bonificacionDefensa);
+    const int32_t guardada = levantadas->bonificacionDefensa->proyectil;
+    levantadas->bonificacionDefensa->proyectil = 0;
+    const TLanceros sin = jugar();
+    levantadas->bonificacionDefensa->proyectil = guardada;
+    EXPECT_GE(con.levantadas, kPasosFlechas - 5) << "the lancers never raised their spears";
+    // About 50 arrows, which take about 150 life with the spears raised and about 280 without.
+    EXPECT_GE(con.flechas, 25) << "the hunters hardly loosed at the lancers";
+    EXPECT_GE(sin.perdida, 140) << "without their defence the lancers were hardly hurt";
+    EXPECT_LT(con.perdida * 4, sin.perdida * 3)
+        << "the raised spears saved the lancers no life: " << con.perdida << " lost with them, "
+        << sin.perdida << " without";
+}
+
+// Steps of the recorded battle watched for the Parthians' parting shot: they ride past the ford
+// under it and it runs out well within them.
+constexpr int kPasosPartos = 300;
+
+// Once the Parthians ride within shot of the axemen, their player turns them to the parting shot
+// and sends them north behind the Roman line: riding, they keep shooting into the ford, as only
+// that ability lets mounted archers do.
+TEST_F(RecorridoSegundaLevaTest, TheParthiansUnderThePartingShotShootIntoTheFordAsTheyRide) {
+    CPartidaBatalla partida;
+    ASSERT_EQ(partida.Reproducir(), 0);
+    const CTropa* tropa = partida.BuscarTropa("Romanos", "Partos");
+    ASSERT_TRUE(tropa);
+    const int32_t id = tropa->DarHandle();
+    CMundo& mundo = partida.Mundo();
+    std::set<int32_t> vistas;
+    int cabalgando = 0;
+    int tiros = 0;
+    for (int paso = 0; paso < kPasosPartos; paso++) {
+        partida.Paso();
+        const CTropa* t = Tropa(mundo, id);
+        if (!t) {
+            break;
+        }
+        const bool parto = t->TieneHabilidadActiva(NombreInterno("DISPARO_PARTHO")) &&
+                           t->DarControl().DarEstado() == ESTADO_MOVER;
+        cabalgando += parto ? 1 : 0;
+        for (auto* n = mundo.DarProyectilesVolando().DarCabeza(); n; n = n->siguiente) {
+            const CProyectil* p = mundo.DarIndiceProyectiles().Buscar(n->elemento);
+            if (p && p->DarIdTropa() == id && vistas.insert(p->DarId()).second) {
+                tiros += parto ? 1 : 0;
+            }
+        }
+    }
+    // They ride about 50 steps under it and loose about 10 arrows.
+    EXPECT_GE(cabalgando, 25) << "the Parthians never rode under the parting shot";
+    EXPECT_GE(tiros, 5) << "the Parthians loosed too few arrows riding under the parting shot";
 }
 
 }  // namespace

@@ -225,7 +225,8 @@ public:
 };
 
 // The sample battle's orders as order messages: the battle started headless and each order given
-// at its tick through a manager of its own.
+// at its tick through a manager of its own. That manager plays none of them, so the troops never
+// close: the orders given once they do have no moment here.
 std::vector<TBytes> OrdenesBatalla() {
     PonerRaizDatos(VARNHOLT_DATA);
     fuzz::Exigir(CargarDefinicionesJuego() == 0, "the sample definitions do not load");
@@ -236,6 +237,9 @@ std::vector<TBytes> OrdenesBatalla() {
         fuzz::Exigir(partida.Preparar() == 0 && partida.Empezar() == 0 && gestor.Init(&partida) == 0,
                "the sample battle does not start");
         for (const batalla_muestra::TOrdenBatalla& orden : batalla_muestra::kOrdenes) {
+            if (orden.cerca > 0.0f) {
+                continue;
+            }
             while (partida.Mundo().DarTicks() < orden.tick) {
                 partida.Paso();
             }

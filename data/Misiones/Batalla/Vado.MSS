@@ -156,6 +156,17 @@
 			*UNIDADES 4
 			*FORMACION JINETE_PARTO_DISPERSA
 		}
+		// Los lanceros egipcios, al norte de la guardia, a tiro de los arqueros galos del otro lado
+		// del rio.
+		*TROPA
+		{
+			*TIPO LANCERO_EGIPCIO
+			*NOMBRE "Lanceros"
+			*POSICION 20.5 0 25
+			*ORIENTACION 1.57
+			*UNIDADES 12
+			*FORMACION LANCERO_EGIPCIO_DEFAULT
+		}
 		*TROPA
 		{
 			*TIPO ESCORPION_EGIPCIO
