@@ -2,9 +2,11 @@
 // sends the cohort, the archers and the centurion across the ford to the road ahead of it and sets
 // them on the cart; the cart falls before it reaches the gate, and the script marks the objective
 // done and ends the mission with the player's victory. Set on the pikemen that guard the cart
-// instead, the Romans meet true pikemen, who thrust their pikes back. Played headless through the
-// game's own order manager and recorder, as the game mode plays it.
+// instead, the Romans meet true pikemen, who thrust their pikes back. Left alone, the cart turns on
+// the spot into its road and again at its stop, its team wheeling it round the wheels. Played
+// headless through the game's own order manager and recorder, as the game mode plays it.
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "base/Geometria.h"
 #include "combat/ComportamientoTropaPiquero.h"
 #include "combat/ComportamientoUnidadPiquero.h"
+#include "defs/DefFormacion.h"
 #include "defs/DefUnidad.h"
 #include "movement/bodies/CuerpoPiquero.h"
 #include "tests/app/SumaMundo.h"
@@ -230,6 +234,52 @@ TEST_F(VictoriaCarroEgipcio, ThePikemenGuardingTheCartThrustTheirPikesAtTheRoman
     EXPECT_EQ(vistas[1].vidaFinal, vista.vidaFinal);
     EXPECT_EQ(finales[1], finales[0]);
     EXPECT_EQ(sumas[1], sumas[0]);
+}
+
+// Steps in which the cart, left alone, turns into its road and then at its first stop.
+constexpr int kPasosGiros = 300;
+
+// How far the cart turned right in its turning formation, and while in no turning formation.
+struct TGiros {
+    float derecha = 0.0f;
+    float sinGiro = 0.0f;
+    bool enTiro = false;  // back in harness, its standard formation, at the end
+};
+
+// The cart stands at the road's start facing north: it turns right into the road, a quarter
+// turn, and again at its first stop, towards the gate; each turn on the spot is made in its
+// right-turning formation, the team wheeling the cart round its wheels, and the cart is back in
+// harness once turned.
+TEST_F(VictoriaCarroEgipcio, TheCartTurnsOnTheSpotWithItsTeamWheelingItRound) {
+    ASSERT_TRUE(raiz.Lista());
+    CPartidaBatalla partida(kMision);
+    ASSERT_EQ(partida.Preparar(), 0);
+    ASSERT_EQ(partida.Empezar(), 0);
+    const CTropa* carro = partida.BuscarTropa("Egipcios", "CarroVituallas");
+    ASSERT_TRUE(carro);
+    const int32_t id = carro->DarHandle();
+    float angulo = carro->DarAngulo();
+    TGiros giros;
+    for (int paso = 0; paso < kPasosGiros; paso++) {
+        partida.Paso();
+        CEnte* ente = partida.Mundo().DarTablaEntes().BuscarHandle(id);
+        const CTropa* t = ente ? ente->ComoTropa() : nullptr;
+        ASSERT_TRUE(t) << "the cart is gone";
+        float giro = t->DarAngulo() - angulo;
+        NormalizarAnguloPi(&giro);
+        angulo = t->DarAngulo();
+        const uint32_t flags = t->DarFormacion() ? t->DarFormacion()->flags : 0;
+        if ((flags & FLAG_GIRO_DER) != 0) {
+            giros.derecha -= giro;
+        } else {
+            giros.sinGiro += std::fabs(giro);
+        }
+        giros.enTiro = (flags & FLAG_STANDARD) != 0;
+    }
+    // A quarter turn, then about a twelfth of a turn.
+    EXPECT_GT(giros.derecha, 1.8f) << "the cart did not turn right on its road in its team";
+    EXPECT_LT(giros.sinGiro, 0.2f) << "the cart turned without its team wheeling it";
+    EXPECT_TRUE(giros.enTiro) << "the cart stayed in a turning formation";
 }
 
 }  // namespace

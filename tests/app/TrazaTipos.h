@@ -5,8 +5,8 @@
 // convoys that moved carts, every soldier base whose soldiers struck or were struck (a critter's
 // or a familiar's that moved), every ability whose effect held a troop or a soldier (the run
 // when a running troop paid for it), every
-// formation flag of a formation that was taken and moved, and the machines' jobs: an assault
-// tower docked and a defence tower's defenders striking from it.
+// formation flag of a formation that was taken and moved or turned, and the machines' jobs: an
+// assault tower docked and a defence tower's defenders striking from it.
 //
 // The trace watches the world once per tick from outside; the tactics tell it only when they
 // start and go (IObservadorTacticas), as nothing lists them. It watches from its making to its
@@ -135,6 +135,7 @@ private:
         bool corriendo = false;
         // At work where it stands: fighting, hidden or springing a surprise, or its familiar out.
         bool enFaena = false;
+        float angulo = 0.0f;
     };
     struct TFoto {
         std::map<int32_t, TEstadoTropa> tropas;
@@ -156,7 +157,8 @@ private:
                     tropa->DarCivilizacion() ? tropa->DarCivilizacion()->DarIndice() : -1,
                     tropa->DarMana(), tropa->EstaCorriendo(),
                     EstaTropaCombatiendo(tropa) || tropa->EstaOcultaOSorprendiendo() ||
-                        tropa->DarFamiliar() != nullptr};
+                        tropa->DarFamiliar() != nullptr,
+                    tropa->DarAngulo()};
                 for (CIteradorLista<CUnidad*> u(&tropa->DarUnidades()); !u.Terminado();
                      u.Siguiente()) {
                     foto.vidasUnidades[u.DarElemento()->DarHandle()] = u.DarElemento()->DarVida();
@@ -191,6 +193,14 @@ private:
         const TEstadoTropa& ahora = b->second;
         return antes.posicion.x != ahora.posicion.x || antes.posicion.z != ahora.posicion.z ||
                ahora.vida < antes.vida || ahora.muertes > antes.muertes || ahora.enFaena;
+    }
+
+    // The troop turned where it stands: a machine turning in place takes its turning formation.
+    bool TropaGiro(int32_t id, const TFoto& foto) const {
+        const auto a = anterior.tropas.find(id);
+        const auto b = foto.tropas.find(id);
+        return a != anterior.tropas.end() && b != foto.tropas.end() &&
+               a->second.angulo != b->second.angulo;
     }
 
     void Anotar(const std::string& tipo) { actuaron.try_emplace(tipo, partida); }
@@ -406,7 +416,7 @@ private:
 
     void MirarTropa(CMundo& mundo, CTropa& tropa, const TFoto& foto) {
         const bool movio = TropaActuo(tropa.DarHandle(), foto);
-        if (movio && tropa.DarFormacion()) {
+        if ((movio || TropaGiro(tropa.DarHandle(), foto)) && tropa.DarFormacion()) {
             for (int i = 0; i < DarNumeroFlagsFormacion(); i++) {
                 if (tropa.DarFormacion()->flags & DarValorFlagFormacion(i)) {
                     Anotar(std::string("Formacion ") + DarNombreFlagFormacion(i));
