@@ -102,8 +102,8 @@ constexpr TOrdenBatalla kOrdenes[] = {
     {2, "Barbaros", "Cazadores", "Romanos", "Lanceros", nullptr, 0.0f, 0.0f, 0, nullptr, false,
      12.0f},
     // Once the Parthians ride within shot of the axemen coming over the ford, their player turns
-    // them to the parting shot and sends them north behind the Roman line to the other bank of
-    // the ford: they shoot into the ford as they ride.
+    // them to the parting shot and sends them south along the bank: they shoot into the ford as
+    // they ride.
     {2, "Romanos", "Partos", "Barbaros", "Hacheros", "DISPARO_PARTHO", 0.0f, 0.0f, 0, nullptr,
      false, 14.0f},
     {2, "Romanos", "Partos", "Barbaros", "Hacheros", nullptr, 20.0f, 41.0f, 0, nullptr, true,

@@ -399,8 +399,8 @@ TEST_F(RecorridoSegundaLevaTest, TheEgyptianLancersRaiseTheirSpearsUnderTheArrow
 constexpr int kPasosPartos = 300;
 
 // Once the Parthians ride within shot of the axemen, their player turns them to the parting shot
-// and sends them north behind the Roman line: riding, they keep shooting into the ford, as only
-// that ability lets mounted archers do.
+// and sends them south along the bank: riding, they keep shooting into the ford, as only that
+// ability lets mounted archers do.
 TEST_F(RecorridoSegundaLevaTest, TheParthiansUnderThePartingShotShootIntoTheFordAsTheyRide) {
     CPartidaBatalla partida;
     ASSERT_EQ(partida.Reproducir(), 0);

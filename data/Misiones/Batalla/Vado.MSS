@@ -156,8 +156,8 @@
 			*UNIDADES 4
 			*FORMACION JINETE_PARTO_DISPERSA
 		}
-		// Los lanceros egipcios, al norte de la guardia, a tiro de los arqueros galos del otro lado
-		// del rio.
+		// Los lanceros egipcios, al norte de la guardia, a tiro de los cazadores germanos que bajan
+		// al vado por la otra orilla: alzan las lanzas bajo sus flechas.
 		*TROPA
 		{
 			*TIPO LANCERO_EGIPCIO
