@@ -4,7 +4,8 @@
 // hid, or sent their familiar out), the
 // convoys that moved carts, every soldier base whose soldiers struck or were struck (a critter's
 // or a familiar's that moved), every ability whose effect held a troop or a soldier (the run
-// when a running troop paid for it), every
+// when a running troop paid for it; a passive one when its combat step changed a blow: a head
+// shot's drain of its victim's mana, an outnumbered elite pikeman's lightened wound), every
 // formation flag of a formation that was taken and moved or turned, and the machines' jobs: an
 // assault tower docked and a defence tower's defenders striking from it.
 //
@@ -37,6 +38,8 @@
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
 #include "ai/tactics/TacticaReclutarTropas.h"
 #include "combat/CerebroFamiliar.h"
+#include "combat/ComportamientoTropa.h"
+#include "combat/ComportamientoUnidadPiqueroElite.h"
 #include "combat/actions/AccionCuracion.h"
 #include "combat/actions/AccionHabilidadBase.h"
 #include "combat/actions/AccionKitCuracionExtra.h"
@@ -46,6 +49,7 @@
 #include "defs/FlagsFormacion.h"
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
+#include "defs/Definiciones.h"
 #include "movement/Proyectil.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
@@ -96,6 +100,20 @@ inline std::vector<std::string> TodosLosTipos() {
     return tipos;
 }
 
+// The troop pays mana of its own: it runs, holds an effect that costs by the tick or stands in a
+// formation that costs. Only what strikes it lowers the mana of a troop that pays none.
+inline bool PagaMana(const CTropa& tropa) {
+    const CDefFormacion* formacion = tropa.DarFormacion();
+    bool paga = tropa.EstaCorriendo() ||
+                (formacion && (formacion->manaConsume != 0 || formacion->gastoMagia != 0));
+    for (int32_t i = 0; i < tropa.DarNumEfectos() && !paga; i++) {
+        const TDefHabilidad* habilidad = tropa.DarEfecto(i)->habilidad;
+        paga = habilidad && (habilidad->gastoManaContinuoTropa.valor != 0.0f ||
+                             habilidad->gastoManaContinuoUnidad.valor != 0.0f);
+    }
+    return paga;
+}
+
 class CTrazaTipos final : public IObservadorTacticas {
 public:
     // The game's name goes with each kind it shows first.
@@ -132,7 +150,11 @@ private:
         int32_t idEstructuraObjetivo = -1;
         int32_t civilizacion = -1;
         int32_t mana = 0;
+        int32_t manaMaximo = 0;
+        // The troop its attack behaviour fights, a shooter's mark.
+        int32_t idObjetivoCombate = -1;
         bool corriendo = false;
+        bool pagaMana = false;
         // At work where it stands: fighting, hidden or springing a surprise, or its familiar out.
         bool enFaena = false;
         float angulo = 0.0f;
@@ -140,6 +162,7 @@ private:
     struct TFoto {
         std::map<int32_t, TEstadoTropa> tropas;
         std::map<int32_t, int32_t> vidasUnidades;
+        std::map<int32_t, int32_t> atacantesUnidades;
         std::map<int32_t, int32_t> vidasEstructuras;
         std::map<int32_t, TVector2D> critters;
     };
@@ -155,13 +178,19 @@ private:
                     tropa->DarPosicion2D(), tropa->DarVida(), tropa->DarMuertesCausadas(),
                     tropa->DarIdTropaObjetivo(), tropa->DarIdEstructuraObjetivo(),
                     tropa->DarCivilizacion() ? tropa->DarCivilizacion()->DarIndice() : -1,
-                    tropa->DarMana(), tropa->EstaCorriendo(),
+                    tropa->DarMana(), tropa->DarManaMaximo(),
+                    tropa->DarComportamiento() ? tropa->DarComportamiento()->DarIdObjetivoActual()
+                                               : -1,
+                    tropa->EstaCorriendo(), PagaMana(*tropa),
                     EstaTropaCombatiendo(tropa) || tropa->EstaOcultaOSorprendiendo() ||
                         tropa->DarFamiliar() != nullptr,
                     tropa->DarAngulo()};
                 for (CIteradorLista<CUnidad*> u(&tropa->DarUnidades()); !u.Terminado();
                      u.Siguiente()) {
                     foto.vidasUnidades[u.DarElemento()->DarHandle()] = u.DarElemento()->DarVida();
+                    const CComportamientoUnidad* suyo = u.DarElemento()->DarComportamiento();
+                    foto.atacantesUnidades[u.DarElemento()->DarHandle()] =
+                        suyo ? suyo->DarNumAtacantes() : 0;
                 }
             }
         }
@@ -427,6 +456,9 @@ private:
         if (PagoCarrera(tropa.DarHandle(), foto)) {
             Anotar("Habilidad FISICO");
         }
+        if (DrenoMana(tropa, foto)) {
+            Anotar("Habilidad ATAQUE_CABEZA");
+        }
         if (tropa.DarOcupacion() && tropa.DarOcupacion()->PuenteAbierto()) {
             Anotar("Maquina TORRE_ASALTO acoplada");
         }
@@ -448,6 +480,9 @@ private:
             if (def && def->base && (golpeo || golpeada || accion || (familiar && movio))) {
                 Anotar(std::string("Base ") + def->base);
             }
+            if (golpeada && Defendido(unidad, foto)) {
+                Anotar("Habilidad DEFENSA_INFERIORIDAD");
+            }
         }
     }
 
@@ -458,6 +493,45 @@ private:
         const auto b = foto.tropas.find(idTropa);
         return a != anterior.tropas.end() && b != foto.tropas.end() && a->second.corriendo &&
                b->second.corriendo && b->second.mana < a->second.mana;
+    }
+
+    // A head shot drained its victim: the troop can use "ATAQUE_CABEZA", and the troop it fought
+    // before or after the tick lost life and mana, paying no mana of its own and losing no soldier
+    // (a soldier's death takes his share of the mana).
+    bool DrenoMana(const CTropa& tropa, const TFoto& foto) const {
+        const auto a = anterior.tropas.find(tropa.DarHandle());
+        const auto b = foto.tropas.find(tropa.DarHandle());
+        if (a == anterior.tropas.end() || b == foto.tropas.end() ||
+            !tropa.PuedeUsarHabilidadPorNombre(NombreInterno("ATAQUE_CABEZA"), -1)) {
+            return false;
+        }
+        const auto drenada = [&](int32_t id) {
+            const auto antes = anterior.tropas.find(id);
+            const auto ahora = foto.tropas.find(id);
+            return antes != anterior.tropas.end() && ahora != foto.tropas.end() &&
+                   !antes->second.pagaMana && !ahora->second.pagaMana &&
+                   ahora->second.manaMaximo == antes->second.manaMaximo &&
+                   ahora->second.vida < antes->second.vida &&
+                   ahora->second.mana < antes->second.mana;
+        };
+        return drenada(a->second.idObjetivoCombate) || drenada(b->second.idObjetivoCombate);
+    }
+
+    // An elite pikeman's behaviour took a share of the blow he was struck by: before and after
+    // it, the number of his attackers named a "DEFENSA_INFERIORIDAD" modifier other than 1.
+    bool Defendido(const CUnidad& unidad, const TFoto& foto) const {
+        const TDefHabilidad* defensa = BuscarDefHabilidad(NombreInterno("DEFENSA_INFERIORIDAD"));
+        if (!defensa ||
+            !dynamic_cast<const CComportamientoUnidadPiqueroElite*>(unidad.DarComportamiento())) {
+            return false;
+        }
+        const auto escala = [&](const std::map<int32_t, int32_t>& atacantes) {
+            const auto n = atacantes.find(unidad.DarHandle());
+            return n != atacantes.end() && n->second >= 1 &&
+                   n->second <= defensa->modificadores.DarNumElementos() &&
+                   defensa->modificadores[n->second - 1] != 1.0f;
+        };
+        return escala(anterior.atacantesUnidades) && escala(foto.atacantesUnidades);
     }
 
     // The troop's healing action raised its patient's hit points this tick; the heal's ability
