@@ -36,6 +36,9 @@ protected:
     // The data root set to the sample tree (the previous one comes back at the end) and the
     // device opened on an empty texture manager.
     void AbrirPantalla() {
+        // Presentation's generator from where a process starts it: a test draws what it draws
+        // alone, whatever ran before it in its suite's process.
+        PonerSemillaAleatorioPresentacion(1);
         raizAnterior = DarRaizDatos();
         raizGuardada = true;
         PonerRaizDatos(VARNHOLT_DATA);
