@@ -3,7 +3,7 @@
 // - the auxiliaries' ambush in the village wood sends its legionaries out at the Cherusci
 //   horsemen as bait; they turn back within reach of them and run home, while the archers wait
 //   hidden; when the player's horsemen charge the bait, the hidden group strikes them;
-// - a wave of the Roman patrol that sights the Cherusci archers on the south road, too weak to
+// - a wave of the Roman patrol that sights the Cherusci archers behind the north wood, too weak to
 //   fight them, hides in the south-west wood behind it.
 // Every troop is held by its id and looked up at each use; every wait has a bound.
 #include <algorithm>
@@ -144,7 +144,7 @@ TEST_F(RecorridoEmboscadaTest, TheHorsemenWhoChargeTheBaitAreStruckByTheHiddenGr
     })) << "the horsemen were never hurt";
 }
 
-// The patrol wave that sights the archers on the south road hides: its troops walk into the
+// The patrol wave that sights the archers behind the north wood hides: its troops walk into the
 // closed forest of the south-west wood, on the side away from the archers.
 TEST_F(RecorridoEmboscadaTest, ThePatrolWaveHidesInTheSouthWestWood) {
     CMapaLogico& mapa = partida.Mundo().DarMapa();
