@@ -3,8 +3,8 @@
 // - the auxiliaries' ambush in the village wood sends its legionaries out at the Cherusci
 //   horsemen as bait; they turn back within reach of them and run home, while the archers wait
 //   hidden; when the player's horsemen charge the bait, the hidden group strikes them;
-// - a wave of the Roman patrol that sights the Cherusci archers on the south road, too weak to
-//   fight them, hides in the south-west wood behind it.
+// - a wave of the Roman patrol that sights Cherusci bands too strong for it hides in the
+//   south-west wood behind it.
 // Every troop is held by its id and looked up at each use; every wait has a bound.
 #include <algorithm>
 #include <functional>
@@ -22,6 +22,8 @@
 #include "tests/combat/PasosPartida.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
+#include "troops/Civilizacion.h"
+#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 
@@ -33,6 +35,8 @@ constexpr const char* kMision = "Misiones\\Barbaros\\Barbaros01.MSS";
 constexpr const char* kJugador = "Queruscos";
 // Far more steps than any scene takes: the bound only stops one that never comes.
 constexpr int kPasosEspera = 15 * 60 * 2;
+// Where the player sends the archers to watch the south road.
+constexpr TVector2D kCaminoSur{32.0f, 14.0f};
 // The bait turns back within 7.5 cells of its enemy (squared).
 constexpr float kContactoCebo = 56.25f;
 
@@ -144,9 +148,15 @@ TEST_F(RecorridoEmboscadaTest, TheHorsemenWhoChargeTheBaitAreStruckByTheHiddenGr
     })) << "the horsemen were never hurt";
 }
 
-// The patrol wave that sights the archers on the south road hides: its troops walk into the
-// closed forest of the south-west wood, on the side away from the archers.
+// The player sends the archers to watch the south road; a patrol wave that sights Cherusci it is
+// too weak for hides: its troops walk into the closed forest of the south-west wood, on the side
+// away from them.
 TEST_F(RecorridoEmboscadaTest, ThePatrolWaveHidesInTheSouthWestWood) {
+    // The player sends the archers from behind the north wood to watch the south road.
+    ASSERT_TRUE(PasarHasta([&] {
+        return batalla_muestra::MoverTropa(&partida, kJugador, "Arqueros", kCaminoSur) &&
+               partida.BuscarTropa(kJugador, "Arqueros")->DarControl().DarEstado() != ESTADO_QUIETO;
+    })) << "the archers never set out";
     CMapaLogico& mapa = partida.Mundo().DarMapa();
     const auto enBosque = [&](const CTropa& tropa) {
         const TVector2D p = tropa.DarPosicion2D();
@@ -173,10 +183,14 @@ TEST_F(RecorridoEmboscadaTest, ThePatrolWaveHidesInTheSouthWestWood) {
     })) << "no patrol wave hid in the forest";
     const CTropa* tropa = Tropa(escondida);
     ASSERT_NE(tropa, nullptr);
-    const CTropa* arqueros = partida.BuscarTropa(kJugador, "Arqueros");
-    ASSERT_NE(arqueros, nullptr);
-    // The threat it hides from is the archers', and the wood lies west of them.
-    EXPECT_EQ(DistanciaPlano2(amenaza, arqueros->DarPosicion2D()), 0.0f);
+    // The threat it hides from is where a Cherusci band stands, and the wood lies west of it.
+    bool banda = false;
+    CCivilizacion* queruscos = partida.Mundo().BuscarObjetoPorNombre(kJugador);
+    ASSERT_NE(queruscos, nullptr);
+    for (CIteradorLista<CTropa*> it(&queruscos->DarTropas()); !it.Terminado(); it.Siguiente()) {
+        banda = banda || DistanciaPlano2(amenaza, it.DarElemento()->DarPosicion2D()) < 1.0f;
+    }
+    EXPECT_TRUE(banda) << "it hides from no Cherusci band";
     EXPECT_LT(tropa->DarPosicion2D().x, amenaza.x);
 }
 

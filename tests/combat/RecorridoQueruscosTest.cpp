@@ -4,7 +4,7 @@
 // - the scout throws his net over the auxiliary archers by Aliso, who are then held;
 // - the warriors, fighting the second cohort, go into their frenzy: it costs them their mana and
 //   they move faster;
-// - the archers on the south road, shooting, loose their quick volleys, which drain their mana
+// - the archers behind the north wood, shooting, loose their quick volleys, which drain their mana
 //   while they last.
 // Every troop is held by its id and looked up at each use; every wait has a bound; each scene is
 // played twice and both games end in the same world bytes.
@@ -163,7 +163,7 @@ TEST_F(RecorridoQueruscosTest, TheWarriorsFrenzyCostsTheirManaAndSpeedsThem) {
     });
 }
 
-// The archers on the south road shoot at the patrol that comes at them; standing and shooting,
+// The archers behind the north wood shoot at the horsemen who come at them; standing and shooting,
 // they loose their quick volleys, which drain their mana every step while they last.
 TEST_F(RecorridoQueruscosTest, TheArchersQuickVolleysDrainTheirMana) {
     JugarDosVeces("Arqueros", "Romanos", "Equites", [](CEscena& juego) {

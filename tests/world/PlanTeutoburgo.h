@@ -1,16 +1,19 @@
 #pragma once
 // What a player does to win the Teutoburg forest, looking at the field every second:
 // - the scout throws his net over the first enemy within its reach;
-// - ten seconds in, as Varo's column reaches the woods, the axemen throw their axes at the nearest
-//   of its foot and then fall on it; half a minute in, the warriors and the southern axemen go for
-//   the second cohort and the archers leave the north wood;
+// - the bands wait hidden in the thick of the woods until a troop of Varo's column comes into the
+//   north wood: then the warriors, the southern axemen and the horsemen fall on the nearest troop
+//   of the column, the archers come up behind the north wood, and the northern axemen throw their
+//   axes at the nearest of its foot and then fall on it;
 // - the warriors go into their frenzy once they fight, the archers loose their quick volleys once
 //   they stand and shoot;
-// - the druid, beside Arminio and from the ambush on walking toward the column, says each prayer
-//   once, as his mana and the enemies within his reach allow: he blinds one, clouds the ground
-//   where one stands, robs one of its mana and sets the wolves of the wood on one;
-// - from a minute on, every band still standing and the horsemen go for what is left of the
-//   column, Varo first, again every twenty seconds; Arminio stays in the wood.
+// - the druid, beside Arminio, says each prayer once from the ambush on, as his mana and the
+//   enemies within his reach allow, walking toward the column when he has the mana and none is
+//   near: he sets the wolves of the wood on one, blinds one, clouds the ground where one stands
+//   and robs one of its mana;
+// - twenty seconds after the ambush, and again every twenty seconds, every band still standing and
+//   the horsemen go for what is left of the column, Varo first; Arminio stays in the wood, and an
+//   enemy that comes near him draws the northern axemen and the horsemen.
 //
 // The game is the caller's, headless or in the game mode (see tests/world/JuegoSinVista.h). Orders
 // go at the first step at or past their tick, so a game mode that steps the world more than once
@@ -31,35 +34,43 @@ class CPlanTeutoburgo {
 public:
     explicit CPlanTeutoburgo(TJuego& juego) : juego(juego) {}
 
+    // The tick the ambush was sprung, -1 before.
+    int32_t TickEmboscada() const { return tickEmboscada; }
+
     // Gives the orders whose moment has come.
     void Paso() {
         const int32_t tick = juego.Ticks();
-        if (tick >= siguienteVistazo) {
-            siguienteVistazo = tick + kPasosVistazo;
-            Red();
-            Hachas(tick);
-            Modificador("Guerreros", "FRENESI", true);
-            Modificador("Arqueros", "DISPARO_RAPIDO", false);
-            Rezar();
+        if (tick < siguienteVistazo) {
+            return;
         }
-        if (!emboscada && tick >= kTickEmboscada) {
-            emboscada = true;
-            Atacar("Guerreros", "SegundaCohorte");
-            Atacar("HacherosSur", "SegundaCohorte");
-            (void)juego.Mover("Arqueros", TVector2D{26.0f, 46.0f});
+        siguienteVistazo = tick + kPasosVistazo;
+        Red();
+        if (tickEmboscada < 0 && ColumnaEnElBosque()) {
+            tickEmboscada = tick;
+            Emboscada();
         }
-        if (tick >= siguienteAsalto) {
-            siguienteAsalto += kIntervaloAsaltos;
+        if (tickEmboscada < 0) {
+            return;
+        }
+        Hachas();
+        Modificador("Guerreros", "FRENESI", true);
+        Modificador("Arqueros", "DISPARO_RAPIDO", false);
+        Rezar();
+        if (tick >= tickEmboscada + kPrimerAsalto && tick >= siguienteAsalto) {
+            siguienteAsalto = tick + kIntervaloAsaltos;
             Asaltar();
         }
+        Guardia();
     }
 
 private:
     static constexpr const char* kJugador = "Queruscos";
-    static constexpr int32_t kTickHachas = 150;
-    static constexpr int32_t kTickEmboscada = 450;
-    static constexpr int32_t kPrimerAsalto = 1050;
+    // After the ambush, when the bands go for what is left of the column, and how often.
+    static constexpr int32_t kPrimerAsalto = 300;
     static constexpr int32_t kIntervaloAsaltos = 300;
+    // The column is in the north wood when one of its troops is this near the wood's heart.
+    static constexpr TVector2D kBosqueNorte{26.0f, 39.0f};
+    static constexpr float kDentroBosque = 9.0f;
     // How often the player looks at the field.
     static constexpr int32_t kPasosVistazo = 15;
     // How far each looks for an enemy: the scout's net, the axemen's walk up to their throw,
@@ -67,14 +78,22 @@ private:
     static constexpr float kAlcanceRed = 9.5f;
     static constexpr float kAlcanceHachas = 14.0f;
     static constexpr float kAlcanceDruida = 9.0f;
+    // The cloud is laid where the player clicks, however far the druid stands: any enemy in
+    // sight will do.
+    static constexpr float kAlcanceNube = 20.0f;
     // How far a band sees the column it walks toward.
     static constexpr float kVista = 25.0f;
+    // Farther than anything on the map.
+    static constexpr float kLejos = 100.0f;
+    // An enemy this near Arminio draws his guard.
+    static constexpr float kAmenaza = 10.0f;
     // The druid's prayers in the order he says them, the mana each wants, and the one he lays
-    // on the ground where the enemy stands.
-    static constexpr const char* kRezos[] = {"CEGAR_TROPA", "CEGAR_ZONA", "REZAR_ROBAR",
-                                             "CRIATURAS_BOSQUE"};
-    static constexpr int32_t kManaRezos[] = {75, 80, 40, 50};
-    static constexpr int32_t kRezoEnPunto = 1;
+    // on the ground where the enemy stands. The wolves come first, while the column is in the
+    // wood they come out of.
+    static constexpr const char* kRezos[] = {"CRIATURAS_BOSQUE", "CEGAR_TROPA", "CEGAR_ZONA",
+                                             "REZAR_ROBAR"};
+    static constexpr int32_t kManaRezos[] = {100, 75, 80, 40};
+    static constexpr int32_t kRezoEnPunto = 2;
     // The column, which must fall to the last troop, its leader first.
     static constexpr const char* kColumna[] = {"Varo",           "GuardiaVaro",    "PrimeraCohorte",
                                                "SegundaCohorte", "TerceraCohorte", "Sagitarios"};
@@ -109,11 +128,37 @@ private:
         }
     }
 
+    // Whether a troop of the column has come into the north wood, where the ambush waits.
+    bool ColumnaEnElBosque() {
+        for (const char* romana : kColumna) {
+            if (const CTropa* tropa = juego.Tropa("Romanos", romana)) {
+                const TVector2D d = tropa->DarPosicion2D().Diferencia(kBosqueNorte);
+                if (d.x * d.x + d.z * d.z < kDentroBosque * kDentroBosque) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The ambush: the bands of the south wood and the horsemen fall on the nearest troop of
+    // the column, and the archers come up behind the north wood.
+    void Emboscada() {
+        for (const char* banda : {"Guerreros", "HacherosSur", "Jinetes"}) {
+            if (const CTropa* tropa = juego.Tropa(kJugador, banda)) {
+                if (const CTropa* blanco = Cercano(*tropa, kLejos, kColumna)) {
+                    (void)juego.Atacar(banda, blanco->DarHandle());
+                }
+            }
+        }
+        (void)juego.Mover("Arqueros", TVector2D{26.0f, 46.0f});
+    }
+
     // The axemen walk up to the nearest enemy foot, throw their axes once it is within their
     // throw, and charge it once the axes are out.
-    void Hachas(int32_t tick) {
+    void Hachas() {
         const CTropa* hacheros = juego.Tropa(kJugador, "Hacheros");
-        if (!hacheros || carga || tick < kTickHachas) {
+        if (!hacheros || carga) {
             return;
         }
         if (hacheros->DarHabilidadAccion()) {
@@ -174,14 +219,20 @@ private:
             }
             return;
         }
+        bool puede = false;
         for (size_t i = 0; i < std::size(kRezos); i++) {
-            if ((dichos & (1 << i)) == 0 && druida->DarMana() >= kManaRezos[i] &&
-                Usar(*druida, "Druida", kRezos[i], kAlcanceDruida, kEnemigos,
-                     static_cast<int32_t>(i) == kRezoEnPunto)) {
+            if ((dichos & (1 << i)) != 0 || druida->DarMana() < kManaRezos[i]) {
+                continue;
+            }
+            puede = true;
+            const bool enPunto = static_cast<int32_t>(i) == kRezoEnPunto;
+            if (Usar(*druida, "Druida", kRezos[i], enPunto ? kAlcanceNube : kAlcanceDruida,
+                     kEnemigos, enPunto)) {
                 return;
             }
         }
-        if (juego.Ticks() >= kTickEmboscada) {
+        // Short of mana he waits where he stands rather than walk into the fight.
+        if (puede) {
             Acercarse(*druida, "Druida");
         }
     }
@@ -203,6 +254,20 @@ private:
     void Acercarse(const CTropa& tropa, const char* banda) {
         if (const CTropa* columna = Cercano(tropa, kVista, kColumna)) {
             (void)juego.Mover(banda, columna->DarPosicion2D());
+        }
+    }
+
+    // The enemy nearest Arminio within reach of him draws his guard: the northern axemen and
+    // the horsemen leave what they fight for it, once for each enemy.
+    void Guardia() {
+        const CTropa* arminio = juego.Tropa(kJugador, "Arminio");
+        const CTropa* amenaza = arminio ? Cercano(*arminio, kAmenaza, kEnemigos) : nullptr;
+        if (!amenaza || amenaza->DarHandle() == idAmenaza) {
+            return;
+        }
+        idAmenaza = amenaza->DarHandle();
+        for (const char* banda : {"Hacheros", "Jinetes"}) {
+            (void)juego.Atacar(banda, idAmenaza);
         }
     }
 
@@ -252,13 +317,14 @@ private:
     }
 
     TJuego& juego;
-    bool emboscada = false;
+    int32_t tickEmboscada = -1;
     bool red = false;
     bool lanzando = false;
     bool carga = false;
     int32_t idBlancoHachas = -1;
+    int32_t idAmenaza = -1;
     // The druid's prayers said, a bit each.
     int32_t dichos = 0;
     int32_t siguienteVistazo = 0;
-    int32_t siguienteAsalto = kPrimerAsalto;
+    int32_t siguienteAsalto = 0;
 };

@@ -54,8 +54,7 @@ protected:
 // The AI kinds that act while the player's orders win: the Romans' Fendri strategy and its
 // explorer, the village its post of Aliso holds, the column's assault on the Cherusci village and
 // the reserve sent after it, the exploration and the hunt with their tactics (the horsemen who
-// sight the archers on the south road shadow them), the patrol waves exploring from the map's
-// south-west corner and hiding from the archers in the south-west wood, the column's flight to
+// sight the Cherusci archers shadow them), the patrol's waves, the column's flight to
 // Aliso and the scouts' flight, the patrol's retreat; the auxiliaries' ambushes (the village
 // wood's sends its bait out and back), their archers' shelter and their lookout's falcon; and the
 // abilities the player's plan orders.
@@ -72,8 +71,6 @@ const char* const kActuanAlGanar[] = {
     "Objetivo Retirada",
     "Tactica CTacticaExploracion3",
     "Tactica CTacticaExploracionAcomodada",
-    "Tactica CTacticaMoverExploracion",
-    "Tactica CTacticaOcultarse",
     "Tactica CTacticaEmboscar",
     "Tactica CTacticaExploracionSeguir",
     "Tactica CTacticaHuidaLista",
@@ -81,7 +78,7 @@ const char* const kActuanAlGanar[] = {
     "Tactica CTacticaEmboscadaYPatrulla",
     "Tactica CTacticaProtegerse",
     // The player's own, as the plan orders them: the scout's net, the axemen's throw, the
-    // warriors' frenzy, the archers' quick volleys and three of the druid's prayers.
+    // warriors' frenzy, the archers' quick volleys and the druid's four prayers.
     "Habilidad RED",
     "Habilidad FRANCISCAS",
     "Habilidad FRENESI",
@@ -89,9 +86,12 @@ const char* const kActuanAlGanar[] = {
     "Habilidad CEGAR_TROPA",
     "Habilidad REZAR_ROBAR",
     "Habilidad CEGAR_ZONA",
+    "Habilidad CRIATURAS_BOSQUE",
 };
 // Not on this course of the game since the forest's startled birds moved its draws, though the
-// shipped games' trace sees it in the kept winning game: the selective exploration.
+// shipped games' trace sees it in the kept winning game: the selective exploration. Nor, since
+// the ambush breaks the column in the wood and the game is won in well under a minute, the patrol
+// waves' exploring move and their hiding, which the kept game, longer in the game mode, shows.
 
 // What a player does (tests/world/PlanTeutoburgo.h). The game is recorded, and its replay ends the same way at the same
 // tick. Meanwhile every AI kind of the list acts.
@@ -163,7 +163,7 @@ bool SeEscondioYSeEscabullo(CMundo& mundo) {
     return false;
 }
 
-// The Roman patrol comes out of the south-west wood toward the archers on the south road: a wave
+// The Roman patrol comes out of the south-west wood toward the Cherusci archers: a wave
 // that sights the Cherusci, too timid to attack or to call for help, first means to hide, then to
 // slip away skirmishing. (Whether its troops then move under either is the trace's to see.)
 TEST_F(VictoriaTeutoburgoTest, ThePatrolWaveThatSightsTheArchersHidesThenSlipsAway) {
@@ -189,6 +189,60 @@ TEST_F(VictoriaTeutoburgoTest, TheKeptWinningSequenceKillsVaro) {
     ASSERT_EQ(partida.Grabador().ReproducirSecuencia(kSecuencia), 0);
     ASSERT_TRUE(JugarHasta(partida, [&] { return partida.Finalizada(); }));
     EXPECT_TRUE(partida.Victoria());
+}
+
+// The column's life, as the script's break trigger sums it over the group's troops, or its
+// soldiers.
+int32_t SumaColumna(CPartidaBatalla& partida, bool soldados) {
+    int32_t suma = 0;
+    for (const char* nombre : {"Varo", "GuardiaVaro", "PrimeraCohorte", "SegundaCohorte",
+                               "TerceraCohorte", "Sagitarios"}) {
+        if (const CTropa* tropa = partida.BuscarTropa("Romanos", nombre)) {
+            suma += soldados ? tropa->DarUnidades().DarNumElementos() : tropa->DarVida();
+        }
+    }
+    return suma;
+}
+int32_t VidaColumna(CPartidaBatalla& partida) { return SumaColumna(partida, false); }
+
+// On every level Varo's column marches into the north wood whole: it loses no soldier and hardly
+// any life on the way
+// (it once fell on the bands in the light edge of the south wood, broke and fled before any
+// ambush), the player's ambush breaks it there, below the life at which the script makes it flee,
+// and the player's orders win.
+TEST_F(VictoriaTeutoburgoTest, TheColumnMarchesIntoTheWoodWholeAndTheAmbushBreaksItOnEveryLevel) {
+    ASSERT_TRUE(raiz.Lista());
+    // Where the script's column breaks and flees.
+    constexpr int32_t kVidaRota = 3000;
+    for (int32_t nivel = 0; nivel <= 2; nivel++) {
+        SCOPED_TRACE(nivel);
+        CPartidaBatalla partida(kMision, nivel);
+        ASSERT_EQ(partida.Preparar(), 0);
+        ASSERT_EQ(partida.Empezar(), 0);
+        CJuegoSinVista juego(partida, "Queruscos");
+        CPlanTeutoburgo<CJuegoSinVista> plan(juego);
+        const int32_t entera = VidaColumna(partida);
+        const int32_t soldados = SumaColumna(partida, true);
+        int32_t vidaEmboscada = -1;
+        int32_t soldadosEmboscada = -1;
+        int32_t tickRota = -1;
+        ASSERT_TRUE(JugarHasta(partida, [&] {
+            plan.Paso();
+            if (vidaEmboscada < 0 && plan.TickEmboscada() >= 0) {
+                vidaEmboscada = VidaColumna(partida);
+                soldadosEmboscada = SumaColumna(partida, true);
+            }
+            if (tickRota < 0 && VidaColumna(partida) < kVidaRota) {
+                tickRota = partida.Mundo().DarTicks();
+            }
+            return partida.Finalizada();
+        })) << "the game never ended";
+        ASSERT_GE(plan.TickEmboscada(), 0) << "the column never came into the north wood";
+        EXPECT_EQ(soldadosEmboscada, soldados) << "the column lost soldiers before the ambush";
+        EXPECT_GT(vidaEmboscada, entera * 19 / 20) << "the column was struck before the ambush";
+        EXPECT_GT(tickRota, plan.TickEmboscada()) << "the column broke before the ambush";
+        EXPECT_TRUE(partida.Victoria()) << "Arminio fell";
+    }
 }
 
 // Each level loads with its own forces: a second war band for the Cherusci when easy, a third

@@ -92,9 +92,11 @@
 		}
 	}
 
-	// El jugador: Arminio y sus queruscos, emboscados en el bosque del norte y en el del sur;
-	// los arqueros vigilan al raso el camino del sur y los jinetes esperan junto a la aldea. El
-	// druida reza junto a Arminio: ciega, nubla, llama a los lobos del bosque y roba el mana.
+	// El jugador: Arminio y sus queruscos, emboscados en lo espeso del bosque del norte y del del
+	// sur, donde la columna no los ve hasta que entra en el bosque (en la linde clara del sur la
+	// veian desde el camino, caia sobre ellos y se deshacia antes de la emboscada); los arqueros
+	// esperan tras el bosque del norte y los jinetes junto a la aldea. El druida reza junto a
+	// Arminio: ciega, nubla, llama a los lobos del bosque y roba el mana.
 	*CIVILIZACION
 	{
 		*NOMBRE "Queruscos"
@@ -128,7 +130,7 @@
 		{
 			*TIPO HACHERO_GERMANO
 			*NOMBRE "HacherosSur"
-			*POSICION 31 0 24
+			*POSICION 27 0 22
 			*ORIENTACION 0.0
 			*UNIDADES 16
 			*FORMACION HACHERO_GERMANO_DEFAULT
@@ -137,7 +139,7 @@
 		{
 			*TIPO GUERRERO_GALO
 			*NOMBRE "Guerreros"
-			*POSICION 29 0 26
+			*POSICION 25 0 24
 			*ORIENTACION 0.0
 			*UNIDADES 16
 			*FORMACION GUERRERO_GALO_DISPERSA
@@ -146,7 +148,7 @@
 		{
 			*TIPO ARQUERO_BARBARO
 			*NOMBRE "Arqueros"
-			*POSICION 32 0 14
+			*POSICION 22 0 46
 			*ORIENTACION 3.14
 			*UNIDADES 12
 			*FORMACION ARQUERO_BARBARO_DISPERSA
