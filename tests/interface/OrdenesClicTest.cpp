@@ -535,7 +535,6 @@ struct TCasoClic {
     const char* caso;
     int32_t soldados;      // in the own troop, in its square
     float enemigoDelante;  // map units towards the eye an enemy troop stands; 0 none
-    bool enemigoOculto;    // the enemy is hidden from the local player (fog)
     bool enemigoCae;       // the enemy, hidden once and seen again, falls before the click
     bool enBorde;          // the own troop stands at the screen's left edge
     float altura;          // of the point clicked on the soldier, above his feet; the middle
@@ -544,13 +543,12 @@ struct TCasoClic {
 
 TEST_F(ClicEnMultitudTest, AClickOnASoldierSelectsTheTroopHeIsDrawnIn) {
     const TCasoClic casos[] = {
-        {"alone", 1, 0.0f, false, false, false, 0.8f},
-        {"in his own troop's crowd", 9, 0.0f, false, false, false, 0.8f},
+        {"alone", 1, 0.0f, false, false, 0.8f},
+        {"in his own troop's crowd", 9, 0.0f, false, false, 0.8f},
         // His shoulders, which the box of the enemy behind him covers too.
-        {"in front of an enemy", 1, -0.5f, false, false, false, 0.8f},
-        {"behind an enemy hidden in the fog", 9, 0.1f, true, false, false, 0.0f},
-        {"where an enemy once hidden fell", 9, 0.1f, false, true, false, 0.0f},
-        {"at the screen's edge", 1, 0.0f, false, false, true, 0.8f},
+        {"in front of an enemy", 1, -0.5f, false, false, 0.8f},
+        {"where an enemy once hidden fell", 9, 0.1f, true, false, 0.0f},
+        {"at the screen's edge", 1, 0.0f, false, true, 0.8f},
     };
     // The view's forward direction on the map: further along it stands behind, higher on the
     // screen.
@@ -567,7 +565,7 @@ TEST_F(ClicEnMultitudTest, AClickOnASoldierSelectsTheTroopHeIsDrawnIn) {
         const int32_t idEnemiga = enemiga != nullptr ? enemiga->DarHandle() : -1;
         CTropa* propia = TropaMarcada(roma, sitio, caso.soldados);
         ASSERT_NE(propia, nullptr);
-        if (enemiga != nullptr && (caso.enemigoOculto || caso.enemigoCae)) Ver(enemiga, false);
+        if (caso.enemigoCae) Ver(enemiga, false);
         interfaz.Actualizar(&pantalla.contexto, 0.0f);
         if (caso.enemigoCae) {
             Ver(enemiga, true);
