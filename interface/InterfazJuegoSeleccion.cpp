@@ -99,10 +99,13 @@ void CInterfazJuego::OlvidarEnte(int32_t id, void* marcador) {
             return;
         }
     }
+    // A soldier forgotten once already (hidden from the player) was given a marker again when
+    // he came back into view: left behind, it would answer clicks where he fell.
+    marcadores.Quitar(id, REF_SOLDADO);
 }
 
 void CInterfazJuego::OlvidarUnidad(int32_t id, bool /*especial*/) {
-    static_cast<void>(OlvidarRef(id, REF_SOLDADO, nullptr));
+    if (!OlvidarRef(id, REF_SOLDADO, nullptr)) marcadores.Quitar(id, REF_SOLDADO);
 }
 
 bool CInterfazJuego::OlvidarRef(int32_t id, int32_t tipo, TMarcadorEnte* marcador) {

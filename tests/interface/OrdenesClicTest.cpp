@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interface/ResolverEnte.h"
 #include "orders/Aleatorio.h"
 #include "platform/KeyCodes.h"
 #include "structures/Estructura.h"
@@ -493,42 +494,129 @@ protected:
                                          camara),
                   0);
     }
-    // A troop whose soldiers the interface marks every frame, as the game's are.
-    CTropa* TropaMarcada(CCivilizacion* civilizacion, const TVector3& punto) {
-        CTropa* tropa = mundo.CrearTropa(civilizacion, 0.0f, punto, 1, "SOLDADO", "CUADRO", false);
+    // A troop whose soldiers the local player sees and the interface marks every frame, as the
+    // game's are.
+    CTropa* TropaMarcada(CCivilizacion* civilizacion, const TVector3& punto, int32_t soldados) {
+        CTropa* tropa =
+            mundo.CrearTropa(civilizacion, 0.0f, punto, soldados, "SOLDADO", "CUADRO", false);
         EXPECT_NE(tropa, nullptr);
+        if (tropa == nullptr) return nullptr;
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerVisible(true);
+        }
         return tropa;
     }
+    // A map point that the view shows some 30 pixels from its left edge, at the height of the
+    // given point.
+    TVector3 JuntoAlBordeIzquierdo(const TVector3& desde) const {
+        TVector3 derecha;
+        CrearVector3(1.0f, 0.0f, 0.0f).Rotar(CCamara::Rotacion(0.0f, camara.angulo.y, 0.0f), &derecha);
+        TVector3 punto = desde;
+        TPuntoPantalla pantallaPunto;
+        while (pantalla.contexto.ProyectarPunto(punto, &pantallaPunto) && pantallaPunto.x > 30.0f) {
+            punto = punto.Sumar(derecha.Escalar(pantallaPunto.x > 0.0f ? -0.05f : 0.05f));
+        }
+        return punto;
+    }
     static CUnidad* Soldado(CTropa* tropa) { return tropa->DarUnidades().DarCabeza()->elemento; }
+    // A troop comes into the local player's view or leaves it (the fog).
+    void Ver(CTropa* tropa, bool ve) {
+        const auto bit = uint16_t(roma->DarMascara());
+        const uint16_t mascara = tropa->DarMascaraVisibilidad();
+        tropa->PonerMascaraVisibilidad(ve ? mascara | bit : mascara & uint16_t(~bit));
+        for (auto* nodo = tropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            nodo->elemento->PonerVisible(ve);
+        }
+    }
 };
 
-TEST_F(ClicEnMultitudTest, AClickOnASoldierInFrontOfAnEnemySelectsHisTroop) {
-    // Half a unit further along the view's forward direction stands behind, higher on the
+// Where the soldier clicked stands, and what stands around him on the screen.
+struct TCasoClic {
+    const char* caso;
+    int32_t soldados;      // in the own troop, in its square
+    float enemigoDelante;  // map units towards the eye an enemy troop stands; 0 none
+    bool enemigoCae;       // the enemy, hidden once and seen again, falls before the click
+    bool enBorde;          // the own troop stands at the screen's left edge
+    float altura;          // of the point clicked on the soldier, above his feet; the middle
+                           // of his box when an enemy stands in front or at the edge
+};
+
+TEST_F(ClicEnMultitudTest, AClickOnASoldierSelectsTheTroopHeIsDrawnIn) {
+    const TCasoClic casos[] = {
+        {"alone", 1, 0.0f, false, false, 0.8f},
+        {"in his own troop's crowd", 9, 0.0f, false, false, 0.8f},
+        // His shoulders, which the box of the enemy behind him covers too.
+        {"in front of an enemy", 1, -0.5f, false, false, 0.8f},
+        {"where an enemy once hidden fell", 9, 0.1f, true, false, 0.0f},
+        {"at the screen's edge", 1, 0.0f, false, true, 0.8f},
+    };
+    // The view's forward direction on the map: further along it stands behind, higher on the
     // screen.
     TVector3 adelante;
     CrearVector3(0.0f, 0.0f, 1.0f).Rotar(CCamara::Rotacion(0.0f, camara.angulo.y, 0.0f), &adelante);
-    CTropa* enemiga = TropaMarcada(galia, CrearVector3(10.0f, 0.0f, 10.0f).Sumar(adelante.Escalar(0.5f)));
-    CTropa* propia = TropaMarcada(roma, CrearVector3(10.0f, 0.0f, 10.0f));
-    ASSERT_NE(enemiga, nullptr);
-    ASSERT_NE(propia, nullptr);
-    interfaz.Actualizar(&pantalla.contexto, 0.0f);
-    // The own soldier's shoulders, which the enemy's box covers too.
-    TVector3 pecho = Soldado(propia)->DarPosicion3D();
-    pecho.y += 0.8f;
-    TPuntoPantalla punto;
-    ASSERT_TRUE(pantalla.contexto.ProyectarPunto(pecho, &punto));
-    const TMarcadorEnte* detras = interfaz.DarMarcadores().BuscarNodo(
-        Soldado(enemiga)->DarHandle(), REF_SOLDADO);
-    ASSERT_NE(detras, nullptr);
-    ASSERT_TRUE(detras->x <= int32_t(punto.x) && int32_t(punto.x) < detras->x + detras->ancho &&
-                detras->y <= int32_t(punto.y) && int32_t(punto.y) < detras->y + detras->alto)
-        << "the enemy's box does not cover the soldier's shoulders";
-    shell.ratonX = int32_t(punto.x);
-    shell.ratonY = int32_t(punto.y);
-    interfaz.Actualizar(&pantalla.contexto, 0.0f);
-    interfaz.ClicSeleccion(punto.x, punto.y);
-    ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
-    EXPECT_EQ(interfaz.DarSeleccion()[0]->id, propia->DarHandle());
+    for (const TCasoClic& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        TVector3 sitio = CrearVector3(10.0f, 0.0f, 10.0f);
+        if (caso.enBorde) sitio = JuntoAlBordeIzquierdo(sitio);
+        CTropa* enemiga = nullptr;
+        if (caso.enemigoDelante != 0.0f) {
+            enemiga = TropaMarcada(galia, sitio.Restar(adelante.Escalar(caso.enemigoDelante)), 1);
+        }
+        const int32_t idEnemiga = enemiga != nullptr ? enemiga->DarHandle() : -1;
+        CTropa* propia = TropaMarcada(roma, sitio, caso.soldados);
+        ASSERT_NE(propia, nullptr);
+        if (caso.enemigoCae) Ver(enemiga, false);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        if (caso.enemigoCae) {
+            Ver(enemiga, true);
+            interfaz.Actualizar(&pantalla.contexto, 0.0f);
+            // As the world lets soldiers fall: out of their troop at once, their bodies gone
+            // once the death has played, and the troop they leave empty with them.
+            while (enemiga->DarUnidades().DarCabeza() != nullptr) {
+                CUnidad* caido = Soldado(enemiga);
+                caido->Retirar();
+                mundo.DestruirUnidad(caido);
+            }
+            if (ResolverTropa(&mundo, TRefEnte{idEnemiga, REF_TROPA}) != nullptr) {
+                mundo.DestruirTropa(enemiga);
+            }
+        }
+        // The soldier nearest the troop's middle, clicked on his shoulders.
+        CUnidad* clicado = nullptr;
+        for (auto* nodo = propia->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            const TVector3 p = nodo->elemento->DarPosicion3D();
+            if (clicado == nullptr || p.Restar(sitio).ModuloCuadrado() <
+                                          clicado->DarPosicion3D().Restar(sitio).ModuloCuadrado()) {
+                clicado = nodo->elemento;
+            }
+        }
+        TVector3 pecho = clicado->DarPosicion3D();
+        pecho.y += caso.altura;
+        TPuntoPantalla punto;
+        ASSERT_TRUE(pantalla.contexto.ProyectarPunto(pecho, &punto));
+        if (caso.enemigoDelante > 0.0f || caso.enBorde) {
+            // The middle of his box, which the box of the enemy just in front covers too; by the
+            // screen's edge the box, measured at his feet, leaves his leaning chest out.
+            int32_t caja[4] = {};
+            ASSERT_TRUE(clicado->DarCajaPantalla(&pantalla.contexto, caja));
+            punto = TPuntoPantalla{float(caja[0] + caja[2] / 2), float(caja[1] + caja[3] / 2)};
+        }
+        ASSERT_GE(punto.x, 0.0f);
+        shell.ratonX = int32_t(punto.x);
+        shell.ratonY = int32_t(punto.y);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        interfaz.ClicSeleccion(punto.x, punto.y);
+        ASSERT_EQ(interfaz.DarSeleccion().size(), 1u);
+        EXPECT_EQ(interfaz.DarSeleccion()[0]->id, propia->DarHandle());
+        interfaz.DeseleccionarTipo(-1);
+        mundo.DestruirTropa(propia);
+        // A troop that lost its last soldier may have gone with him.
+        if (CTropa* queda = enemiga != nullptr ? ResolverTropa(&mundo, TRefEnte{idEnemiga, REF_TROPA})
+                                               : nullptr) {
+            mundo.DestruirTropa(queda);
+        }
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    }
 }
 
 }  // namespace
