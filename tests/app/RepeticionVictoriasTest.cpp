@@ -55,6 +55,8 @@ struct TMuestreo {
 
 struct TCurso {
     TSumasPorTick sumas;
+    // Of the troops alone, summed where the world is summed tick by tick.
+    TSumasPorTick tropas;
     bool victoria = false;
 
     // The last tick summed; -1 when none was.
@@ -69,13 +71,20 @@ protected:
         fs::copy_file(fs::path(VARNHOLT_FIXTURES) / "victoria" / (GetParam() + ".sec"),
                       Ruta("Savegame", "Victoria.sec"), fs::copy_options::overwrite_existing);
     }
+    static void Sumar(TMuestreo muestreo, CMundo& mundo, bool final, TCurso* curso) {
+        if (!muestreo.Sumar(mundo.DarTicks(), final)) {
+            return;
+        }
+        curso->sumas[mundo.DarTicks()] = suma_mundo::Suma(mundo);
+        if (muestreo.cada == 1) {
+            curso->tropas[mundo.DarTicks()] = suma_mundo::SumaTropas(mundo);
+        }
+    }
     TCurso ModoJuego(TMuestreo muestreo) {
         CModoAplicacionJuego modo;
         TCurso curso;
         ReproducirEnModoJuego(modo, kSecuencia, [&](CMundo& mundo) {
-            if (muestreo.Sumar(mundo.DarTicks(), modo.MisionTerminada())) {
-                curso.sumas[mundo.DarTicks()] = suma_mundo::Suma(mundo);
-            }
+            Sumar(muestreo, mundo, modo.MisionTerminada(), &curso);
         });
         curso.victoria = modo.MisionTerminada() && modo.DarVictoria();
         return curso;
@@ -95,9 +104,7 @@ protected:
         EXPECT_EQ(partida.Grabador().ReproducirSecuencia(kSecuencia), 0);
         while (!partida.Finalizada() && partida.Mundo().DarTicks() < kPasosMaximos) {
             partida.Paso();
-            if (muestreo.Sumar(partida.Mundo().DarTicks(), partida.Finalizada())) {
-                curso.sumas[partida.Mundo().DarTicks()] = suma_mundo::Suma(partida.Mundo());
-            }
+            Sumar(muestreo, partida.Mundo(), partida.Finalizada(), &curso);
         }
         curso.victoria = partida.Finalizada() && partida.Victoria();
         return curso;
@@ -115,10 +122,16 @@ TEST_P(RepeticionVictoriasTest, GameModeAndHeadlessReplaysFollowOneCourseToTheVi
     }
     // Both again, every tick of the second before the sums parted, to name the first tick.
     const TMuestreo cadaTick{std::max(segundo - kTicksPorSuma, 0), 1};
-    const int32_t tick =
-        PrimeraDiferencia(ModoJuego(cadaTick).sumas, SinVista(cadaTick).sumas);
-    ADD_FAILURE() << "the courses part at tick " << tick << " (game mode: " << modo.Final()
-                  << " ticks, headless: " << sinVista.Final() << ")";
+    const TCurso modoCadaTick = ModoJuego(cadaTick);
+    const TCurso sinVistaCadaTick = SinVista(cadaTick);
+    // Whether the troops part too, and where, tells a course that went its own way from a
+    // difference only in what the world keeps besides them.
+    ADD_FAILURE() << "the courses part at tick "
+                  << PrimeraDiferencia(modoCadaTick.sumas, sinVistaCadaTick.sumas)
+                  << ", the troops at tick "
+                  << PrimeraDiferencia(modoCadaTick.tropas, sinVistaCadaTick.tropas)
+                  << " (game mode: " << modo.Final() << " ticks, headless: " << sinVista.Final()
+                  << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Victoria, RepeticionVictoriasTest,
