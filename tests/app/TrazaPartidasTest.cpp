@@ -63,7 +63,7 @@ const TPartidaMuestra kPartidas[] = {
 // machine). The list only shrinks: when the data comes to hold one or a game to show it, the
 // tests name it, and its line changes or goes. A kind left off must act and be in the data.
 const std::map<std::string, bool> kTiposSinMostrar = {
-    {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
+    {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
     {"Habilidad PILUM", true}, {"Habilidad CONSTRUCCION", false},

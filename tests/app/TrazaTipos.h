@@ -1,10 +1,10 @@
 #pragma once
 // A trace of which kinds a game puts to work, for the tests that play the shipped games: every
 // computer-player strategy, objective and tactic kind whose troops moved or fought under it (or
-// hid, or sent their familiar out), the
-// convoys that moved carts, every soldier base whose soldiers struck or were struck (a critter's
-// or a familiar's that moved), every ability whose effect held a troop or a soldier (the run
-// when a running troop paid for it; a passive one when its combat step changed a blow: a head
+// hid, or sent their familiar out), the convoys that moved carts, every soldier base whose
+// soldiers struck or were struck (a critter's, a village's villager's or a familiar's that moved;
+// a meadow's grass struck or burning), every ability whose effect held a troop or a soldier (the
+// run when a running troop paid for it; a passive one when its combat step changed a blow: a head
 // shot's drain of its victim's mana, an outnumbered elite pikeman's lightened wound), every
 // formation flag of a formation that was taken and moved or turned, and the machines' jobs: an
 // assault tower docked and a defence tower's defenders striking from it.
@@ -50,9 +50,12 @@
 #include "defs/DefHabilidad.h"
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
+#include "map/EnteCasilla.h"
+#include "map/ZonaPradera.h"
 #include "movement/Proyectil.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
+#include "structures/Pueblo.h"
 #include "troops/Civilizacion.h"
 #include "troops/Critter.h"
 #include "troops/Tropa.h"
@@ -198,10 +201,27 @@ private:
         for (int i = 0; i < estructuras.DarNumElementos(); i++) {
             foto.vidasEstructuras[estructuras[i]->DarHandle()] = estructuras[i]->DarVida();
         }
-        for (CIteradorLista<CCritter*> it(&mundo.DarCritters()); !it.Terminado(); it.Siguiente()) {
-            foto.critters[it.DarElemento()->DarHandle()] = it.DarElemento()->DarPosicion2D();
+        for (const CCritter* critter : Critters(mundo)) {
+            foto.critters[critter->DarHandle()] = critter->DarPosicion2D();
         }
         return foto;
+    }
+
+    // The world's critters and the villagers its villages send out.
+    static std::vector<const CCritter*> Critters(CMundo& mundo) {
+        std::vector<const CCritter*> critters;
+        for (CIteradorLista<CCritter*> it(&mundo.DarCritters()); !it.Terminado(); it.Siguiente()) {
+            critters.push_back(it.DarElemento());
+        }
+        CVectorDinamico<CEstructura*>& pueblos = mundo.DarMapa().DarPueblos();
+        for (int i = 0; i < pueblos.DarNumElementos(); i++) {
+            const auto* pueblo = dynamic_cast<const CPueblo*>(pueblos[i]);
+            for (const auto* n = pueblo ? pueblo->DarAldeanos().DarCabeza() : nullptr; n;
+                 n = n->siguiente) {
+                critters.push_back(n->elemento->critter);
+            }
+        }
+        return critters;
     }
 
     static bool VidaBajo(const std::map<int32_t, int32_t>& antes,
@@ -244,14 +264,31 @@ private:
                 MirarTropa(mundo, *it.DarElemento(), foto);
             }
         }
-        for (CIteradorLista<CCritter*> it(&mundo.DarCritters()); !it.Terminado(); it.Siguiente()) {
-            const CCritter* critter = it.DarElemento();
+        for (const CCritter* critter : Critters(mundo)) {
             const auto a = anterior.critters.find(critter->DarHandle());
             const TVector2D ahora = critter->DarPosicion2D();
             if (a != anterior.critters.end() && critter->DarDefUnidad() &&
                 critter->DarDefUnidad()->base &&
                 (a->second.x != ahora.x || a->second.z != ahora.z)) {
                 Anotar(std::string("Base ") + critter->DarDefUnidad()->base);
+            }
+        }
+        MirarPraderas(mundo);
+    }
+
+    // A meadow's grass acts when a cell of it is struck or burns: the cell then has an entity of
+    // its own, whose hit points fall below the grass's.
+    void MirarPraderas(CMundo& mundo) {
+        CVectorDinamico<CZonaPradera*>& praderas = mundo.DarPraderas();
+        for (int i = 0; i < praderas.DarNumElementos(); i++) {
+            CZonaPradera* pradera = praderas[i];
+            const TDefUnidad* def = pradera->DarDefinicion();
+            CVectorDinamico<CEnteCasilla*>& entes = pradera->DarEntes();
+            for (int e = 0; def && def->base && e < entes.DarNumElementos(); e++) {
+                if (entes[e] && (entes[e]->DarVida() < entes[e]->DarVidaInicial() ||
+                                 entes[e]->EstaArdiendo())) {
+                    Anotar(std::string("Base ") + def->base);
+                }
             }
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // What a player does to win Boudica's revolt, each step once the one before is done: the axemen
 // and the riders at the cohort that batters the gate; the host down to the supply road once the
-// columns that came at the fort are beaten, while the road's guide leads the carts to the town and
+// columns that came at the fort are beaten, the wave's archers too (a band sent off after them
+// alone meets the legion alone), while the road's guide leads the carts to the town and
 // the fort's archers, no longer needed on its wall, go ahead to the field before Camulodunum; to
 // the Trinovantes in the forest once gathered on the road; there, with the Trinovantes who join,
 // they wait for the legion, which comes after Boudica on its own; once it is beaten, to the field
@@ -46,7 +47,7 @@ private:
             case 0: return juego.Ticks() >= 5;
             case 1:
                 return Caidas("Romanos", {"CohorteAriete", "Vexilacion", "CohorteAsalto",
-                                          "Cazadores", "Batidores"});
+                                          "ArquerosAsalto", "Cazadores", "Batidores"});
             case 2: return Reunida({31, 47});
             case 3: return juego.Tropa("Icenos", "TrinovantesBosque") != nullptr;
             case 4: return Caidas("Legion", {"CohorteLegion", "ArquerosLegion", "JinetesLegion"});

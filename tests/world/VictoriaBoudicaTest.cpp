@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,16 +106,27 @@ int32_t TipoEstrategia(CMundo& mundo, const char* civilizacion) {
     return civ && civ->DarEstrategia() ? civ->DarEstrategia()->GetTipo() : -100;
 }
 
-// The player's orders win the revolt: the Trinovantes join Boudica, Camulodunum burns and the
-// legion falls, in a little over three minutes; the garrison's legionaries that the free-troop
-// management held fought for the town, and the legion's relief cohort marched from its far
-// camp to the outpost the host stormed on its way. The game is recorded, and its replay wins at
-// the same tick.
-TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItAgain) {
+// A difficulty of the revolt, named as the menu names it.
+struct TNivel {
+    const char* nombre;
+    int32_t dificultad;
+};
+void PrintTo(const TNivel& nivel, std::ostream* salida) { *salida << nivel.nombre; }
+
+class VictoriaBoudicaNivelTest : public VictoriaBoudicaTest,
+                                 public ::testing::WithParamInterface<TNivel> {};
+
+// The player's orders win the revolt at each difficulty: the Trinovantes join Boudica,
+// Camulodunum burns and the legion falls, in a little over three minutes; the garrison's
+// legionaries that the free-troop management held fought for the town, and the legion's relief
+// cohort marched from its far camp to the outpost the host stormed on its way. The game is
+// recorded, and its replay wins at the same tick.
+TEST_P(VictoriaBoudicaNivelTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItAgain) {
     ASSERT_TRUE(raiz.Lista());
+    const int32_t dificultad = GetParam().dificultad;
     int32_t tickVictoria = 0;
     {
-        CPartidaBatalla partida(kMision);
+        CPartidaBatalla partida(kMision, dificultad);
         ASSERT_EQ(partida.Preparar(), 0);
         ASSERT_EQ(partida.Grabador().EmpezarGrabacion(), 0);
         ASSERT_EQ(partida.Empezar(), 0);
@@ -153,7 +165,7 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
         EXPECT_LT(tickVictoria, 15 * 60 * 4);
         ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
     }
-    CPartidaBatalla repeticion(kMision);
+    CPartidaBatalla repeticion(kMision, dificultad);
     ASSERT_EQ(repeticion.Preparar(), 0);
     ASSERT_EQ(repeticion.Grabador().ReproducirSecuencia(kSecuencia), 0);
     ASSERT_TRUE(JugarHasta(repeticion, [&] { return repeticion.Finalizada(); }));
@@ -161,10 +173,17 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
     EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
 }
 
+INSTANTIATE_TEST_SUITE_P(Niveles, VictoriaBoudicaNivelTest,
+                         ::testing::Values(TNivel{"Facil", 0}, TNivel{"Normal", 1},
+                                           TNivel{"Dificil", 2}),
+                         [](const ::testing::TestParamInfo<TNivel>& info) {
+                             return info.param.nombre;
+                         });
+
 // The winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays
 // it (tests/app/VictoriaMisionTest.cpp remakes it), wins the revolt again without the game mode;
 // in its first three minutes the carts go down the road, the hunters ride out, the cohort goes at
-// the gate and Boudica brings the Trinovantes over.
+// the gate, Boudica brings the Trinovantes over and their village's folk go about their work.
 TEST_F(VictoriaBoudicaTest, TheKeptWinningSequenceWinsTheRevoltWithEveryKindAtWork) {
     ASSERT_TRUE(raiz.Lista());
     ASSERT_TRUE(std::filesystem::exists(kFixture));
@@ -181,6 +200,7 @@ TEST_F(VictoriaBoudicaTest, TheKeptWinningSequenceWinsTheRevoltWithEveryKindAtWo
     for (const char* clase : kClasesIA) {
         EXPECT_TRUE(traza.Actuo(clase)) << clase << " never acted in the first three minutes";
     }
+    EXPECT_TRUE(traza.Actuo("Base ALDEANO")) << "no villager walked in the Trinovantes' village";
 }
 
 // Left alone for eighty seconds, each kind the script gives the computer players acts: the troops
