@@ -43,7 +43,9 @@ bool CAccionPilum::Lanzar() {
         return true;
     }
     if (nPaso == 1) {
-        if (!pTropa->PuedeUsarHabilidadPorNombre(pDefHabilidad->nombre, -1) || !DarObjetivo()) {
+        // The attack order of the start engaged the troop with its target: that is no fighting
+        // that stops the throw.
+        if (!pTropa->PuedeLanzarHabilidadContra(pDefHabilidad, nIdObjetivo) || !DarObjetivo()) {
             return true;
         }
         PonerEnCurso();
