@@ -49,7 +49,16 @@ bool CAccionPilum::Lanzar() {
             return true;
         }
         PonerEnCurso();
-        (void)pTropa->DarComportamiento()->PonerObjetivoActual(nIdObjetivo, false);
+        CComportamientoTropa* comportamiento = pTropa->DarComportamiento();
+        if (comportamiento->DarIdObjetivoActual() != nIdObjetivo) {
+            (void)comportamiento->PonerObjetivoActual(nIdObjetivo, false);
+        }
+        // The troop's first stroke at the target hands each soldier the target troop, which the
+        // soldier then trades for a rival in it, dropping whatever it held: the pila go out once
+        // the troop strikes.
+        if ((comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) == 0) {
+            return false;
+        }
         nPaso = 2;
         for (auto* nodo = pTropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
             DarLanzamiento(nodo->elemento);

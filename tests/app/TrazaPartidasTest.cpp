@@ -66,7 +66,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Base ALDEANO", true}, {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
-    {"Habilidad PILUM", true}, {"Habilidad CONSTRUCCION", false},
+    {"Habilidad CONSTRUCCION", false},
     {"Habilidad REZAR_PROJIMO", true}, {"Habilidad CRIATURAS_BOSQUE", true},
     {"Habilidad DISPARO_METRALLA", true}, {"Habilidad DISPARO_PARTHO", true},
     {"Habilidad CARGA_EMPALADORA", true},

@@ -34,6 +34,11 @@ protected:
         }
         return accion->DarPaso() == paso;
     }
+    // The troop's stroke at its current target, as its attack behaviour strikes in reach.
+    void Golpear() {
+        CComportamientoTropa* c = tropa->DarComportamiento();
+        c->PonerFlags(c->DarFlags() | FLAG_COMPORTAMIENTO_ATACANDO);
+    }
 };
 
 TEST_F(AccionHabilidadTropaTest, PilaAreThrownByEverySoldierUntilTheTargetComesTooNear) {
@@ -45,6 +50,14 @@ TEST_F(AccionHabilidadTropaTest, PilaAreThrownByEverySoldierUntilTheTargetComesT
     EXPECT_EQ(accion.DarTipoGuardado(), ACCION_PILUM);
     ASSERT_TRUE(HastaPaso(&accion, 1)) << "the target is within the pilum's reach";
     (void)tropa->DarComportamiento()->PonerObjetivoActual(enemiga->DarHandle(), false);
+    // The troop's first stroke hands its soldiers the target troop to trade for a rival in it,
+    // which drops what they hold: the pila wait for it.
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), 1);
+    EXPECT_EQ(ConLanzamiento(tropa), 0) << "pila handed out before the troop strikes";
+    EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), accion.DarHabilidad())
+        << "the pilum is the weapon the troop strikes with";
+    Golpear();
     EXPECT_FALSE(accion.Actualizar());
     EXPECT_EQ(accion.DarPaso(), 2);
     EXPECT_EQ(ConLanzamiento(tropa), 10);
@@ -91,6 +104,7 @@ TEST_F(AccionHabilidadTropaTest, PilaFlyAtTheTargetTheThrowEngagedButNotInAFight
         // The attack the start ordered, as the controller carries it out.
         (void)tropa->DarComportamiento()->PonerObjetivoActual(enemiga->DarHandle(), false);
         ASSERT_TRUE(tropa->DarComportamiento()->EstaEnCombate()) << caso.que;
+        Golpear();
         caso.antes();
         EXPECT_EQ(accion.Actualizar(), caso.lanzan == 0) << caso.que;
         EXPECT_EQ(ConLanzamiento(tropa), caso.lanzan) << caso.que;
