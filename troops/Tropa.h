@@ -830,8 +830,14 @@ public:
     void QuitarVision(bool fade = true);
 
     // --- abilities and mana (TropaHabilidades.cpp) ---
-    // Whether the troop may use the ability now on the target (-1 none).
-    bool PuedeUsarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo) const;
+    // Whether the troop may use the ability now on the target (-1 none); the conditions named in
+    // sinCondiciones are not asked.
+    bool PuedeUsarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                            uint32_t sinCondiciones = 0) const;
+    // Whether the launched ability whose action attacks that troop may strike now: as without a
+    // target, except that the engagement its own attack order made on that troop, short of melee,
+    // is not the fighting that a no-combat condition refuses.
+    bool PuedeLanzarHabilidadContra(const TDefHabilidad* habilidad, int32_t idObjetivo) const;
     // The ability order, when the troop accepts orders and may use it.
     bool OrdenUsarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo,
                             const TVector2D& punto, uint32_t opcionesOrden);
@@ -1486,7 +1492,8 @@ private:
     void PonerOciosasDelante();
     // Steps of the abilities (TropaHabilidades.cpp, TropaEfectos.cpp).
     bool EsCivilizacionHostil(const CCivilizacion* otra) const;
-    bool PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo) const;
+    bool PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                        uint32_t sinCondiciones) const;
     bool FamiliarVolviendo() const;
     bool FamiliarActivo() const;
     bool PruebasObjetivo(const TDefHabilidad* habilidad, int32_t idObjetivo) const;

@@ -46,11 +46,12 @@ bool CTropa::HabilidadesGratis() const {
     return modo && FlagDepuracion(modo->DarFlagsDepuracion(), kDepuracionHabilidadesGratis);
 }
 
-bool CTropa::PuedeUsarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo) const {
+bool CTropa::PuedeUsarHabilidad(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                                uint32_t sinCondiciones) const {
     if (!habilidad) {
         return false;
     }
-    if (!HabilidadesGratis() && !PuedeUsarAhora(habilidad, idObjetivo)) {
+    if (!HabilidadesGratis() && !PuedeUsarAhora(habilidad, idObjetivo, sinCondiciones)) {
         return false;
     }
     if (idObjetivo != -1 && (habilidad->condiciones & FLAG_CONDICION_TARGET_TROPA_ENEMIGA) != 0) {
@@ -70,14 +71,22 @@ bool CTropa::EsCivilizacionHostil(const CCivilizacion* otra) const {
            !CivilizacionesAliadas(otra, civilizacion);
 }
 
+bool CTropa::PuedeLanzarHabilidadContra(const TDefHabilidad* habilidad, int32_t idObjetivo) const {
+    const bool soloContraEl = comportamiento && idObjetivo != -1 &&
+                              comportamiento->DarIdObjetivoActual() == idObjetivo &&
+                              (comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_TRABADA) == 0;
+    return PuedeUsarHabilidad(habilidad, -1, soloContraEl ? FLAG_CONDICION_NO_COMBATE : 0);
+}
+
 // The steps that free abilities skip: mana, list, situation and the target's distance.
-bool CTropa::PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo) const {
+bool CTropa::PuedeUsarAhora(const TDefHabilidad* habilidad, int32_t idObjetivo,
+                            uint32_t sinCondiciones) const {
     bool enLista = false;
     for (int32_t i = 0; i < habilidades.DarNumElementos() && !enLista; i++) {
         enLista = habilidades[i] == habilidad;
     }
     if (!enLista || mana < CalcularValor(habilidad->minimoMana, true) ||
-        !CumpleCondiciones(habilidad->condiciones)) {
+        !CumpleCondiciones(habilidad->condiciones & ~sinCondiciones)) {
         return false;
     }
     const bool familiar = (habilidad->flagsTipo & FLAG_FAMILIAR_HABILIDAD) != 0;

@@ -43,11 +43,22 @@ bool CAccionPilum::Lanzar() {
         return true;
     }
     if (nPaso == 1) {
-        if (!pTropa->PuedeUsarHabilidadPorNombre(pDefHabilidad->nombre, -1) || !DarObjetivo()) {
+        // The attack order of the start engaged the troop with its target: that is no fighting
+        // that stops the throw.
+        if (!pTropa->PuedeLanzarHabilidadContra(pDefHabilidad, nIdObjetivo) || !DarObjetivo()) {
             return true;
         }
         PonerEnCurso();
-        (void)pTropa->DarComportamiento()->PonerObjetivoActual(nIdObjetivo, false);
+        CComportamientoTropa* comportamiento = pTropa->DarComportamiento();
+        if (comportamiento->DarIdObjetivoActual() != nIdObjetivo) {
+            (void)comportamiento->PonerObjetivoActual(nIdObjetivo, false);
+        }
+        // The troop's first stroke at the target hands each soldier the target troop, which the
+        // soldier then trades for a rival in it, dropping whatever it held: the pila go out once
+        // the troop strikes.
+        if ((comportamiento->DarFlags() & FLAG_COMPORTAMIENTO_ATACANDO) == 0) {
+            return false;
+        }
         nPaso = 2;
         for (auto* nodo = pTropa->DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
             DarLanzamiento(nodo->elemento);

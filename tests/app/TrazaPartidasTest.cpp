@@ -66,7 +66,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Base EXPLORADOR_HALCON", false},
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
-    {"Habilidad PILUM", true}, {"Habilidad CONSTRUCCION", false},
+    {"Habilidad CONSTRUCCION", false},
     {"Habilidad REZAR_PROJIMO", true},
     {"Habilidad DISPARO_METRALLA", true},
     {"Habilidad CARGA_EMPALADORA", true},

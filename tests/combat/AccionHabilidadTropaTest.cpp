@@ -1,5 +1,6 @@
 // The abilities aimed at troops: pila and bolas thrown by the soldiers the ability and the mana
 // allow, blinding after a prayer, mana drained by prayer, the mirage, and their saved forms.
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,11 @@ protected:
         }
         return accion->DarPaso() == paso;
     }
+    // The troop's stroke at its current target, as its attack behaviour strikes in reach.
+    void Golpear() {
+        CComportamientoTropa* c = tropa->DarComportamiento();
+        c->PonerFlags(c->DarFlags() | FLAG_COMPORTAMIENTO_ATACANDO);
+    }
 };
 
 TEST_F(AccionHabilidadTropaTest, PilaAreThrownByEverySoldierUntilTheTargetComesTooNear) {
@@ -44,6 +50,14 @@ TEST_F(AccionHabilidadTropaTest, PilaAreThrownByEverySoldierUntilTheTargetComesT
     EXPECT_EQ(accion.DarTipoGuardado(), ACCION_PILUM);
     ASSERT_TRUE(HastaPaso(&accion, 1)) << "the target is within the pilum's reach";
     (void)tropa->DarComportamiento()->PonerObjetivoActual(enemiga->DarHandle(), false);
+    // The troop's first stroke hands its soldiers the target troop to trade for a rival in it,
+    // which drops what they hold: the pila wait for it.
+    EXPECT_FALSE(accion.Actualizar());
+    EXPECT_EQ(accion.DarPaso(), 1);
+    EXPECT_EQ(ConLanzamiento(tropa), 0) << "pila handed out before the troop strikes";
+    EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), accion.DarHabilidad())
+        << "the pilum is the weapon the troop strikes with";
+    Golpear();
     EXPECT_FALSE(accion.Actualizar());
     EXPECT_EQ(accion.DarPaso(), 2);
     EXPECT_EQ(ConLanzamiento(tropa), 10);
@@ -53,6 +67,52 @@ TEST_F(AccionHabilidadTropaTest, PilaAreThrownByEverySoldierUntilTheTargetComesT
     accion.End();
     EXPECT_EQ(ConLanzamiento(tropa), 0) << "the throws are taken back";
     EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), nullptr);
+}
+
+// Pila may not be thrown while fighting; the attack order of the throw's own start engages the
+// troop with its target, and that is not the fighting: they fly at a target still closing in.
+// Fighting another troop, or locked in melee with the target, ends the throw unthrown.
+TEST_F(AccionHabilidadTropaTest, PilaFlyAtTheTargetTheThrowEngagedButNotInAFight) {
+    TDefHabilidad* pilum = Habilidad("PILUM");
+    pilum->condiciones = FLAG_CONDICION_NO_COMBATE | FLAG_CONDICION_TARGET_TROPA_ENEMIGA;
+    Arma("PILUM", 3.0f, 20.0f);
+    CTropa* otra = Tropa(4, &filas, 5.0f, 18.0f);
+    otra->PonerCivilizacion(ajena);
+    struct Caso {
+        const char* que;
+        std::function<void()> antes;
+        int lanzan;
+    };
+    const Caso casos[] = {
+        {"engaged by the throw's own order", [] {}, 10},
+        {"fighting another troop",
+         [&] { (void)tropa->DarComportamiento()->PonerObjetivoActual(otra->DarHandle(), false); },
+         0},
+        {"locked in melee with the target",
+         [&] {
+             CComportamientoTropa* c = tropa->DarComportamiento();
+             c->PonerFlags(c->DarFlags() | FLAG_COMPORTAMIENTO_TRABADA);
+         },
+         0},
+    };
+    for (const Caso& caso : casos) {
+        tropa->PonerMana(1000);
+        ASSERT_TRUE(tropa->PuedeUsarHabilidad(pilum, enemiga->DarHandle())) << caso.que;
+        CAccionPilum accion;
+        ASSERT_EQ(accion.Iniciar(tropa, enemiga), 0) << caso.que;
+        ASSERT_TRUE(HastaPaso(&accion, 1)) << caso.que;
+        // The attack the start ordered, as the controller carries it out.
+        (void)tropa->DarComportamiento()->PonerObjetivoActual(enemiga->DarHandle(), false);
+        ASSERT_TRUE(tropa->DarComportamiento()->EstaEnCombate()) << caso.que;
+        Golpear();
+        caso.antes();
+        EXPECT_EQ(accion.Actualizar(), caso.lanzan == 0) << caso.que;
+        EXPECT_EQ(ConLanzamiento(tropa), caso.lanzan) << caso.que;
+        accion.End();
+        tropa->DarComportamiento()->DejarDeAtacar(false);
+        CComportamientoTropa* c = tropa->DarComportamiento();
+        c->PonerFlags(c->DarFlags() & ~FLAG_COMPORTAMIENTO_TRABADA);
+    }
 }
 
 TEST_F(AccionHabilidadTropaTest, BolasGoToTheSoldiersTheManaPaysForUpToTheTargetsSoldiers) {

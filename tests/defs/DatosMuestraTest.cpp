@@ -501,6 +501,21 @@ TEST_F(DatosMuestraTest, HabilidadesConSuArma) {
     }
 }
 
+// A thrown volley aimed at a troop walks up to it and keeps it as the troop's target from beyond
+// hand-to-hand reach: a troop whose ability action may not be interrupted takes no orders,
+// cannot move, and so lets a target out of its reach go before the volley leaves.
+TEST_F(DatosMuestraTest, ThrownVolleysAtATroopCanBeInterrupted) {
+    for (CIteradorLista<TDefHabilidad*> it(DarListaDefHabilidades()); !it.Terminado();
+         it.Siguiente()) {
+        const TDefHabilidad* habilidad = it.DarElemento();
+        const uint32_t volea = FLAG_ATAQUE_ARROJADIZO | FLAG_LANZABLE;
+        if ((habilidad->flagsTipo & volea) == volea &&
+            (habilidad->condiciones & FLAG_CONDICION_TARGET_TROPA_ENEMIGA) != 0) {
+            EXPECT_EQ(habilidad->flagsTipo & FLAG_NO_ABORTABLE, 0u) << habilidad->nombre;
+        }
+    }
+}
+
 // Every ability the code has an action or a lookup for is defined, and each that a unit of the
 // three peoples can use is carried by one; the horse archers' Parthian shot and the veterans'
 // levels wait for the units and the promotions that take them.
