@@ -19,6 +19,13 @@ inline CTropa* Tropa(batalla_muestra::CPartidaBatalla& partida, int32_t id) {
     return ente ? ente->ComoTropa() : nullptr;
 }
 
+// The id of the troop of that name of that side, or -1 when it has none.
+inline int32_t Id(batalla_muestra::CPartidaBatalla& partida, const char* civilizacion,
+                  const char* nombre) {
+    const CTropa* tropa = partida.BuscarTropa(civilizacion, nombre);
+    return tropa ? tropa->DarHandle() : -1;
+}
+
 // Steps until the condition holds, at most that many steps; whether it held.
 inline bool PasarHasta(batalla_muestra::CPartidaBatalla& partida, int pasos,
                        const std::function<bool()>& condicion) {

@@ -68,8 +68,7 @@ public:
         return acolitos != -1;
     }
     int32_t Id(const char* civilizacion, const char* nombre) {
-        const CTropa* tropa = partida.BuscarTropa(civilizacion, nombre);
-        return tropa ? tropa->DarHandle() : -1;
+        return pasos_partida::Id(partida, civilizacion, nombre);
     }
     CTropa* Tropa(int32_t id) { return pasos_partida::Tropa(partida, id); }
     bool PasarHasta(int pasos, const std::function<bool()>& condicion) {

@@ -35,8 +35,7 @@ public:
 
     bool Empezar() { return partida.Preparar() == 0 && partida.Empezar() == 0; }
     int32_t Id(const char* civilizacion, const char* nombre) {
-        const CTropa* tropa = partida.BuscarTropa(civilizacion, nombre);
-        return tropa ? tropa->DarHandle() : -1;
+        return pasos_partida::Id(partida, civilizacion, nombre);
     }
     CTropa* Tropa(int32_t id) { return BuscarTropaViva(&partida.Mundo(), id); }
     float Distancia2(int32_t id, TVector2D punto) {

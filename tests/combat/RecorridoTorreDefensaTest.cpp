@@ -44,8 +44,7 @@ public:
 
     CTropa* Tropa(int32_t id) { return pasos_partida::Tropa(partida, id); }
     int32_t Id(const char* civilizacion, const char* nombre) {
-        const CTropa* tropa = partida.BuscarTropa(civilizacion, nombre);
-        return tropa ? tropa->DarHandle() : -1;
+        return pasos_partida::Id(partida, civilizacion, nombre);
     }
     CEstructura* Torre() {
         const CMundo::TNodoEnte* nodo =
