@@ -188,6 +188,8 @@ private:
 
     // --- obstacles (MovimientoUnidadEvitar.cpp) ---
     void EvitarBloqueo(TVector2D* punto);
+    bool CasillaBloqueada(const TVector2D& punto) const;
+    TVector2D PasoFueraDeBloqueo(const TVector2D& desde, const TVector2D& paso) const;
     void RodearCasillaBloqueada();
     // A cell path to the target; its points go before the route. False when none.
     bool DesviarPorCasillas(uint32_t mascaraCasillas, uint32_t mascaraTerrenos);

@@ -41,9 +41,7 @@ void CMovimientoUnidad::EvitarBloqueo(TVector2D* punto) {
     if ((pUnidad->DarFlags() & FLAG_UNIDAD_PUESTO_TIPADO) != 0) {
         return;
     }
-    const uint32_t palabra = DarPalabraEn(*punto);
-    const bool bloqueado = (palabra & FLAG_NOPASABLE) != 0 ||
-                           (!pMuralla && !EstaEscalando() && (palabra & FLAG_MURALLA_IMPASABLE) != 0);
+    const bool bloqueado = CasillaBloqueada(*punto);
     CTropa* tropa = DarTropa();
     CObstaculo* obstaculo = !bloqueado && tropa ? tropa->DarObstaculoEnPunto(*punto, 0.0f) : nullptr;
     if (!bloqueado && !obstaculo) {
@@ -56,6 +54,7 @@ void CMovimientoUnidad::EvitarBloqueo(TVector2D* punto) {
             const TVector2D posicion = pUnidad->DarPosicion2D();
             // A cell path's next point lies about a cell away: the offset is not normalised.
             *punto = posicion.Sumar(vPuntoObjetivo.Diferencia(posicion).Escalar(fVelocidad));
+            *punto = PasoFueraDeBloqueo(posicion, *punto);
         } else {
             Parar();
         }
@@ -65,6 +64,30 @@ void CMovimientoUnidad::EvitarBloqueo(TVector2D* punto) {
     if (DebeRodearObstaculo(obstaculo, *punto)) {
         RodearObstaculo(punto, obstaculo);
     }
+}
+
+// A step off a cell path's diagonal leg, taken from off the cell's middle, can cut the blocked
+// corner cell it passes, and a soldier that stands inside a wall finds no path out: the step
+// slides along one axis instead, or waits.
+TVector2D CMovimientoUnidad::PasoFueraDeBloqueo(const TVector2D& desde,
+                                                const TVector2D& paso) const {
+    if (!CasillaBloqueada(paso)) {
+        return paso;
+    }
+    for (const TVector2D& eje : {CrearVector2D(paso.x, desde.z), CrearVector2D(desde.x, paso.z)}) {
+        if (!CasillaBloqueada(eje)) {
+            return eje;
+        }
+    }
+    return desde;
+}
+
+// A cell the soldier may not step into: closed ground, or a wall's blocked cell for a soldier on
+// no wall section that is not climbing.
+bool CMovimientoUnidad::CasillaBloqueada(const TVector2D& punto) const {
+    const uint32_t palabra = DarPalabraEn(punto);
+    return (palabra & FLAG_NOPASABLE) != 0 ||
+           (!pMuralla && !EstaEscalando() && (palabra & FLAG_MURALLA_IMPASABLE) != 0);
 }
 
 void CMovimientoUnidad::RodearCasillaBloqueada() {

@@ -796,6 +796,168 @@ TEST_F(EscaramuzaMuestraTest, TwoPlayersStartOutOfEachOthersSight) {
     modo.End();
 }
 
+
+// The first wave of the sample skirmish as a newcomer meets it: the menu's game of two, the
+// computer player's AI on, each side with the start army the tests above pin (its legion, its
+// archers, its centurion). The human either holds (no order: the start leaves the army on hold)
+// or, as soon as it sees a computer troop, selects its whole army and orders it onto the nearest
+// one it sees, through the game manager as a click does. Losses count the start troops' soldiers
+// only (troops trained later are left out), until the wave is over: one side has lost half its
+// start soldiers and no start soldier has fallen for 15 s.
+class PrimeraOleadaTest : public EscaramuzaMuestraTest {
+protected:
+    struct TBajas {
+        int humano = 0;
+        int cpu = 0;
+        int32_t segundos = -1;  // when the wave was over; -1 never
+        int32_t orden = -1;     // second of the attack order; -1 none
+    };
+
+    static int Vivos(CCivilizacion& civilizacion, const std::set<int32_t>& tropas) {
+        int vivos = 0;
+        for (int32_t id : tropas) {
+            const CTropa* tropa = TropaPorId(civilizacion, id);
+            vivos += tropa ? tropa->DarUnidades().DarNumElementos() : 0;
+        }
+        return vivos;
+    }
+
+    static std::set<int32_t> Tropas(CCivilizacion& civilizacion) {
+        std::set<int32_t> ids;
+        for (CIteradorLista<CTropa*> it(&civilizacion.DarTropas()); !it.Terminado();
+             it.Siguiente()) {
+            ids.insert(it.DarElemento()->DarHandle());
+        }
+        return ids;
+    }
+
+    // The computer troop the human sees nearest to its legion, or none.
+    static CTropa* EnemigaVista(CCivilizacion& humana, CCivilizacion& cpu) {
+        const CTropa* legion = TropaDeTipo(humana, "LEGIONARIO");
+        CTropa* vista = nullptr;
+        float mejor = 0.0f;
+        for (CIteradorLista<CTropa*> it(&cpu.DarTropas()); !it.Terminado(); it.Siguiente()) {
+            CTropa* tropa = it.DarElemento();
+            bool visible = false;
+            for (CIteradorLista<CUnidad*> u(&tropa->DarUnidades()); !u.Terminado();
+                 u.Siguiente()) {
+                visible |= u.DarElemento()->EsVisiblePara(humana.DarJugador());
+            }
+            const float d2 =
+                legion ? Distancia2(legion->DarPosicion2D(), tropa->DarPosicion2D()) : 0.0f;
+            if (visible && (vista == nullptr || d2 < mejor)) {
+                vista = tropa;
+                mejor = d2;
+            }
+        }
+        return vista;
+    }
+
+    static void AtacarConTodo(CModoAplicacionJuego& modo, CCivilizacion& humana,
+                              int32_t objetivo) {
+        std::vector<TEntradaSeleccion> entradas;
+        for (CIteradorLista<CTropa*> it(&humana.DarTropas()); !it.Terminado(); it.Siguiente()) {
+            entradas.push_back({it.DarElemento()->DarHandle(), ENTRADA_TROPA});
+        }
+        TListaSeleccion seleccion;
+        for (TEntradaSeleccion& entrada : entradas) {
+            (void)seleccion.Anyadir(&entrada);
+        }
+        modo.DarGestorRed()->DarOrdenAtacar(objetivo, 0, &seleccion);
+        seleccion.Vaciar();
+    }
+
+    TBajas Oleada(FAleatorio15 sorteo, bool atacar, TPosicionInicial* salidaHumana) {
+        TBajas bajas;
+        CModoAplicacionJuego modo;
+        EXPECT_EQ(modo.Init(0), 0);
+        escaramuza_muestra::PrepararJugadores(nullptr, 1, sorteo);
+        const float* salida = DarConfiguracion()->jugadoresPartida[0].posicion;
+        *salidaHumana = TPosicionInicial{salida[0], salida[1]};
+        EXPECT_EQ(modo.IniciarMision(), 0);
+        CMundo* mundo = modo.DarMundo();
+        CCivilizacion* humana = mundo->DarCivilizacionLocal();
+        CCivilizacion* cpu = CivilizacionCPU(*mundo);
+        EXPECT_TRUE(humana != nullptr && cpu != nullptr);
+        if (humana == nullptr || cpu == nullptr) {
+            modo.End();
+            return bajas;
+        }
+        EXPECT_EQ(Ejercito(*humana), kEjercitoSalida);
+        EXPECT_EQ(Ejercito(*cpu), kEjercitoSalida);
+        const std::set<int32_t> suyas = Tropas(*humana);
+        const std::set<int32_t> enemigas = Tropas(*cpu);
+        const int inicio = Vivos(*humana, suyas);
+        const int32_t primerTick = mundo->DarTicks();
+        int32_t ultimaBaja = primerTick;
+        while (mundo->DarTicks() - primerTick < kTicksPartida) {
+            modo.Actualizar(0);
+            const int32_t tick = mundo->DarTicks();
+            if (atacar && bajas.orden == -1) {
+                if (const CTropa* vista = EnemigaVista(*humana, *cpu)) {
+                    AtacarConTodo(modo, *humana, vista->DarHandle());
+                    bajas.orden = (tick - primerTick) / kTicksPorSegundo;
+                }
+            }
+            const int humano = inicio - Vivos(*humana, suyas);
+            const int enemigo = inicio - Vivos(*cpu, enemigas);
+            if (humano != bajas.humano || enemigo != bajas.cpu) {
+                ultimaBaja = tick;
+            }
+            bajas.humano = humano;
+            bajas.cpu = enemigo;
+            const bool mitad = 2 * std::max(humano, enemigo) >= inicio;
+            if ((mitad && tick - ultimaBaja >= 15 * kTicksPorSegundo) || Decidida(*mundo)) {
+                bajas.segundos = (tick - primerTick) / kTicksPorSegundo;
+                break;
+            }
+        }
+        modo.End();
+        return bajas;
+    }
+};
+
+// Both falls of the start coin (the players swap starts), held or attacking. Held, the army is
+// not wiped out by the first wave: it keeps a quarter of its start soldiers and kills at least
+// half as many as it loses. Attacking, neither side loses more than three soldiers for each it
+// kills: one order of a newcomer's against an equal army is a fight, not a rout either way; the
+// factor leaves room for the side that stands and receives the charge. Before, from the second
+// start two of the computer's legionaries, stepping off a cell path's diagonal along the foot of
+// the fort's wall, cut its corner cell and stood inside the wall for good: their legion counted
+// as locked in a fight with the human's, which could reach neither, while the computer's archers
+// shot it down (it kept 1 soldier of 33 and killed 14).
+TEST_F(PrimeraOleadaTest, TheFirstWaveIsAFightWhetherTheNewcomerHoldsOrAttacks) {
+    struct TCaso {
+        const char* caso;
+        FAleatorio15 sorteo;
+        bool atacar;
+    } casos[] = {
+        {"menu's start, held", escaramuza_muestra::SorteoFijo, false},
+        {"menu's start, attacking", escaramuza_muestra::SorteoFijo, true},
+        {"other start, held", escaramuza_muestra::SorteoContrario, false},
+        {"other start, attacking", escaramuza_muestra::SorteoContrario, true},
+    };
+    constexpr int kInicio = 33;  // the start army's soldiers
+    std::set<std::pair<float, float>> salidas;
+    for (const TCaso& c : casos) {
+        TPosicionInicial salida{};
+        const TBajas bajas = Oleada(c.sorteo, c.atacar, &salida);
+        salidas.insert({salida.x, salida.z});
+        SCOPED_TRACE(std::string(c.caso) + ": the human lost " + std::to_string(bajas.humano) +
+                     ", the computer " + std::to_string(bajas.cpu) + ", over at " +
+                     std::to_string(bajas.segundos) + " s, order at " +
+                     std::to_string(bajas.orden) + " s");
+        ASSERT_NE(bajas.segundos, -1) << "the first wave never ended";
+        if (c.atacar) {
+            EXPECT_NE(bajas.orden, -1) << "the human never saw a computer troop";
+            EXPECT_LE(bajas.humano, 3 * bajas.cpu);
+            EXPECT_LE(bajas.cpu, 3 * bajas.humano);
+        } else {
+            EXPECT_GE(4 * (kInicio - bajas.humano), kInicio);
+            EXPECT_GE(2 * bajas.cpu, bajas.humano);
+        }
+    }
+    EXPECT_EQ(salidas.size(), 2u) << "the two coin falls gave the human one start";
+}
 }  // namespace
 }  // namespace partida_prueba
-

@@ -23,6 +23,10 @@ constexpr const char* kMapaEscaramuza = "Misiones\\Escaramuza.MSS";
 inline int32_t SorteoFijo() {
     return 0;
 }
+// The other fall of every coin: in a game of two, the players swap starts.
+inline int32_t SorteoContrario() {
+    return 0x7FFF;
+}
 
 inline void CopiarAncho(char16_t* destino, const std::u16string& texto) {
     texto.copy(destino, texto.size());
@@ -31,9 +35,10 @@ inline void CopiarAncho(char16_t* destino, const std::u16string& texto) {
 
 // The game setup the skirmish menu's start writes: the profile's player (its name, race, colour
 // and team) and computer players as "Add computer player" makes them, each on a team of its own,
-// on the map's start positions; the first computer player on the given start instead when there
-// is one.
-inline void PrepararJugadores(const TPosicionInicial* salidaCPU, int numCPU = 1) {
+// on the map's start positions as the coin flips fall; the first computer player on the given
+// start instead when there is one.
+inline void PrepararJugadores(const TPosicionInicial* salidaCPU, int numCPU = 1,
+                              FAleatorio15 sorteo = SorteoFijo) {
     CConfiguracion* configuracion = DarConfiguracion();
     TJugadorMenu humano;
     CopiarAncho(humano.nombre, u"Jugador");
@@ -55,7 +60,7 @@ inline void PrepararJugadores(const TPosicionInicial* salidaCPU, int numCPU = 1)
     ASSERT_TRUE(LeerInfoMapa(kMapaEscaramuza, &info));
     ASSERT_GE(info.posiciones.size(), jugadores.size());
     std::vector<TPosicionInicial> posiciones =
-        AsignarPosicionesIniciales(jugadores, info.posiciones, SorteoFijo);
+        AsignarPosicionesIniciales(jugadores, info.posiciones, sorteo);
     if (salidaCPU != nullptr) {
         posiciones[1] = *salidaCPU;
     }

@@ -1,5 +1,6 @@
 // A walking soldier's way round blocked cells, boxes and other soldiers.
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,59 @@ TEST_F(MovimientoUnidadEvitarTest, ASlidPointStaysOnTheMap) {
         Tick(unidad);
         EXPECT_TRUE(mundo.DarMapa().ContienePunto(unidad->DarPosicion2D()))
             << unidad->DarPosicion2D().x << ", " << unidad->DarPosicion2D().z;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A fort's corner of impassable wall cells, as the sample fort's south-west corner stands: a row
+// along z = 8 from x = 12 east and a column along x = 12 from z = 8 north.
+class EsquinaMurallaTest : public MovimientoUnidadEvitarTest {
+protected:
+    void SetUp() override {
+        MovimientoUnidadEvitarTest::SetUp();
+        const uint32_t muralla = (uint32_t(MURALLA) << kBitTerreno) | FLAG_MURALLA_IMPASABLE;
+        for (int i = 12; i <= 20; i++) {
+            mundo.DarMapa().PonerCasilla(8, i, TCasillaLogica{{muralla, muralla}});
+            mundo.DarMapa().PonerCasilla(i - 4, 12, TCasillaLogica{{muralla, muralla}});
+        }
+        ASSERT_EQ(mundo.PrepararCaminos(), 0);
+    }
+    bool EnMuralla(const TVector2D& p) {
+        const uint32_t palabra =
+            mundo.DarMapa().DarPalabra(static_cast<int>(p.x), static_cast<int>(p.z), false);
+        return (palabra & FLAG_MURALLA_IMPASABLE) != 0;
+    }
+};
+
+// A running soldier along the wall's foot, whose goal lies round the corner beyond the wall's
+// end, walks round the corner outside the wall: the cell path's first leg crosses the corner cell
+// diagonally, and the step along it stood the soldier inside the wall, where it stayed for good.
+TEST_F(EsquinaMurallaTest, ASoldierRoundingAWallsCornerNeverStepsIntoTheWall) {
+    struct TCaso {
+        float x, z;
+        bool otro;
+    } casos[] = {{14.2f, 7.99f, false}, {13.1f, 7.98f, false}, {15.0f, 7.5f, false},
+                 {14.2f, 7.9f, true},   {13.1f, 7.9f, true},   {13.6f, 7.8f, true}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.z));
+        CUnidad* unidad = SoldadoEn(tropa, c.x, c.z, 0.27f);
+        CMovimientoUnidad* movimiento = unidad->DarMovimiento();
+        ASSERT_TRUE(movimiento->MoverA(CrearVector2D(10.5f, 10.5f), -1));
+        if (c.otro) {
+            // Another soldier just ahead on the wall's foot: the slide round him turns uphill.
+            Obstaculo(OBSTACULO_CIRCULO, CrearVector2D(c.x - 0.6f, c.z - 0.25f), 0.35f);
+            VerObstaculosDesde(CrearVector2D(c.x, c.z));
+        }
+        for (int i = 0; i < 100 && movimiento->DarEstado() != MOVIMIENTO_PARADO; i++) {
+            Tick(unidad);
+            ASSERT_FALSE(EnMuralla(unidad->DarPosicion2D()))
+                << "at " << unidad->DarPosicion2D().x << ", " << unidad->DarPosicion2D().z;
+        }
+        EXPECT_LT(unidad->DarPosicion2D().Diferencia(CrearVector2D(10.5f, 10.5f)).Modulo(), 0.01f)
+            << "it stopped at " << unidad->DarPosicion2D().x << ", " << unidad->DarPosicion2D().z;
     }
 }
 
