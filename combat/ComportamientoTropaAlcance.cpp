@@ -607,16 +607,18 @@ void CComportamientoTropa::AcercarseACasilla(CEnte* casilla) {
     TDefArma arma;
     tropa->ElegirArma(&arma, -1);
     float d2 = 0.0f;
-    if (EstaAlAlcance(casilla, &arma, &d2)) {
-        if (Moviendose(tropa) && (flags & FLAG_COMPORTAMIENTO_AL_ALCANCE) != 0) {
-            tropa->DarControl().Parar();
-        }
-    } else if (d2 > arma.rangoMax) {
+    const bool alAlcance = EstaAlAlcance(casilla, &arma, &d2);
+    if (!alAlcance && d2 > arma.rangoMax) {
         tropa->DarControl().OrdenMover(casilla->DarPosicion2D(), -1, false, 0, 1);
-    } else {
-        flags = (flags & ~(FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO | FLAG_COMPORTAMIENTO_HACIA_UNIDAD)) |
-                FLAG_COMPORTAMIENTO_AL_ALCANCE;
+        return;
     }
+    // A troop with the grass in reach strikes it as well: marked only when it stood close but
+    // out of reach, archers ordered onto grass within their bow's range faced it for good.
+    if (alAlcance && Moviendose(tropa)) {
+        tropa->DarControl().Parar();
+    }
+    flags = (flags & ~(FLAG_COMPORTAMIENTO_EN_PUESTO_TIRO | FLAG_COMPORTAMIENTO_HACIA_UNIDAD)) |
+            FLAG_COMPORTAMIENTO_AL_ALCANCE;
 }
 
 int32_t CComportamientoTropa::DarTropaContenida(const COcupacion* contenedor, int indice) {

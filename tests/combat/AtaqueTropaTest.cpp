@@ -351,6 +351,52 @@ TEST_F(AtaqueTropaTest, ABurningGrassCellSendsAFreeTroopFourCellsAway) {
     }
 }
 
+// Archers ordered onto grass: within their bow's reach they stop and strike it, beyond it they
+// walk to the cell.
+TEST_F(AtaqueTropaTest, ArchersStrikeGrassInReachAndWalkToGrassBeyondIt) {
+    prueba::CPraderaPrueba pradera;
+    ASSERT_NO_FATAL_FAILURE(pradera.Init(&mundo, nullptr));
+    CEnteCasilla* casilla = pradera.Casilla();
+    ASSERT_NE(casilla, nullptr);
+    casilla->PonerMascaraVisibilidad(static_cast<uint16_t>(1u << roma->DarJugador()));
+    TDefArma arco;
+    arco.tipo = TIPO_DISTANCIA;
+    arco.rangoMax = 12.0f;
+    CDefFormacion tiradores;
+    tiradores.armaDistancia = &arco;
+    tiradores.flags = FLAG_MOVIBLE;
+    tiradores.movilidad = MOVILIDAD_MOVIL;
+    struct TCaso {
+        const char* caso;
+        float x;  // the troop stands at (x, 10); the grass at (20.5, 20.5)
+        bool andando;
+        bool golpea;
+    };
+    const TCaso casos[] = {
+        {"in reach, standing", 20.5f, false, true},
+        {"in reach, walking", 20.5f, true, true},
+        {"beyond reach", 4.0f, false, false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CTropa* tropa = Tropa(roma, caso.x);
+        tropa->PonerDefFormacion(&tiradores);
+        if (caso.andando) {
+            tropa->DarControl().PonerEstado(ESTADO_MOVER);
+        }
+        CComportamientoTropa* suyo = tropa->DarComportamiento();
+        suyo->AtacarCasilla(casilla);
+        EXPECT_EQ((suyo->DarFlags() & FLAG_COMPORTAMIENTO_AL_ALCANCE) != 0, caso.golpea);
+        if (caso.golpea) {
+            EXPECT_NE(tropa->DarControl().DarEstado(), ESTADO_MOVER);
+        } else {
+            EXPECT_FLOAT_EQ(UltimoDestino(tropa).x, casilla->DarPosicion2D().x);
+            EXPECT_FLOAT_EQ(UltimoDestino(tropa).z, casilla->DarPosicion2D().z);
+        }
+        mundo.DestruirTropa(tropa);
+    }
+}
+
 // The world tells a troop that its soldiers burn: a free troop on grass that catches fire walks
 // off it.
 TEST_F(AtaqueTropaTest, ATroopOnGrassThatCatchesFireWalksAway) {
