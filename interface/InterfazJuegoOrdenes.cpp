@@ -74,7 +74,8 @@ void Anyadir(std::vector<TRefEnte*>* lista, TRefEnte* ref) {
 int32_t IndicePradera(CMundo* mundo, TVector2D punto) {
     const CCivilizacion* local = mundo != nullptr ? mundo->DarCivilizacionLocal() : nullptr;
     if (local == nullptr) return -1;
-    const CZonaPradera* zona = mundo->DarZonaPraderaEnPunto(punto, local->DarIndice());
+    // Meadows number the players from 1.
+    const CZonaPradera* zona = mundo->DarZonaPraderaEnPunto(punto, local->DarJugador() + 1);
     CVectorDinamico<CZonaPradera*>& praderas = mundo->DarPraderas();
     for (int32_t i = 0; zona != nullptr && i < praderas.DarNumElementos(); i++) {
         if (praderas[i] == zona) return i;

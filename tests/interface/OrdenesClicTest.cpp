@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "interface/ResolverEnte.h"
+#include "map/ZonaPradera.h"
 #include "orders/Aleatorio.h"
 #include "platform/KeyCodes.h"
 #include "structures/Estructura.h"
@@ -472,6 +474,40 @@ TEST_F(OrdenesClicTest, AShiftClickOnARouteBannerTakesThatPointOffTheRoute) {
         EXPECT_EQ(ordenes[0].tipo, ORDEN_ENCOLAR_ORDEN);
         interfaz.DesarmarOrden();
     }
+}
+
+// The armed attack of a selection with archers on tall grass the player sees strikes that meadow:
+// the order names it by its place in the world's list (the second here, after one the click
+// misses). The player's own view of the grass is looked up as the grass keeps it, numbering the
+// players from 1; Roma is player 0.
+TEST_F(OrdenesClicTest, AnArmedAttackOnTallGrassStrikesTheMeadowThePlayerSees) {
+    TDefUnidad* arquero = CDefinicionesTropaPrueba::Unidad("ARQUERO", "ARQUERO", -1, "CUADRO");
+    arquero->flags |= FLAG_ATACA_DISTANCIA;
+    const TDefUnidad* hierba = CDefinicionesTropaPrueba::Unidad("HIERBA", "PRADERA", -1, "CUADRO");
+    // Meadows of 4 x 4 cells from (2, 14) and from (10, 10).
+    for (const auto& [ox, oz] : {std::pair{2, 14}, std::pair{10, 10}}) {
+        auto* zona = new CZonaPradera;
+        ASSERT_EQ(zona->Init(&mundo, 4, 4, ox, oz, hierba), 0);
+        for (int fila = 0; fila < 4; fila++) {
+            for (int columna = 0; columna < 4; columna++) {
+                zona->MarcarCasilla(fila, columna);
+                TCasillaLogica& casilla = mundo.DarMapa().DarCasilla(ox + columna, oz + fila);
+                casilla.palabra[0] = casilla.palabra[1] = PonerTipoTerreno(0, PRADERA);
+            }
+        }
+        zona->PonerIndice(mundo.DarPraderas().DarNumElementos());
+        ASSERT_EQ(mundo.DarPraderas().Insertar(zona, -1), 0);
+    }
+    ASSERT_EQ(roma->DarJugador(), 0);
+    CTropa* arqueros = Tropa(roma, 6.0f, 6.0f, "ARQUERO");
+    Seleccionar({arqueros});
+    interfaz.ArmarOrden(2);
+    ClicEn(11.5f, 11.5f);
+    const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+    ASSERT_EQ(ordenes.size(), 1u);
+    EXPECT_EQ(ordenes[0].tipo, ORDEN_ATACAR_PRADERA);
+    EXPECT_EQ(ordenes[0].valores.corto, 1);
+    EXPECT_EQ(Ids(ordenes[0]), std::vector<int32_t>{arqueros->DarHandle()});
 }
 
 }  // namespace
