@@ -17,6 +17,7 @@
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
+#include "tests/CarpetasPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"

@@ -34,6 +34,7 @@
 #include "structures/Guarnicion.h"
 #include "structures/Pueblo.h"
 #include "structures/TorreDefensa.h"
+#include "tests/CarpetasPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"

@@ -25,6 +25,7 @@
 #include "map/MapaLogico.h"
 #include "orders/Diplomacia.h"
 #include "render/device/GestorSuperficies.h"
+#include "tests/CarpetasPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"

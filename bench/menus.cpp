@@ -21,6 +21,7 @@
 #include "app/ServiciosAplicacion.h"
 #include "frontend/ModoAplicacionMenu.h"
 #include "platform/MessageBox.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "gui/WidgetsGUI.h"
 #include "platform/FrameRecord.h"
 #include "platform/GfxRecording.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "base/SistemaFicheros.h"
 #include "defs/Definiciones.h"
 #include "orders/Aleatorio.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/DefinicionesMuestra.h"

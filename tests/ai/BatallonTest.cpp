@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/analysis/ConsultasTropa.h"
 #include "ai/groups/AccionBatallon.h"
 #include "ai/groups/AccionSinCombate.h"
 #include "ai/groups/AccionesDirectas.h"

@@ -8,6 +8,7 @@
 #include "ai/strategies/ParamsCombate.h"
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "app/GestorSonidosJuego.h"
 #include "app/LineaComandos.h"
 #include "app/ModoAplicacion.h"
+#include "tests/CarpetasPrueba.h"
 #include "world/IEscenarioVisual.h"
 #include "world/Mundo.h"
 #include "app/PerfilJugador.h"

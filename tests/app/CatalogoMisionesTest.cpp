@@ -9,6 +9,7 @@
 #include "base/EscritorioPrueba.h"
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class CatalogoMisionesTest : public testing::Test {
 protected:
     void SetUp() override {
         raizAnterior_ = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_FIXTURES "/misiones");
+        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/misiones").c_str());
         escritorio_.respuesta = TRespuestaCaja::No;
         ASSERT_EQ(CargarTextos("SinTextos\\"), 0);
         catalogo_.Cargar("Def\\Catalogo.dat");

@@ -13,6 +13,7 @@
 
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

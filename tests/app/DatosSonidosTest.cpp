@@ -14,6 +14,7 @@
 #include "sound/CargadorStreamWAVs.h"
 #include "sound/GestorSonidos.h"
 #include "sound/SoundChannel.h"
+#include "tests/CarpetasPrueba.h"
 #include "tools/MusicaMuestra.h"
 #include "tools/SonidosMuestra.h"
 

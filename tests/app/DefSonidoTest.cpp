@@ -15,6 +15,7 @@
 #include "app/ModoAplicacion.h"
 #include "app/ModoAplicacionJuego.h"
 #include "defs/LecturaDefiniciones.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

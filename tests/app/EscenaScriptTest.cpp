@@ -22,6 +22,7 @@
 #include "gui/VentanaGUI.h"
 #include "interface/Camara.h"
 #include "interface/EscenaInterfaz.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/BucleLimpio.h"
 #include "tests/app/JugadorEnVentana.h"
 #include "tests/app/ModoEnBuclePrueba.h"

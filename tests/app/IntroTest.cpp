@@ -21,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "platform/media/MediaDecoder.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/video/RelojPrueba.h"
 #include "tools/EfectosEscenarioMuestra.h"
 #include "tools/FuentesMuestra.h"

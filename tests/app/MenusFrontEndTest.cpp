@@ -27,6 +27,7 @@
 #include "gui/StaticGUI.h"
 #include "gui/VentanaGUI.h"
 #include "platform/KeyCodes.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace fs = std::filesystem;
 

@@ -28,6 +28,7 @@
 #include "map/ZonaPradera.h"
 #include "platform/GfxRecording.h"
 #include "platform/MessageBox.h"
+#include "tests/CarpetasPrueba.h"
 #include "tools/EfectosEscenarioMuestra.h"
 #include "tools/FuentesMuestra.h"
 #include "world/ContextoSerializacion.h"

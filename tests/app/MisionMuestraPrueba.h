@@ -10,6 +10,7 @@
 #include "app/BucleAplicacion.h"
 #include "base/SistemaFicheros.h"
 #include "frontend/Configuracion.h"
+#include "tests/CarpetasPrueba.h"
 
 inline constexpr const char* kMisionMuestraPrueba = "Misiones\\Romanos\\Romanos01.MSS";
 

@@ -43,6 +43,7 @@
 #include "orders/GrabadorReproductor.h"
 #include "platform/KeyCodes.h"
 #include "render/AleatorioPresentacion.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/BucleLimpio.h"
 #include "tests/app/MisionMuestraPrueba.h"
 #include "tests/app/ModoEnBuclePrueba.h"

@@ -15,6 +15,7 @@
 #include "base/EscritorioPrueba.h"
 #include "base/SistemaFicheros.h"
 #include "frontend/ModoAplicacionMenu.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "world/Mundo.h"
 

@@ -20,6 +20,7 @@
 #include "platform/GfxRecording.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/GestorTexturas.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"

@@ -28,6 +28,7 @@
 #include "orders/Diplomacia.h"
 #include "orders/GestorRedJuego.h"
 #include "orders/GrabadorReproductor.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"

@@ -23,6 +23,7 @@
 #include "base/SistemaFicheros.h"
 #include "base/TablaTextos.h"
 #include "sound/SoundDevice.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace fs = std::filesystem;
 
@@ -118,7 +119,7 @@ protected:
                  testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(raiz_);
         fs::create_directories(raiz_ / "Perfiles");
-        fs::copy(VARNHOLT_FIXTURES "/misiones", raiz_, fs::copy_options::recursive);
+        fs::copy(fs::path(VARNHOLT_FIXTURES) / "misiones", raiz_, fs::copy_options::recursive);
         PonerRaizDatos(raiz_.c_str());
         escritorio_.respuesta = TRespuestaCaja::No;
         // No texts: a mission's name is its key.
@@ -135,7 +136,7 @@ protected:
     }
 
     void CopiarPerfil(const char* fichero) {
-        fs::copy_file(fs::path(VARNHOLT_FIXTURES "/perfiles") / fichero,
+        fs::copy_file(fs::path(std::string(VARNHOLT_FIXTURES) + "/perfiles") / fichero,
                       raiz_ / "Perfiles" / fichero);
     }
     std::string Perfil(const char* nombre) const {

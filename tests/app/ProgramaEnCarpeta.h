@@ -17,6 +17,7 @@
 #include "app/ServiciosPrueba.h"
 #include "platform/GfxRecording.h"
 #include "platform/MessageBox.h"
+#include "tests/CarpetasPrueba.h"
 
 class CMenusQueTerminan final : public CModoAplicacion {
 public:

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/DefinicionesMuestra.h"

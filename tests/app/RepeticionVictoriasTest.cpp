@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/SumaMundo.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -34,7 +35,7 @@ constexpr int32_t kTicksPorSuma = 15;
 std::vector<std::string> PartidasGuardadas() {
     std::vector<std::string> nombres;
     for (const fs::directory_entry& entrada :
-         fs::directory_iterator(VARNHOLT_FIXTURES "/victoria")) {
+         fs::directory_iterator(fs::path(VARNHOLT_FIXTURES) / "victoria")) {
         if (entrada.path().extension() == ".sec") {
             nombres.push_back(entrada.path().stem().string());
         }

@@ -19,6 +19,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/JugadoresEscaramuza.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/app/TrazaTipos.h"
@@ -37,7 +38,7 @@ enum class TInicio { Secuencia, Mision, Escaramuza };
 struct TPartidaMuestra {
     const char* nombre;
     TInicio inicio;
-    const char* fichero;  // the sequence to replay or the mission to start
+    std::string fichero;  // the sequence to replay or the mission to start
     int32_t ticks;        // the window of play, in world ticks (15 a second)
 };
 
@@ -48,14 +49,20 @@ struct TPartidaMuestra {
 // archers' to its victory: by then each script has set its computer players' strategies and
 // objectives to work.
 const TPartidaMuestra kPartidas[] = {
-    {"Romanos01", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Romanos01.sec", 15 * 60 * 6},
-    {"Romanos02", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Romanos02.sec", 15 * 60 * 6},
-    {"Vado", TInicio::Secuencia, VARNHOLT_DATA "/Misiones/Batalla/Vado.sec", 15 * 60 * 5},
+    {"Romanos01", TInicio::Secuencia, std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos01.sec",
+     15 * 60 * 6},
+    {"Romanos02", TInicio::Secuencia, std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos02.sec",
+     15 * 60 * 6},
+    {"Vado", TInicio::Secuencia, std::string(VARNHOLT_DATA) + "/Misiones/Batalla/Vado.sec",
+     15 * 60 * 5},
     {"Egipcios01", TInicio::Mision, "Misiones\\Egipcios\\Egipcios01.MSS", 15 * 60 * 6},
     {"Escaramuza", TInicio::Escaramuza, escaramuza_muestra::kMapaEscaramuza, 15 * 60 * 10},
-    {"Barbaros01", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Barbaros01.sec", 15 * 60 * 3},
-    {"Barbaros02", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Barbaros02.sec", 15 * 60 * 3},
-    {"Egipcios02", TInicio::Secuencia, VARNHOLT_FIXTURES "/victoria/Egipcios02.sec", 15 * 60 * 4},
+    {"Barbaros01", TInicio::Secuencia, std::string(VARNHOLT_FIXTURES) + "/victoria/Barbaros01.sec",
+     15 * 60 * 3},
+    {"Barbaros02", TInicio::Secuencia, std::string(VARNHOLT_FIXTURES) + "/victoria/Barbaros02.sec",
+     15 * 60 * 3},
+    {"Egipcios02", TInicio::Secuencia, std::string(VARNHOLT_FIXTURES) + "/victoria/Egipcios02.sec",
+     15 * 60 * 4},
 };
 
 // The kinds no shipped game shows yet, each with whether the sample data holds it already
@@ -120,10 +127,12 @@ protected:
             ASSERT_TRUE(modo->DarGrabadorReproductor()->EstaReproduciendo()) << partida.nombre;
             return;
         case TInicio::Mision:
-            std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", partida.fichero);
+            std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s",
+                          partida.fichero.c_str());
             break;
         case TInicio::Escaramuza:
-            std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s", partida.fichero);
+            std::snprintf(configuracion->FASE, CConfiguracion::kLongTexto, "%s",
+                          partida.fichero.c_str());
             configuracion->TipoPartida = kTipoPartidaSecuencia;
             ASSERT_NO_FATAL_FAILURE(escaramuza_muestra::PrepararJugadores(nullptr));
             break;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "structures/Estructura.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/JuegoModo.h"
 #include "tests/app/PartidaPrueba.h"
 #include "tests/world/PlanAlesia.h"
@@ -34,14 +35,14 @@
 namespace partida_prueba {
 namespace {
 
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
-constexpr const char* kFixtureAlesia = VARNHOLT_FIXTURES "/victoria/Romanos02.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos01.sec";
+const std::string kFixtureAlesia = std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos02.sec";
 constexpr const char* kMisionAlesia = "Misiones\\Romanos\\Romanos02.MSS";
-constexpr const char* kFixtureTeutoburgo = VARNHOLT_FIXTURES "/victoria/Barbaros01.sec";
+const std::string kFixtureTeutoburgo = std::string(VARNHOLT_FIXTURES) + "/victoria/Barbaros01.sec";
 constexpr const char* kMisionTeutoburgo = "Misiones\\Barbaros\\Barbaros01.MSS";
-constexpr const char* kFixtureBoudica = VARNHOLT_FIXTURES "/victoria/Barbaros02.sec";
+const std::string kFixtureBoudica = std::string(VARNHOLT_FIXTURES) + "/victoria/Barbaros02.sec";
 constexpr const char* kMisionBoudica = "Misiones\\Barbaros\\Barbaros02.MSS";
-constexpr const char* kFixtureNubia = VARNHOLT_FIXTURES "/victoria/Egipcios02.sec";
+const std::string kFixtureNubia = std::string(VARNHOLT_FIXTURES) + "/victoria/Egipcios02.sec";
 constexpr const char* kMisionNubia = "Misiones\\Egipcios\\Egipcios02.MSS";
 constexpr const char* kSecuencia = "Savegame\\Victoria";
 // Far more steps than the game takes: the bound only stops one that is never won.
@@ -78,16 +79,17 @@ void Reproducir(CModoAplicacionJuego& modo, const char* secuencia) {
 }
 
 // Keeps the saved winning game as the fixture when asked to remake the fixtures.
-void GuardarFixture(const fs::path& grabada, const char* fixture) {
+void GuardarFixture(const fs::path& grabada, const fs::path& fixture) {
     ASSERT_TRUE(fs::exists(grabada));
     if (std::getenv("VARNHOLT_REHACER_FIXTURES")) {
-        fs::create_directories(fs::path(fixture).parent_path());
+        fs::create_directories(fixture.parent_path());
         fs::copy_file(grabada, fixture, fs::copy_options::overwrite_existing);
     }
 }
 
 // Replays the kept fixture as the replay menu asks; the ticks it took, or -1.
-int ReproducirFixture(CModoAplicacionJuego& modo, const fs::path& destino, const char* fixture) {
+int ReproducirFixture(CModoAplicacionJuego& modo, const fs::path& destino,
+                      const fs::path& fixture) {
     EXPECT_TRUE(fs::exists(fixture));
     fs::copy_file(fixture, destino, fs::copy_options::overwrite_existing);
     Reproducir(modo, kSecuencia);
@@ -244,7 +246,7 @@ TEST_F(VictoriaBoudicaTest, ThePlayersOrdersWinTheRevoltAndTheirRecordingWinsItA
 struct TPartidaGanada {
     const char* nombre;
     const char* mision;
-    const char* fixture;
+    std::string fixture;
 };
 
 class VictoriaGuardadaTest : public GrabadorTest,

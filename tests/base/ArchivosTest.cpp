@@ -10,6 +10,7 @@
 #include "base/Fichero.h"
 #include "base/SistemaFicheros.h"
 #include "base/ZipFixture.h"
+#include "tests/CarpetasPrueba.h"
 
 // Whether the address sanitizer's allocator, with its hooks, is linked.
 #if defined(__SANITIZE_ADDRESS__)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EscritorioPrueba.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ConGestorMemoria.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

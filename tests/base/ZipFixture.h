@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "base/SistemaFicheros.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace prueba {
 

@@ -11,6 +11,7 @@
 #include "combat/ComportamientoTropaTorreAsalto.h"
 #include "movement/MovimientoTropa.h"
 #include "structures/Ocupacion.h"
+#include "structures/OcupacionTorreAsalto.h"
 #include "tests/combat/MundoComportamientos.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
 #include "orders/Aleatorio.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/defs/AyudaDefiniciones.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/CerebroTropa.h"

@@ -11,6 +11,7 @@
 #include "defs/DefFormacion.h"
 #include "defs/DefModelo.h"
 #include "movement/Proyectil.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/combat/BatallaPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 

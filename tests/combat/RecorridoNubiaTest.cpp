@@ -14,6 +14,7 @@
 #include "../tools/BatallaMuestra.h"
 #include "defs/DefHabilidad.h"
 #include "defs/Definiciones.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/TrazaTipos.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/combat/PasosPartida.h"
@@ -30,7 +31,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kNubia = "Misiones\\Egipcios\\Egipcios02.MSS";
 constexpr const char* kSecuencia = "RecorridoNubia";
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Egipcios02.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Egipcios02.sec";
 // The kept game ends well within this many ticks.
 constexpr int kPasosPartida = 15 * 60 * 8;
 

@@ -11,6 +11,7 @@
 
 #include "../tools/BatallaMuestra.h"
 #include "movement/Proyectil.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/combat/PasosPartida.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -25,7 +26,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 constexpr const char* kSecuencia = "Victoria";
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos01.sec";
 // The plan orders the volley when the cohort comes within 7 cells of the lookouts, about the
 // 300th tick; well after it the volley is over.
 constexpr int kPasosMaximos = 1200;

@@ -14,6 +14,7 @@
 #include "base/Escritorio.h"
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
+#include "tests/CarpetasPrueba.h"
 
 // A desktop that keeps the text of every box instead of showing it.
 class CEscritorioMensajes : public CEscritorio {

@@ -26,6 +26,7 @@
 #include "map/GestorCaminos.h"
 #include "map/MapaLogico.h"
 #include "movement/MovimientoTropa.h"
+#include "tests/CarpetasPrueba.h"
 #include "troops/Tropa.h"
 #include "world/Mundo.h"
 #include "world/NombresInternos.h"

@@ -8,6 +8,7 @@
 #include "defs/DefUnidad.h"
 #include "defs/DefVisual.h"
 #include "defs/FicheroDefiniciones.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "engine3d/terrain/TerrenoVisual.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/GestorTexturas.h"
+#include "tests/CarpetasPrueba.h"
 #include "world/AlturasTerreno.h"
 #include "world/FicheroTerreno.h"
 #include "world/IEntidadGraficaRed.h"

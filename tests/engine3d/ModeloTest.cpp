@@ -9,6 +9,7 @@
 #include "engine3d/EntornoModelos.h"
 #include "base/SistemaFicheros.h"
 #include "platform/GfxMemory.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "defs/DefModelo.h"
 #include "defs/Definiciones.h"
 #include "engine3d/EntornoModelos.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "gui/DialogoPopupGUI.h"
 #include "gui/LectorGUI.h"
 #include "gui/VentanaGUI.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace fs = std::filesystem;
 

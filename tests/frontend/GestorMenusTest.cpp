@@ -11,6 +11,7 @@
 #include "gui/DialogoPopupGUI.h"
 #include "gui/GestorPantallas.h"
 #include "gui/VentanaGUI.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         const char* raiz = DarRaizDatos();
         raizAnterior = raiz != nullptr ? raiz : "";
-        PonerRaizDatos(VARNHOLT_FIXTURES "/menus");
+        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/menus").c_str());
         shell.perfil = "Jugador";
         ASSERT_EQ(gestor.Init(nullptr, nullptr), 0);
         gestor.Tick(0);

@@ -14,6 +14,7 @@
 #include "gui/EstiloGUI.h"
 #include "gui/GestorPantallas.h"
 #include "gui/GestorRecursosGUI.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +29,8 @@ protected:
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(raiz);
         fs::create_directories(raiz / "GUI");
-        fs::copy(VARNHOLT_FIXTURES "/menus/GUI", raiz / "GUI", fs::copy_options::recursive);
+        fs::copy(fs::path(VARNHOLT_FIXTURES) / "menus/GUI", raiz / "GUI",
+                 fs::copy_options::recursive);
         const char* anterior = DarRaizDatos();
         raizAnterior = anterior != nullptr ? anterior : "";
         PonerRaizDatos(raiz.c_str());

@@ -10,6 +10,7 @@
 #include "frontend/MenuPartidas.h"
 #include "frontend/ShellPrueba.h"
 #include "gui/VentanaGUI.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

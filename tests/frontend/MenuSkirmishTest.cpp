@@ -19,6 +19,7 @@
 #include "frontend/MapaEstructurasGUI.h"
 #include "frontend/ShellPrueba.h"
 #include "gui/ListBoxGUI.h"
+#include "tests/CarpetasPrueba.h"
 #include "world/DefinicionesMuestra.h"
 
 namespace fs = std::filesystem;
@@ -365,7 +366,7 @@ TEST(JugadorMenu, TheRaceWheelPassesOverNeutralsAndThroughTheRandomRace) {
     const std::string anterior = raiz != nullptr ? raiz : "";
     PonerRaizDatos(VARNHOLT_DATA);
     ASSERT_EQ(CargarTextos("Textos"), 0);
-    PonerRaizDatos(VARNHOLT_FIXTURES "/setup");
+    PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/setup").c_str());
     ASSERT_EQ(CargarFicheroDefiniciones("Def\\Neutrales.dat"), 0);
     PonerRaizDatos(anterior.c_str());
     struct TPaso {

@@ -13,6 +13,7 @@
 #include "gui/EventoGUI.h"
 #include "gui/LectorGUI.h"
 #include "gui/VentanaGUI.h"
+#include "tests/CarpetasPrueba.h"
 
 class MenusPrueba : public testing::Test {
 protected:

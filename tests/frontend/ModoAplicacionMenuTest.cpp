@@ -19,6 +19,7 @@
 #include "gui/WidgetsGUI.h"
 #include "orders/BufferMensaje.h"
 #include "render/draw/RenderContext.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "gui/ListBoxGUI.h"
 #include "orders/BufferMensaje.h"
 #include "orders/ConexionDirectPlay.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/RedLoopback.h"
 #include "tests/frontend/SalaRedPrueba.h"
 #include "world/DefinicionesMuestra.h"

@@ -14,6 +14,7 @@
 #include "app/ModoAplicacionJuego.h"
 #include "base/SistemaFicheros.h"
 #include "orders/GrabadorReproductor.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/fuzz/FicheroTemporal.h"
 #include "tests/fuzz/MundoFuzz.h"
 #include "tests/fuzz/RaizFuzz.h"

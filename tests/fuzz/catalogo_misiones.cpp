@@ -14,6 +14,7 @@
 #include "base/SistemaFicheros.h"
 #include "frontend/CatalogoMisiones.h"
 #include "frontend/InfoMapa.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/fuzz/FicheroTemporal.h"
 #include "tests/fuzz/RaizFuzz.h"
 

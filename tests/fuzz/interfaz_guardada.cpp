@@ -15,6 +15,7 @@
 #include "interface/EscenaInterfaz.h"
 #include "interface/InterfazJuego.h"
 #include "map/MapaLogico.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/fuzz/MundoFuzz.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "world/Ente.h"

@@ -9,6 +9,7 @@
 
 #include "defs/FicheroDefiniciones.h"
 #include "frontend/MapaEstructurasGUI.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/fuzz/FicheroTemporal.h"
 #include "tests/fuzz/RaizFuzz.h"
 

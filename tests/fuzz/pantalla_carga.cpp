@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/PantallaCarga.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/fuzz/FicheroTemporal.h"
 #include "tests/fuzz/RaizFuzz.h"
 

@@ -25,6 +25,7 @@
 #include "orders/GestorRedJuegoLocal.h"
 #include "orders/GestorRedJuegoMulti.h"
 #include "orders/IModoRed.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/fuzz/PartidaFuzz.h"
 #include "tests/orders/TransporteMemoria.h"
 #include "tests/world/ModoJuegoPrueba.h"

@@ -22,6 +22,7 @@
 #include "gui/StaticGUI.h"
 #include "gui/StaticHipertextoGUI.h"
 #include "gui/VentanaGUI.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/gui/GUIPrueba.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "gui/StaticGUI.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/text/Fuente.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/gui/GUIPrueba.h"
 
 constexpr uint32_t kSonidoAbajo = CodigoSonidoPrueba("DOWN");

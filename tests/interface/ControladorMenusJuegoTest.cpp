@@ -22,6 +22,7 @@
 #include "interface/MenuInGame.h"
 #include "orders/ConexionDirectPlay.h"
 #include "platform/KeyCodes.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/orders/TransporteMemoria.h"
 
@@ -53,7 +54,9 @@ protected:
     }
 
     // The menus of the small layout of plain screens.
-    void UsarFixture() { PonerRaizDatos(VARNHOLT_FIXTURES "/menus_juego"); }
+    void UsarFixture() {
+        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/menus_juego").c_str());
+    }
 
     void Abrir(const char* nombre) { ASSERT_EQ(menu.Iniciar(&modo, nombre, nullptr), 0); }
     CVentanaGUI* Pantalla() { return menu.DarMenuActual(); }
@@ -183,7 +186,7 @@ TEST_F(ControladorMenusJuegoTest, TheFactoryMakesEachScreenByItsTypeWord) {
 }
 
 TEST_F(ControladorMenusJuegoTest, ALayoutThatCannotBeReadFailsTheMenu) {
-    PonerRaizDatos(VARNHOLT_FIXTURES "/no-existe");
+    PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/no-existe").c_str());
     EXPECT_EQ(menu.Iniciar(&modo, "MenuInGame", nullptr), 1);
     EXPECT_FALSE(menu.EstaActivo());
     EXPECT_EQ(menu.DarPantalla(), "");

@@ -13,6 +13,7 @@
 #include "gui/VentanaGUI.h"
 #include "interface/FabricaControlesJuego.h"
 #include "interface/FabricaPantallas.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 
 namespace fs = std::filesystem;

@@ -21,6 +21,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
 #include "render/device/ConfiguracionGrafica.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/interface/EventosPrueba.h"
 #include "tests/interface/ModoJuegoInterfazPrueba.h"
 #include "tests/interface/MundoCamara.h"

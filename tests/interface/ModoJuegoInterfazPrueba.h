@@ -63,6 +63,7 @@ public:
 };
 
 #include "base/SistemaFicheros.h"
+#include "tests/CarpetasPrueba.h"
 
 // The sample data tree as the data root while it lives (the in-game layouts are read from it).
 class CRaizDatosJuego {

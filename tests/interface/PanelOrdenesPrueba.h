@@ -5,15 +5,17 @@
 
 #include "interface/PantallaInterfaz.h"
 #include "interface/PantallaOrdenes.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/interface/PartidaInterfazPrueba.h"
 
 class PanelOrdenesTest : public PartidaInterfazTest {
 protected:
-    static constexpr const char* kDisenyoPanel = VARNHOLT_FIXTURES "/interface/PanelOrdenes.GUI";
+    static inline const std::string kDisenyoPanel =
+        std::string(VARNHOLT_FIXTURES) + "/interface/PanelOrdenes.GUI";
 
     void SetUp() override {
         PartidaInterfazTest::SetUp();
-        ASSERT_EQ(interfaz.CargarDisenyo(kDisenyoPanel), 0);
+        ASSERT_EQ(interfaz.CargarDisenyo(kDisenyoPanel.c_str()), 0);
         interfaz.Iniciar();
         interfaz.Redimensionar(kAncho, kAlto);
         pantallaInterfaz = dynamic_cast<CPantallaInterfaz*>(interfaz.DarPantallaInterfaz());

@@ -26,6 +26,7 @@
 #include "orders/GrabadorReproductor.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/frontend/PartidaGuardadaPrueba.h"
 #include "tests/interface/ModoMenuJuegoPrueba.h"
 #include "tests/interface/PartidaInterfazPrueba.h"

@@ -17,6 +17,7 @@
 #include "script/PartidaScript.h"
 #include "script/ProgramaScript.h"
 #include "script/TablaFuncionesScript.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "world/ContextoSerializacion.h"

@@ -14,6 +14,7 @@
 #include "base/Archivo.h"
 #include "defs/TiposTropa.h"
 #include "structures/Estructura.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/ai/ValoresScriptPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/script/FuncionesIAPrueba.h"

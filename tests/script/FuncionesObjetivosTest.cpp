@@ -15,6 +15,7 @@
 #include "script/ErroresScript.h"
 #include "script/Handle.h"
 #include "script/ProgramaScript.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/script/ValoresScriptPrueba.h"
 #include "tests/world/ModoJuegoPrueba.h"
@@ -66,7 +67,7 @@ public:
 
     void SetUp() override {
         raizAnterior = DarRaizDatos();
-        PonerRaizDatos(VARNHOLT_FIXTURES "/misiones");
+        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/misiones").c_str());
         ASSERT_EQ(CargarTextos("SinTextos\\"), 0);
         mundo.PonerModoJuego(&modo);
         ASSERT_EQ(entorno.Init(&mundo), 0);

@@ -11,6 +11,7 @@
 #include "defs/TiposTropa.h"
 #include "script/ArgumentosScript.h"
 #include "structures/EstructuraEntrenamiento.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/script/FuncionesIAPrueba.h"
 #include "tests/world/TablaLlenaPrueba.h"
 #include "troops/Tropa.h"

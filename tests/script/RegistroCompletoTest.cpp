@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "script/TablaFuncionesScript.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/script/FuncionesIAPrueba.h"
 
 namespace {

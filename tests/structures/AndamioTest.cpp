@@ -23,6 +23,7 @@
 #include "structures/Andamio.h"
 #include "structures/FabricaEstructuras.h"
 #include "structures/TrabajoConstruccion.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/combat/MundoComportamientos.h"
 #include "tests/structures/EstructurasPrueba.h"

@@ -10,6 +10,7 @@
 #include "defs/DefFormacion.h"
 #include "defs/Definiciones.h"
 #include "defs/FicheroDefiniciones.h"
+#include "tests/CarpetasPrueba.h"
 
 class CDefinicionesFijadas {
 public:

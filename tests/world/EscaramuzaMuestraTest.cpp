@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"

@@ -13,6 +13,7 @@
 #include "base/SistemaFicheros.h"
 #include "orders/CodificadorOrdenes.h"
 #include "script/ErroresScript.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"

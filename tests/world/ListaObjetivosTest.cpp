@@ -1,3 +1,4 @@
+#include "tests/CarpetasPrueba.h"
 #include "world/ListaObjetivos.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ void Llenar(CListaObjetivos* lista, int desde, int hasta) {
 class ListaObjetivosTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PonerRaizDatos(VARNHOLT_FIXTURES "/misiones");
+        PonerRaizDatos((std::string(VARNHOLT_FIXTURES) + "/misiones").c_str());
         ASSERT_EQ(CargarTextos("SinTextos\\"), 0);
     }
     void TearDown() override {

@@ -26,6 +26,7 @@
 #include "structures/Pueblo.h"
 #include "structures/Puerta.h"
 #include "structures/Tejado.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -405,7 +406,8 @@ protected:
     }
     int LeerMision() {
         CLectorDatos lector;
-        if (lector.Abrir(VARNHOLT_DATA "/Misiones/Romanos/Romanos01.MSS", false) != 0) {
+        const std::string mision = std::string(VARNHOLT_DATA) + "/Misiones/Romanos/Romanos01.MSS";
+        if (lector.Abrir(mision.c_str(), false) != 0) {
             return -1;
         }
         const int resultado = mundo.LeerMision(&lector);

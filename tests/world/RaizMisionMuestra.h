@@ -10,6 +10,7 @@
 
 #include "../tools/EscenarioMuestra.h"
 #include "base/SistemaFicheros.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 
 class CRaizMisionMuestra {

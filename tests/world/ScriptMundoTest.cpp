@@ -18,6 +18,7 @@
 #include "script/MundoScriptJuego.h"
 #include "script/ProgramaScript.h"
 #include "script/ScriptMision.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/ArchivoPrueba.h"
 #include "tests/script/EntornoScriptPrueba.h"
 #include "tests/world/MundoPrueba.h"

@@ -14,6 +14,7 @@
 #include "ai/strategies/Estrategia.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/JuegoSinVista.h"
@@ -29,7 +30,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos02.MSS";
 constexpr const char* kSecuencia = "VictoriaAlesia";
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos02.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos02.sec";
 // Far more steps than any of these windows takes: the bound only stops one that never ends.
 constexpr int kPasosMaximos = 15 * 60 * 4;
 

@@ -21,6 +21,7 @@
 #include "ai/objectives/ObjetivoMostrarRutaCarros.h"
 #include "ai/strategies/Estrategia.h"
 #include "ai/tactics/TacticaMostrarRutaCarros.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/TrazaTipos.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -37,7 +38,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kMision = "Misiones\\Barbaros\\Barbaros02.MSS";
 constexpr const char* kSecuencia = "VictoriaBoudica";
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Barbaros02.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Barbaros02.sec";
 // Far more steps than any of these windows takes: the bound only stops one that never ends.
 constexpr int kPasosMaximos = 15 * 60 * 6;
 

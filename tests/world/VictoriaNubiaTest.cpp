@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/TrazaTipos.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -27,7 +28,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kMision = "Misiones\\Egipcios\\Egipcios02.MSS";
 constexpr const char* kSecuencia = "VictoriaNubia";
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Egipcios02.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Egipcios02.sec";
 // Far more steps than any of these windows takes: the bound only stops one that never ends.
 constexpr int kPasosMaximos = 15 * 60 * 8;
 // Steps until the condition holds or the bound runs out; whether it held.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/JuegoSinVista.h"
@@ -23,7 +24,7 @@ constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
 constexpr const char* kSecuencia = "Victoria";
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos01.sec";
 
 // Plays the replayed game until the script ends it; the steps played.
 int JugarHastaElFinal(CPartidaBatalla& partida) {

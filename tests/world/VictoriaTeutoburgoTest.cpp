@@ -12,6 +12,7 @@
 #include "../tools/BatallaMuestra.h"
 #include "ai/objectives/ObjetivoPatrullaOleadasPeriodicas.h"
 #include "ai/strategies/Estrategia.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/app/TrazaTipos.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -27,7 +28,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kMision = "Misiones\\Barbaros\\Barbaros01.MSS";
 constexpr const char* kSecuencia = "VictoriaTeutoburgo";
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Barbaros01.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Barbaros01.sec";
 // Far more steps than any of these windows takes: the bound only stops one that never ends.
 constexpr int kPasosMaximos = 15 * 60 * 4;
 

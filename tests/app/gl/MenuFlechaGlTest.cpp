@@ -11,6 +11,7 @@
 #include "frontend/ModoAplicacionMenu.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/gui/gl/VideoGlPrueba.h"
 #include "render/text/Fuente.h"
 

@@ -27,6 +27,7 @@
 #include "gui/WidgetsGUI.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/gui/gl/VideoGlPrueba.h"
 #include "tests/frontend/SalaRedPrueba.h"
 // Options, browsers and results.

@@ -10,6 +10,7 @@
 #include "../tools/MuertosMuestra.h"
 #include "../tools/TablaModelosMuestra.h"
 // After GoogleTest: Xlib's short macros would rename its names.
+#include "tests/CarpetasPrueba.h"
 #include "tests/platform/PantallaX.h"
 #include "tests/app/gl/SueloMuestra.h"
 #include "tests/app/gl/VistaGuardada.h"
@@ -1076,7 +1077,7 @@ TEST(Programa, LaSecuenciaGanadoraSeReproduceHastaLaVictoria) {
     // player's is the one the winning game was recorded at.
     programa.entorno.PonerNivelUnJugador(1);
     fs::create_directories(programa.entorno.Datos() / "Savegame");
-    fs::copy_file(VARNHOLT_FIXTURES "/victoria/Romanos01.sec",
+    fs::copy_file(fs::path(VARNHOLT_FIXTURES) / "victoria/Romanos01.sec",
                   programa.entorno.Datos() / "Savegame" / "Victoria.sec");
     ASSERT_NO_FATAL_FAILURE(programa.Empezar({}));
     ASSERT_NO_FATAL_FAILURE(ReproducirLaSecuenciaGuardada(programa));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/draw/ImagenPrueba.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace prueba {
 

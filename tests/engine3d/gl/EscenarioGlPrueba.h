@@ -14,6 +14,7 @@
 #include "render/AleatorioPresentacion.h"
 #include "render/draw/gl/PruebaGl.h"
 #include "render/textures/GestorTexturas.h"
+#include "tests/CarpetasPrueba.h"
 #include "world/AlturasTerreno.h"
 
 namespace prueba {

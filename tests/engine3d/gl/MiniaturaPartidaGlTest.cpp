@@ -17,6 +17,7 @@
 #include "render/draw/Vista.h"
 #include "render/draw/gl/PruebaGl.h"
 #include "render/textures/GestorTexturas.h"
+#include "tests/CarpetasPrueba.h"
 #include "world/FicheroTerreno.h"
 #include "world/Mundo.h"
 

@@ -27,6 +27,7 @@
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
 #include "render/textures/GestorTexturas.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/ServiciosPrueba.h"
 #include "troops/Civilizacion.h"

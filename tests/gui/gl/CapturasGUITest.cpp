@@ -23,6 +23,7 @@
 #include "gui/StaticHipertextoGUI.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/gui/gl/VideoGlPrueba.h"
 #include "tests/gui/GUIPrueba.h"
 

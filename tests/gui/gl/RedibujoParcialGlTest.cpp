@@ -17,6 +17,7 @@
 #include "gui/StaticGUI.h"
 #include "gui/VentanaGUI.h"
 #include "gui/WidgetsGUI.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/gui/GUIPrueba.h"
 #include "tests/gui/gl/VideoGlPrueba.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.

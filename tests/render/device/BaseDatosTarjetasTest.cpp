@@ -11,6 +11,7 @@
 
 #include "base/SistemaFicheros.h"
 #include "render/device/ConfiguracionGrafica.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

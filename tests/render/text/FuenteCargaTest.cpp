@@ -14,6 +14,7 @@
 #include "render/device/Textura.h"
 #include "render/text/Fuente.h"
 #include "render/textures/GestorTexturas.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

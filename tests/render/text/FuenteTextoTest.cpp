@@ -10,6 +10,7 @@
 
 #include "render/draw/PantallaPrueba.h"
 #include "render/text/Fuente.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "base/ZipFixture.h"
 #include "render/device/DispositivoGrabacion.h"
 #include "render/text/Fuente.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

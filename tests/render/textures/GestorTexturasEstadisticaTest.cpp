@@ -10,6 +10,7 @@
 #include "base/SistemaFicheros.h"
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/GestorTexturas.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

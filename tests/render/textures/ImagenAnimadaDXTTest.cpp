@@ -15,6 +15,7 @@
 #include "render/draw/PantallaPrueba.h"
 #include "render/textures/RecuadroDibujo.h"
 #include "render/textures/BitmapAnimado.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

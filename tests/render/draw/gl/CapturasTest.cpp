@@ -9,6 +9,7 @@
 #include "render/device/TexturaRender.h"
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 

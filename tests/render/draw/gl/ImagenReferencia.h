@@ -12,6 +12,7 @@
 #include <string>
 
 #include "render/draw/ImagenPrueba.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace prueba {
 

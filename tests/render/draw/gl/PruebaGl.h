@@ -22,6 +22,7 @@
 #include "render/draw/PantallaPrueba.h"
 #include "render/draw/RenderContext.h"
 #include "render/textures/CreadorTexturas.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace prueba {
 

@@ -9,6 +9,7 @@
 #include "render/draw/gl/ImagenReferencia.h"
 #include "render/draw/gl/PruebaGl.h"
 #include "render/text/Fuente.h"
+#include "tests/CarpetasPrueba.h"
 
 namespace {
 
