@@ -85,7 +85,7 @@ TEST_F(VictoriaAlesiaAsaltoTest, TheKeptGameShowsTheConcentratedFireAndTheTestud
             AnotarFlechas(mundo, arqueros->DarHandle(), &flechas);
         }
     }
-    ASSERT_TRUE(modo.MisionTerminada());
+    EXPECT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
     EXPECT_TRUE(modo.DarVictoria());
     EXPECT_TRUE(traza.Actuo("Base TORRE_ASALTO")) << "nothing struck the assault tower";
     EXPECT_GE(enTortuga, kAndadoEnTortuga) << "the second cohort never marched in the testudo";
