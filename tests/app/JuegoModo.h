@@ -99,6 +99,11 @@ public:
             g.DarOrdenUnirMaquina(maquina, 0, s);
         });
     }
+    bool Formacion(const char* tropa, const char* formacion) {
+        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
+            g.DarOrdenCambioFormaGrupo(formacion, s);
+        });
+    }
     bool Habilidad(const char* tropa, const char* habilidad, int32_t objetivo,
                    TVector2D punto = {}) {
         return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {

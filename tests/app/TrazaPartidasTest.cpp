@@ -86,9 +86,7 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Habilidad KIT_CURACION_EXTRA", true},
     {"Habilidad HUMO_IMPACTO", false},
     {"Formacion FLAG_NOORIENTAR", false}, {"Formacion FLAG_NOESTABLE", false},
-    {"Formacion FLAG_TORTUGA", true}, {"Formacion FLAG_FUEGO_DISPERSO", true},
-    {"Formacion FLAG_FUEGO_CONCENTRADO", true},
-    {"Formacion FLAG_FUEGO", true},
+    {"Formacion FLAG_FUEGO_DISPERSO", true},
     {"Formacion FLAG_NO_EMBOSCADA_BOSQUE", false},
 };
 

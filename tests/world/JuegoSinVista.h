@@ -2,7 +2,7 @@
 // A headless game as the campaign's winning plans play it: it answers `Tropa` (civilization, name:
 // the troop or null), `Ticks` and `Cumplidos` (the mission's objectives done), and gives the
 // player's troop of that name `Mover` (point), `Correr` (point), `MoverAMuralla` (a point on a
-// wall section), `Atacar` (entity), `Embarcar` (a machine troop), `Habilidad` (ability, entity -1
+// wall section), `Atacar` (entity), `Embarcar` (a machine troop), `Formacion` (its name), `Habilidad` (ability, entity -1
 // for none, and a point) and `Activar` (ability) orders through the game's order manager,
 // answering false when the troop is missing; it finds an entity by its name (`Ente`, `Posicion`,
 // `Caida`). The game mode's counterpart is tests/app/JuegoModo.h.
@@ -80,6 +80,12 @@ public:
     bool Embarcar(const char* tropa, int32_t maquina) {
         return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](TListaSeleccion* s) {
             partida.Gestor().DarOrdenUnirMaquina(maquina, 0, s);
+        });
+    }
+    // The formation of that name, as its button does.
+    bool Formacion(const char* tropa, const char* formacion) {
+        return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](TListaSeleccion* s) {
+            partida.Gestor().DarOrdenCambioFormaGrupo(formacion, s);
         });
     }
 

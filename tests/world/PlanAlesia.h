@@ -3,14 +3,18 @@
 // tower, the second cohort to wait on the north side of the catapult's approach and the archers
 // behind it; once the cohort is aboard, the tower to the west wall south of the gate, where it
 // docks and the cohort crosses its bridge onto the walkway; once the whole cohort is out, down
-// into the square. Should the gate be down first, the second cohort into the square too.
+// into the square. When the relief comes within a bow's reach of the archers, they meet it in
+// concentrated fire; once the relief is broken on the lines (or the gate is down), the second
+// cohort closes into the testudo and marches through the gate into the square.
 //
 // The game is the caller's, headless or in the game mode (see tests/world/JuegoSinVista.h). Orders
 // go at the first step at or past their moment, so a game mode that steps the world more than once
 // between two calls loses none. Each phase waits for its state, not for a tick.
+#include <cmath>
 #include <cstdint>
 
 #include "base/Vector2D.h"
+#include "defs/DefFormacion.h"
 #include "structures/Estructura.h"
 #include "structures/OcupacionTorreAsalto.h"
 #include "troops/Tropa.h"
@@ -25,7 +29,8 @@ public:
 
     // Gives the orders whose moment has come; false when an order could not be given.
     bool Paso() {
-        bool dadas = PuertaCaida();
+        const bool tiro = Tiro();
+        const bool dadas = SegundoAsalto() && tiro;
         switch (fase) {
         case 0:
             return Empezar() && dadas;
@@ -43,6 +48,8 @@ public:
 
 private:
     static constexpr TVector2D kPlaza{43.0f, 32.0f};
+    // Within an archer's reach, short of its longest.
+    static constexpr float kAlcanceArco = 13.0f;
 
     bool Empezar() {
         const int32_t puerta = juego.Ente("PuertaAlesia");
@@ -80,16 +87,43 @@ private:
         return !juego.Tropa("Romanos", "PrimeraCohorte") || juego.Mover("PrimeraCohorte", kPlaza);
     }
 
-    // When the gate is down, the second cohort goes into the square as well.
-    bool PuertaCaida() {
-        if (segundaALaPlaza || fase == 0 || !juego.Caida("PuertaAlesia")) {
+    // Once the relief is broken on the lines, or the gate is down, the second cohort closes into
+    // the testudo and marches on the gate and into the square under the tower's arrows.
+    bool SegundoAsalto() {
+        if (segundaALaPlaza || fase == 0 ||
+            !(juego.Caida("PuertaAlesia") || SocorroDeshecho())) {
             return true;
         }
         segundaALaPlaza = true;
-        return juego.Mover("SegundaCohorte", kPlaza);
+        return !juego.Tropa("Romanos", "SegundaCohorte") ||
+               (juego.Formacion("SegundaCohorte", "LEGIONARIO_TORTUGA") &&
+                juego.Mover("SegundaCohorte", kPlaza));
+    }
+
+    // When the relief comes within a bow's reach of the archers, they close into the
+    // concentrated fire on it.
+    bool Tiro() {
+        const CTropa* arqueros = juego.Tropa("Romanos", "Sagitarios");
+        const CTropa* socorro = juego.Tropa("Galos", "Socorro");
+        if (tiro || fase == 0 || !arqueros || !socorro) {
+            return true;
+        }
+        const TVector2D a = arqueros->DarCentroUnidades();
+        const TVector2D b = socorro->DarCentroUnidades();
+        if (std::hypot(a.x - b.x, a.z - b.z) > kAlcanceArco) {
+            return true;
+        }
+        tiro = true;
+        return juego.Formacion("Sagitarios", "SAGITARIO_TIRO_CONCENTRADO");
+    }
+
+    // No troop of the relief is left: the harder level sends riders with it.
+    bool SocorroDeshecho() {
+        return !juego.Tropa("Galos", "Socorro") && !juego.Tropa("Galos", "JinetesSocorro");
     }
 
     TJuego& juego;
     int fase = 0;
     bool segundaALaPlaza = false;
+    bool tiro = false;
 };

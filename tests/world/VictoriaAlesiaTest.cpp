@@ -5,6 +5,7 @@
 // against the town's wall and docks there. Short windows of play, without the game mode.
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -62,15 +63,26 @@ protected:
     CEscritorioPrueba escritorio;
 };
 
-// What a player does (tests/world/PlanAlesia.h): the first cohort rides the assault tower onto the
-// wall and goes down into the town while the catapult batters the gate; when it is down, the
-// second cohort into the square. The game is recorded, and its replay ends the
-// same way at the same tick.
-TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesItAgain) {
+// A difficulty of the siege, named as the menu names it.
+struct TNivel {
+    const char* nombre;
+    int32_t dificultad;
+};
+void PrintTo(const TNivel& nivel, std::ostream* salida) { *salida << nivel.nombre; }
+
+class VictoriaAlesiaNivelTest : public VictoriaAlesiaTest,
+                                public ::testing::WithParamInterface<TNivel> {};
+
+// What a player does (tests/world/PlanAlesia.h), at each difficulty (the easy one adds a cohort to
+// the camp, the hard one riders to the relief): the first cohort rides the assault tower onto the
+// wall and goes down into the town while the catapult batters the gate. The game is recorded, and
+// its replay ends the same way at the same tick.
+TEST_P(VictoriaAlesiaNivelTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesItAgain) {
     ASSERT_TRUE(raiz.Lista());
+    const int32_t dificultad = GetParam().dificultad;
     int32_t tickVictoria = 0;
     {
-        CPartidaBatalla partida(kMision);
+        CPartidaBatalla partida(kMision, dificultad);
         ASSERT_EQ(partida.Preparar(), 0);
         ASSERT_EQ(partida.Grabador().EmpezarGrabacion(), 0);
         ASSERT_EQ(partida.Empezar(), 0);
@@ -90,13 +102,20 @@ TEST_F(VictoriaAlesiaTest, TheOrdersOfAPlayerTakeTheTownAndTheirRecordingTakesIt
         tickVictoria = mundo.DarTicks();
         ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
     }
-    CPartidaBatalla repeticion(kMision);
+    CPartidaBatalla repeticion(kMision, dificultad);
     ASSERT_EQ(repeticion.Preparar(), 0);
     ASSERT_EQ(repeticion.Grabador().ReproducirSecuencia(kSecuencia), 0);
     ASSERT_TRUE(JugarHasta(repeticion, [&] { return repeticion.Finalizada(); }));
     EXPECT_TRUE(repeticion.Victoria());
     EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
 }
+
+INSTANTIATE_TEST_SUITE_P(VictoriaAlesia, VictoriaAlesiaNivelTest,
+                         ::testing::Values(TNivel{"Facil", 0}, TNivel{"Normal", 1},
+                                           TNivel{"Dificil", 2}),
+                         [](const ::testing::TestParamInfo<TNivel>& info) {
+                             return info.param.nombre;
+                         });
 
 // The winning game kept in tests/fixtures/victoria, recorded by the game mode as the program plays
 // it (tests/app/VictoriaMisionTest.cpp remakes it), takes the town again without the game mode.
