@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@
 namespace partida_prueba {
 namespace {
 
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos02.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos02.sec";
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos02.MSS";
 // Far more steps than the game takes: the bound only stops one that is never won.
 constexpr int kPasosMaximos = 15 * 60 * 10;
