@@ -21,7 +21,6 @@
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
 #include "combat/ComportamientoTropa.h"
-#include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 
@@ -88,11 +87,10 @@ public:
     bool Mover(const char* tropa, TVector2D punto) {
         return batalla_muestra::MoverTropa(&partida, "Romanos", tropa, punto);
     }
-    // The troop stands still out of any fight, farther than a few cells from the point.
-    bool QuietaLejos(const char* tropa, TVector2D punto) {
+    // The troop, out of any fight, stands or walks farther than a few cells from the point.
+    bool FueraDeLucha(const char* tropa, TVector2D punto) {
         const CTropa* t = partida.BuscarTropa("Romanos", tropa);
-        if (!t || t->DarControl().DarEstado() != ESTADO_QUIETO ||
-            (t->DarComportamiento() && t->DarComportamiento()->EstaEnCombate())) {
+        if (!t || (t->DarComportamiento() && t->DarComportamiento()->EstaEnCombate())) {
             return false;
         }
         const TVector2D c = t->DarCentroUnidades();
@@ -127,11 +125,11 @@ TEST_F(RecorridoTorreDefensaTest, TheTowersArchersShootTheCohortBeforeTheGate) {
         size_t impactos = 0;  // of those, the ones whose target lost hit points as they landed
         int ultimoEnvio = 0;
         EXPECT_TRUE(juego.PasarHasta(kPasosAsalto, [&] {
-            // A cohort drawn off by a fight is sent back once it is over, as a player clicks
-            // again.
+            // A cohort drawn off by a fight, or after the wall's archers, is sent back once it is
+            // out of the fight, as a player clicks again.
             const int32_t tick = juego.partida.Mundo().DarTicks();
             if (tick - ultimoEnvio >= kPausaEnvios &&
-                juego.QuietaLejos("PrimeraCohorte", kAnteLaPuerta)) {
+                juego.FueraDeLucha("PrimeraCohorte", kAnteLaPuerta)) {
                 ultimoEnvio = tick;
                 EXPECT_TRUE(juego.Mover("PrimeraCohorte", kAnteLaPuerta));
             }
