@@ -90,8 +90,8 @@ public:
     bool AlPatio() const { return alPatio; }
     // The orders given so far.
     int DarOrdenes() const {
-        return 6 + (red ? 1 : 0) + (pila ? 1 : 0) + (metralla ? 1 : 0) + (cargada ? 1 : 0) + (vuelta ? 1 : 0) +
-               (rezo ? 1 : 0) + (alaPuerta ? 1 : 0) + (fuego ? 1 : 0) +
+        return 6 + (red ? 1 : 0) + (pila ? 1 : 0) + (metralla ? 1 : 0) + (cargada ? 1 : 0) +
+               (vuelta ? 1 : 0) + (rezo ? 1 : 0) + (alaPuerta ? 1 : 0) + (fuego ? 1 : 0) +
                (alPatio ? 1 : 0);
     }
     // Whether the medic was ordered to pray for the cohort.
@@ -103,6 +103,7 @@ private:
     // Before the gate, out of reach of the walls' archers; the archers a little behind.
     static constexpr TVector2D kEspera = {30.0f, 36.0f};
     static constexpr TVector2D kArqueros = {29.0f, 38.0f};
+    // The medic a little behind the cohort, out of the archers' way.
     static constexpr TVector2D kMedico = {27.0f, 33.0f};
     static constexpr TVector2D kPatio = {48.0f, 43.0f};
     // The scout casts his net this near; the javelins fly between these distances.
