@@ -90,7 +90,7 @@ TEST_F(RecorridoMedicoCatapultaTest, TheMedicPraysBreathBackIntoTheCohortSpentBy
             const int32_t propia = c->DarRecuperacionMana();
             const int32_t antes = juego.Mana(cohorte);
             ASSERT_LT(antes, c->DarManaMaximo() / 2) << "the run cost the cohort no breath";
-            // While the medic prays: it stops when the lookouts reach the cohort, about 90 ticks on.
+            // While the medic prays: he stops when the lookouts reach the cohort, some 90 ticks on.
             constexpr int kPasosOracion = 120;
             int pasos = 0;
             while (pasos < kPasosOracion && juego.TipoAccion(medico) == ACCION_REZAR_PROJIMO) {
