@@ -20,7 +20,6 @@
 #include "tests/combat/PasosPartida.h"
 #include "tests/world/DefinicionesMuestra.h"
 #include "tests/world/RaizMisionMuestra.h"
-#include "combat/ComportamientoTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 
@@ -87,10 +86,10 @@ public:
     bool Mover(const char* tropa, TVector2D punto) {
         return batalla_muestra::MoverTropa(&partida, "Romanos", tropa, punto);
     }
-    // The troop, out of any fight, stands or walks farther than a few cells from the point.
-    bool FueraDeLucha(const char* tropa, TVector2D punto) {
+    // The troop stands or walks farther than a few cells from the point.
+    bool Lejos(const char* tropa, TVector2D punto) {
         const CTropa* t = partida.BuscarTropa("Romanos", tropa);
-        if (!t || (t->DarComportamiento() && t->DarComportamiento()->EstaEnCombate())) {
+        if (!t) {
             return false;
         }
         const TVector2D c = t->DarCentroUnidades();
@@ -125,11 +124,11 @@ TEST_F(RecorridoTorreDefensaTest, TheTowersArchersShootTheCohortBeforeTheGate) {
         size_t impactos = 0;  // of those, the ones whose target lost hit points as they landed
         int ultimoEnvio = 0;
         EXPECT_TRUE(juego.PasarHasta(kPasosAsalto, [&] {
-            // A cohort drawn off by a fight, or after the wall's archers, is sent back once it is
-            // out of the fight, as a player clicks again.
+            // A cohort drawn off by a fight or after the wall's archers is sent back, as a player
+            // clicks again.
             const int32_t tick = juego.partida.Mundo().DarTicks();
             if (tick - ultimoEnvio >= kPausaEnvios &&
-                juego.FueraDeLucha("PrimeraCohorte", kAnteLaPuerta)) {
+                juego.Lejos("PrimeraCohorte", kAnteLaPuerta)) {
                 ultimoEnvio = tick;
                 EXPECT_TRUE(juego.Mover("PrimeraCohorte", kAnteLaPuerta));
             }
