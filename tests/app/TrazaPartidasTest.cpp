@@ -74,8 +74,6 @@ const std::map<std::string, bool> kTiposSinMostrar = {
     {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
     {"Habilidad CONSTRUCCION", false},
-    {"Habilidad REZAR_PROJIMO", true},
-    {"Habilidad DISPARO_METRALLA", true},
     {"Habilidad CARGA_EMPALADORA", true},
     {"Habilidad MEJORIA_CENTURION_NIVEL_4", true},
     {"Habilidad ATAQUE_SORPRESA", true},

@@ -129,6 +129,8 @@ TEST_F(VictoriaMisionTest, ThePlayersOrdersWinTheMissionAndTheirRecordingWinsItA
             modo.Actualizar(0);
         }
         ASSERT_TRUE(plan.AlPatio()) << "the gate never fell";
+        EXPECT_TRUE(plan.DioRezo() && plan.DioMetralla())
+            << "the medic never prayed for the cohort or the catapult never loaded grapeshot";
         ASSERT_TRUE(modo.MisionTerminada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_TRUE(modo.DarVictoria());
         EXPECT_EQ(modo.DarListaObjetivos()->ContarCumplidos(), 2);

@@ -3,6 +3,7 @@
 // the player sends the cohort before the fort's gate they shoot at it from up there, their
 // arrows striking Roman soldiers. Troops are held by their ids and looked up at each use; the
 // scene is played twice and both games end in the same world bytes.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -37,6 +38,8 @@ constexpr size_t kFlechas = 12;
 constexpr size_t kImpactos = 4;
 // Before the gate, well within the tower archers' reach and out of the walls' archers' patrol.
 constexpr TVector2D kAnteLaPuerta = {40.0f, 43.0f};
+// The cohort is sent there again at most this often, in steps.
+constexpr int kPausaEnvios = 100;
 
 class CJuegoTorre {
 public:
@@ -83,6 +86,15 @@ public:
     bool Mover(const char* tropa, TVector2D punto) {
         return batalla_muestra::MoverTropa(&partida, "Romanos", tropa, punto);
     }
+    // The troop stands or walks farther than a few cells from the point.
+    bool Lejos(const char* tropa, TVector2D punto) {
+        const CTropa* t = partida.BuscarTropa("Romanos", tropa);
+        if (!t) {
+            return false;
+        }
+        const TVector2D c = t->DarCentroUnidades();
+        return std::hypot(c.x - punto.x, c.z - punto.z) > 3.0f;
+    }
     bool PasarHasta(int pasos, const std::function<bool()>& condicion) {
         return pasos_partida::PasarHasta(partida, pasos, condicion);
     }
@@ -110,7 +122,16 @@ TEST_F(RecorridoTorreDefensaTest, TheTowersArchersShootTheCohortBeforeTheGate) {
         std::set<int32_t> sueltas;  // the arrows loosed by the troop while on the tower
         std::map<int32_t, std::pair<int32_t, int32_t>> enVuelo;
         size_t impactos = 0;  // of those, the ones whose target lost hit points as they landed
+        int ultimoEnvio = 0;
         EXPECT_TRUE(juego.PasarHasta(kPasosAsalto, [&] {
+            // A cohort drawn off by a fight or after the wall's archers is sent back, as a player
+            // clicks again.
+            const int32_t tick = juego.partida.Mundo().DarTicks();
+            if (tick - ultimoEnvio >= kPausaEnvios &&
+                juego.Lejos("PrimeraCohorte", kAnteLaPuerta)) {
+                ultimoEnvio = tick;
+                EXPECT_TRUE(juego.Mover("PrimeraCohorte", kAnteLaPuerta));
+            }
             const bool enTorre = juego.EnPlazas(arqueros);
             const auto ahora = juego.Flechas(arqueros);
             for (const auto& [flecha, blanco] : enVuelo) {

@@ -60,7 +60,7 @@ TEST_F(CargaMisionTest, TheSampleMissionLoadsWithEverythingItNamesTwiceInARow) {
         EXPECT_TRUE(mundo.EstaListo());
         EXPECT_EQ(mundo.DarModoJuego(), &modo);
         EXPECT_EQ(modo.camara.mapa, &mundo.DarMapa());
-        EXPECT_EQ(TropasPorCivilizacion(), "Romanos:6 Barbaros:6 Neutral:1");
+        EXPECT_EQ(TropasPorCivilizacion(), "Romanos:7 Barbaros:6 Neutral:1");
         EXPECT_TRUE(mundo.BuscarObjetoPorNombre("Romanos")->EsHumana());
         EXPECT_TRUE(mundo.BuscarObjetoPorNombre("Neutral")->EsNeutral());
         EXPECT_EQ(mundo.DarCritters().DarNumElementos(), 11);
@@ -87,7 +87,7 @@ TEST_F(CargaMisionTest, PlayStartsWithTheStartOrdersAndTheWorldSteps) {
         mundo.Actualizar();
     }
     EXPECT_EQ(mundo.DarTicks(), 31);
-    EXPECT_EQ(TropasPorCivilizacion(), "Romanos:6 Barbaros:6 Neutral:1");
+    EXPECT_EQ(TropasPorCivilizacion(), "Romanos:7 Barbaros:6 Neutral:1");
     EXPECT_TRUE(escritorio.cajas.empty());
 }
 

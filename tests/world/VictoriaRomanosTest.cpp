@@ -65,6 +65,8 @@ TEST_F(VictoriaRomanosTest, TheOrdersOfAPlayerWinTheMissionAndTheirRecordingWins
             partida.Paso();
         }
         ASSERT_TRUE(plan.AlPatio()) << "the gate never fell";
+        EXPECT_TRUE(plan.DioRezo() && plan.DioMetralla())
+            << "the medic never prayed for the cohort or the catapult never loaded grapeshot";
         ASSERT_TRUE(partida.Finalizada()) << "no end after " << kPasosMaximos << " steps";
         EXPECT_TRUE(partida.Victoria());
         EXPECT_EQ(partida.Objetivos().DarNumObjetivos(), 2);

@@ -123,7 +123,7 @@
 	}
 
 	// El jugador: el centurion, un explorador con su halcon, la catapulta con su dotacion, una
-	// escala de asalto, una cohorte y los arqueros.
+	// escala de asalto, una cohorte con su medico y los arqueros.
 	*CIVILIZACION
 	{
 		*NOMBRE "Romanos"
@@ -197,6 +197,17 @@
 			*ORIENTACION 0.8
 			*UNIDADES 10
 			*FORMACION SAGITARIO_DISPERSA
+		}
+		// El medico de la cohorte: la sigue al vado, cura a sus heridos y, rezando por ella, le
+		// devuelve el aliento que gasto en la carrera.
+		*TROPA
+		{
+			*TIPO MEDICO
+			*NOMBRE "Medico"
+			*POSICION 12 0 17
+			*ORIENTACION 0.8
+			*UNIDADES 1
+			*FORMACION MEDICO_ROMANO_DEFAULT
 		}
 	}
 
