@@ -7,12 +7,14 @@
 // games end in the same world bytes.
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "../tools/BatallaMuestra.h"
 #include "combat/actions/AccionHabilidadBase.h"
 #include "movement/Proyectil.h"
+#include "tests/CarpetasPrueba.h"
 #include "tests/base/EscritorioPrueba.h"
 #include "tests/combat/PasosPartida.h"
 #include "tests/world/DefinicionesMuestra.h"
@@ -29,7 +31,7 @@ using batalla_muestra::CPartidaBatalla;
 
 constexpr const char* kMision = "Misiones\\Romanos\\Romanos01.MSS";
 constexpr const char* kSecuencia = "Victoria";
-constexpr const char* kFixture = VARNHOLT_FIXTURES "/victoria/Romanos01.sec";
+const std::string kFixture = std::string(VARNHOLT_FIXTURES) + "/victoria/Romanos01.sec";
 // The prayer and the grapeshot come while the cohort waits before the gate, about the 300th tick.
 constexpr int kPasosMaximos = 900;
 
