@@ -1,7 +1,8 @@
 // The Gaulish fort of the sample mission as the player sees it: the whole program run in this
 // process on the OpenGL device in a window of the X display, on the sample mission without its
 // opening flight. First, with nothing selected, the camera goes to a Roman and a Gaulish troop and
-// to each kind of building of the fort and the villages; with the pointer on each, the hover label
+// to each kind of building of the fort and the villages (the Gauls' side revealed while its troop
+// is hovered: the Romans do not see into the fort yet); with the pointer on each, the hover label
 // shows on the display (golden text above the troop, or above the pointer on a building, where
 // none was with the pointer elsewhere) and the selection button selects the building. Then the
 // camera goes over the fort's gate as a player scrolls there and the Roman cohort is selected.
@@ -270,6 +271,7 @@ private:
             if (objetivo == 0) {
                 CCastroEnPantalla::visto.nadaSeleccionado = interfaz->DarSeleccion().empty();
             }
+            if (o.tropa) Revelar(static_cast<CTropa*>(ente)->DarCivilizacion());
             DarCamaraJuego()->MirarPunto(ente->DarPosicion2D(), false, true);
             etapaRotulo = 1;
             frames = 0;
@@ -314,10 +316,21 @@ private:
         return SiguienteObjetivo();
     }
     bool SiguienteObjetivo() {
+        Revelar(nullptr);
         objetivo++;
         etapaRotulo = 0;
         frames = 0;
         return true;
+    }
+
+    // A soldier the player is not shown answers no pointer, and at the mission's start the
+    // Romans see none of the fort's Gauls: another side's troop is hovered with its side
+    // revealed, as every player sees the soldiers of a revealed side; the next entity hides it
+    // again.
+    void Revelar(CCivilizacion* civilizacion) {
+        if (revelada != nullptr) revelada->PonerRevelada(false);
+        revelada = civilizacion != nullptr && !civilizacion->EsLocal() ? civilizacion : nullptr;
+        if (revelada != nullptr) revelada->PonerRevelada(true);
     }
 
     // Where the pointer goes on the entity: the middle of a troop's first soldier on screen, the
@@ -493,6 +506,7 @@ private:
     int etapaRotulo = 0;
     CEstructura* puerta = nullptr;
     CTropa* cohorte = nullptr;
+    CCivilizacion* revelada = nullptr;  // the side revealed while its troop is hovered
 };
 
 // The sample mission in a folder of its own, its opening flight left out of the copy's script:
