@@ -39,8 +39,9 @@ protected:
         romanos->PonerLocal(true);
         // The soldiers are shown as the world's tick shows those the player sees: these views
         // look at troops that stand in his sight.
-        for (int32_t c = 0; c < mundo.DarCivilizaciones().DarNumElementos(); c++) {
-            for (auto* t = mundo.DarCivilizaciones()[c]->DarTropas().DarCabeza(); t; t = t->siguiente) {
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int32_t c = 0; c < civilizaciones.DarNumElementos(); c++) {
+            for (auto* t = civilizaciones[c]->DarTropas().DarCabeza(); t; t = t->siguiente) {
                 for (auto* u = t->elemento->DarUnidades().DarCabeza(); u; u = u->siguiente) {
                     u->elemento->PonerVisible(true);
                 }
