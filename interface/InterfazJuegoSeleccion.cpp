@@ -441,10 +441,13 @@ void CInterfazJuego::ActualizarMarcadores(CRenderContext* contexto) {
     for (TRefEnte* ref : idas) QuitarDeLista(entesConMarcador, ref);
 }
 
+// Only a soldier the local player is shown can be pointed at: one hidden in the fog or in a
+// building answers no click nor hover, and his box would cover those drawn where he stands.
 void CInterfazJuego::ActualizarMarcadorSoldado(CRenderContext* contexto, CUnidad* soldado) {
     const int32_t id = soldado->DarHandle();
     int32_t caja[kCajaSoldado] = {};
-    if (contexto == nullptr || !soldado->DarCajaPantalla(contexto, caja)) {
+    const bool mostrado = (soldado->DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0;
+    if (contexto == nullptr || !mostrado || !soldado->DarCajaPantalla(contexto, caja)) {
         marcadores.Quitar(id, REF_SOLDADO);
         return;
     }

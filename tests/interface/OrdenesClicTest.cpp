@@ -571,6 +571,7 @@ struct TCasoClic {
     const char* caso;
     int32_t soldados;      // in the own troop, in its square
     float enemigoDelante;  // map units towards the eye an enemy troop stands; 0 none
+    bool enemigoOculto;    // the enemy is hidden from the local player (fog)
     bool enemigoCae;       // the enemy, hidden once and seen again, falls before the click
     bool enBorde;          // the own troop stands at the screen's left edge
     float altura;          // of the point clicked on the soldier, above his feet; the middle
@@ -579,12 +580,13 @@ struct TCasoClic {
 
 TEST_F(ClicEnMultitudTest, AClickOnASoldierSelectsTheTroopHeIsDrawnIn) {
     const TCasoClic casos[] = {
-        {"alone", 1, 0.0f, false, false, 0.8f},
-        {"in his own troop's crowd", 9, 0.0f, false, false, 0.8f},
+        {"alone", 1, 0.0f, false, false, false, 0.8f},
+        {"in his own troop's crowd", 9, 0.0f, false, false, false, 0.8f},
         // His shoulders, which the box of the enemy behind him covers too.
-        {"in front of an enemy", 1, -0.5f, false, false, 0.8f},
-        {"where an enemy once hidden fell", 9, 0.1f, true, false, 0.0f},
-        {"at the screen's edge", 1, 0.0f, false, true, 0.8f},
+        {"in front of an enemy", 1, -0.5f, false, false, false, 0.8f},
+        {"behind an enemy hidden in the fog", 9, 0.1f, true, false, false, 0.0f},
+        {"where an enemy once hidden fell", 9, 0.1f, false, true, false, 0.0f},
+        {"at the screen's edge", 1, 0.0f, false, false, true, 0.8f},
     };
     // The view's forward direction on the map: further along it stands behind, higher on the
     // screen.
@@ -601,7 +603,7 @@ TEST_F(ClicEnMultitudTest, AClickOnASoldierSelectsTheTroopHeIsDrawnIn) {
         const int32_t idEnemiga = enemiga != nullptr ? enemiga->DarHandle() : -1;
         CTropa* propia = TropaMarcada(roma, sitio, caso.soldados);
         ASSERT_NE(propia, nullptr);
-        if (caso.enemigoCae) Ver(enemiga, false);
+        if (enemiga != nullptr && (caso.enemigoOculto || caso.enemigoCae)) Ver(enemiga, false);
         interfaz.Actualizar(&pantalla.contexto, 0.0f);
         if (caso.enemigoCae) {
             Ver(enemiga, true);
@@ -651,6 +653,50 @@ TEST_F(ClicEnMultitudTest, AClickOnASoldierSelectsTheTroopHeIsDrawnIn) {
                                                : nullptr) {
             mundo.DestruirTropa(queda);
         }
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+    }
+}
+
+// Whether the local player is shown an enemy soldier, and what the pointer on him then does.
+struct TCasoNiebla {
+    const char* caso;
+    bool ocultoAntes;  // hidden in the fog for a frame before the pointer comes
+    bool oculto;       // hidden in the fog when the pointer is on him
+};
+
+// The pointer resting on an enemy soldier: one the player sees is the entity under the pointer
+// and the order button sends the selected troop against him; one hidden in the fog is neither,
+// the order goes to the ground under him; seen again, he answers again.
+TEST_F(ClicEnMultitudTest, AnEnemyHiddenInTheFogIsNeitherHoveredNorAttackedAndOneSeenIs) {
+    const TCasoNiebla casos[] = {
+        {"seen", false, false},
+        {"hidden in the fog", false, true},
+        {"seen again after being hidden", true, false},
+    };
+    for (const TCasoNiebla& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        CTropa* propia = TropaMarcada(roma, CrearVector3(7.0f, 0.0f, 10.0f), 1);
+        CTropa* enemiga = TropaMarcada(galia, CrearVector3(11.0f, 0.0f, 10.0f), 1);
+        ASSERT_TRUE(propia && enemiga);
+        Seleccionar({propia});
+        int32_t caja[4] = {};
+        ASSERT_TRUE(Soldado(enemiga)->DarCajaPantalla(&pantalla.contexto, caja));
+        shell.ratonX = caja[0] + caja[2] / 2;
+        shell.ratonY = caja[1] + caja[3] / 2;
+        Ver(enemiga, !caso.ocultoAntes);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        Ver(enemiga, !caso.oculto);
+        interfaz.Actualizar(&pantalla.contexto, 0.0f);
+        const bool bajoPuntero = ResolverTropa(&mundo, interfaz.DarRefBajoPuntero()) == enemiga;
+        EXPECT_EQ(bajoPuntero, !caso.oculto) << "the soldier under the pointer";
+        interfaz.OrdenEnPuntero(false);
+        const std::vector<TOrdenLeida> ordenes = gestor.Sacar();
+        ASSERT_EQ(ordenes.size(), 1u);
+        EXPECT_EQ(ordenes[0].tipo, caso.oculto ? ORDEN_MOVER_TROPAS : ORDEN_ATACAR);
+        if (!caso.oculto) EXPECT_EQ(ordenes[0].valores.id, enemiga->DarHandle());
+        interfaz.DeseleccionarTipo(-1);
+        mundo.DestruirTropa(propia);
+        mundo.DestruirTropa(enemiga);
         interfaz.Actualizar(&pantalla.contexto, 0.0f);
     }
 }

@@ -37,6 +37,16 @@ protected:
         romanos = mundo.BuscarObjetoPorNombre("Romanos");
         ASSERT_NE(romanos, nullptr);
         romanos->PonerLocal(true);
+        // The soldiers are shown as the world's tick shows those the player sees: these views
+        // look at troops that stand in his sight.
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int32_t c = 0; c < civilizaciones.DarNumElementos(); c++) {
+            for (auto* t = civilizaciones[c]->DarTropas().DarCabeza(); t; t = t->siguiente) {
+                for (auto* u = t->elemento->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+                    u->elemento->PonerVisible(true);
+                }
+            }
+        }
         ASSERT_NE(romanos->DarTropas().DarCabeza(), nullptr);
         primera = romanos->DarTropas().DarCabeza()->elemento;
         const TVector2D centro = primera->DarPosicion2D();

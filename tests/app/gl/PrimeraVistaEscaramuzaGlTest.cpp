@@ -26,11 +26,14 @@
 #include "troops/Civilizacion.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "world/ConsultaAgua.h"
+#include "world/IObjetoGrafico.h"
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
 #include "tests/platform/PantallaX.h"
 #include "tests/app/gl/SueloMuestra.h"
+#include "tests/app/gl/VistaGuardada.h"
 
 namespace {
 
@@ -210,6 +213,18 @@ protected:
     int32_t frames = 0;
 };
 
+// The first view has come when the ground fills half of it.
+bool VistaArriba(const prueba::TCapturaX& captura) {
+    const TRectViewport vista = CalcularVista3D(captura.ancho, captura.alto, true).rectangulo;
+    int suelo = 0;
+    for (int y = vista.y; y < vista.y + vista.alto && y < captura.alto; y++) {
+        for (int x = vista.x; x < vista.x + vista.ancho && x < captura.ancho; x++) {
+            suelo += prueba::EsSuelo(captura.Pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return suelo * 2 >= std::max(vista.ancho * vista.alto, 1);
+}
+
 // The share of the 3D view the black beyond the map may take once the view has been scrolled
 // to a side, in percent: the map, turned on the screen, leaves black in the view's corners.
 constexpr int kNegroMaximoBorde = 25;
@@ -244,7 +259,6 @@ public:
         prueba::TCapturaX captura;
         if (ventana == 0 || !pantalla.Capturar(ventana, captura)) return;
         if (!apretada) {
-            // The first view has come when the ground fills half of it.
             if (actual == 0 && !VistaArriba(captura)) return;
             apretada = pantalla.Tecla(ventana, vistas[actual].tecla, true);
             pasoQuieta = mundo->DarTicks();
@@ -270,16 +284,6 @@ private:
     static TRectViewport Vista(const prueba::TCapturaX& captura) {
         return CalcularVista3D(captura.ancho, captura.alto, true).rectangulo;
     }
-    static bool VistaArriba(const prueba::TCapturaX& captura) {
-        const TRectViewport vista = Vista(captura);
-        int suelo = 0;
-        for (int y = vista.y; y < vista.y + vista.alto && y < captura.alto; y++) {
-            for (int x = vista.x; x < vista.x + vista.ancho && x < captura.ancho; x++) {
-                suelo += prueba::EsSuelo(captura.Pixel(x, y)) ? 1 : 0;
-            }
-        }
-        return suelo * 2 >= std::max(vista.ancho * vista.alto, 1);
-    }
     static int Negro(const prueba::TCapturaX& captura) {
         const TRectViewport vista = Vista(captura);
         int negros = 0;
@@ -296,6 +300,201 @@ private:
     bool apretada = false;
     uint32_t pasoQuieta = 0;
     TVector2D mira;
+};
+
+// Frames the colour walk may take in all: the view comes within the first thirty.
+constexpr int32_t kFramesMaximosColores = 300;
+// Frames a state (the camera moved, a soldier hidden or shown again) is held before the screen
+// is read: what is drawn reaches the window a frame or two later.
+constexpr int32_t kFramesEstado = 4;
+// Heights above a standing soldier's feet: his tunic, from below the shoulders to above the
+// belt, and his legs, from below the tunic's hem to above the ankles.
+constexpr float kPechoArriba = 1.4f;
+constexpr float kPechoAbajo = 1.0f;
+constexpr float kPiernasArriba = 0.7f;
+constexpr float kPiernasAbajo = 0.15f;
+// Darker pixels of a figure are its shade and its shadow on the ground, not its colour.
+constexpr int kBrilloFigura = 60;
+// The least sum of the three channels' changes that counts a pixel as the hidden soldier's: the
+// screen's own noise between frames stays below it.
+constexpr int kCambioFigura = 24;
+
+// The mean colour of a soldier's own pixels (those that change when he is hidden) in a band of
+// the screen.
+struct TColorParte {
+    int r = 0, g = 0, b = 0;
+    int pixeles = 0;
+};
+
+// One soldier of each side, the human's and the computer player's, of the same troop type and
+// people, as the game draws them: his tunic and his legs.
+struct TColoresSoldado {
+    TColorParte pecho;
+    TColorParte piernas;
+};
+
+// The skirmish of the first start; once the view is up, the camera goes to a legionary of each
+// side in turn (the computer player's side revealed, as the human does not see it at the start)
+// and the screen is read with him drawn and with him hidden.
+class CEscaramuzaColores final : public CEscaramuzaDesde {
+public:
+    static inline TColoresSoldado colores[2];
+    static inline bool medidos[2] = {false, false};
+
+    void Render() override {
+        // His model left out of this frame's drawing; the frame's update shows it again.
+        IObjetoGrafico* modelo = oculto != nullptr && oculto->DarCuerpo() != nullptr
+                                     ? oculto->DarCuerpo()->DarGrafico()
+                                     : nullptr;
+        if (modelo != nullptr) modelo->PonerVisible(false);
+        CModoAplicacionJuego::Render();
+        if (modelo != nullptr) modelo->PonerVisible(true);
+        CMundo* mundo = DarMundo();
+        if (mundo == nullptr || !mundo->EstaCargado() || DarCivilizacionLocal(0) == nullptr) {
+            return;
+        }
+        if (++framesColores >= kFramesMaximosColores || lado >= 2) {
+            SalirAplicacion();
+            return;
+        }
+        const Window ventana = pantalla.BuscarVentana("Varnholt");
+        prueba::TCapturaX captura;
+        if (ventana == 0 || !pantalla.Capturar(ventana, captura)) return;
+        if (tropa == nullptr) {
+            if (!VistaArriba(captura)) return;
+            Elegir(*mundo);
+            return;
+        }
+        if (++framesEstado < kFramesEstado) return;
+        framesEstado = 0;
+        if (oculto == nullptr) {
+            soldado = Delantero(*tropa);
+            con = captura;
+            oculto = soldado;
+            return;
+        }
+        oculto = nullptr;
+        Medir(con, captura);
+        tropa = nullptr;
+        lado++;
+    }
+    static CModoAplicacionJuego* Crear() { return new CEscaramuzaColores(); }
+
+private:
+    // The side's first legionary troop, the camera over it.
+    void Elegir(CMundo& mundo) {
+        CCivilizacion* local = DarCivilizacionLocal(0);
+        CCivilizacion* civilizacion = local;
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; lado == 1 && i < civilizaciones.DarNumElementos(); i++) {
+            if (civilizaciones[i] != local && !civilizaciones[i]->EsNeutral()) {
+                civilizacion = civilizaciones[i];
+            }
+        }
+        if (civilizacion != local) civilizacion->PonerRevelada(true);
+        for (CIteradorLista<CTropa*> t(&civilizacion->DarTropas()); !t.Terminado();
+             t.Siguiente()) {
+            if (std::string(t.DarElemento()->DarNombreTipo()) == "LEGIONARIO") {
+                tropa = t.DarElemento();
+                break;
+            }
+        }
+        if (tropa == nullptr) {
+            lado++;
+            return;
+        }
+        DarCamaraJuego()->MirarPunto(tropa->DarPosicion2D(), false, true);
+        framesEstado = 0;
+    }
+    // The troop's soldier nearest the eye, lowest on the screen: nobody stands in front of him,
+    // and the troop's icons float over its middle.
+    CUnidad* Delantero(CTropa& laTropa) {
+        CUnidad* delantero = nullptr;
+        float abajo = -1.0f;
+        for (auto* nodo = laTropa.DarUnidades().DarCabeza(); nodo; nodo = nodo->siguiente) {
+            TPuntoPantalla punto;
+            if (DarContextoRender()->ProyectarPunto(nodo->elemento->DarPosicion3D(), &punto) &&
+                punto.y > abajo) {
+                delantero = nodo->elemento;
+                abajo = punto.y;
+            }
+        }
+        return delantero;
+    }
+    // His tunic (the middle third of his figure between the arms) and his legs.
+    void Medir(const prueba::TCapturaX& dibujado, const prueba::TCapturaX& sinEl) {
+        if (soldado == nullptr) return;
+        const auto fila = [&](float alto) {
+            TVector3 p = soldado->DarPosicion3D();
+            p.y += alto;
+            TPuntoPantalla punto;
+            return DarContextoRender()->ProyectarPunto(p, &punto) ? int(punto.y) : -1;
+        };
+        // Others about him move between the two frames: only his own box's columns count.
+        int32_t caja[4] = {};
+        if (!soldado->DarCajaPantalla(DarContextoRender(), caja)) return;
+        const int x0 = std::max(caja[0] - 2, 0);
+        const int x1 = std::min(caja[0] + caja[2] + 2, dibujado.ancho);
+        colores[lado].pecho =
+            Parte(dibujado, sinEl, fila(kPechoArriba), fila(kPechoAbajo), x0, x1, true);
+        colores[lado].piernas =
+            Parte(dibujado, sinEl, fila(kPiernasArriba), fila(kPiernasAbajo), x0, x1, false);
+        medidos[lado] = true;
+        prueba::GuardarCaptura(lado == 0 ? "escaramuza-legionario-humano"
+                                         : "escaramuza-legionario-cpu",
+                               dibujado);
+    }
+    static bool Suyo(const prueba::TCapturaX& con, const prueba::TCapturaX& sin, int x, int y) {
+        const uint32_t a = con.Pixel(x, y);
+        const uint32_t b = sin.Pixel(x, y);
+        const int cambio = std::abs(prueba::Rojo(a) - prueba::Rojo(b)) +
+                           std::abs(prueba::Verde(a) - prueba::Verde(b)) +
+                           std::abs(prueba::Azul(a) - prueba::Azul(b));
+        return cambio > kCambioFigura &&
+               std::max({prueba::Rojo(a), prueba::Verde(a), prueba::Azul(a)}) >= kBrilloFigura;
+    }
+    static TColorParte Parte(const prueba::TCapturaX& con, const prueba::TCapturaX& sin, int y0,
+                             int y1, int x0, int x1, bool medio) {
+        TColorParte parte;
+        if (y0 < 0 || y1 <= y0 || y1 > con.alto || con.ancho != sin.ancho ||
+            con.alto != sin.alto) {
+            return parte;
+        }
+        int izquierda = x1;
+        int derecha = x0 - 1;
+        for (int y = y0; y < y1; y++) {
+            for (int x = x0; x < x1; x++) {
+                if (!Suyo(con, sin, x, y)) continue;
+                izquierda = std::min(izquierda, x);
+                derecha = std::max(derecha, x);
+            }
+        }
+        const int tercio = medio ? (derecha - izquierda) / 3 : 0;
+        long suma[3] = {};
+        for (int y = y0; y < y1; y++) {
+            for (int x = izquierda + tercio; x <= derecha - tercio; x++) {
+                if (!Suyo(con, sin, x, y)) continue;
+                suma[0] += prueba::Rojo(con.Pixel(x, y));
+                suma[1] += prueba::Verde(con.Pixel(x, y));
+                suma[2] += prueba::Azul(con.Pixel(x, y));
+                parte.pixeles++;
+            }
+        }
+        if (parte.pixeles > 0) {
+            parte.r = int(suma[0] / parte.pixeles);
+            parte.g = int(suma[1] / parte.pixeles);
+            parte.b = int(suma[2] / parte.pixeles);
+        }
+        return parte;
+    }
+
+    int32_t framesColores = 0;
+    int32_t framesEstado = 0;
+    int lado = 0;  // 0 the human's soldier, 1 the computer player's; 2 once both are read
+    CTropa* tropa = nullptr;      // the side's legionaries, once the camera went to them
+    CUnidad* soldado = nullptr;   // the one of them read
+    CUnidad* oculto = nullptr;    // the soldier left undrawn this frame
+    prueba::TCapturaX con;
 };
 
 class PrimeraVistaEscaramuza : public ProgramaEnCarpeta, public testing::WithParamInterface<int> {
@@ -354,6 +553,45 @@ TEST_F(BordesEscaramuza, EachArrowKeyHeldScrollsToTheMapsEdgeWithLittleBlackBeyo
                     vista.mira.z <= 64.0f)
             << "key " << vista.tecla;
     }
+}
+
+// The human (red, the first player colour) and the computer player (green, the second) both play
+// the Romans: their legionaries' tunics show their players' colours and their legs the same
+// people's red, as the game draws them at its own camera's height.
+class ColoresEscaramuza : public ProgramaEnCarpeta {
+protected:
+    ColoresEscaramuza() : ProgramaEnCarpeta("colores_") {}
+    void SetUp() override {
+        ProgramaEnCarpeta::SetUp();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+};
+
+TEST_F(ColoresEscaramuza, EachSidesLegionaryWearsItsPlayersColourOnTheTunicAndThePeoplesOnLegs) {
+    servicios->crearModoJuego = CEscaramuzaColores::Crear;
+    CEscaramuzaDesde::salida = 0;
+    CEscaramuzaColores::medidos[0] = CEscaramuzaColores::medidos[1] = false;
+    EXPECT_EQ(WinMain(nullptr, "-juego -nonStop"), 0);
+    EXPECT_TRUE(cajas.empty()) << cajas.front();
+    ASSERT_TRUE(CEscaramuzaColores::medidos[0] && CEscaramuzaColores::medidos[1])
+        << "a side's legionary was never read";
+    const TColoresSoldado& humano = CEscaramuzaColores::colores[0];
+    const TColoresSoldado& cpu = CEscaramuzaColores::colores[1];
+    const auto texto = [](const TColorParte& c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
+               " over " + std::to_string(c.pixeles) + " pixels";
+    };
+    SCOPED_TRACE("human tunic " + texto(humano.pecho) + ", legs " + texto(humano.piernas) +
+                 "; computer tunic " + texto(cpu.pecho) + ", legs " + texto(cpu.piernas));
+    for (const TColorParte* parte : {&humano.pecho, &humano.piernas, &cpu.pecho, &cpu.piernas}) {
+        ASSERT_GE(parte->pixeles, 8) << "too few pixels to measure";
+    }
+    EXPECT_GT(humano.pecho.r, humano.pecho.g + 50) << "the human's tunic is not red";
+    EXPECT_GT(cpu.pecho.g, cpu.pecho.r + 50) << "the computer player's tunic is not green";
+    EXPECT_GT(cpu.pecho.g, cpu.pecho.b + 50) << "the computer player's tunic is not green";
+    EXPECT_GT(humano.piernas.r, humano.piernas.g + 40) << "the human's legs lost the people's red";
+    EXPECT_GT(cpu.piernas.r, cpu.piernas.g + 40)
+        << "the computer player's legs lost the people's red";
 }
 
 }  // namespace
