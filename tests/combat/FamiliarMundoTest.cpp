@@ -2,8 +2,11 @@
 // stops it, the wolf's way back over deep water, the hawk that lands only beside its master, the
 // falcon's spiral and its choice of troop, the sally's way back aboard and the support troop that
 // stops inside its protection radius.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "base/Geometria.h"
 #include "combat/CerebroFamiliar.h"
 #include "combat/actions/AccionAtacarProtegiendo.h"
 #include "combat/actions/AccionDeambular.h"
@@ -206,7 +209,62 @@ TEST_F(FamiliarMundoTest, AWanderingHawkLandsOnlyWithinOneAndAHalfOfItsMaster) {
     }
 }
 
+// A released falcon joins the selection of the player whose falcon it is, and no other's: the
+// computer's falcons once turned up in the player's selection panel.
+TEST_F(FamiliarMundoTest, AReleasedFalconIsSelectedOnlyForThePlayerItBelongsTo) {
+    struct TCaso {
+        const char* caso;
+        CCivilizacion* local;
+        bool seleccionado;
+    };
+    const TCaso casos[] = {
+        {"the player's own", roma, true},
+        {"another side's", galia, false},
+        {"with no player at the screen", nullptr, false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (CCivilizacion* civilizacion : {roma, galia, etruria}) {
+            civilizacion->PonerLocal(civilizacion == c.local);
+        }
+        CTropa* halcones = Familiar(15.0f, 10.0f, "HALCON");
+        CUnidad* explorador = amo->DarUnidad(0);
+        ASSERT_TRUE(explorador->PonerRegistroFamiliar(halcones->DarUnidad(0)->DarHandle(),
+                                                      FAMILIAR_HALCON));
+        modo.interfaz.seleccionados.clear();
+        ASSERT_EQ(explorador->SoltarFamiliar(), halcones->DarUnidad(0));
+        const auto& seleccionados = modo.interfaz.seleccionados;
+        EXPECT_EQ(std::count(seleccionados.begin(), seleccionados.end(), halcones), c.seleccionado);
+        mundo.DestruirTropa(halcones);
+    }
+}
+
 // --- the falcon sent to a point ---
+
+// A falcon sent somewhere takes wing and flies there: its troop's move reaches its one soldier's
+// flight, by the soldier's direct move and by the move action it reuses.
+TEST_F(FamiliarMundoTest, AFalconSentToAPointTakesWingAndFliesThere) {
+    const TVector2D destino = CrearVector2D(25.0f, 20.0f);
+    CTropa* halcones = Familiar(15.0f, 10.0f, "HALCON");
+    CMovimientoVolador* vuelo = Volando(halcones, 15.0f, 0.2f, 10.0f);
+    ASSERT_NE(vuelo, nullptr);
+    const float lejos = DistanciaPlano2(halcones->DarUnidad(0)->DarPosicion2D(), destino);
+    ASSERT_TRUE(halcones->DarControl().OrdenMover(destino, -1, false, 0, 0));
+    EXPECT_EQ(vuelo->DarEstado(), MOVIMIENTO_AVANZANDO) << "the falcon never took wing";
+    for (int tick = 0; tick < 60; tick++) {
+        halcones->Actualizar();
+    }
+    const CUnidad* halcon = halcones->DarUnidad(0);
+    EXPECT_GT(halcon->DarPosicion3D().y, 2.0f) << "it stays on the ground";
+    EXPECT_LT(DistanciaPlano2(halcon->DarPosicion2D(), destino), lejos / 4.0f)
+        << "it came no nearer its goal";
+    EXPECT_EQ(halcones->DarPosicion2D().x, halcon->DarPosicion2D().x) << "its troop stayed behind";
+    // Sent again while it flies, the move reuses its soldier's action and turns it to the new goal.
+    const TVector2D otro = CrearVector2D(5.0f, 5.0f);
+    ASSERT_TRUE(halcones->DarControl().OrdenMover(otro, -1, false, 0, 0));
+    EXPECT_EQ(vuelo->DarPuntoObjetivo().x, otro.x);
+    EXPECT_EQ(vuelo->DarPuntoObjetivo().z, otro.z);
+}
 
 TEST_F(FamiliarMundoTest, AFalconThatSeesNobodySpiralsOutThenFliesBackAndFinishes) {
     CTropa* halcones = Familiar(15.0f, 10.0f, "HALCON");
