@@ -204,8 +204,9 @@ void CControlUnidad::MoverDirecto(const TOrdenTropa& orden) {
     if (CMovimientoUnidad* movimiento = pUnidad->DarMovimiento()) {
         (void)movimiento->MoverA(punto, orden.valor);
         movimiento->PonerCorrer(orden.bandera != 0);
-    } else if (CMovimiento* vuelo = pUnidad->DarMovimientoBase()) {
-        // A flyer, a flying critter or a familiar falcon, flies there.
+    } else if (CMovimiento* vuelo = pUnidad->DarMovimientoBase();
+               vuelo && vuelo->DarTipo() == TIPO_MOVIMIENTO_CRITTER) {
+        // A flying critter flies there.
         (void)vuelo->MoverA(punto, orden.valor);
     }
 }

@@ -110,11 +110,6 @@ public:
             g.DarOrdenActivarHabilidad(habilidad, true, s);
         });
     }
-    bool Defensiva(const char* tropa) {
-        return Ordenar(modo, tropa, [&](CGestorRedJuego& g, TListaSeleccion* s) {
-            g.DarOrdenCambioActitud(true, s);
-        });
-    }
     int32_t Ente(const char* nombre) {
         const CEnte* ente = partida_prueba::Ente(modo, nombre);
         return ente ? ente->DarHandle() : -1;

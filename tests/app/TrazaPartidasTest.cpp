@@ -64,13 +64,14 @@ const TPartidaMuestra kPartidas[] = {
 // tests name it, and its line changes or goes. A kind left off must act and be in the data.
 const std::map<std::string, bool> kTiposSinMostrar = {
     {"Base EXPLORADOR_HALCON", false},
-    {"Base EXPLORADOR_LOBO", false}, {"Base MENSAJERO", false},
+    {"Base EXPLORADOR_LOBO", false}, {"Base HALCON", true}, {"Base MENSAJERO", false},
     {"Base PRADERA", true},
     {"Habilidad CONSTRUCCION", false},
     {"Habilidad REZAR_PROJIMO", true},
     {"Habilidad DISPARO_METRALLA", true},
     {"Habilidad CARGA_EMPALADORA", true},
     {"Habilidad MEJORIA_CENTURION_NIVEL_4", true},
+    {"Habilidad ATAQUE_SORPRESA", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_1", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_2", true},
     {"Habilidad MEJORIA_EXPERIENCIA_NIVEL_3", true}, {"Habilidad DEFENSA_INFERIORIDAD", true},

@@ -500,8 +500,7 @@ private:
             Anotar("Maquina TORRE_ASALTO acoplada");
         }
         const bool golpeo = Golpeo(tropa.DarHandle(), foto);
-        // A medic's step is a heal, a priest's its ability's action, a familiar's (a soldier with a
-        // master: the wolf with its own brain, the falcon) its errand.
+        // A medic's step is a heal, a priest's its ability's action, a familiar's its errand.
         const bool accion = tropa.DarHabilidadAccion() != nullptr || Curo(tropa, foto);
         const bool familiar = dynamic_cast<const CCerebroFamiliar*>(tropa.DarCerebro()) != nullptr;
         for (CIteradorLista<CUnidad*> it(&tropa.DarUnidades()); !it.Terminado(); it.Siguiente()) {
@@ -515,8 +514,7 @@ private:
             }
             const bool golpeada =
                 VidaBajo(anterior.vidasUnidades, foto.vidasUnidades, unidad.DarHandle());
-            const bool deAmo = familiar || unidad.DarIdAmo() != -1;
-            if (def && def->base && (golpeo || golpeada || accion || (deAmo && movio))) {
+            if (def && def->base && (golpeo || golpeada || accion || (familiar && movio))) {
                 Anotar(std::string("Base ") + def->base);
             }
             if (golpeada && Defendido(unidad, foto)) {

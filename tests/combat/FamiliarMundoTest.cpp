@@ -241,31 +241,6 @@ TEST_F(FamiliarMundoTest, AReleasedFalconIsSelectedOnlyForThePlayerItBelongsTo) 
 
 // --- the falcon sent to a point ---
 
-// A falcon sent somewhere takes wing and flies there: its troop's move reaches its one soldier's
-// flight, by the soldier's direct move and by the move action it reuses.
-TEST_F(FamiliarMundoTest, AFalconSentToAPointTakesWingAndFliesThere) {
-    const TVector2D destino = CrearVector2D(25.0f, 20.0f);
-    CTropa* halcones = Familiar(15.0f, 10.0f, "HALCON");
-    CMovimientoVolador* vuelo = Volando(halcones, 15.0f, 0.2f, 10.0f);
-    ASSERT_NE(vuelo, nullptr);
-    const float lejos = DistanciaPlano2(halcones->DarUnidad(0)->DarPosicion2D(), destino);
-    ASSERT_TRUE(halcones->DarControl().OrdenMover(destino, -1, false, 0, 0));
-    EXPECT_EQ(vuelo->DarEstado(), MOVIMIENTO_AVANZANDO) << "the falcon never took wing";
-    for (int tick = 0; tick < 60; tick++) {
-        halcones->Actualizar();
-    }
-    const CUnidad* halcon = halcones->DarUnidad(0);
-    EXPECT_GT(halcon->DarPosicion3D().y, 2.0f) << "it stays on the ground";
-    EXPECT_LT(DistanciaPlano2(halcon->DarPosicion2D(), destino), lejos / 4.0f)
-        << "it came no nearer its goal";
-    EXPECT_EQ(halcones->DarPosicion2D().x, halcon->DarPosicion2D().x) << "its troop stayed behind";
-    // Sent again while it flies, the move reuses its soldier's action and turns it to the new goal.
-    const TVector2D otro = CrearVector2D(5.0f, 5.0f);
-    ASSERT_TRUE(halcones->DarControl().OrdenMover(otro, -1, false, 0, 0));
-    EXPECT_EQ(vuelo->DarPuntoObjetivo().x, otro.x);
-    EXPECT_EQ(vuelo->DarPuntoObjetivo().z, otro.z);
-}
-
 TEST_F(FamiliarMundoTest, AFalconThatSeesNobodySpiralsOutThenFliesBackAndFinishes) {
     CTropa* halcones = Familiar(15.0f, 10.0f, "HALCON");
     CMovimientoVolador* vuelo = Volando(halcones, 15.0f, 2.0f, 10.0f);

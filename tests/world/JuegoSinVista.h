@@ -3,8 +3,8 @@
 // the troop or null), `Ticks` and `Cumplidos` (the mission's objectives done), and gives the
 // player's troop of that name `Mover` (point), `Correr` (point), `MoverAMuralla` (a point on a
 // wall section), `Atacar` (entity), `Embarcar` (a machine troop), `Habilidad` (ability, entity -1
-// for none, and a point), `Activar` (ability) and `Defensiva` (attitude) orders through the game's
-// order manager, answering false when the troop is missing; it finds an entity by its name (`Ente`, `Posicion`,
+// for none, and a point) and `Activar` (ability) orders through the game's order manager,
+// answering false when the troop is missing; it finds an entity by its name (`Ente`, `Posicion`,
 // `Caida`). The game mode's counterpart is tests/app/JuegoModo.h.
 #include <cstdint>
 #include <string>
@@ -49,13 +49,6 @@ public:
     bool Activar(const char* tropa, const char* habilidad) {
         return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](auto* s) {
             partida.Gestor().DarOrdenActivarHabilidad(habilidad, true, s);
-        });
-    }
-    // The defensive attitude, as its button gives it: the troop takes on only an enemy that comes
-    // close.
-    bool Defensiva(const char* tropa) {
-        return batalla_muestra::OrdenarTropa(&partida, jugador.c_str(), tropa, [&](auto* s) {
-            partida.Gestor().DarOrdenCambioActitud(true, s);
         });
     }
     // The entity of that name: its id (-1 when there is none), its position, whether it is a

@@ -1,9 +1,6 @@
 #pragma once
 // What a player does to win the Teutoburg forest, looking at the field every second:
 // - the scout throws his net over the first enemy within its reach;
-// - the hunters take the defensive attitude at once and go into the thick of the south-west wood,
-//   where they wait unmoving until they lie hidden; then they make ready to fall by surprise on
-//   the first enemy that comes near them;
 // - the bands wait hidden in the thick of the woods until a troop of Varo's column comes into the
 //   north wood: then the warriors, the southern axemen and the horsemen fall on the nearest troop
 //   of the column, the archers come up behind the north wood, and the northern axemen throw their
@@ -48,7 +45,6 @@ public:
         }
         siguienteVistazo = tick + kPasosVistazo;
         Red();
-        Cazadores();
         if (tickEmboscada < 0 && ColumnaEnElBosque()) {
             tickEmboscada = tick;
             Emboscada();
@@ -75,9 +71,6 @@ private:
     // The column is in the north wood when one of its troops is this near the wood's heart.
     static constexpr TVector2D kBosqueNorte{26.0f, 39.0f};
     static constexpr float kDentroBosque = 9.0f;
-    // Where the hunters wait hidden: the thick of the south-west wood, far from the fight, which
-    // the Roman beaters come to search.
-    static constexpr TVector2D kEspesura{17.0f, 20.0f};
     // How often the player looks at the field.
     static constexpr int32_t kPasosVistazo = 15;
     // How far each looks for an enemy: the scout's net, the axemen's walk up to their throw,
@@ -132,23 +125,6 @@ private:
         if (enemigo) {
             (void)juego.Habilidad("ExploradorQuerusco", "RED", enemigo->DarHandle(),
                                   enemigo->DarPosicion2D());
-        }
-    }
-
-    // The hunters hold back at once (the defensive attitude: only an enemy at their side draws
-    // them out) and go into the thick of the south-west wood, where they stand still until they
-    // lie hidden; then they make ready to fall by surprise on the first enemy that comes near.
-    void Cazadores() {
-        const CTropa* cazadores = juego.Tropa(kJugador, "Cazadores");
-        if (!cazadores || sorpresa) {
-            return;
-        }
-        if (!defensiva) {
-            defensiva = juego.Defensiva("Cazadores") && juego.Mover("Cazadores", kEspesura);
-        } else if (cazadores->TieneHabilidadActiva("ATAQUE_SORPRESA")) {
-            sorpresa = true;
-        } else if ((cazadores->DarFlags() & FLAG_TROPA_OCULTA_BOSQUE) != 0) {
-            (void)juego.Habilidad("Cazadores", "ATAQUE_SORPRESA", -1, cazadores->DarPosicion2D());
         }
     }
 
@@ -343,8 +319,6 @@ private:
     TJuego& juego;
     int32_t tickEmboscada = -1;
     bool red = false;
-    bool defensiva = false;
-    bool sorpresa = false;
     bool lanzando = false;
     bool carga = false;
     int32_t idBlancoHachas = -1;

@@ -180,17 +180,6 @@
 			*UNIDADES 1
 			*FORMACION EXPLORADOR_GERMANO_DEFAULT
 		}
-		// Los cazadores, al oeste del bosque del suroeste, se meten en lo espeso a esperar ocultos:
-		// caen por sorpresa sobre el primero que se les acerca, los batidores que peinan el bosque.
-		*TROPA
-		{
-			*TIPO CAZADOR_GERMANO
-			*NOMBRE "Cazadores"
-			*POSICION 6 0 22
-			*ORIENTACION 4.71
-			*UNIDADES 8
-			*FORMACION CAZADOR_GERMANO_DEFAULT
-		}
 	}
 
 	// Los romanos: Varo y su guardia con dos cohortes y los sagitarios (la columna), los
