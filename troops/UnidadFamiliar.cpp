@@ -171,8 +171,11 @@ CUnidad* CUnidad::SoltarFamiliar() {
     if (interfaz && tropa && tropa->EstaSeleccionada()) {
         interfaz->RefrescarSeleccion();
     }
-    if (interfaz) {
-        interfaz->SeleccionarEnte(soldado->DarTropa(), true);
+    // The player's own falcon joins his selection; another side's is none of his to command.
+    CTropa* suTropa = soldado->DarTropa();
+    if (interfaz && suTropa->DarCivilizacion() &&
+        suTropa->DarCivilizacion() == mundo->DarCivilizacionLocal()) {
+        interfaz->SeleccionarEnte(suTropa, true);
     }
     return soldado;
 }

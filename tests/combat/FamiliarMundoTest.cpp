@@ -2,8 +2,11 @@
 // stops it, the wolf's way back over deep water, the hawk that lands only beside its master, the
 // falcon's spiral and its choice of troop, the sally's way back aboard and the support troop that
 // stops inside its protection radius.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
+#include "base/Geometria.h"
 #include "combat/CerebroFamiliar.h"
 #include "combat/actions/AccionAtacarProtegiendo.h"
 #include "combat/actions/AccionDeambular.h"
@@ -202,6 +205,36 @@ TEST_F(FamiliarMundoTest, AWanderingHawkLandsOnlyWithinOneAndAHalfOfItsMaster) {
         }
         EXPECT_EQ(vuelo->EstaAterrizando(), c.aterriza);
         deambular.End();
+        mundo.DestruirTropa(halcones);
+    }
+}
+
+// A released falcon joins the selection of the player whose falcon it is, and no other's: the
+// computer's falcons once turned up in the player's selection panel.
+TEST_F(FamiliarMundoTest, AReleasedFalconIsSelectedOnlyForThePlayerItBelongsTo) {
+    struct TCaso {
+        const char* caso;
+        CCivilizacion* local;
+        bool seleccionado;
+    };
+    const TCaso casos[] = {
+        {"the player's own", roma, true},
+        {"another side's", galia, false},
+        {"with no player at the screen", nullptr, false},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (CCivilizacion* civilizacion : {roma, galia, etruria}) {
+            civilizacion->PonerLocal(civilizacion == c.local);
+        }
+        CTropa* halcones = Familiar(15.0f, 10.0f, "HALCON");
+        CUnidad* explorador = amo->DarUnidad(0);
+        ASSERT_TRUE(explorador->PonerRegistroFamiliar(halcones->DarUnidad(0)->DarHandle(),
+                                                      FAMILIAR_HALCON));
+        modo.interfaz.seleccionados.clear();
+        ASSERT_EQ(explorador->SoltarFamiliar(), halcones->DarUnidad(0));
+        const auto& seleccionados = modo.interfaz.seleccionados;
+        EXPECT_EQ(std::count(seleccionados.begin(), seleccionados.end(), halcones), c.seleccionado);
         mundo.DestruirTropa(halcones);
     }
 }
