@@ -87,14 +87,17 @@ private:
 
     // The mirage of the first Kushite troop that comes within the priest's reach with his mana
     // full, once the army has gone for Mirgissa: the raiders over the north bridge or the riders
-    // up the west bank.
+    // up the west bank; where the army has beaten both on its way (the easy level: Buhen's
+    // archers and the general meet the riders at the cataract), a band of the host or the
+    // lancers.
     void Espejismo() {
         const CTropa* sacerdote = juego.Tropa("Egipcios", "Sacerdote");
         if (espejismo || fase < 3 || !sacerdote ||
             sacerdote->DarMana() < sacerdote->DarManaMaximo()) {
             return;
         }
-        for (const char* nombre : {"Incursores", "Jinetes"}) {
+        for (const char* nombre : {"Incursores", "Jinetes", "JinetesReales", "HuesteNorte",
+                                   "HuesteSur", "Asalto", "Pontoneros"}) {
             const CTropa* enemiga = juego.Tropa("Kush", nombre);
             const int32_t id = enemiga ? enemiga->DarHandle() : -1;
             if (enemiga && sacerdote->PuedeUsarHabilidadPorNombre("ESPEJISMO_MANEJABLE", id)) {

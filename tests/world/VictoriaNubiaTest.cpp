@@ -8,6 +8,7 @@
 // launched attack. Left alone, the bridges objective's lancers march to the middle bridge's site
 // and stand at its end. Short windows of play, without the game mode.
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -81,13 +82,24 @@ const char* const kClasesIA[] = {
     "Objetivo AtaquePeriodico",          "Tactica CTacticaLanzarAtaquePunto",
 };
 
-// What a player does wins the three villages; the game is recorded, and its replay ends the same
-// way at the same tick.
-TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThemAgain) {
+// A difficulty of the mission, named as the menu names it.
+struct TNivel {
+    const char* nombre;
+    int32_t dificultad;
+};
+void PrintTo(const TNivel& nivel, std::ostream* salida) { *salida << nivel.nombre; }
+
+class VictoriaNubiaNivelTest : public VictoriaNubiaTest, public ::testing::WithParamInterface<TNivel> {};
+
+// What a player does wins the three villages at each difficulty: with Buhen's Nubian archers on
+// the easy one, against the king's second band of riders on the hard one. The game is recorded,
+// and its replay ends the same way at the same tick.
+TEST_P(VictoriaNubiaNivelTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThemAgain) {
     ASSERT_TRUE(raiz.Lista());
+    const int32_t dificultad = GetParam().dificultad;
     int32_t tickVictoria = 0;
     {
-        CPartidaBatalla partida(kMision);
+        CPartidaBatalla partida(kMision, dificultad);
         ASSERT_EQ(partida.Preparar(), 0);
         ASSERT_EQ(partida.Grabador().EmpezarGrabacion(), 0);
         ASSERT_EQ(partida.Empezar(), 0);
@@ -98,13 +110,20 @@ TEST_F(VictoriaNubiaTest, ThePlayersOrdersWinTheVillagesAndTheirRecordingWinsThe
         tickVictoria = partida.Mundo().DarTicks();
         ASSERT_EQ(partida.Grabador().GuardarSecuencia(kSecuencia), 0);
     }
-    CPartidaBatalla repeticion(kMision);
+    CPartidaBatalla repeticion(kMision, dificultad);
     ASSERT_EQ(repeticion.Preparar(), 0);
     ASSERT_EQ(repeticion.Grabador().ReproducirSecuencia(kSecuencia), 0);
     ASSERT_TRUE(JugarHasta(repeticion, [&] { return repeticion.Finalizada(); }));
     EXPECT_TRUE(repeticion.Victoria());
     EXPECT_EQ(repeticion.Mundo().DarTicks(), tickVictoria);
 }
+
+INSTANTIATE_TEST_SUITE_P(Niveles, VictoriaNubiaNivelTest,
+                         ::testing::Values(TNivel{"Facil", 0}, TNivel{"Normal", 1},
+                                           TNivel{"Dificil", 2}),
+                         [](const ::testing::TestParamInfo<TNivel>& info) {
+                             return info.param.nombre;
+                         });
 
 // Each difficulty loads the mission and its script without a warning and fields its own troops:
 // the easy one Nubian archers for the player in Buhen, the hard one more riders for Kush; the
