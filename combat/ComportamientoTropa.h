@@ -81,6 +81,10 @@ public:
     // Whether the behaviour may take a new target now; the machines that load one shot at a
     // time only between loads.
     virtual bool PuedeCambiarObjetivo() const { return true; }
+    // Whether the behaviour carries a charge through its own contacts (the German riders'):
+    // such a charge holds on when it reaches its target; any other ends there, so the troop
+    // closes with it and its soldiers choose their rivals.
+    virtual bool CargaPropia() const { return false; }
     virtual void CambioVisibilidad() {}
     virtual int32_t DarTipoComportamientoTropa() const { return DarTipo(); }
     virtual int32_t DarValorMaquina() const { return 0; }

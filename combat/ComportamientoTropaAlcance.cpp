@@ -374,9 +374,12 @@ void CComportamientoTropa::EnAlcance(CTropa* objetivo, bool moviendo, const TDef
     if (!ok || !(libres || accesible) || !pasajeros) {
         return;
     }
-    const bool quieta =
-        (tropa->DarIdMaquina() != -1 && CambiandoFormacion(tropa)) ||
-        (tropa->DarFlags() & kTropaCargando) != 0;
+    if ((tropa->DarFlags() & kTropaCargando) != 0 && !CargaPropia()) {
+        // The charge has struck home: from here the troop fights hand to hand.
+        tropa->PonerFlags(tropa->DarFlags() & ~kTropaCargando);
+    }
+    const bool quieta = (tropa->DarIdMaquina() != -1 && CambiandoFormacion(tropa)) ||
+                        (tropa->DarFlags() & kTropaCargando) != 0;
     const CMovimientoTropa* marcha = objetivo->DarMovimiento();
     if (marcha && marcha->DarEstado() != MOVIMIENTO_AVANZANDO) {
         cuentaQuieta = 0;

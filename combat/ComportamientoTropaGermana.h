@@ -19,6 +19,7 @@ public:
     void DejarDeAtacar(bool forzado) override;
     // While charging, another troop becomes the attack; one of charge category 1 ends the charge.
     void Enfrentar(CTropa* otra) override;
+    bool CargaPropia() const override { return true; }
     void BuscarRivalEnTropa(CUnidad* unidad, int32_t idTropa, int32_t valor, bool soloExterior,
                             CUnidad** rival, float* distancia2) override;
     void BuscarRival(CUnidad* unidad, int32_t valor, bool soloExterior, CUnidad** rival,

@@ -888,8 +888,10 @@ public:
     bool PuedeUsarFisico() const;
 
     // --- effects (TropaEfectos.cpp) ---
-    // The ability's effect entry and activation bits; its cost is charged.
-    void ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* punto);
+    // The ability's effect entry and activation bits; its cost is charged unless the caller
+    // charges its own (a charge pays its per-soldier cost once, through its action).
+    void ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* punto,
+                          bool cobrar = true);
     void ActivarHabilidadPorNombre(const char* nombre, const TVector2D* punto);
     // The entries count down, cost and end.
     void ActualizarEfectos();

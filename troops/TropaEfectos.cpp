@@ -32,7 +32,8 @@ const TDefHabilidad* HabilidadDe(const char* nombre) {
 
 // --- switching on ---
 
-void CTropa::ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* punto) {
+void CTropa::ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* punto,
+                              bool cobrar) {
     if (!habilidad) {
         return;
     }
@@ -65,7 +66,7 @@ void CTropa::ActivarHabilidad(const TDefHabilidad* habilidad, const TVector2D* p
     }
     habilidadesActivas[0] |= habilidad->flagsActivacion;
     habilidadesActivas[1] |= habilidad->flagsActivacion2;
-    if (!HabilidadesGratis()) {
+    if (cobrar && !HabilidadesGratis()) {
         mana -= DarCosteActivacion(habilidad);
     }
     if ((f & FLAG_BLOQUEAR_VISION_TARGET) != 0) {

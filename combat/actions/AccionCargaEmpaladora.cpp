@@ -1,5 +1,6 @@
 #include "combat/actions/AccionCargaEmpaladora.h"
 
+#include "defs/DefHabilidad.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 
@@ -22,6 +23,18 @@ int CAccionCargaEmpaladora::Iniciar(CTropa* tropa, CTropa* objetivo, const char*
     return 0;
 }
 
+// The charge's own increments (its pace and its blows) hold while its effect lasts: the effect
+// goes on the troop as the charge starts, paid for by the charge's cost alone, and the troop
+// takes its boosted pace at once.
+void CAccionCargaEmpaladora::Acometer() {
+    if ((pDefHabilidad->flagsTipo & FLAG_MODIFICADOR) == 0 ||
+        pTropa->TieneHabilidadActivaDef(pDefHabilidad)) {
+        return;
+    }
+    pTropa->ActivarHabilidad(pDefHabilidad, nullptr, false);
+    pTropa->PonerVelocidadMovimiento(pTropa->DarVelocidad());
+}
+
 bool CAccionCargaEmpaladora::Actualizar() {
     return Paso([this] {
         if (!pTropa || !pDefHabilidad) {
@@ -33,6 +46,7 @@ bool CAccionCargaEmpaladora::Actualizar() {
             (void)control.AtacarPorId(nIdObjetivo, false);
             pTropa->PonerFlags(pTropa->DarFlags() | kTropaCargando);
             GastarManaPuntualUnidad();
+            Acometer();
         }
         (void)CostesYCondiciones();
         return true;

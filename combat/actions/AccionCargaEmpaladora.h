@@ -10,4 +10,7 @@ public:
                               const char* nombre = "CARGA_EMPALADORA");
     bool Actualizar() override;
     int32_t DarTipo() const override { return ACCION_CARGA_EMPALADORA; }
+
+private:
+    void Acometer();
 };

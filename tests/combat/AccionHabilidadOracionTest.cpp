@@ -15,6 +15,7 @@
 #include "map/MapaLogico.h"
 #include "orders/Aleatorio.h"
 #include "tests/combat/AccionHabilidadPrueba.h"
+#include "movement/MovimientoTropa.h"
 #include "troops/ControlTropa.h"
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
@@ -233,6 +234,14 @@ TEST_F(AccionHabilidadOracionTest, PrayerForAnAllyTheChargeAndTheBareBaseRoundTr
 TEST_F(AccionHabilidadOracionTest, AChargeOrdersTheAttackAndPaysOnlyWhenItCanReach) {
     TDefHabilidad* carga = Habilidad("CARGA_EMPALADORA");
     carga->gastoManaPuntualUnidad = Valor(true, 30.0f, 1);
+    // The charge's own pace: its effect, a modifier, holds while the troop charges.
+    carga->flagsTipo |= FLAG_MODIFICADOR;
+    carga->flagsActivacion = FLAG_HABILIDAD_CARGA_EMPALADORA;
+    carga->incrementoVelocidad = Valor(false, 30.0f, 0);
+    carga->tiempoDuracion = 90;
+    filas.velocidad = 0.1f;
+    const float paso = tropa->DarVelocidad();
+    ASSERT_GT(paso, 0.0f);
     // The enemy stands on a wall cell, out of reach for a type without a wall formation, then
     // on its own ground again.
     const int x = static_cast<int>(enemiga->DarPosicion2D().x);
@@ -249,7 +258,14 @@ TEST_F(AccionHabilidadOracionTest, AChargeOrdersTheAttackAndPaysOnlyWhenItCanRea
         EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), accion.DarHabilidad());
         EXPECT_TRUE(accion.Actualizar()) << alcanzable;
         EXPECT_EQ((tropa->DarFlags() & 0x1000u) != 0, alcanzable) << "the charging flag";
-        EXPECT_EQ(tropa->DarMana(), alcanzable ? 470 : 500);
+        EXPECT_EQ(tropa->DarMana(), alcanzable ? 470 : 500) << "the charge's cost, once";
+        EXPECT_EQ(tropa->TieneHabilidadActivaDef(carga), alcanzable) << "the charge's effect";
+        EXPECT_FLOAT_EQ(tropa->DarVelocidad(), alcanzable ? paso * 1.3f : paso);
+        if (alcanzable) {
+            EXPECT_FLOAT_EQ(tropa->DarMovimiento()->DarVelocidad(), paso * 1.3f)
+                << "the troop walks at the charge's pace at once";
+        }
+        tropa->QuitarTodosLosEfectos();
         accion.End();
         EXPECT_EQ(tropa->DarControl().DarHabilidadEnCurso(), nullptr);
     }
