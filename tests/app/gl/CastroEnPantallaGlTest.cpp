@@ -10,7 +10,9 @@
 // in the build's "render-vistas" folder); with the pointer over the yard of the closed fort the
 // pointer is the forbidden one, over open ground it is not. Over the gate the Romans have seen the
 // pointer is the attack one, the order button sends the cohort against the gate and the selection
-// button selects the gate.
+// button selects the gate. Last, the player's side walks to the gate and sees Gauls in the yard, the
+// game is saved and loaded through the game's own request, and the loaded game shows them as the
+// saved one did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +31,9 @@
 #include "interface/InterfazJuego.h"
 #include "interface/Camara.h"
 #include "interface/ResolverEnte.h"
+#include "movement/bodies/CuerpoUnidad.h"
 #include "orders/Diplomacia.h"
+#include "orders/GrabadorReproductor.h"
 #include "render/draw/RenderContext.h"
 #include "structures/Estructura.h"
 #include "tests/app/ProgramaEnCarpeta.h"
@@ -37,6 +41,8 @@
 #include "troops/Tropa.h"
 #include "troops/Unidad.h"
 #include "world/Ente.h"
+#include "world/IObjetoGrafico.h"
+#include "world/MapaVisibilidad.h"
 #include "world/Mundo.h"
 // Last: Xlib's short macros would rename GoogleTest's and the game's own names.
 #include "tests/platform/PantallaX.h"
@@ -223,12 +229,10 @@ struct TPuntoX {
     int y = 0;
 };
 
-// The game mode of the sample mission that, once it plays, turns the camera to the fort, reads the
-// screen over its window a few frames later, then moves the pointer and reads its cursor.
-class CCastroEnPantalla final : public CModoAplicacionJuego {
+// A game mode that, after each frame drawn over the playing world, takes one step of its walk and
+// ends the program once the walk is over.
+class CModoPorPasos : public CModoAplicacionJuego {
 public:
-    static inline TVistoCastro visto;
-
     void Render() override {
         CModoAplicacionJuego::Render();
         CMundo* mundo = DarMundo();
@@ -237,11 +241,22 @@ public:
         }
         if (!Paso(*mundo)) SalirAplicacion();
     }
+
+protected:
+    // One frame of the walk; false once it is over or cannot go on.
+    virtual bool Paso(CMundo& mundo) = 0;
+};
+
+// The game mode of the sample mission that, once it plays, turns the camera to the fort, reads the
+// screen over its window a few frames later, then moves the pointer and reads its cursor.
+class CCastroEnPantalla final : public CModoPorPasos {
+public:
+    static inline TVistoCastro visto;
+
     static CModoAplicacionJuego* Crear() { return new CCastroEnPantalla(); }
 
 private:
-    // One frame of the walk; false once it is over or cannot go on.
-    bool Paso(CMundo& mundo) {
+    bool Paso(CMundo& mundo) override {
         frames++;
         ventana = ventana != 0 ? ventana : pantalla.BuscarVentana("Varnholt");
         prueba::TCapturaX c;
@@ -509,6 +524,189 @@ private:
     CCivilizacion* revelada = nullptr;  // the side revealed while its troop is hovered
 };
 
+// Where the player's side goes to look into the fort's yard (its gate's west side), the yard's
+// middle the camera looks at, and the frames the march may take (well over its steps).
+constexpr float kAntePuertaX = 38.0f;
+constexpr float kAntePuertaZ = 43.0f;
+constexpr float kPatioMedioX = 48.0f;
+constexpr float kPatioMedioZ = 43.0f;
+constexpr int32_t kFramesMarcha = 6000;
+// Frames the camera and the loaded game may take to reach the screen.
+constexpr int32_t kFramesCarga = 60;
+
+// The half side of the square about a soldier's chest whose colour is read.
+constexpr int kMediaPecho = 2;
+
+// How the player is shown one soldier of another side: his shown mark, his body drawn, his
+// troop's dot on the minimap, and, when shown and in the picture, the mean colour about his chest.
+struct TVistoSoldado {
+    bool mostrado = false;
+    bool dibujado = false;
+    bool enMinimapa = false;
+    bool enPantalla = false;
+    int pecho[3] = {};
+};
+
+// The Gauls' soldiers seen in the yard before the save, the same soldiers' marks in the loaded
+// game before it plays a tick, and their picture once the loaded game shows; the saved and the
+// loaded game's first ticks.
+struct TVistoCarga {
+    std::vector<TVistoSoldado> antes;
+    std::vector<TVistoSoldado> cargados;
+    std::vector<TVistoSoldado> despues;
+    int32_t tickGuardado = -1;
+    int32_t tickCargado = -1;
+    int inicios = 0;
+    bool guardada = false;
+};
+
+// The sample mission's player's side sent to the fort's gate; once it sees Gauls in the yard the
+// camera looks there, the game is saved and loaded through the game's own request, and the
+// loaded game's first frames are read again.
+class CCargaEnPantalla final : public CModoPorPasos {
+public:
+    static inline TVistoCarga visto;
+
+    int32_t Init(int32_t argumento) override {
+        visto.inicios++;
+        return CModoAplicacionJuego::Init(argumento);
+    }
+    static CModoAplicacionJuego* Crear() { return new CCargaEnPantalla(); }
+
+private:
+    bool Paso(CMundo& mundo) override {
+        frames++;
+        if (visto.inicios > 1) return Cargada(mundo);
+        if (!enviada) return Enviar();
+        if (frames > kFramesMarcha) return false;
+        if (!mirando) {
+            if (!SeVeElPatio(mundo)) return true;
+            DarCamaraJuego()->MirarPunto(CrearVector2D(kPatioMedioX, kPatioMedioZ), false, true);
+            mirando = true;
+            frames = 0;
+            return true;
+        }
+        if (frames < kFramesPaso) return true;
+        prueba::TCapturaX c;
+        if (!Capturar(&c)) return frames < kFramesCarga;
+        visto.antes = Vistos(mundo, c);
+        visto.tickGuardado = mundo.DarTicks();
+        prueba::GuardarCaptura("carga-patio-guardado", c);
+        visto.guardada = DarGrabadorReproductor()->GuardarPartida("Savegame\\Patio") == 0;
+        if (visto.guardada) {
+            static_cast<void>(PonerPeticion(PETICION_CARGAR_PARTIDA, "Savegame\\Patio.gam", 0));
+        }
+        return visto.guardada;
+    }
+    // The player's troops, selected as he selects them, sent to the gate.
+    bool Enviar() {
+        CInterfazJuego* interfaz = DarInterfazJuego();
+        interfaz->DeseleccionarTipo(-1);
+        CCivilizacion* local = DarCivilizacionLocal(0);
+        for (CIteradorLista<CTropa*> t(&local->DarTropas()); !t.Terminado(); t.Siguiente()) {
+            interfaz->SeleccionarEnte(t.DarElemento(), true);
+        }
+        interfaz->OrdenMoverAPunto(CrearVector2D(kAntePuertaX, kAntePuertaZ), -1, 0, false, false);
+        interfaz->DeseleccionarTipo(-1);
+        enviada = true;
+        frames = 0;
+        return true;
+    }
+    // The loaded game, the camera where it was, once a few frames have shown it.
+    bool Cargada(CMundo& mundo) {
+        if (!mirandoCargada) {
+            // The marks as loaded, before a tick of play can bring another Gaul into sight.
+            visto.tickCargado = mundo.DarTicks();
+            visto.cargados = Vistos(mundo, prueba::TCapturaX{});
+            DarCamaraJuego()->MirarPunto(CrearVector2D(kPatioMedioX, kPatioMedioZ), false, true);
+            mirandoCargada = true;
+            frames = 0;
+            return true;
+        }
+        if (frames < kFramesPaso) return true;
+        prueba::TCapturaX c;
+        if (!Capturar(&c)) return frames < kFramesCarga;
+        visto.despues = Vistos(mundo, c);
+        prueba::GuardarCaptura("carga-patio-cargado", c);
+        return false;
+    }
+    bool Capturar(prueba::TCapturaX* c) {
+        ventana = ventana != 0 ? ventana : pantalla.BuscarVentana("Varnholt");
+        return ventana != 0 && pantalla.Capturar(ventana, *c);
+    }
+    // The soldier stands inside the fort's wall ring.
+    static bool EnPatio(const CUnidad& soldado) {
+        const int x = soldado.DarCasillaX();
+        const int z = soldado.DarCasillaY();
+        return x > kFuerteX0 && x < kFuerteX1 && z > kFuerteZ0 && z < kFuerteZ1;
+    }
+    template <typename Visita>
+    static void Ajenos(CMundo& mundo, Visita visita) {
+        CCivilizacion* local = DarCivilizacionLocal(0);
+        CVectorDinamico<CCivilizacion*>& civilizaciones = mundo.DarCivilizaciones();
+        for (int i = 0; i < civilizaciones.DarNumElementos(); i++) {
+            if (civilizaciones[i] == local) continue;
+            for (auto* t = civilizaciones[i]->DarTropas().DarCabeza(); t; t = t->siguiente) {
+                for (auto* u = t->elemento->DarUnidades().DarCabeza(); u; u = u->siguiente) {
+                    visita(*t->elemento, *u->elemento);
+                }
+            }
+        }
+    }
+    // A soldier of another side inside the yard is shown to the player.
+    static bool SeVeElPatio(CMundo& mundo) {
+        bool visto = false;
+        Ajenos(mundo, [&](const CTropa&, const CUnidad& soldado) {
+            visto = visto || (EnPatio(soldado) &&
+                              (soldado.DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0);
+        });
+        return visto;
+    }
+    // Every soldier of the other sides, in the world's order: how the player is shown him.
+    std::vector<TVistoSoldado> Vistos(CMundo& mundo, const prueba::TCapturaX& c) {
+        std::vector<TVistoSoldado> vistos;
+        const int jugador = DarCivilizacionLocal(0)->DarJugador();
+        Ajenos(mundo, [&](const CTropa& tropa, CUnidad& soldado) {
+            TVistoSoldado v;
+            v.mostrado = (soldado.DarMarcasVista() & MARCA_VISTA_MOSTRADA) != 0;
+            IObjetoGrafico* modelo =
+                soldado.DarCuerpo() != nullptr ? soldado.DarCuerpo()->DarGrafico() : nullptr;
+            v.dibujado = modelo != nullptr && modelo->EstaVisible();
+            v.enMinimapa = tropa.EsVisiblePara(jugador);
+            TVector3 pecho = soldado.DarPosicion3D();
+            pecho.y += 1.2f;
+            TPuntoPantalla punto;
+            v.enPantalla = v.mostrado && DarContextoRender()->ProyectarPunto(pecho, &punto) &&
+                           punto.x >= kMediaPecho && punto.y >= kMediaPecho &&
+                           punto.x < float(c.ancho - kMediaPecho) &&
+                           punto.y < float(c.alto - kMediaPecho);
+            if (v.enPantalla) ColorPecho(c, int(punto.x), int(punto.y), v.pecho);
+            vistos.push_back(v);
+        });
+        return vistos;
+    }
+
+    static void ColorPecho(const prueba::TCapturaX& c, int x0, int y0, int* color) {
+        int n = 0;
+        for (int y = y0 - kMediaPecho; y <= y0 + kMediaPecho; y++) {
+            for (int x = x0 - kMediaPecho; x <= x0 + kMediaPecho; x++) {
+                color[0] += prueba::Rojo(c.Pixel(x, y));
+                color[1] += prueba::Verde(c.Pixel(x, y));
+                color[2] += prueba::Azul(c.Pixel(x, y));
+                n++;
+            }
+        }
+        for (int i = 0; i < 3; i++) color[i] /= n;
+    }
+
+    prueba::PantallaX pantalla;
+    Window ventana = 0;
+    int32_t frames = 0;
+    bool enviada = false;
+    bool mirando = false;
+    bool mirandoCargada = false;
+};
+
 // The sample mission in a folder of its own, its opening flight left out of the copy's script:
 // the flight holds the camera and the interface, and what is looked at here is play.
 class CastroEnPantalla : public ProgramaEnCarpeta {
@@ -559,6 +757,43 @@ TEST_F(CastroEnPantalla, HoverLabelsAndSelectsBuildingsThenWallAndGateShowAndThe
         if (!o.tropa) EXPECT_TRUE(rotulo.seleccionado) << "the selection button did not select it";
         if (o.deMadera) EXPECT_GE(rotulo.madera, 400) << "wood pixels about its middle";
     }
+}
+
+// The player's side at the fort's gate sees Gauls in its yard when the game is saved: after the
+// load through the game's own request, every soldier of another side is shown, drawn and on the
+// minimap as before the save, and looks in the picture as he did.
+TEST_F(CastroEnPantalla, EnemiesSeenInTheYardBeforeASaveAreDrawnAsBeforeAfterItsLoad) {
+    servicios->crearModoJuego = CCargaEnPantalla::Crear;
+    CCargaEnPantalla::visto = TVistoCarga{};
+    EXPECT_EQ(WinMain(nullptr, "-juego -nonStop -mision:Misiones\\Romanos\\Romanos01.MSS"), 0);
+    EXPECT_TRUE(cajas.empty()) << cajas.front();
+    const TVistoCarga& visto = CCargaEnPantalla::visto;
+    ASSERT_TRUE(visto.guardada) << "the player's side never saw into the yard, or no save";
+    ASSERT_EQ(visto.inicios, 2) << "the load was not carried out";
+    ASSERT_EQ(visto.tickCargado, visto.tickGuardado) << "the loaded game played before it was read";
+    ASSERT_EQ(visto.cargados.size(), visto.antes.size()) << "soldiers of the other sides";
+    ASSERT_EQ(visto.despues.size(), visto.antes.size()) << "soldiers of the other sides";
+    // The picture about his chest may change a little as he breathes, not from his figure to
+    // the ground behind him. The loaded game plays a few ticks before its picture can be read,
+    // so it is compared for the soldiers in the picture at both moments.
+    constexpr int kCambioPecho = 40;
+    int enPantalla = 0;
+    for (size_t i = 0; i < visto.antes.size(); i++) {
+        const TVistoSoldado& antes = visto.antes[i];
+        const TVistoSoldado& cargado = visto.cargados[i];
+        const TVistoSoldado& despues = visto.despues[i];
+        SCOPED_TRACE("soldier " + std::to_string(i));
+        EXPECT_EQ(cargado.mostrado, antes.mostrado);
+        EXPECT_EQ(cargado.dibujado, antes.dibujado);
+        EXPECT_EQ(cargado.enMinimapa, antes.enMinimapa);
+        if (!antes.enPantalla || !despues.enPantalla) continue;
+        enPantalla++;
+        for (int canal = 0; canal < 3; canal++) {
+            EXPECT_NEAR(despues.pecho[canal], antes.pecho[canal], kCambioPecho)
+                << "channel " << canal << " about his chest";
+        }
+    }
+    EXPECT_GT(enPantalla, 0) << "no soldier of another side shown in the picture";
 }
 
 }  // namespace
